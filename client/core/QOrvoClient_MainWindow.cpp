@@ -1,0 +1,126 @@
+#include "QOrvoClient_MainWindow.h"
+
+#include "ClientGlobals.h"
+#include "ClientResources.h"
+#include "GbkText.h"
+#include "QOrvoClient_MenuBar.h"
+#include "QOrvoClient_NumDataCache.h"
+#include "ui_QOrvoClient_MainWindow.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+QOrvoClient_MainWindow::QOrvoClient_MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , m_ui(new Ui::QOrvoClient_MainWindow)
+{
+    initClientResources();
+    m_ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("铭拓挂牌交易系统"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/logo.png")));
+    g_mainWindow = this;
+    g_numDataCache = new QOrvoClient_NumDataCache(this);
+
+    showMaximized();
+
+    m_layout.createWidgets(this);
+    m_layout.arrangeWidgets(this);
+
+    // Each label goes in at index 0, so the bar reads from left to right:
+    // environment, price link, trade link.
+    m_tradeNetLabel = new QLabel(tr("交易网络"));
+    m_ui->statusBar->insertPermanentWidget(0, m_tradeNetLabel, 0);
+    m_priceNetLabel = new QLabel(QStringLiteral("报价网络"));
+    m_ui->statusBar->insertPermanentWidget(0, m_priceNetLabel, 0);
+    g_envLabel = new QLabel(QStringLiteral(" "));
+    m_ui->statusBar->insertPermanentWidget(0, g_envLabel, 0);
+
+    m_menuBar = new QOrvoClient_MenuBar(this);
+    setMenuBar(m_menuBar);
+
+    QFile styleSheet(QStringLiteral(":/new/prefix1/stylesheet.qss"));
+    if (styleSheet.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = styleSheet.readAll();
+        const int nul = bytes.indexOf('\0');
+        if (nul >= 0)
+            bytes.truncate(nul);
+        setStyleSheet(Gbk::toUnicode(bytes));
+    }
+
+    qRegisterMetaType<QSharedPointer<tPriceData>>("QSharedPointer<tPriceData>");
+
+    QTimer::singleShot(1, this, SLOT(slot_startTradeNetwork()));
+}
+
+QOrvoClient_MainWindow::~QOrvoClient_MainWindow()
+{
+    delete m_ui;
+    m_ui = nullptr;
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+    g_envLabel = nullptr;
+    g_numDataCache = nullptr;
+    g_graphMdiArea = nullptr;
+}
+
+void QOrvoClient_MainWindow::sendTradeRequest(const QString& text)
+{
+    Q_UNUSED(text);
+}
+
+void QOrvoClient_MainWindow::StartLogin() {}
+
+void QOrvoClient_MainWindow::startPriceNetwork() {}
+
+void QOrvoClient_MainWindow::backToLogin() {}
+
+void QOrvoClient_MainWindow::slot_startTradeNetwork() {}
+
+void QOrvoClient_MainWindow::slot_merpSelectChange()
+{
+    emit signal_UpdatePriceData();
+}
+
+void QOrvoClient_MainWindow::slot_changeLowePrice(int, QString, double) {}
+
+void QOrvoClient_MainWindow::slot_startwarn(QMap<QString, WarnClock>, int, bool) {}
+
+void QOrvoClient_MainWindow::slot_CompareMerpPrice() {}
+
+void QOrvoClient_MainWindow::slot_restart() {}
+
+void QOrvoClient_MainWindow::slot_deliver(QString, int, int) {}
+
+void QOrvoClient_MainWindow::slot_addOrder(QString, int, int, double, int, int) {}
+
+void QOrvoClient_MainWindow::slot_loadUserInfo() {}
+
+void QOrvoClient_MainWindow::slot_deleteOrder(uint) {}
+
+void QOrvoClient_MainWindow::slot_changePositionPrice(int, double, double) {}
+
+void QOrvoClient_MainWindow::slot_PriceDataFromTrade(QSharedPointer<QString>) {}
+
+void QOrvoClient_MainWindow::slot_PriceDataFromPrice(QSharedPointer<tPriceData>) {}
+
+void QOrvoClient_MainWindow::slot_ReconnectError() {}
+
+void QOrvoClient_MainWindow::slot_Reconnect() {}
+
+void QOrvoClient_MainWindow::slot_ReconnectTimer(int) {}
+
+void QOrvoClient_MainWindow::slot_NetStateChanged(int) {}
+
+void centerOverWidget(QWidget* reference, QWidget* widget)
+{
+    if (!reference || !widget)
+        return;
+    const QRect frame = reference->geometry();
+    // right = left + width - 1; integer division truncates towards zero.
+    const int x = (frame.left() + frame.right()) / 2 - widget->width() / 2;
+    const int y = (frame.top() + frame.bottom()) / 2 - widget->height() / 2;
+    widget->move(x, y);
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "AccountRecords.h"
+#include "FirstPrice.h"
+#include "MerpRecords.h"
+#include "OrderSelectInfo.h"
+#include "PriceRecords.h"
+#include "QOrvoClient_LayoutHelperWithWebKit.h"
+#include "WarnClock.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+
+class QLabel;
+class QTimer;
+class QWebView;
+class QOrvoClient_MenuBar;
+class QOrvoClient_TradeInterface;
+class QOrvoClient_PriceInterface;
+namespace Ui {
+class QOrvoClient_MainWindow;
+}
+
+// Details of the logged-in user, taken from the accepted login reply.
+struct tLoginUserInfo
+{
+    int uid = 0;
+    QString realName;
+    QString bankCard;
+    int state = 0;       // 2: the tool bars ignore commands
+    int orderDelay = 0;  // in units of 100 ms, waited by order entry before sending
+};
+
+// The single main window and the hub of the client: it keeps the login
+// fields, owns the trade and price links, sends every trade request, receives
+// every reply and quote and tells the other windows through its signals.
+class QOrvoClient_MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit QOrvoClient_MainWindow(QWidget* parent = nullptr);
+    ~QOrvoClient_MainWindow() override;
+
+    // Sends already framed request text (GBK) on the trade link; silent without a link.
+    void sendTradeRequest(const QString& text);
+
+    void StartLogin();
+    void startPriceNetwork();
+    void backToLogin();
+
+    // Login fields read by other windows.
+    int m_userId = 0;
+    QWebView* m_webView = nullptr;
+
+private:
+    Ui::QOrvoClient_MainWindow* m_ui = nullptr;
+
+public:
+    bool m_isSimulate = false;
+    QLabel* m_tradeNetLabel = nullptr;
+    QLabel* m_priceNetLabel = nullptr;
+    QOrvoClient_MenuBar* m_menuBar = nullptr;
+    QString m_password;
+    QString m_graphServer;
+    int m_graphPort = 0;
+    QString m_priceServer;
+    int m_pricePort = 0;
+    bool m_online = false;
+    bool m_noticesShown = false;
+    QString m_loginName;
+    QMap<int, tMartInfo> m_martMap;
+    tLoginUserInfo m_userInfo;
+    QMap<QString, WarnClock> m_warnClockMap;
+    QMap<QString, FirstPrice> m_firstPriceMap;
+    int m_warnSeconds = 0;
+    bool m_warnOn = false;
+    QTimer* m_warnTimer = nullptr;
+    int m_netState = 2;
+    QOrvoClient_TradeInterface* m_tradeInterface = nullptr;
+    QOrvoClient_PriceInterface* m_priceInterface = nullptr;
+    QOrvoClient_LayoutHelperWithWebKit m_layout;
+
+signals:
+    void signal_positionListChange(QList<CPositionsDTO>& positions);
+    void signal_orderListChange(QList<COrderDTO>& orders);
+    void signal_bankRollChange(BankRoll& bankRoll);
+    void signal_addOrderResult(int result);
+    void signal_updatePositionList(QList<CPositionsDTO>& positions);
+    void signal_newQuotePrice(QByteArray& bytes);
+    void signal_changeResponse(int result);
+    void signal_merpDeliverResponse(int result);
+    void signal_OrderSelectInfoResponse(QSharedPointer<tOrderSelectInfoResponse> response, bool last);
+    void signal_Relogin();
+    void signal_UpdatePriceData();
+    void signal_initRiskValue();
+    void signal_ComparePriceChange(QMap<QString, FirstPrice> references);
+
+private slots:
+    void slot_startTradeNetwork();
+
+public slots:
+    void slot_merpSelectChange();
+    void slot_changeLowePrice(int isBuy, QString code, double price);
+    void slot_startwarn(QMap<QString, WarnClock> settings, int seconds, bool on);
+    void slot_CompareMerpPrice();
+    void slot_restart();
+    void slot_deliver(QString code, int isBuy, int lots);
+    void slot_addOrder(QString code, int isBuy, int lots, double price, int mode, int flag);
+    void slot_loadUserInfo();
+    void slot_deleteOrder(uint orderId);
+    void slot_changePositionPrice(int positionId, double loss, double profit);
+    void slot_PriceDataFromTrade(QSharedPointer<QString> text);
+    void slot_PriceDataFromPrice(QSharedPointer<tPriceData> quote);
+    void slot_ReconnectError();
+    void slot_Reconnect();
+    void slot_ReconnectTimer(int seconds);
+
+private slots:
+    void slot_NetStateChanged(int state);
+};
+
+// Moves `widget` so that its centre lies on the centre of `reference`'s geometry.
+void centerOverWidget(QWidget* reference, QWidget* widget);

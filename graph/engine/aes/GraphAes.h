@@ -1,0 +1,3 @@
+#pragma once
+
+// AES and base64 of the charting library.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The configuration folder that the client, the charting library and the
+// launcher share: "/TevClient/kelmar" under the generic data location.
+// Tests point XDG_DATA_HOME at a temporary folder.
+namespace ConfigFolder {
+// The customer word that names the folder ("kelmar").
+QString customerWord();
+// ".../TevClient/kelmar" without a trailing separator.
+QString root();
+// ".../TevClient/kelmar/Config/" with the trailing separator, as the file
+// names "/Config/SvrConfig.xml" and "/Config/User.dat" are appended to root().
+QString configDir();
+// Creates `path` (and its parents) when it does not exist; true when it exists afterwards.
+bool ensureExists(const QString& path);
+}

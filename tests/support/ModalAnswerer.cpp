@@ -1,0 +1,40 @@
+#include "ModalAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+ModalAnswerer::ModalAnswerer(QObject* parent, int periodMs)
+    : QObject(parent)
+{
+    connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
+    m_timer.start(periodMs);
+}
+
+QStringList ModalAnswerer::texts() const
+{
+    QStringList result;
+    for (const Box& box : m_boxes)
+        result << box.text;
+    return result;
+}
+
+void ModalAnswerer::poll()
+{
+    const QList<QWidget*> widgets = QApplication::topLevelWidgets();
+    for (QWidget* widget : widgets) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box || !box->isVisible())
+            continue;
+        m_boxes.append({box->windowTitle(), box->text()});
+        if (QAbstractButton* button = box->button(QMessageBox::Ok))
+            button->click();
+        else
+            box->done(0);
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(0);
+    }
+}
