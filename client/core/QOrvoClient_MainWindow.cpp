@@ -71,48 +71,10 @@ void QOrvoClient_MainWindow::sendTradeRequest(const QString& text)
     Q_UNUSED(text);
 }
 
-void QOrvoClient_MainWindow::StartLogin() {}
-
-void QOrvoClient_MainWindow::startPriceNetwork() {}
-
-void QOrvoClient_MainWindow::backToLogin() {}
-
-void QOrvoClient_MainWindow::slot_startTradeNetwork() {}
-
 void QOrvoClient_MainWindow::slot_merpSelectChange()
 {
     emit signal_UpdatePriceData();
 }
-
-void QOrvoClient_MainWindow::slot_changeLowePrice(int, QString, double) {}
-
-void QOrvoClient_MainWindow::slot_startwarn(QMap<QString, WarnClock>, int, bool) {}
-
-void QOrvoClient_MainWindow::slot_CompareMerpPrice() {}
-
-void QOrvoClient_MainWindow::slot_restart() {}
-
-void QOrvoClient_MainWindow::slot_deliver(QString, int, int) {}
-
-void QOrvoClient_MainWindow::slot_addOrder(QString, int, int, double, int, int) {}
-
-void QOrvoClient_MainWindow::slot_loadUserInfo() {}
-
-void QOrvoClient_MainWindow::slot_deleteOrder(uint) {}
-
-void QOrvoClient_MainWindow::slot_changePositionPrice(int, double, double) {}
-
-void QOrvoClient_MainWindow::slot_PriceDataFromTrade(QSharedPointer<QString>) {}
-
-void QOrvoClient_MainWindow::slot_PriceDataFromPrice(QSharedPointer<tPriceData>) {}
-
-void QOrvoClient_MainWindow::slot_ReconnectError() {}
-
-void QOrvoClient_MainWindow::slot_Reconnect() {}
-
-void QOrvoClient_MainWindow::slot_ReconnectTimer(int) {}
-
-void QOrvoClient_MainWindow::slot_NetStateChanged(int) {}
 
 void centerOverWidget(QWidget* reference, QWidget* widget)
 {
