@@ -37,6 +37,8 @@ private slots:
         QVERIFY(g_graphMdiArea != nullptr);
         QVERIFY(g_numDataCache != nullptr);
         QVERIFY(!window->styleSheet().isEmpty());
+        QVERIFY(QFile::exists(QStringLiteral(":/new/prefix1/qt_zh_CN.qm")));
+        QVERIFY(!window->windowIcon().isNull());
         QCOMPARE(window->m_netState, 2);
         QVERIFY(!window->m_online);
 
