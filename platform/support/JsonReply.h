@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// The one reader of the JSON replies of the centre's servers. Replies are
+// parsed as JSON data and never run as script: a server, or anyone on the
+// path, must not be able to execute code in the client or hang it.
+//
+// The conversions are the loose ones every reply parser relies on:
+// - a number given as numeric text reads as that number;
+// - a missing key, null, or a value that does not convert reads as
+//   0, 0.0, false or the empty text;
+// - integers are cut toward zero (32-bit results wrap as script numbers do);
+// - booleans are true for non-zero numbers, non-empty texts and objects;
+// - texts are cut at their first NUL character.
+// A text that is not a JSON object gives the empty record, on which every
+// accessor returns its empty value.
+class JsonReply
+{
+public:
+    JsonReply() = default;
+
+    static JsonReply parse(const QString& text);
+    // The same over UTF-8 bytes.
+    static JsonReply parse(const QByteArray& utf8);
+
+    bool isObject() const { return m_valid; }
+    bool contains(const char* key) const;
+
+    int toInt(const char* key) const;
+    unsigned toUInt(const char* key) const;
+    qint64 toInt64(const char* key) const;
+    double toDouble(const char* key) const;
+    bool toBool(const char* key) const;
+    QString toText(const char* key) const;
+
+    bool isArray(const char* key) const;
+    // The elements of an array that are objects, in order; others are skipped.
+    // Empty when the key is missing or not an array.
+    QList<JsonReply> objects(const char* key) const;
+    // The member object, or the empty record when it is missing or no object.
+    JsonReply object(const char* key) const;
+
+private:
+    explicit JsonReply(const QJsonObject& object) : m_object(object), m_valid(true) {}
+
+    QJsonObject m_object;
+    bool m_valid = false;
+};

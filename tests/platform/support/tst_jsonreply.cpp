@@ -1,0 +1,154 @@
+#include "JsonReply.h"
+
+#include <QtTest>
+
+class TestJsonReply : public QObject
+{
+    Q_OBJECT
+private slots:
+    void conversions_data();
+    void conversions();
+    void notAnObject_data();
+    void notAnObject();
+    void arraysAndObjects();
+    void deepNestingIsRefused();
+    void utf8Bytes();
+};
+
+void TestJsonReply::conversions_data()
+{
+    QTest::addColumn<QString>("value");  // JSON text of the member "v"
+    QTest::addColumn<int>("asInt");
+    QTest::addColumn<uint>("asUInt");
+    QTest::addColumn<qint64>("asInt64");
+    QTest::addColumn<double>("asDouble");
+    QTest::addColumn<bool>("asBool");
+    QTest::addColumn<QString>("asText");
+
+    QTest::newRow("integer") << "42" << 42 << 42u << qint64(42) << 42.0 << true << "42";
+    QTest::newRow("negative") << "-7" << -7 << uint(-7) << qint64(-7) << -7.0 << true << "-7";
+    QTest::newRow("fraction cut") << "3.9" << 3 << 3u << qint64(3) << 3.9 << true << "3.9";
+    QTest::newRow("negative fraction") << "-3.9" << -3 << uint(-3) << qint64(-3) << -3.9 << true << "-3.9";
+    QTest::newRow("zero") << "0" << 0 << 0u << qint64(0) << 0.0 << false << "0";
+    QTest::newRow("numeric text") << "\"123\"" << 123 << 123u << qint64(123) << 123.0 << true << "123";
+    QTest::newRow("numeric text spaces") << "\" 12.5 \"" << 12 << 12u << qint64(12) << 12.5 << true << " 12.5 ";
+    QTest::newRow("text") << "\"abc\"" << 0 << 0u << qint64(0) << 0.0 << true << "abc";
+    QTest::newRow("empty text") << "\"\"" << 0 << 0u << qint64(0) << 0.0 << false << "";
+    QTest::newRow("text with nul") << "\"ab\\u0000cd\"" << 0 << 0u << qint64(0) << 0.0 << true << "ab";
+    QTest::newRow("chinese") << "\"白银\"" << 0 << 0u << qint64(0) << 0.0 << true << "白银";
+    QTest::newRow("true") << "true" << 1 << 1u << qint64(1) << 1.0 << true << "true";
+    QTest::newRow("false") << "false" << 0 << 0u << qint64(0) << 0.0 << false << "false";
+    QTest::newRow("null") << "null" << 0 << 0u << qint64(0) << 0.0 << false << "";
+    QTest::newRow("object") << "{}" << 0 << 0u << qint64(0) << 0.0 << true << "";
+    QTest::newRow("array") << "[1]" << 0 << 0u << qint64(0) << 0.0 << true << "";
+    QTest::newRow("large id wraps") << "4294967297" << 1 << 1u << qint64(4294967297LL) << 4294967297.0 << true
+                                    << "4294967297";
+    QTest::newRow("unsigned id") << "4000000000" << int(4000000000u) << 4000000000u << qint64(4000000000LL)
+                                 << 4000000000.0 << true << "4000000000";
+    QTest::newRow("huge") << "1e300" << 0 << 0u << std::numeric_limits<qint64>::max() << 1e300 << true << "1e+300";
+}
+
+void TestJsonReply::conversions()
+{
+    QFETCH(QString, value);
+    QFETCH(int, asInt);
+    QFETCH(uint, asUInt);
+    QFETCH(qint64, asInt64);
+    QFETCH(double, asDouble);
+    QFETCH(bool, asBool);
+    QFETCH(QString, asText);
+
+    const JsonReply reply = JsonReply::parse(QStringLiteral("{\"v\":") + value + QStringLiteral("}"));
+    QVERIFY(reply.isObject());
+    QVERIFY(reply.contains("v"));
+    QCOMPARE(reply.toInt("v"), asInt);
+    QCOMPARE(reply.toUInt("v"), asUInt);
+    QCOMPARE(reply.toInt64("v"), asInt64);
+    QCOMPARE(reply.toDouble("v"), asDouble);
+    QCOMPARE(reply.toBool("v"), asBool);
+    QCOMPARE(reply.toText("v"), asText);
+
+    // A missing key reads as the empty value of every type.
+    QVERIFY(!reply.contains("w"));
+    QCOMPARE(reply.toInt("w"), 0);
+    QCOMPARE(reply.toUInt("w"), 0u);
+    QCOMPARE(reply.toInt64("w"), qint64(0));
+    QCOMPARE(reply.toDouble("w"), 0.0);
+    QCOMPARE(reply.toBool("w"), false);
+    QCOMPARE(reply.toText("w"), QString());
+    QVERIFY(!reply.isArray("w"));
+    QVERIFY(reply.objects("w").isEmpty());
+    QVERIFY(!reply.object("w").isObject());
+}
+
+void TestJsonReply::notAnObject_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("garbage") << QStringLiteral("\x01\x02 not json");
+    QTest::newRow("array") << QStringLiteral("[{\"v\":1}]");
+    QTest::newRow("number") << QStringLiteral("17");
+    QTest::newRow("script") << QStringLiteral("1),while(1){}//");
+    QTest::newRow("script in object") << QStringLiteral("{\"v\":(function(){while(1){}})()}");
+    QTest::newRow("cut") << QStringLiteral("{\"v\":1,\"w\":\"abc");
+    QTest::newRow("trailing garbage") << QStringLiteral("{\"v\":1}x");
+    QTest::newRow("single quotes") << QStringLiteral("{'v':1}");
+}
+
+void TestJsonReply::notAnObject()
+{
+    QFETCH(QString, text);
+    const JsonReply reply = JsonReply::parse(text);
+    QVERIFY(!reply.isObject());
+    QVERIFY(!reply.contains("v"));
+    QCOMPARE(reply.toInt("v"), 0);
+    QCOMPARE(reply.toDouble("v"), 0.0);
+    QCOMPARE(reply.toText("v"), QString());
+    QVERIFY(reply.objects("v").isEmpty());
+}
+
+void TestJsonReply::arraysAndObjects()
+{
+    const JsonReply reply = JsonReply::parse(QStringLiteral(
+        "{\"list\":[{\"id\":1},2,\"x\",null,[{\"id\":9}],{\"id\":\"3\"}],"
+        "\"inner\":{\"name\":\"a\"},\"notList\":{\"0\":{\"id\":5}}}"));
+    QVERIFY(reply.isArray("list"));
+    const QList<JsonReply> items = reply.objects("list");
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(0).toInt("id"), 1);
+    QCOMPARE(items.at(1).toInt("id"), 3);
+    QCOMPARE(reply.object("inner").toText("name"), QStringLiteral("a"));
+    QVERIFY(!reply.isArray("notList"));
+    QVERIFY(reply.objects("notList").isEmpty());
+    QVERIFY(!reply.object("list").isObject());
+}
+
+void TestJsonReply::deepNestingIsRefused()
+{
+    // Far deeper than any reply: refused as a whole, without exhausting the stack.
+    const int depth = 100000;
+    QByteArray text = "{\"v\":";
+    text += QByteArray(depth, '[');
+    text += QByteArray(depth, ']');
+    text += '}';
+    const JsonReply reply = JsonReply::parse(text);
+    QVERIFY(!reply.isObject());
+
+    QByteArray objects;
+    for (int i = 0; i < depth; ++i)
+        objects += "{\"a\":";
+    objects += "1";
+    objects += QByteArray(depth, '}');
+    QVERIFY(!JsonReply::parse(objects).isObject());
+}
+
+void TestJsonReply::utf8Bytes()
+{
+    const JsonReply reply = JsonReply::parse(QStringLiteral("{\"name\":\"黄金\"}").toUtf8());
+    QCOMPARE(reply.toText("name"), QStringLiteral("黄金"));
+    // Bytes that are not UTF-8 make no object, and do not crash.
+    QVERIFY(!JsonReply::parse(QByteArray("{\"name\":\"\xb0\xd7\"}")).isObject());
+}
+
+QTEST_APPLESS_MAIN(TestJsonReply)
+#include "tst_jsonreply.moc"
