@@ -1,4 +1,45 @@
 // Quotes from the price link: the latest-price map and the views.
+#include "ClientGlobals.h"
 #include "QOrvoClient_MainWindow.h"
 
-void QOrvoClient_MainWindow::slot_PriceDataFromPrice(QSharedPointer<tPriceData>) {}
+namespace {
+
+// Bits 1 and 2 of a quote's flags: the signed two-bit direction.
+constexpr quint32 kDirectionMask = 0x6;
+constexpr int kDirectionShift = 1;
+
+// 1 when the price rose, 0 when it stayed, -1 otherwise (a fall, or a price
+// that is not a number on either side).
+int directionAgainst(float previous, float current)
+{
+    if (current == previous)
+        return 0;
+    if (current > previous)
+        return 1;
+    return -1;
+}
+
+}
+
+void QOrvoClient_MainWindow::slot_PriceDataFromPrice(QSharedPointer<tPriceData> quote)
+{
+    if (!quote)
+        return;
+
+    auto found = g_priceMap.find(quote->code);
+    int direction = 0;
+    if (found != g_priceMap.end() && found.value())
+        direction = directionAgainst(found.value()->lastPrice, quote->lastPrice);
+    quote->flags = (quote->flags & ~kDirectionMask)
+        | ((quint32(direction) << kDirectionShift) & kDirectionMask);
+
+    if (found != g_priceMap.end())
+        found.value() = quote;
+    else
+        g_priceMap.insert(quote->code, quote);
+
+    emit signal_bankRollChange(g_bankRoll);
+    emit signal_positionListChange(g_positionList);
+    emit signal_orderListChange(g_orderList);
+    emit signal_UpdatePriceData();
+}
