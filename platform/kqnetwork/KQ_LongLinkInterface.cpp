@@ -1,0 +1,328 @@
+#include "KQ_LongLinkInterface.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+
+const QByteArray KQ_LongLinkInterface::kHeartbeat = QByteArrayLiteral("\r\n\r\n");
+
+namespace {
+constexpr int kStopPollMs = 20;        // how often the loop looks at the stop flag
+constexpr qint64 kReadChunk = 256 * 1024; // bytes handed to the parser per step
+
+QMutex g_policyMutex;
+KQ_ReconnectPolicy g_policy;
+}
+
+namespace KQ_Detail {
+
+// The state machine of one running link. Lives in the link's thread; owns
+// the socket of the current attempt and the timers.
+class LinkSession : public QObject
+{
+public:
+    LinkSession(KQ_LongLinkInterface* link, QEventLoop* loop)
+        : m_link(link), m_loop(loop)
+    {
+        m_stopPoll.setInterval(kStopPollMs);
+        connect(&m_stopPoll, &QTimer::timeout, this, [this] { checkStop(); });
+        m_connectTimeout.setSingleShot(true);
+        connect(&m_connectTimeout, &QTimer::timeout, this, [this] {
+            if (m_state == State::Connecting)
+                lost("connect timed out");
+        });
+        connect(&m_tick, &QTimer::timeout, this, [this] { onTick(); });
+        m_heart.setSingleShot(true);
+        connect(&m_heart, &QTimer::timeout, this, [this] { onHeart(); });
+    }
+
+    ~LinkSession() override { dropSocket(); }
+
+    void begin()
+    {
+        m_stopPoll.start();
+        attempt();
+    }
+
+    // Runs queued in the link's thread (see KQ_LongLinkInterface::sendRequest).
+    void send(const QByteArray& bytes)
+    {
+        if (m_state != State::Up || !m_socket)
+            return; // no connection: dropped
+        write(bytes);
+    }
+
+private:
+    enum class State { Connecting, Up, Waiting, Stopped };
+
+    void checkStop()
+    {
+        if (!m_link->m_isStop.load() || m_state == State::Stopped)
+            return;
+        m_state = State::Stopped;
+        m_link->m_isConnected = false;
+        m_link->m_reconnectSecs = 0;
+        m_stopPoll.stop();
+        m_tick.stop();
+        m_heart.stop();
+        m_connectTimeout.stop();
+        dropSocket();
+        m_loop->quit();
+    }
+
+    void attempt()
+    {
+        if (m_link->m_isStop.load())
+            return checkStop();
+        const KQ_ReconnectPolicy policy = KQ_LongLinkInterface::reconnectPolicy();
+        m_state = State::Connecting;
+        m_link->m_reconnectSecs = 0;
+        dropSocket();
+        m_socket = new QTcpSocket(this);
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        QTcpSocket* socket = m_socket;
+        connect(socket, &QTcpSocket::connected, this, [this] { onConnected(); });
+        connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
+        connect(socket, &QTcpSocket::disconnected, this, [this] { lost("disconnected"); });
+        connect(socket, &QAbstractSocket::errorOccurred, this,
+                [this, socket](QAbstractSocket::SocketError) {
+                    if (socket == m_socket)
+                        lost(socket->errorString());
+                });
+        m_connectTimeout.start(std::max(1, policy.connectTimeoutMs));
+        socket->connectToHost(m_link->m_host, m_link->m_port);
+    }
+
+    void onConnected()
+    {
+        if (m_state != State::Connecting)
+            return;
+        m_connectTimeout.stop();
+        m_buffer.clear();
+        m_link->m_error = 0;
+        m_link->onLoopStart();
+        QByteArray first;
+        {
+            QMutexLocker lock(&m_link->m_mutex);
+            first = m_link->m_firstMsg;
+        }
+        m_state = State::Up;
+        m_failures = 0;
+        m_errorReported = false;
+        if (!first.isEmpty())
+            write(first);
+        else
+            restartHeart();
+        m_link->m_isConnected = true;
+        emit m_link->signal_NetStateChanged(1);
+        // Bytes may have come with the connection itself.
+        if (m_socket && m_socket->bytesAvailable() > 0)
+            onReadyRead();
+    }
+
+    void onReadyRead()
+    {
+        while (m_state == State::Up && m_socket && m_socket->bytesAvailable() > 0) {
+            m_buffer.append(m_socket->read(std::min(m_socket->bytesAvailable(), kReadChunk)));
+            m_link->onDataReceived(m_buffer);
+            if (m_link->m_error.load() != 0) {
+                qDebug() << "KQ_LongLinkInterface::onReadyRead: unreadable record (error"
+                         << m_link->m_error.load() << "), starting a fresh connection";
+                return lost("unreadable record");
+            }
+            if (m_buffer.size() > KQ_LongLinkInterface::kMaxReceiveBytes) {
+                qDebug() << "KQ_LongLinkInterface::onReadyRead: unfinished record over"
+                         << KQ_LongLinkInterface::kMaxReceiveBytes << "bytes, starting a fresh connection";
+                return lost("receive buffer overflow");
+            }
+            if (m_link->m_isStop.load())
+                return checkStop();
+        }
+    }
+
+    // The current attempt failed or the connection went down: report it and
+    // count down to the next attempt.
+    void lost(const QString& why)
+    {
+        if (m_state != State::Connecting && m_state != State::Up)
+            return;
+        const bool wasUp = m_state == State::Up;
+        m_state = State::Waiting;
+        m_connectTimeout.stop();
+        m_heart.stop();
+        m_buffer.clear();
+        dropSocket();
+        if (m_link->m_isStop.load())
+            return checkStop();
+        const KQ_ReconnectPolicy policy = KQ_LongLinkInterface::reconnectPolicy();
+        if (wasUp) {
+            qDebug() << "KQ_LongLinkInterface::lost: link down:" << why;
+            m_link->m_isConnected = false;
+            emit m_link->signal_NetStateChanged(0);
+        } else {
+            ++m_failures;
+            if (m_failures >= policy.maxAttempts && !m_errorReported) {
+                m_errorReported = true;
+                emit m_link->signal_ReconnectError();
+            }
+        }
+        emit m_link->signal_Reconnect();
+        m_countdown = std::max(0, policy.delaySecs);
+        if (m_countdown == 0)
+            return attempt();
+        m_link->m_reconnectSecs = m_countdown;
+        emit m_link->signal_ReconnectTimer(m_countdown);
+        m_tick.start(std::max(1, policy.tickMs));
+    }
+
+    void onTick()
+    {
+        if (m_state != State::Waiting) {
+            m_tick.stop();
+            return;
+        }
+        --m_countdown;
+        if (m_countdown > 0) {
+            m_link->m_reconnectSecs = m_countdown;
+            emit m_link->signal_ReconnectTimer(m_countdown);
+            return;
+        }
+        m_tick.stop();
+        attempt();
+    }
+
+    void write(const QByteArray& bytes)
+    {
+        m_socket->write(bytes);
+        restartHeart();
+    }
+
+    void restartHeart()
+    {
+        const int secs = m_link->m_heartSecs.load();
+        if (secs > 0)
+            m_heart.start(secs * 1000);
+        else
+            m_heart.stop();
+    }
+
+    void onHeart()
+    {
+        if (m_state == State::Up && m_socket)
+            write(KQ_LongLinkInterface::kHeartbeat);
+    }
+
+    void dropSocket()
+    {
+        if (!m_socket)
+            return;
+        QTcpSocket* socket = m_socket;
+        m_socket = nullptr;
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+
+    KQ_LongLinkInterface* m_link;
+    QEventLoop* m_loop;
+    QTcpSocket* m_socket = nullptr;
+    QTimer m_stopPoll;
+    QTimer m_connectTimeout;
+    QTimer m_tick;
+    QTimer m_heart;
+    QByteArray m_buffer;
+    State m_state = State::Connecting;
+    int m_failures = 0;
+    bool m_errorReported = false;
+    int m_countdown = 0;
+};
+
+} // namespace KQ_Detail
+
+KQ_LongLinkInterface::KQ_LongLinkInterface(QObject* parent) : QThread(parent) {}
+
+KQ_LongLinkInterface::~KQ_LongLinkInterface()
+{
+    m_isStop = true;
+    wait();
+}
+
+void KQ_LongLinkInterface::start(const QString& host, unsigned short port)
+{
+    if (isRunning())
+        return;
+    m_host = host;
+    m_port = port;
+    QThread::start();
+}
+
+void KQ_LongLinkInterface::setFirstMsg(const QByteArray& bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_firstMsg = bytes;
+}
+
+void KQ_LongLinkInterface::setHeartSecs(int seconds)
+{
+    m_heartSecs = seconds;
+}
+
+void KQ_LongLinkInterface::sendRequest(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || !m_isConnected.load())
+        return;
+    QMutexLocker lock(&m_mutex);
+    if (!m_session)
+        return;
+    KQ_Detail::LinkSession* session = m_session;
+    // Queued into the link's thread, so writes keep the order of the calls.
+    QMetaObject::invokeMethod(session, [session, bytes] { session->send(bytes); }, Qt::QueuedConnection);
+}
+
+KQ_ReconnectPolicy KQ_LongLinkInterface::reconnectPolicy()
+{
+    QMutexLocker lock(&g_policyMutex);
+    return g_policy;
+}
+
+void KQ_LongLinkInterface::setReconnectPolicy(const KQ_ReconnectPolicy& policy)
+{
+    QMutexLocker lock(&g_policyMutex);
+    g_policy = policy;
+}
+
+void KQ_LongLinkInterface::run()
+{
+    if (m_isStop.load())
+        return;
+    QEventLoop loop;
+    {
+        auto* session = new KQ_Detail::LinkSession(this, &loop);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_session = session;
+        }
+        session->begin();
+        loop.exec();
+        {
+            QMutexLocker lock(&m_mutex);
+            m_session = nullptr;
+        }
+        delete session; // pending sends posted to it are discarded with it
+    }
+    m_isConnected = false;
+    m_reconnectSecs = 0;
+}
+
+void KQ_LongLinkInterface::onDataReceived(QByteArray& buffer)
+{
+    buffer.clear();
+}
+
+void KQ_LongLinkInterface::onLoopStart() {}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "KQNetworkHelper_global.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+namespace KQ_Detail {
+class LinkSession;
+}
+
+// How a long link waits between connection attempts. One set for the whole
+// process; tests shorten it with KQ_LongLinkInterface::setReconnectPolicy.
+struct KQ_ReconnectPolicy
+{
+    int delaySecs = 5;          // count-down before each new attempt, in seconds
+    int maxAttempts = 10;       // failed attempts in a row before signal_ReconnectError
+    int connectTimeoutMs = 5000; // an attempt that is not up by then has failed
+    int tickMs = 1000;          // length of one count-down second
+};
+
+// A persistent TCP link that runs its socket loop in a thread of its own.
+//
+// The loop: connect; onLoopStart(); send the first message; report the link
+// up; read and hand the bytes to onDataReceived(). When the connection drops
+// (or a parser sets m_error, or an unfinished record outgrows the receive
+// cap) the link reports it down, then waits and connects again, announcing
+// each wait with signal_Reconnect() and its count-down with
+// signal_ReconnectTimer(seconds). After KQ_ReconnectPolicy::maxAttempts
+// failed attempts in a row it emits signal_ReconnectError() once and keeps
+// trying at the same pace; the count starts again after a success.
+//
+// signal_NetStateChanged(int) is emitted on changes only:
+//   1  the link is up: connected, and the first message has been written;
+//   0  a link that was up is down (dropped by the peer, by a network error,
+//      or by the link itself after a bad record or an overflow).
+// A failed attempt of a link that was not up emits nothing but the reconnect
+// signals; stopping the link emits nothing.
+//
+// Subclasses override onDataReceived (and may override onLoopStart); their
+// destructors set m_isStop and wait() before the base is destroyed. Every
+// signal is emitted in the link's thread, so receivers in other threads get
+// it queued.
+class KQNETWORK_EXPORT KQ_LongLinkInterface : public QThread
+{
+    Q_OBJECT
+public:
+    // Unfinished records beyond this size are treated like a parse error.
+    static constexpr int kMaxReceiveBytes = 4 * 1024 * 1024;
+    // The heartbeat frame: an empty message.
+    static const QByteArray kHeartbeat;
+
+    explicit KQ_LongLinkInterface(QObject* parent = nullptr);
+    // Sets the stop flag and waits for the thread.
+    ~KQ_LongLinkInterface() override;
+
+    // Starts the thread, which connects to host:port and reconnects after
+    // every drop. Ports are unsigned 16-bit. A second call while the thread
+    // runs does nothing.
+    void start(const QString& host, unsigned short port);
+    // Bytes written first on every connection (a reconnect repeats them).
+    void setFirstMsg(const QByteArray& bytes);
+    // Heartbeat period in seconds: an empty frame goes out when nothing else
+    // was sent for that long. 0 or less: no heartbeat.
+    void setHeartSecs(int seconds);
+    // Writes bytes on the current connection; safe from any thread. Bytes
+    // handed over while no connection is up are dropped.
+    void sendRequest(const QByteArray& bytes);
+
+    bool isConnected() const { return m_isConnected.load(); }
+    // Seconds until the next attempt while the link waits, else 0.
+    int reconnectSecs() const { return m_reconnectSecs.load(); }
+
+    static KQ_ReconnectPolicy reconnectPolicy();
+    static void setReconnectPolicy(const KQ_ReconnectPolicy& policy);
+    static KQ_ReconnectPolicy defaultReconnectPolicy() { return KQ_ReconnectPolicy(); }
+
+    // Set to true to end the thread's loop (from any thread); the loop sees it
+    // within a few tens of milliseconds, also while connecting.
+    std::atomic<bool> m_isStop{false};
+    // True while the link is up (read before sending).
+    std::atomic<bool> m_isConnected{false};
+    // Set non-zero by a subclass's parser on bytes it cannot read; the link
+    // then drops the connection and starts a fresh one.
+    std::atomic<quint16> m_error{0};
+    // Count-down of the current wait, in seconds; 0 while connecting or up.
+    std::atomic<int> m_reconnectSecs{0};
+
+signals:
+    void signal_NetStateChanged(int state);
+    void signal_Reconnect();
+    void signal_ReconnectTimer(int seconds);
+    void signal_ReconnectError();
+
+protected:
+    void run() override;
+    // Called in the link's thread with the receive buffer after bytes arrived;
+    // remove from the front what was parsed, leave the rest (it stays and later
+    // bytes are appended behind it). The default drops everything.
+    virtual void onDataReceived(QByteArray& buffer);
+    // Called in the link's thread on every new connection, before the first
+    // message goes out.
+    virtual void onLoopStart();
+
+private:
+    friend class KQ_Detail::LinkSession;
+
+    QString m_host;
+    unsigned short m_port = 0;
+    std::atomic<int> m_heartSecs{0};
+
+    mutable QMutex m_mutex;          // guards m_firstMsg and m_session
+    QByteArray m_firstMsg;
+    KQ_Detail::LinkSession* m_session = nullptr;
+};

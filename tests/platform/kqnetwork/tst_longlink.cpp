@@ -1,0 +1,302 @@
+// The long link against raw loopback peers: first message, sending, the
+// reconnect cycle and its signals, giving up, bad records, the receive cap,
+// the heartbeat and stopping.
+#include "KQ_LongLinkInterface.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A loopback server that keeps what each connection sent.
+class RawPeer : public QObject
+{
+public:
+    RawPeer()
+    {
+        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                const int index = sockets.size();
+                sockets.append(s);
+                received.append(QByteArray());
+                QObject::connect(s, &QTcpSocket::readyRead, this,
+                                 [this, s, index] { received[index] += s->readAll(); });
+            }
+        });
+        server.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 port() const { return server.serverPort(); }
+    void dropAll()
+    {
+        for (QTcpSocket* s : sockets)
+            s->abort();
+    }
+    QTcpServer server;
+    QList<QPointer<QTcpSocket>> sockets;
+    QList<QByteArray> received;
+};
+
+// Takes all bytes; "BAD" makes it set the error word and leave the bytes.
+class ProbeLink : public KQ_LongLinkInterface
+{
+public:
+    bool hoard = false; // never consume anything
+    ~ProbeLink() override
+    {
+        m_isStop = true;
+        wait();
+    }
+    QByteArray seen()
+    {
+        QMutexLocker lock(&mutex);
+        return m_seen;
+    }
+    int loopStarts() const { return m_loopStarts.load(); }
+
+protected:
+    void onDataReceived(QByteArray& buffer) override
+    {
+        if (hoard)
+            return;
+        if (buffer.contains("BAD")) {
+            m_error = 1;
+            return;
+        }
+        QMutexLocker lock(&mutex);
+        m_seen += buffer;
+        buffer.clear();
+    }
+    void onLoopStart() override { ++m_loopStarts; }
+
+private:
+    QMutex mutex;
+    QByteArray m_seen;
+    std::atomic<int> m_loopStarts{0};
+};
+
+// Records the link's signals, as the GUI thread sees them.
+// Its own context object drops any signal still queued when the log goes.
+struct SignalLog
+{
+    QStringList events;
+    QObject contextObject;
+    void attach(KQ_LongLinkInterface* link)
+    {
+        QObject* context = &contextObject;
+        QObject::connect(link, &KQ_LongLinkInterface::signal_NetStateChanged, context,
+                         [this](int s) { events << (s ? "up" : "down"); });
+        QObject::connect(link, &KQ_LongLinkInterface::signal_Reconnect, context,
+                         [this] { events << "reconnect"; });
+        QObject::connect(link, &KQ_LongLinkInterface::signal_ReconnectTimer, context,
+                         [this](int n) { events << QString("timer:%1").arg(n); });
+        QObject::connect(link, &KQ_LongLinkInterface::signal_ReconnectError, context,
+                         [this] { events << "error"; });
+    }
+};
+
+const QByteArray kLogin = "LOGIN\r\n\r\n";
+
+KQ_ReconnectPolicy fastPolicy(int delaySecs = 2, int maxAttempts = 10)
+{
+    KQ_ReconnectPolicy p;
+    p.delaySecs = delaySecs;
+    p.maxAttempts = maxAttempts;
+    p.connectTimeoutMs = 2000;
+    p.tickMs = 20;
+    return p;
+}
+
+} // namespace
+
+class TestLongLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { KQ_LongLinkInterface::setReconnectPolicy(fastPolicy()); }
+    void cleanupTestCase() { KQ_LongLinkInterface::setReconnectPolicy(KQ_LongLinkInterface::defaultReconnectPolicy()); }
+
+    void firstMessageComesFirstThenRequestsInOrder()
+    {
+        RawPeer peer;
+        ProbeLink link;
+        SignalLog log;
+        log.attach(&link);
+        link.setFirstMsg(kLogin);
+        link.sendRequest("EARLY"); // nothing is up yet: dropped
+        link.start("127.0.0.1", peer.port());
+        QTRY_COMPARE(log.events, QStringList{"up"});
+        QVERIFY(link.isConnected());
+        QCOMPARE(link.loopStarts(), 1);
+        link.sendRequest("A\r\n\r\n");
+        link.sendRequest("B\r\n\r\n");
+        QTRY_COMPARE(peer.received.value(0), kLogin + "A\r\n\r\nB\r\n\r\n");
+
+        peer.sockets[0]->write("hello ");
+        peer.sockets[0]->flush();
+        QTRY_COMPARE(link.seen(), QByteArray("hello "));
+        peer.sockets[0]->write("world");
+        QTRY_COMPARE(link.seen(), QByteArray("hello world"));
+        QCOMPARE(peer.sockets.size(), 1);
+    }
+
+    void requestsFromManyThreadsAllArrive()
+    {
+        RawPeer peer;
+        ProbeLink link;
+        link.start("127.0.0.1", peer.port());
+        QTRY_VERIFY(link.isConnected());
+        QTRY_COMPARE(peer.sockets.size(), 1);
+        constexpr int kThreads = 4, kEach = 200;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&link, t] {
+                for (int i = 0; i < kEach; ++i)
+                    link.sendRequest(QByteArray(1, char('a' + t)));
+            });
+        for (auto& th : threads)
+            th.join();
+        QTRY_COMPARE(peer.received.value(0).size(), kThreads * kEach);
+        for (int t = 0; t < kThreads; ++t)
+            QCOMPARE(peer.received.value(0).count(char('a' + t)), kEach);
+    }
+
+    void dropRepeatsFirstMessageAndReportsInOrder()
+    {
+        RawPeer peer;
+        ProbeLink link;
+        SignalLog log;
+        log.attach(&link);
+        link.setFirstMsg(kLogin);
+        link.start("127.0.0.1", peer.port());
+        QTRY_COMPARE(peer.received.value(0), kLogin);
+        peer.dropAll();
+        QTRY_COMPARE(peer.received.value(1), kLogin);
+        QTRY_COMPARE(log.events, (QStringList{"up", "down", "reconnect", "timer:2", "timer:1", "up"}));
+        QCOMPARE(link.loopStarts(), 2);
+        QCOMPARE(link.reconnectSecs(), 0);
+        link.sendRequest("X");
+        QTRY_COMPARE(peer.received.value(1), kLogin + "X");
+    }
+
+    void noServerGivesUpOnceAfterTheAttempts()
+    {
+        quint16 port;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        KQ_LongLinkInterface::setReconnectPolicy(fastPolicy(1, 3));
+        ProbeLink link;
+        SignalLog log;
+        log.attach(&link);
+        link.start("127.0.0.1", port);
+        QTRY_COMPARE(log.events.count("error"), 1);
+        // Each failed attempt is followed by a reconnect cycle; the error
+        // comes with the third failure, before its cycle.
+        const int errorAt = log.events.indexOf("error");
+        QCOMPARE(log.events.mid(0, errorAt).count("reconnect"), 2);
+        // It keeps trying but does not report the error again.
+        QTRY_VERIFY(log.events.count("reconnect") >= 6);
+        QCOMPARE(log.events.count("error"), 1);
+        QVERIFY(!log.events.contains("up"));
+        QVERIFY(!log.events.contains("down"));
+    }
+
+    void badRecordOrOverflowStartsAFreshConnection_data()
+    {
+        QTest::addColumn<bool>("hoard");
+        QTest::newRow("error word set") << false;
+        QTest::newRow("receive cap exceeded") << true;
+    }
+    void badRecordOrOverflowStartsAFreshConnection()
+    {
+        QFETCH(bool, hoard);
+        RawPeer peer;
+        ProbeLink link;
+        link.hoard = hoard;
+        SignalLog log;
+        log.attach(&link);
+        link.setFirstMsg(kLogin);
+        link.start("127.0.0.1", peer.port());
+        QTRY_COMPARE(peer.received.value(0), kLogin);
+        if (hoard)
+            peer.sockets[0]->write(QByteArray(KQ_LongLinkInterface::kMaxReceiveBytes + 1, 'x'));
+        else
+            peer.sockets[0]->write("okBAD");
+        QTRY_COMPARE(peer.received.value(1), kLogin);
+        QTRY_COMPARE(log.events.value(1), QString("down"));
+        QTRY_VERIFY(link.isConnected());
+        QCOMPARE(link.m_error.load(), quint16(0));
+    }
+
+    void heartbeatWhenIdle()
+    {
+        RawPeer peer;
+        ProbeLink link;
+        link.setFirstMsg(kLogin);
+        link.setHeartSecs(1);
+        link.start("127.0.0.1", peer.port());
+        QTRY_COMPARE(peer.received.value(0), kLogin);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.received.value(0), kLogin + KQ_LongLinkInterface::kHeartbeat, 3000);
+    }
+
+    void deletingStopsQuickly_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("connecting to a silent address") << "blackhole";
+        QTest::newRow("waiting to reconnect") << "waiting";
+        QTest::newRow("up") << "up";
+    }
+    void deletingStopsQuickly()
+    {
+        QFETCH(QString, where);
+        KQ_ReconnectPolicy p = fastPolicy(100);
+        p.connectTimeoutMs = 60000;
+        p.tickMs = 1000;
+        KQ_LongLinkInterface::setReconnectPolicy(p);
+        RawPeer peer;
+        auto link = std::make_unique<ProbeLink>();
+        SignalLog log;
+        log.attach(link.get());
+        if (where == "blackhole") {
+            link->start("10.255.255.1", 81);
+            QTest::qWait(200);
+        } else if (where == "waiting") {
+            const quint16 port = peer.port();
+            peer.server.close();
+            link->start("127.0.0.1", port);
+            QTRY_VERIFY(link->reconnectSecs() > 0);
+        } else {
+            link->start("127.0.0.1", peer.port());
+            QTRY_VERIFY(link->isConnected());
+        }
+        QElapsedTimer clock;
+        clock.start();
+        link.reset();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void stopFlagEndsTheThread()
+    {
+        RawPeer peer;
+        ProbeLink link;
+        link.start("127.0.0.1", peer.port());
+        QTRY_VERIFY(link.isConnected());
+        link.m_isStop = true;
+        QVERIFY(link.wait(1000));
+        QVERIFY(!link.isConnected());
+    }
+};
+
+QTEST_MAIN(TestLongLink)
+#include "tst_longlink.moc"
