@@ -1,0 +1,104 @@
+#include "EnvelopeCodec.h"
+
+#include "GbkText.h"
+#include "GraphAes.h"
+#include "JsonReply.h"
+#include "JsonText.h"
+#include "QOrvoClient_Request.h"
+
+#include <cstring>
+
+namespace EnvelopeCodec {
+
+const char kTerminator[] = "\r\n\r\n";
+
+namespace {
+
+QByteArray jsonOf(const QByteArray& gbkText)
+{
+    QByteArray text = JsonText::write(Json::Value(gbkText.constData(), gbkText.constData() + gbkText.size()));
+    text.chop(1);  // the line feed
+    return text;
+}
+
+QByteArray jsonOf(const QString& text)
+{
+    return jsonOf(Gbk::fromUnicode(text));
+}
+
+}
+
+QByteArray decipherPara(const QString& para)
+{
+    const QByteArray text = para.toLatin1();
+    if (text.isEmpty() || text.size() % 4 != 0)
+        return QByteArray();
+    QByteArray cipher(text.size() / 4 * 3, '\0');
+    const int n = base64Decode(text.constData(), text.size(), reinterpret_cast<unsigned char*>(cipher.data()),
+                               cipher.size());
+    if (n <= 0 || n % 16 != 0)
+        return QByteArray();
+    cipher.truncate(n);
+    AesContext context;
+    aesSetDecryptKey(&context, kAesLinkKey, kAesLinkKeyBits);
+    unsigned char iv[16];
+    std::memcpy(iv, kAesLinkIv, sizeof iv);
+    QByteArray plain(n, '\0');
+    if (aesCryptCbc(&context, AesDecrypt, n, iv, reinterpret_cast<const unsigned char*>(cipher.constData()),
+                    reinterpret_cast<unsigned char*>(plain.data()))
+        != 0)
+        return QByteArray();
+    int end = plain.size();
+    while (end > 0 && plain.at(end - 1) == '\0')
+        --end;
+    plain.truncate(end);
+    return plain;
+}
+
+Request decodeRequest(const QByteArray& gbkMessage)
+{
+    return decodeRequest(Gbk::toUnicode(gbkMessage));
+}
+
+Request decodeRequest(const QString& message)
+{
+    QString text = message;
+    if (text.endsWith(QLatin1String(kTerminator)))
+        text.chop(4);
+    Request request;
+    const JsonReply envelope = JsonReply::parse(text);
+    request.isObject = envelope.isObject();
+    request.bc = envelope.toText("Bc");
+    request.tag = envelope.toText("Tag");
+    request.len = envelope.contains("Len") ? envelope.toInt("Len") : -1;
+    request.check = envelope.toText("check");
+    request.para = envelope.toText("para");
+    request.plain = request.para.startsWith(QLatin1Char('{'));
+    request.body = request.plain ? request.para : Gbk::toUnicode(decipherPara(request.para));
+    request.lenOk = request.len == request.body.size();
+    request.checkOk = !request.body.isEmpty() && request.check == QOrvoClient_Request::checkOf(request.body);
+    return request;
+}
+
+QString replyText(const QString& bc, const QString& paraJson, int uid, const QString& scId, const QString& ip,
+                  const QString& check)
+{
+    QByteArray text = "{\"ScId\":" + jsonOf(scId) + ",\"UId\":" + QByteArray::number(uid) + ",\"Bc\":" + jsonOf(bc)
+                      + ",\"IP\":" + jsonOf(ip) + ",\"check\":" + jsonOf(check) + ",\"Para\":" + jsonOf(paraJson)
+                      + "}" + kTerminator;
+    return Gbk::toUnicode(text);
+}
+
+QString replyText(const QString& bc, const Json::Value& para, int uid)
+{
+    QByteArray json = JsonText::write(para);
+    json.chop(1);
+    return replyText(bc, Gbk::toUnicode(json), uid);
+}
+
+QByteArray replyMessage(const QString& bc, const Json::Value& para, int uid)
+{
+    return Gbk::fromUnicode(replyText(bc, para, uid));
+}
+
+}
