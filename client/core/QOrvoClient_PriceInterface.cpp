@@ -1,0 +1,72 @@
+#include "QOrvoClient_PriceInterface.h"
+
+#include "ClientGlobals.h"
+#include "QOrvoClient_MainWindow.h"
+#include "TEVCLIENT_DataManager.h"
+
+#include <QDebug>
+
+QOrvoClient_PriceInterface::QOrvoClient_PriceInterface(QObject* parent)
+    : KQ_LongLinkInterface(parent)
+    , m_decoder(*this)
+{
+    qRegisterMetaType<QSharedPointer<tPriceData>>("QSharedPointer<tPriceData>");
+    qRegisterMetaType<QSharedPointer<tNewData>>("QSharedPointer<tNewData>");
+
+    if (g_mainWindow) {
+        connect(this, SIGNAL(signal_NetStateChanged(int)), g_mainWindow, SLOT(slot_NetStateChanged(int)));
+        connect(this, SIGNAL(signal_ReconnectError()), g_mainWindow, SLOT(slot_ReconnectError()));
+        connect(this, SIGNAL(signal_Reconnect()), g_mainWindow, SLOT(slot_Reconnect()));
+        connect(this, SIGNAL(signal_ReconnectTimer(int)), g_mainWindow, SLOT(slot_ReconnectTimer(int)));
+        connect(this, SIGNAL(signal_PriceData(QSharedPointer<tPriceData>)), g_mainWindow,
+                SLOT(slot_PriceDataFromPrice(QSharedPointer<tPriceData>)));
+    }
+    if (g_dataManager) {
+        connect(this, SIGNAL(signal_toGraphData(QSharedPointer<tNewData>)), g_dataManager,
+                SLOT(slot_NewData(QSharedPointer<tNewData>)));
+        connect(this, SIGNAL(signal_OpenCloseTime(int,int)), g_dataManager, SLOT(slot_SetOpenTime(int,int)));
+    }
+}
+
+QOrvoClient_PriceInterface::~QOrvoClient_PriceInterface()
+{
+    m_isStop = true;
+    disconnect(SIGNAL(signal_NetStateChanged(int)));
+    disconnect(SIGNAL(signal_ReconnectError()));
+    disconnect(SIGNAL(signal_Reconnect()));
+    disconnect(SIGNAL(signal_ReconnectTimer(int)));
+    disconnect(SIGNAL(signal_PriceData(QSharedPointer<tPriceData>)));
+    disconnect(SIGNAL(signal_toGraphData(QSharedPointer<tNewData>)));
+    wait();
+}
+
+void QOrvoClient_PriceInterface::onDataReceived(QByteArray& buffer)
+{
+    if (m_decoder.decode(buffer))
+        return;
+    qDebug() << "QOrvoClient_PriceInterface parse data error";
+    // The link drops this connection and opens a fresh one, which subscribes
+    // again and gets past the unreadable bytes.
+    m_error = 1;
+    emit signal_DataError();
+}
+
+void QOrvoClient_PriceInterface::onLoopStart()
+{
+    m_decoder.clearIds();
+}
+
+void QOrvoClient_PriceInterface::priceDecoded(QSharedPointer<tPriceData> quote)
+{
+    emit signal_PriceData(std::move(quote));
+}
+
+void QOrvoClient_PriceInterface::chartDataDecoded(QSharedPointer<tNewData> data)
+{
+    emit signal_toGraphData(std::move(data));
+}
+
+void QOrvoClient_PriceInterface::tradingHoursDecoded(int openHalfHours, int spanHalfHours)
+{
+    emit signal_OpenCloseTime(openHalfHours, spanHalfHours);
+}

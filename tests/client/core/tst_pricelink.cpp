@@ -1,0 +1,199 @@
+// The price link against the test price server: subscription, quotes into the
+// latest-price map and the charts, reconnects and unreadable records.
+#include "ClientGlobals.h"
+#include "PriceRecordWriter.h"
+#include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_PriceInterface.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TestPriceServer.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr quint64 kSeconds = 1700000000ull;
+
+int directionOf(const tPriceData& quote)
+{
+    const int bits = int((quote.flags >> 1) & 3);
+    return bits == 3 ? -1 : bits;
+}
+
+}
+
+class TestPriceLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dataHome.isValid());
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        m_window = new QOrvoClient_MainWindow(nullptr);
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+
+        KQ_ReconnectPolicy policy;
+        policy.delaySecs = 1;
+        policy.tickMs = 20;
+        policy.connectTimeoutMs = 2000;
+        KQ_LongLinkInterface::setReconnectPolicy(policy);
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_window;
+        TEVCLIENT_DataManager::deleteGlobalDM();
+        g_dataManager = nullptr;
+        KQ_LongLinkInterface::setReconnectPolicy(KQ_LongLinkInterface::defaultReconnectPolicy());
+    }
+
+    void init()
+    {
+        g_priceMap.clear();
+        m_quotes.clear();
+        m_dataErrors = 0;
+        m_server = new TestPriceServer(this);
+        QVERIFY(m_server->start());
+        m_link = new QOrvoClient_PriceInterface(nullptr);
+        // What the test sees of the link, in the GUI thread and in arrival order.
+        connect(m_link, &QOrvoClient_PriceInterface::signal_PriceData, this,
+                [this](QSharedPointer<tPriceData> quote) { m_quotes << quote; }, Qt::QueuedConnection);
+        connect(m_link, &QOrvoClient_PriceInterface::signal_DataError, this, [this] { ++m_dataErrors; },
+                Qt::QueuedConnection);
+        m_link->setHeartSecs(10);
+        m_link->setFirstMsg(QByteArray(PriceWire::kSubscription, PriceWire::kSubscriptionSize));
+        m_link->start(QStringLiteral("127.0.0.1"), m_server->port());
+    }
+
+    void cleanup()
+    {
+        delete m_link;
+        m_link = nullptr;
+        delete m_server;
+        m_server = nullptr;
+    }
+
+    void subscribesOnConnectAndAfterDrop()
+    {
+        QTRY_COMPARE(m_server->subscriptionCount(), 1);
+        QTRY_VERIFY(m_link->isConnected());
+        m_server->dropClients();
+        QTRY_COMPARE(m_server->subscriptionCount(), 2);
+        QCOMPARE(m_server->badRequestCount(), 0);
+        QCOMPARE(m_server->subscribedCount(), 1);
+    }
+
+    void quotesReachPriceMapAndCharts()
+    {
+        m_server->setTradingHoursOnSubscribe(75600, 9000);
+        m_server->setPieces(7, 5);  // every write cut into pieces of 1..7 bytes
+        QTRY_COMPARE(m_server->subscriptionCount(), 1);
+
+        const QStringList codes = TestPriceServer::centreCommodities();
+        m_server->sendQuote(codes.at(0), 10.5f, 4, 42.0f, kSeconds);
+        m_server->sendQuote(codes.at(1), 10.6f, 1, 10.6f, kSeconds);
+        m_server->sendQuote(codes.at(2), 10.6f, 1, 10.6f, kSeconds);
+        m_server->sendFiller();
+        m_server->setPieces(0);
+        m_server->beginBurst();  // the second round in one write
+        m_server->sendQuote(codes.at(0), 10.6f, 8, 84.8f, kSeconds + 1);
+        m_server->sendFiller();
+        m_server->sendQuote(codes.at(1), 10.6f, 2, 21.2f, kSeconds + 1);
+        m_server->sendQuote(codes.at(2), 10.5f, 0, 0.0f, kSeconds + 1);
+        for (int i = 3; i < codes.size(); ++i)
+            m_server->sendQuote(codes.at(i), 100.0f + float(i), 10, 1000.0f, kSeconds + 1);
+        m_server->endBurst();
+
+        QTRY_COMPARE(m_quotes.size(), 11);
+        QTRY_COMPARE(g_dataManager->latestPrices().size(), codes.size());
+        QCOMPARE(g_priceMap.size(), codes.size());
+
+        const auto up = g_priceMap.value(codes.at(0));
+        QCOMPARE(up->lastPrice, 10.6f);
+        QCOMPARE(directionOf(*up), 1);
+        QCOMPARE(directionOf(*g_priceMap.value(codes.at(1))), 0);
+        QCOMPARE(directionOf(*g_priceMap.value(codes.at(2))), -1);
+        QCOMPARE(directionOf(*g_priceMap.value(codes.at(5))), 0);
+        QCOMPARE(up->time.toMSecsSinceEpoch(), qint64(kSeconds + 1) * 1000 - 28800000);
+
+        const auto chart = g_dataManager->latestPrices().value(codes.at(0));
+        QCOMPARE(chart->code, codes.at(0));
+        QCOMPARE(chart->price, double(10.6f));
+        QCOMPARE(chart->volume, 8);
+        QCOMPARE(chart->average, double(84.8f) / 8.0);
+        QCOMPARE(chart->time, up->time);
+        QCOMPARE(g_dataManager->latestPrices().value(codes.at(2))->average, 0.0);
+
+        QCOMPARE(g_dataManager->openTime(), 42);
+        QCOMPARE(g_dataManager->openSpan(), 11);
+    }
+
+    void afterReconnectQuotesWaitForTheIds()
+    {
+        QTRY_COMPARE(m_server->subscriptionCount(), 1);
+        m_server->sendQuote(QStringLiteral("Cu1T"), 5.0f, 1, 5.0f, kSeconds);
+        QTRY_COMPARE(m_quotes.size(), 1);
+
+        m_server->setAnnounceOnSubscribe(false);
+        m_server->dropClients();
+        QTRY_COMPARE(m_server->subscriptionCount(), 2);
+        // Same connection, in order: a quote before the ids, the ids, a quote.
+        m_server->sendQuote(QStringLiteral("Cu1T"), 1.0f, 1, 1.0f, kSeconds + 1);
+        m_server->sendQuote(QStringLiteral("Cu5T"), 1.0f, 1, 1.0f, kSeconds + 1);
+        m_server->announceCommodities();
+        m_server->sendQuote(QStringLiteral("Cu1T"), 2.0f, 1, 2.0f, kSeconds + 2);
+
+        QTRY_COMPARE(m_quotes.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(m_quotes.size(), 2);
+        QCOMPARE(m_quotes.last()->lastPrice, 2.0f);
+        QVERIFY(!g_priceMap.contains(QStringLiteral("Cu5T")));
+        QCOMPARE(directionOf(*g_priceMap.value(QStringLiteral("Cu1T"))), -1);  // against 5.0
+    }
+
+    void unknownRecordStartsAFreshConnection()
+    {
+        QTRY_COMPARE(m_server->subscriptionCount(), 1);
+        m_server->sendQuote(QStringLiteral("kmAg100"), 3.0f, 1, 3.0f, kSeconds);
+        m_server->sendRaw(QByteArray("\x03") + PriceRecordWriter::filler());
+        m_server->sendQuote(QStringLiteral("kmAg100"), 4.0f, 1, 4.0f, kSeconds);  // behind the bad bytes
+
+        QTRY_COMPARE(m_server->subscriptionCount(), 2);
+        QTRY_COMPARE(m_dataErrors, 1);
+        QCOMPARE(m_quotes.size(), 1);
+        QCOMPARE(m_quotes.first()->lastPrice, 3.0f);
+
+        // The fresh connection is announced and quotes flow again.
+        m_server->sendQuote(QStringLiteral("kmAg100"), 5.0f, 1, 5.0f, kSeconds + 1);
+        QTRY_COMPARE(m_quotes.size(), 2);
+        QCOMPARE(m_quotes.last()->lastPrice, 5.0f);
+        QCOMPARE(m_server->badRequestCount(), 0);
+    }
+
+    void deletingTheLinkStopsIt()
+    {
+        QTRY_COMPARE(m_server->subscriptionCount(), 1);
+        QPointer<QOrvoClient_PriceInterface> guard(m_link);
+        delete m_link;
+        m_link = nullptr;
+        QVERIFY(guard.isNull());
+        QTRY_COMPARE(m_server->subscribedCount(), 0);
+        m_server->sendQuote(QStringLiteral("kmAg100"), 3.0f, 1, 3.0f, kSeconds);
+        QTest::qWait(50);
+        QVERIFY(m_quotes.isEmpty());
+    }
+
+private:
+    QTemporaryDir m_dataHome;
+    QOrvoClient_MainWindow* m_window = nullptr;
+    TestPriceServer* m_server = nullptr;
+    QOrvoClient_PriceInterface* m_link = nullptr;
+    QList<QSharedPointer<tPriceData>> m_quotes;
+    int m_dataErrors = 0;
+};
+
+QTEST_MAIN(TestPriceLink)
+#include "tst_pricelink.moc"
