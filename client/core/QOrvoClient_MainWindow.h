@@ -48,9 +48,13 @@ public:
     // Sends already framed request text (GBK) on the trade link; silent without a link.
     void sendTradeRequest(const QString& text);
 
-    void StartLogin();
+    // Opens the trade link with the login request as its first message.
+    void StartLogin(const QString& user, const QString& password, const QString& tradeHost, int tradePort,
+                    const QString& graphHost, int graphPort, const QString& priceHost, int pricePort);
+    // Opens the price link and the centre's page after an accepted login.
     void startPriceNetwork();
-    void backToLogin();
+    // After a refused login: drops both links and shows a fresh login window with the message.
+    void backToLogin(const QString& message);
 
     // Login fields read by other windows.
     int m_userId = 0;

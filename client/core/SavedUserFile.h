@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// One saved user of the login window.
+struct tUserInfo
+{
+    QString useName;
+    QString password;  // empty unless the password is to be remembered
+    bool autoLogin = false;
+    bool remberpassword = false;
+};
+
+// The saved users "/Config/User.dat" in the configuration folder: the JSON
+// text {"ActUser":{user},"UserList":[{user},...]} in the servers' compact
+// form, strings in GBK, every byte XORed with a one-byte mask. The file holds
+// passwords, so it is written whole or not at all and readable by its owner only.
+namespace SavedUserFile {
+constexpr char kMask = 0x5D;
+
+// Full path of the file.
+QString path();
+
+// Unmasks the file's bytes, reads the text up to its first NUL and parses
+// it. False when it is no JSON object (nothing is changed then); members of
+// other types read as empty texts and false.
+bool decode(const QByteArray& fileBytes, tUserInfo& active, QList<tUserInfo>& users);
+
+// The masked file bytes for the active user and the list.
+QByteArray encode(const tUserInfo& active, const QList<tUserInfo>& users);
+
+// Writes the bytes to the file, creating its folder when missing. False when
+// the file could not be written; an old file is then left as it was.
+bool write(const QByteArray& fileBytes);
+}
