@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+// Addresses of the centre's web pages. Query values are percent-encoded as
+// UTF-8, so a login name holding "&", "%" or Chinese characters reaches the
+// server intact; names of plain letters and digits appear as typed.
+namespace CentrePages {
+using QueryItems = QList<QPair<QString, QString>>;
+
+// "http://" + host + ":" + port + path + "?" + the encoded query items.
+QUrl pageUrl(const QString& host, int port, const QString& path, const QueryItems& query);
+
+// The centre's currency page shown in the main window after login, on the
+// real-account web server: "/WinForm/CurrencyList.aspx?logname=..&pwd=..".
+QUrl currencyPage(const QString& loginName, const QString& credential);
+}

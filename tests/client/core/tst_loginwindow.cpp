@@ -1,0 +1,255 @@
+// The login window offscreen: its form, the order of the login checks, the
+// saved users in the boxes, and the hand-off to the main window.
+#include "ClientGlobals.h"
+#include "ModalAnswerer.h"
+#include "QOrvoClient_LoginWindow.h"
+#include "QOrvoClient_MainWindow.h"
+#include "SavedUserFile.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TestConfigFiles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+QList<QOrvoClient_LoginWindow*> loginWindows()
+{
+    QList<QOrvoClient_LoginWindow*> result;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* login = qobject_cast<QOrvoClient_LoginWindow*>(widget))
+            result << login;
+    }
+    return result;
+}
+
+template <typename T>
+T* child(QWidget* window, const char* name)
+{
+    return window->findChild<T*>(QString::fromLatin1(name));
+}
+
+const QList<TestConfigFiles::Entry> kServers{
+    {QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), 9, QStringLiteral("127.0.0.1"), 19},
+    {QStringLiteral("模拟服务器"), QStringLiteral("127.0.0.1"), 29, QStringLiteral("127.0.0.2"), 39},
+    {QStringLiteral("空"), QStringLiteral("0.0.0.0"), 1, QString(), 0},
+    {QStringLiteral("无地址"), QString(), 1, QString(), 0},
+};
+}
+
+class TestLoginWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dataHome.isValid());
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        TestConfigFiles::writeServerConfig(TestConfigFiles::serverList(kServers, kServers.at(0)));
+        m_main = new QOrvoClient_MainWindow(nullptr);
+        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        // The main window opens its own login window once the loop runs.
+        QTRY_COMPARE(loginWindows().size(), 1);
+        QCOMPARE(loginWindows().first()->parentWidget(), m_main);
+        QVERIFY(loginWindows().first()->isVisible());
+        delete loginWindows().first();
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_main;
+        TEVCLIENT_DataManager::deleteGlobalDM();
+        g_dataManager = nullptr;
+    }
+
+    void init()
+    {
+        TestConfigFiles::writeUserFile(QByteArray());
+        m_main->m_loginName.clear();
+        m_main->m_isSimulate = false;
+        m_window = new QOrvoClient_LoginWindow(m_main);
+    }
+
+    void cleanup()
+    {
+        delete m_window.data();
+        for (QOrvoClient_LoginWindow* login : loginWindows())
+            delete login;
+    }
+
+    void form()
+    {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("登陆"));
+        QCOMPARE(m_window->size(), QSize(418, 253));
+        QCOMPARE(m_window->minimumSize(), QSize(418, 253));
+        QCOMPARE(m_window->maximumSize(), QSize(418, 253));
+        QCOMPARE(m_window->windowModality(), Qt::ApplicationModal);
+        QVERIFY(m_window->isWindow());
+        QVERIFY(m_window->testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(m_window->objectName(), QStringLiteral("QOrvoClient_LoginWindow"));
+        QVERIFY(!child<QLabel>(m_window, "m_titleLabel")->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(child<QLabel>(m_window, "label_3")->text(), QStringLiteral("服务器："));
+        QCOMPARE(child<QLabel>(m_window, "label")->text(), QStringLiteral("用户名："));
+        QCOMPARE(child<QLabel>(m_window, "label_2")->text(), QStringLiteral("密  码："));
+        QCOMPARE(child<QCheckBox>(m_window, "m_rememberCheckBox")->text(), QStringLiteral("记住密码"));
+        QCOMPARE(child<QCheckBox>(m_window, "m_autoLoginCheckBox")->text(), QStringLiteral("自动登录"));
+        QCOMPARE(child<QPushButton>(m_window, "m_loginPushButton")->text(), QStringLiteral("    登录    "));
+        QCOMPARE(child<QPushButton>(m_window, "m_applySimularPushButton")->text(), QStringLiteral("申请模拟帐户"));
+        QCOMPARE(child<QLineEdit>(m_window, "m_passwordLineEdit")->echoMode(), QLineEdit::Password);
+        QVERIFY(child<QComboBox>(m_window, "m_userNameComboBox")->isEditable());
+        m_window->show();
+        QVERIFY(!child<QPushButton>(m_window, "m_applySimularPushButton")->isVisible());
+        // The login button is centred in its row.
+        QPushButton* login = child<QPushButton>(m_window, "m_loginPushButton");
+        QVERIFY(qAbs(login->geometry().center().x() - m_window->width() / 2) <= 2);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("server");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("reserved name") << 0 << "KRAN" << "p" << "登录错误" << "该用户仅限于分析系统";
+        QTest::newRow("reserved name, any case, spaces") << 2 << " kRaN " << "" << "登录错误" << "该用户仅限于分析系统";
+        QTest::newRow("no server before empty fields") << 2 << "" << "" << "登录" << "请选择正确的服务器";
+        QTest::newRow("empty address") << 3 << "u" << "p" << "登录" << "请选择正确的服务器";
+        QTest::newRow("empty name") << 0 << "   " << "p" << "登录" << "用户名不能为空.";
+        QTest::newRow("empty password") << 0 << "u" << "  " << "登录" << "密码不能为空.";
+    }
+
+    void refusals()
+    {
+        QFETCH(int, server);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        child<QComboBox>(m_window, "m_serverNameComboBox")->setCurrentIndex(server);
+        child<QComboBox>(m_window, "m_userNameComboBox")->setEditText(user);
+        child<QLineEdit>(m_window, "m_passwordLineEdit")->setText(password);
+        ModalAnswerer answerer;
+        QTest::mouseClick(child<QPushButton>(m_window, "m_loginPushButton"), Qt::LeftButton);
+        QCOMPARE(answerer.boxes().size(), 1);
+        QCOMPARE(answerer.boxes().first().title, title);
+        QCOMPARE(answerer.boxes().first().text, text);
+        QVERIFY(TestConfigFiles::readUserFile().isEmpty());  // nothing saved
+        QVERIFY(m_main->m_loginName.isEmpty());             // no login
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_window.isNull());
+    }
+
+    void handOff_data()
+    {
+        QTest::addColumn<int>("server");
+        QTest::addColumn<bool>("simulated");
+        QTest::newRow("real") << 0 << false;
+        QTest::newRow("simulated") << 1 << true;
+    }
+
+    void handOff()
+    {
+        QFETCH(int, server);
+        QFETCH(bool, simulated);
+        m_main->m_isSimulate = !simulated;
+        child<QComboBox>(m_window, "m_serverNameComboBox")->setCurrentIndex(server);
+        child<QComboBox>(m_window, "m_userNameComboBox")->setEditText(QStringLiteral(" 李四 "));
+        child<QLineEdit>(m_window, "m_passwordLineEdit")->setText(QStringLiteral(" secret "));
+        QTest::mouseClick(child<QPushButton>(m_window, "m_loginPushButton"), Qt::LeftButton);
+        QCOMPARE(m_main->m_isSimulate, simulated);
+        QCOMPARE(m_main->m_loginName, QStringLiteral("李四"));
+        // The typed password goes on even though it is not remembered.
+        QCOMPARE(m_main->m_password, QStringLiteral("secret"));
+        QCOMPARE(m_main->m_priceServer, kServers.at(server).priceServer);
+        QCOMPARE(m_main->m_pricePort, kServers.at(server).pricePort);
+        QCOMPARE(m_main->m_graphServer, kServers.at(server).ip);
+        QTRY_VERIFY(m_window.isNull());  // removed without a close event
+
+        tUserInfo active;
+        QList<tUserInfo> users;
+        QVERIFY(SavedUserFile::decode(TestConfigFiles::readUserFile(), active, users));
+        QCOMPARE(active.useName, QStringLiteral("李四"));
+        QCOMPARE(active.password, QString());
+    }
+
+    void savedUsersInTheBoxes()
+    {
+        delete m_window.data();
+        TestConfigFiles::writeUserFile(SavedUserFile::encode(
+            tUserInfo{QStringLiteral("b"), QString(), true, false},
+            {tUserInfo{QStringLiteral("a"), QStringLiteral("pa"), false, true},
+             tUserInfo{QStringLiteral("b"), QStringLiteral("early"), false, true},
+             tUserInfo{QStringLiteral("b"), QString(), true, false}}));
+        m_window = new QOrvoClient_LoginWindow(m_main);
+        auto* user = child<QComboBox>(m_window, "m_userNameComboBox");
+        auto* password = child<QLineEdit>(m_window, "m_passwordLineEdit");
+        auto* remember = child<QCheckBox>(m_window, "m_rememberCheckBox");
+        auto* autoLogin = child<QCheckBox>(m_window, "m_autoLoginCheckBox");
+
+        // The later of two equal names is selected; auto-login on with
+        // remember off shows exactly that.
+        QCOMPARE(m_window->currentUserIndex(), 2);
+        QCOMPARE(user->currentText(), QStringLiteral("b"));
+        QVERIFY(autoLogin->isChecked());
+        QVERIFY(!remember->isChecked());
+        QVERIFY(password->text().isEmpty());
+
+        // Typing fills from the first entry of that name; an unknown name clears.
+        user->setEditText(QStringLiteral("a"));
+        QCOMPARE(password->text(), QStringLiteral("pa"));
+        QVERIFY(remember->isChecked());
+        user->setEditText(QStringLiteral("b"));
+        QCOMPARE(password->text(), QStringLiteral("early"));
+        user->setEditText(QStringLiteral("B"));
+        QVERIFY(password->text().isEmpty());
+        QVERIFY(!remember->isChecked());
+        QVERIFY(!autoLogin->isChecked());
+
+        // Choosing an entry copies it into the active user.
+        user->setCurrentIndex(0);
+        QCOMPARE(m_window->activeUser().useName, QStringLiteral("a"));
+        QCOMPARE(password->text(), QStringLiteral("pa"));
+
+        // A click on auto-login also checks remember; unchecking remember leaves it.
+        remember->setChecked(false);
+        autoLogin->setChecked(false);
+        QTest::mouseClick(autoLogin, Qt::LeftButton);
+        QVERIFY(remember->isChecked());
+        QTest::mouseClick(remember, Qt::LeftButton);
+        QVERIFY(!remember->isChecked());
+        QVERIFY(autoLogin->isChecked());
+
+        // An assigned simulated account lands in the fields.
+        m_window->slot_simulate(QStringLiteral("sim01"), QStringLiteral("pw"));
+        QCOMPARE(user->currentText(), QStringLiteral("sim01"));
+        QCOMPARE(password->text(), QStringLiteral("pw"));
+        QVERIFY(remember->isChecked());
+    }
+
+    void closingQuits()
+    {
+        QTimer::singleShot(0, m_window.data(), [this] { m_window->close(); });
+        QTimer fallback;
+        fallback.setSingleShot(true);
+        connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        fallback.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QTRY_VERIFY(m_window.isNull());
+    }
+
+private:
+    QTemporaryDir m_dataHome;
+    QOrvoClient_MainWindow* m_main = nullptr;
+    QPointer<QOrvoClient_LoginWindow> m_window;
+};
+
+QTEST_MAIN(TestLoginWindow)
+#include "tst_loginwindow.moc"
