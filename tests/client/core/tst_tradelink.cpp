@@ -1,0 +1,194 @@
+// The trade link against the test trade server: the login envelope as the
+// first message of every connection, replies cut into texts, the reconnect
+// signals, giving up, the receive cap and stopping.
+#include "DigestForms.h"
+#include "EnvelopeCodec.h"
+#include "GbkText.h"
+#include "QOrvoClient_TradeInterface.h"
+#include "TestTradeServer.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// What the GUI thread sees of a link, in order.
+struct LinkLog
+{
+    QStringList events;
+    QStringList texts;
+    QObject contextObject;
+    void attach(QOrvoClient_TradeInterface* link)
+    {
+        QObject* context = &contextObject;
+        QObject::connect(link, &KQ_LongLinkInterface::signal_NetStateChanged, context,
+                         [this](int s) { events << (s ? "up" : "down"); });
+        QObject::connect(link, &KQ_LongLinkInterface::signal_Reconnect, context, [this] { events << "reconnect"; });
+        QObject::connect(link, &KQ_LongLinkInterface::signal_ReconnectTimer, context,
+                         [this](int n) { events << QString("timer:%1").arg(n); });
+        QObject::connect(link, &KQ_LongLinkInterface::signal_ReconnectError, context, [this] { events << "error"; });
+        QObject::connect(link, &QOrvoClient_TradeInterface::signal_DataReceived, context,
+                         [this](QSharedPointer<QString> text) { texts << *text; });
+    }
+};
+
+KQ_ReconnectPolicy fastPolicy(int delaySecs = 2, int maxAttempts = 10)
+{
+    KQ_ReconnectPolicy p;
+    p.delaySecs = delaySecs;
+    p.maxAttempts = maxAttempts;
+    p.connectTimeoutMs = 2000;
+    p.tickMs = 20;
+    return p;
+}
+
+QString unframed(const QByteArray& message)
+{
+    return Gbk::toUnicode(message.left(message.size() - 4));
+}
+
+} // namespace
+
+class TestTradeLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { KQ_LongLinkInterface::setReconnectPolicy(fastPolicy()); }
+    void cleanupTestCase()
+    {
+        KQ_LongLinkInterface::setReconnectPolicy(KQ_LongLinkInterface::defaultReconnectPolicy());
+    }
+
+    void loginFirstOnEveryConnection()
+    {
+        TestTradeServer server;
+        QVERIFY(server.start());
+        QOrvoClient_TradeInterface link;
+        LinkLog log;
+        log.attach(&link);
+        link.setHeartSecs(10);
+        link.startWithLogin("127.0.0.1", server.port(), "u1", "pw1");
+
+        QTRY_COMPARE(server.received().size(), 1);
+        const TestTradeServer::Received first = server.received().first();
+        QVERIFY(first.request.valid());
+        QCOMPARE(first.request.bc, QString("login"));
+        QCOMPARE(first.request.tag, QString("login"));
+        QVERIFY(!first.request.plain);
+        QCOMPARE(first.request.body.trimmed(),
+                 QString("{\"loginname\":\"u1\",\"loginpwd\":\"%1\"}").arg(md5HexDashed("pw1")));
+
+        link.sendRequest("REQ\r\n\r\n");
+        QTRY_COMPARE(server.receivedOn(0).size(), 2);
+        QCOMPARE(server.receivedOn(0).at(1).raw, QByteArray("REQ"));
+
+        server.dropClients();
+        QTRY_COMPARE(server.receivedOn(1).size(), 1);
+        QCOMPARE(server.receivedOn(1).first().raw, first.raw);
+        QTRY_COMPARE(log.events, (QStringList{"up", "down", "reconnect", "timer:2", "timer:1", "up"}));
+        QCOMPARE(server.badRequestCount(), 1); // "REQ" is no envelope
+    }
+
+    void repliesArriveAsTexts_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("one write each") << "whole";
+        QTest::newRow("several in one write") << "together";
+        QTest::newRow("cut at every byte of the separator") << "split";
+    }
+    void repliesArriveAsTexts()
+    {
+        QFETCH(QString, how);
+        TestTradeServer server;
+        QVERIFY(server.start());
+        const QByteArray login = TestTradeServer::reply(
+            "login", TestTradeServer::loginAccepted(7, QStringLiteral("张三,6222,1,5")), 7);
+        const QByteArray push = TestTradeServer::reply("Push_all", QStringLiteral("{\"x\":\"白银\"}"));
+        if (how == "together")
+            server.setReply("login", {login, push});
+        else
+            server.setReply("login", {login});
+
+        QOrvoClient_TradeInterface link;
+        LinkLog log;
+        log.attach(&link);
+        link.startWithLogin("127.0.0.1", server.port(), "u1", "pw1");
+        QTRY_COMPARE(log.texts.size(), 1 + (how == "together"));
+        if (how == "whole") {
+            server.send(push);
+        } else if (how == "split") {
+            const int sep = push.size() - 4;
+            server.sendSplit(push, {1, sep, sep + 1, sep + 2, sep + 3}, 15);
+        }
+        QTRY_COMPARE(log.texts, (QStringList{unframed(login), unframed(push)}));
+        QVERIFY(log.texts.at(1).contains(QStringLiteral("白银")));
+    }
+
+    void givesUpWithoutAServer()
+    {
+        quint16 port;
+        {
+            TestTradeServer probe;
+            QVERIFY(probe.start());
+            port = probe.port();
+        }
+        KQ_LongLinkInterface::setReconnectPolicy(fastPolicy(1, 3));
+        QOrvoClient_TradeInterface link;
+        LinkLog log;
+        log.attach(&link);
+        link.startWithLogin("127.0.0.1", port, "u1", "pw1");
+        QTRY_COMPARE(log.events.count("error"), 1);
+        QVERIFY(!log.events.contains("up"));
+    }
+
+    void refusedThenAcceptedLogsIn()
+    {
+        TestTradeServer server;
+        QVERIFY(server.start());
+        QVERIFY(server.setAccepting(false));
+        KQ_LongLinkInterface::setReconnectPolicy(fastPolicy(1, 100));
+        QOrvoClient_TradeInterface link;
+        LinkLog log;
+        log.attach(&link);
+        link.startWithLogin("127.0.0.1", server.port(), "u1", "pw1");
+        QTRY_VERIFY(log.events.count("reconnect") >= 2);
+        QVERIFY(server.setAccepting(true));
+        QTRY_COMPARE(server.received().size(), 1);
+        QCOMPARE(server.received().first().request.bc, QString("login"));
+        QTRY_COMPARE(log.events.last(), QString("up"));
+    }
+
+    void unfinishedHugeReplyStartsAFreshConnection()
+    {
+        TestTradeServer server;
+        QVERIFY(server.start());
+        QOrvoClient_TradeInterface link;
+        LinkLog log;
+        log.attach(&link);
+        link.startWithLogin("127.0.0.1", server.port(), "u1", "pw1");
+        QTRY_COMPARE(server.received().size(), 1);
+        server.send(QByteArray(KQ_LongLinkInterface::kMaxReceiveBytes + 1024, 'x'));
+        QTRY_COMPARE(server.receivedOn(1).size(), 1);
+        QCOMPARE(server.receivedOn(1).first().raw, server.receivedOn(0).first().raw);
+        QVERIFY(log.texts.isEmpty());
+    }
+
+    void deletedWhileConnectingIsGoneQuickly()
+    {
+        KQ_ReconnectPolicy p = fastPolicy();
+        p.connectTimeoutMs = 60000;
+        KQ_LongLinkInterface::setReconnectPolicy(p);
+        auto link = std::make_unique<QOrvoClient_TradeInterface>();
+        link->startWithLogin("10.255.255.1", 81, "u1", "pw1");
+        QTest::qWait(100);
+        QElapsedTimer clock;
+        clock.start();
+        link.reset();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    }
+};
+
+QTEST_MAIN(TestTradeLink)
+#include "tst_tradelink.moc"
