@@ -39,7 +39,10 @@ QString QOrvoClient_Request::toEnvelope(bool encipher) const
     QString body = bodyText();
     if (body.endsWith(QLatin1Char('\n')))
         body.chop(1);
-    qDebug().noquote() << "QOrvoClient_Request::toString" << QLatin1Char('"') + body + QLatin1Char('"');
+    QString logged = loggedBodyText();
+    if (logged.endsWith(QLatin1Char('\n')))
+        logged.chop(1);
+    qDebug().noquote() << "QOrvoClient_Request::toString" << QLatin1Char('"') + logged + QLatin1Char('"');
 
     const QByteArray para = encipher ? jsonString(encryptPara(body)) : Gbk::fromUnicode(body);
     Json::Value envelope;

@@ -29,6 +29,9 @@ public:
 
     // The body as compact JSON text ending with one line feed.
     virtual QString bodyText() const = 0;
+    // The body as the debug output shows it; requests that carry a secret
+    // mask it here.
+    virtual QString loggedBodyText() const { return bodyText(); }
 
     // The envelope text; the body travels in clear when the program was
     // started with the switch "-noen".

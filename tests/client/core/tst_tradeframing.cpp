@@ -26,7 +26,7 @@ private slots:
         QTest::newRow("separator split one byte at a time")
             << QByteArrayList{"A\r", "\n", "\r", "\n"} << QList<int>{0, 0, 0, 1} << QStringList{"A"} << QByteArray();
         QTest::newRow("NUL inside ends the text, next reply unaffected")
-            << QByteArrayList{QByteArray("AB\0CD\r\n\r\nEF\r\n\r\n", 14)} << QList<int>{2}
+            << QByteArrayList{QByteArray("AB\0CD\r\n\r\nEF\r\n\r\n", 15)} << QList<int>{2}
             << QStringList{"AB", "EF"} << QByteArray();
         QTest::newRow("NUL at the start gives an empty text")
             << QByteArrayList{QByteArray("\0XY\r\n\r\n", 7)} << QList<int>{1} << QStringList{""} << QByteArray();

@@ -5,6 +5,7 @@
 #include "EnvelopeCodec.h"
 #include "GbkText.h"
 #include "QOrvoClient_TradeInterface.h"
+#include "SilentListener.h"
 #include "TestTradeServer.h"
 
 #include <QElapsedTimer>
@@ -180,9 +181,14 @@ private slots:
         KQ_ReconnectPolicy p = fastPolicy();
         p.connectTimeoutMs = 60000;
         KQ_LongLinkInterface::setReconnectPolicy(p);
+        SilentListener silent;
+        QVERIFY(silent.isValid());
         auto link = std::make_unique<QOrvoClient_TradeInterface>();
-        link->startWithLogin("10.255.255.1", 81, "u1", "pw1");
-        QTest::qWait(100);
+        LinkLog log;
+        log.attach(link.get());
+        link->startWithLogin("127.0.0.1", silent.port(), "u1", "pw1");
+        QTest::qWait(150);
+        QVERIFY(log.events.isEmpty()); // still connecting
         QElapsedTimer clock;
         clock.start();
         link.reset();

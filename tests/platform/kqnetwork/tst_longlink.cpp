@@ -2,6 +2,7 @@
 // reconnect cycle and its signals, giving up, bad records, the receive cap,
 // the heartbeat and stopping.
 #include "KQ_LongLinkInterface.h"
+#include "SilentListener.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -268,9 +269,15 @@ private slots:
         auto link = std::make_unique<ProbeLink>();
         SignalLog log;
         log.attach(link.get());
+        SilentListener silent;
         if (where == "blackhole") {
-            link->start("10.255.255.1", 81);
+            QVERIFY(silent.isValid());
+            link->start("127.0.0.1", silent.port());
             QTest::qWait(200);
+            // Still connecting: neither up nor counting down.
+            QVERIFY(!link->isConnected());
+            QCOMPARE(link->reconnectSecs(), 0);
+            QVERIFY(log.events.isEmpty());
         } else if (where == "waiting") {
             const quint16 port = peer.port();
             peer.server.close();
