@@ -1,6 +1,7 @@
 // The price link against the test price server: subscription, quotes into the
 // latest-price map and the charts, reconnects and unreadable records.
 #include "ClientGlobals.h"
+#include "ModalAnswerer.h"
 #include "PriceRecordWriter.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_PriceInterface.h"
@@ -32,6 +33,8 @@ private slots:
         QVERIFY(m_dataHome.isValid());
         qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
         g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        // The main window opens the login window, which reports the missing server list.
+        new ModalAnswerer(this);
         m_window = new QOrvoClient_MainWindow(nullptr);
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
 
