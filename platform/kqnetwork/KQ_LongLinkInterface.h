@@ -60,7 +60,7 @@ public:
 
     // Starts the thread, which connects to host:port and reconnects after
     // every drop. Ports are unsigned 16-bit. A second call while the thread
-    // runs does nothing.
+    // runs does nothing; a link whose stop flag is set stays stopped.
     void start(const QString& host, unsigned short port);
     // Bytes written first on every connection (a reconnect repeats them).
     void setFirstMsg(const QByteArray& bytes);

@@ -1,14 +1,18 @@
 // The trade link against the test trade server: the login envelope as the
 // first message of every connection, replies cut into texts, the reconnect
 // signals, giving up, the receive cap and stopping.
+#include "ClientGlobals.h"
 #include "DigestForms.h"
 #include "EnvelopeCodec.h"
 #include "GbkText.h"
+#include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_TradeInterface.h"
 #include "SilentListener.h"
+#include "TEVCLIENT_DataManager.h"
 #include "TestTradeServer.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -44,6 +48,13 @@ KQ_ReconnectPolicy fastPolicy(int delaySecs = 2, int maxAttempts = 10)
     p.tickMs = 20;
     return p;
 }
+
+// Exposes the receiver count of the link's signals.
+class WiringProbe : public QOrvoClient_TradeInterface
+{
+public:
+    using QObject::receivers;
+};
 
 QString unframed(const QByteArray& message)
 {
@@ -174,6 +185,28 @@ private slots:
         QTRY_COMPARE(server.receivedOn(1).size(), 1);
         QCOMPARE(server.receivedOn(1).first().raw, server.receivedOn(0).first().raw);
         QVERIFY(log.texts.isEmpty());
+    }
+
+    void wiredToTheMainWindow()
+    {
+        QTemporaryDir dataHome;
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        {
+            // No event loop runs here, so the window's login window never opens.
+            QOrvoClient_MainWindow window;
+            window.setAttribute(Qt::WA_DeleteOnClose, false);
+            QCOMPARE(g_mainWindow, &window);
+            WiringProbe link;
+            for (const char* signal : {SIGNAL(signal_NetStateChanged(int)),
+                                       SIGNAL(signal_DataReceived(QSharedPointer<QString>)),
+                                       SIGNAL(signal_ReconnectError()), SIGNAL(signal_Reconnect()),
+                                       SIGNAL(signal_ReconnectTimer(int))})
+                QVERIFY2(link.receivers(signal) == 1, signal);
+            QCOMPARE(link.receivers(SIGNAL(signal_traderReceived(QSharedPointer<QString>))), 0);
+        }
+        TEVCLIENT_DataManager::deleteGlobalDM();
+        g_dataManager = nullptr;
     }
 
     void deletedWhileConnectingIsGoneQuickly()
