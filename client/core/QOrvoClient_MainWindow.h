@@ -55,6 +55,8 @@ public:
     void startPriceNetwork();
     // After a refused login: drops both links and shows a fresh login window with the message.
     void backToLogin(const QString& message);
+    // Acts on one complete reply text of the trade server.
+    void dispatchTradeReply(const QString& text);
 
     // Login fields read by other windows.
     int m_userId = 0;
@@ -125,6 +127,15 @@ public slots:
 
 private slots:
     void slot_NetStateChanged(int state);
+
+private:
+    void handleLoginReply(const QString& para);
+    // Deletes both links and empties their labels.
+    void dropLinks();
+    // Whether the object is the current trade or price link.
+    bool isCurrentLink(QObject* link) const;
+    // Sets the label of the link that sent a signal to its name + suffix.
+    void setLinkText(QObject* link, const QString& suffix);
 };
 
 // Moves `widget` so that its centre lies on the centre of `reference`'s geometry.

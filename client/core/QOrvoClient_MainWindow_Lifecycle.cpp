@@ -1,18 +1,36 @@
 // Login lifecycle: logging in, the two links, reconnects and the way back to the login window.
 #include "QOrvoClient_MainWindow.h"
 
+#include "CentrePages.h"
 #include "ClientGlobals.h"
+#include "ClientSound.h"
+#include "DigestForms.h"
 #include "QOrvoClient_LoginWindow.h"
+#include "QOrvoClient_PriceInterface.h"
+#include "QOrvoClient_TradeInterface.h"
 #include "TEVCLIENT_DataManager.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QLabel>
+#include <QMessageBox>
+#include <QWebView>
+
+namespace {
+const QString kTradeLinkName = QStringLiteral("交易网络");
+const QString kPriceLinkName = QStringLiteral("报价网络");
+const QString kLinkUp = QStringLiteral("连接成功");
+const QString kReconnecting = QStringLiteral("断开..正在重连..");
+const QString kReconnectCountdown = QStringLiteral("断开,%1秒后开始重连..");
+// Both links send a heartbeat when nothing else went out for this long.
+constexpr int kHeartSecs = 10;
+const QByteArray kPriceSubscription = QByteArrayLiteral("{\"cmdCode\":\"7002\"}\r\n\r\n");
+}
 
 void QOrvoClient_MainWindow::StartLogin(const QString& user, const QString& password, const QString& tradeHost,
                                         int tradePort, const QString& graphHost, int graphPort,
                                         const QString& priceHost, int pricePort)
 {
-    Q_UNUSED(tradeHost);
-    Q_UNUSED(tradePort);
     m_loginName = user;
     m_password = password;
     m_userId = 0;
@@ -20,12 +38,44 @@ void QOrvoClient_MainWindow::StartLogin(const QString& user, const QString& pass
     m_graphPort = graphPort;
     m_priceServer = priceHost;
     m_pricePort = pricePort;
+
+    delete m_tradeInterface;
+    m_tradeInterface = new QOrvoClient_TradeInterface(this);
+    m_tradeInterface->setHeartSecs(kHeartSecs);
+    // The password never goes to the debug output.
+    qDebug() << "QOrvoClient_MainWindow::StartLogin" << tradeHost << tradePort << user << "***";
+    m_tradeInterface->startWithLogin(tradeHost, quint16(tradePort), user, password);
     m_tradeNetLabel->setText(QStringLiteral("正在连接交易网络"));
 }
 
 void QOrvoClient_MainWindow::startPriceNetwork()
 {
+    delete m_priceInterface;
+    m_priceInterface = nullptr;
+    qDebug() << "QOrvoClient_MainWindow::startPriceNetwork()" << m_priceServer << m_pricePort;
+    m_priceInterface = new QOrvoClient_PriceInterface(this);
+    m_priceInterface->setHeartSecs(kHeartSecs);
+    m_priceInterface->setFirstMsg(kPriceSubscription);
+    m_priceInterface->start(m_priceServer, quint16(m_pricePort));
     m_priceNetLabel->setText(QStringLiteral("正在连接报价网络"));
+
+    const QString credential = md5HexDashed(m_loginName + md5HexDashed(m_password));
+    if (m_webView)
+        m_webView->load(CentrePages::currencyPage(m_loginName, credential));
+}
+
+void QOrvoClient_MainWindow::dropLinks()
+{
+    if (m_tradeInterface) {
+        delete m_tradeInterface;
+        m_tradeInterface = nullptr;
+        m_tradeNetLabel->clear();
+    }
+    if (m_priceInterface) {
+        delete m_priceInterface;
+        m_priceInterface = nullptr;
+        m_priceNetLabel->clear();
+    }
 }
 
 void QOrvoClient_MainWindow::slot_startTradeNetwork()
@@ -38,6 +88,7 @@ void QOrvoClient_MainWindow::slot_startTradeNetwork()
     g_merpMap.clear();
     g_bankRoll = BankRoll();
     m_userInfo.realName.clear();
+    dropLinks();
 
     emit signal_bankRollChange(g_bankRoll);
     emit signal_Relogin();
@@ -49,6 +100,7 @@ void QOrvoClient_MainWindow::slot_startTradeNetwork()
 
 void QOrvoClient_MainWindow::backToLogin(const QString& message)
 {
+    dropLinks();
     m_online = false;
     auto* login = new QOrvoClient_LoginWindow(nullptr);
     login->showMessage(message);
@@ -56,10 +108,49 @@ void QOrvoClient_MainWindow::backToLogin(const QString& message)
     login->raise();
 }
 
-void QOrvoClient_MainWindow::slot_ReconnectError() {}
+bool QOrvoClient_MainWindow::isCurrentLink(QObject* link) const
+{
+    return link && (link == static_cast<QObject*>(m_tradeInterface) || link == static_cast<QObject*>(m_priceInterface));
+}
 
-void QOrvoClient_MainWindow::slot_Reconnect() {}
+void QOrvoClient_MainWindow::setLinkText(QObject* link, const QString& suffix)
+{
+    // Signals still queued from a link that has since been deleted name no label.
+    if (!isCurrentLink(link))
+        return;
+    if (link == static_cast<QObject*>(m_tradeInterface))
+        m_tradeNetLabel->setText(kTradeLinkName + suffix);
+    else
+        m_priceNetLabel->setText(kPriceLinkName + suffix);
+}
 
-void QOrvoClient_MainWindow::slot_ReconnectTimer(int) {}
+void QOrvoClient_MainWindow::slot_NetStateChanged(int state)
+{
+    if (!isCurrentLink(sender()))
+        return;
+    if (state == 0) {
+        ClientSound::play(QString::fromLatin1(ClientSound::kDisconnect));
+        m_netState = 2;
+        m_online = false;
+        return;
+    }
+    setLinkText(sender(), kLinkUp);
+}
 
-void QOrvoClient_MainWindow::slot_NetStateChanged(int) {}
+void QOrvoClient_MainWindow::slot_Reconnect()
+{
+    setLinkText(sender(), kReconnecting);
+}
+
+void QOrvoClient_MainWindow::slot_ReconnectTimer(int seconds)
+{
+    setLinkText(sender(), kReconnectCountdown.arg(seconds));
+}
+
+void QOrvoClient_MainWindow::slot_ReconnectError()
+{
+    if (!isCurrentLink(sender()))
+        return;
+    QMessageBox::about(this, QStringLiteral("网络故障"), QStringLiteral("多次网络重连失败,检查网络并重新打开程序"));
+    QCoreApplication::quit();
+}

@@ -1,0 +1,258 @@
+// The login lifecycle against the test trade and price servers: the login
+// request, refusals, the status bar through drops and reconnects, the
+// return to the login window from the menu, and the end after failed reconnects.
+#include "ClientGlobals.h"
+#include "ClientSound.h"
+#include "KQ_LongLinkInterface.h"
+#include "ModalAnswerer.h"
+#include "QOrvoClient_LoginWindow.h"
+#include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_MenuBar.h"
+#include "QOrvoClient_PriceInterface.h"
+#include "QOrvoClient_TradeInterface.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TestConfigFiles.h"
+#include "TestPriceServer.h"
+#include "TestTradeServer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QList<QOrvoClient_LoginWindow*> loginWindows()
+{
+    QList<QOrvoClient_LoginWindow*> result;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* login = qobject_cast<QOrvoClient_LoginWindow*>(widget))
+            result << login;
+    }
+    return result;
+}
+
+// Seconds of the reconnect count-down in these tests.
+constexpr int kDelaySecs = 3;
+}
+
+class TestLoginLifecycle : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dataHome.isValid());
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        KQ_ReconnectPolicy policy;
+        policy.delaySecs = kDelaySecs;
+        policy.tickMs = 300;
+        policy.maxAttempts = 3;
+        policy.connectTimeoutMs = 1000;
+        KQ_LongLinkInterface::setReconnectPolicy(policy);
+        ClientSound::setObserver([this](const QString& path) { m_sounds << path; });
+        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+    }
+
+    void cleanupTestCase()
+    {
+        ClientSound::setObserver({});
+        TEVCLIENT_DataManager::deleteGlobalDM();
+        g_dataManager = nullptr;
+    }
+
+    void init()
+    {
+        m_answerer = std::make_unique<ModalAnswerer>();
+        m_trade = std::make_unique<TestTradeServer>();
+        m_price = std::make_unique<TestPriceServer>();
+        QVERIFY(m_trade->start());
+        QVERIFY(m_price->start());
+        TestConfigFiles::writeUserFile(QByteArray());
+        TestConfigFiles::writeServerConfig(TestConfigFiles::serverList(
+            {{QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), m_trade->port(), QStringLiteral("127.0.0.1"),
+              m_price->port()}},
+            {QStringLiteral("默认"), QStringLiteral("127.0.0.1"), m_trade->port(), QString(), 0}));
+        m_sounds.clear();
+        m_main = new QOrvoClient_MainWindow(nullptr);
+        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        QTRY_COMPARE(loginWindows().size(), 1);
+    }
+
+    void cleanup()
+    {
+        delete m_main.data();
+        for (QOrvoClient_LoginWindow* login : loginWindows())
+            delete login;
+        m_trade.reset();
+        m_price.reset();
+        m_answerer.reset();
+    }
+
+    void loginRequestReachesTheServer()
+    {
+        login(QStringLiteral("u1"), QStringLiteral("pw"));
+        QCOMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("正在连接交易网络"));
+        QTRY_COMPARE(m_trade->received().size(), 1);
+        const TestTradeServer::Received first = m_trade->received().first();
+        QVERIFY(first.request.valid());
+        QCOMPARE(first.request.bc, QStringLiteral("login"));
+        QVERIFY(first.request.body.startsWith(QStringLiteral("{\"loginname\":\"u1\",\"loginpwd\":\"")));
+        QTRY_COMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("交易网络连接成功"));
+        QVERIFY(loginWindows().isEmpty());
+    }
+
+    void refusedLoginReturnsToTheLoginWindow()
+    {
+        m_trade->setReply(QStringLiteral("login"), {TestTradeServer::reply(QStringLiteral("login"),
+                                                                           TestTradeServer::loginRefused(QStringLiteral("密码错误")))});
+        g_orderList = {COrderDTO()};
+        g_bankRoll.price = 5.0;
+        login(QStringLiteral("u1"), QStringLiteral("bad"));
+        QTRY_COMPARE(loginWindows().size(), 1);
+        QTRY_VERIFY(!m_answerer->boxes().isEmpty());
+        QCOMPARE(m_answerer->boxes().first().title, QStringLiteral("登录"));
+        QCOMPARE(m_answerer->boxes().first().text, QStringLiteral("密码错误"));
+        QOrvoClient_LoginWindow* window = loginWindows().first();
+        QCOMPARE(window->parentWidget(), nullptr);
+        QCOMPARE(window->message(), QStringLiteral("密码错误"));
+        QVERIFY(window->isVisible());
+        QVERIFY(m_main->m_tradeInterface == nullptr);
+        QCOMPARE(label(m_main->m_tradeNetLabel), QString());
+        // The lists and the funds keep their values.
+        QCOMPARE(g_orderList.size(), 1);
+        QCOMPARE(g_bankRoll.price, 5.0);
+        g_orderList.clear();
+        g_bankRoll = BankRoll();
+    }
+
+    void tradeLinkDropAndReconnect()
+    {
+        loginOnline();
+        const int before = m_trade->connectionCount();
+        m_trade->dropClients();
+        QTRY_COMPARE(m_sounds, QStringList{QStringLiteral("Sounds/disconnect.wav")});
+        QVERIFY(!m_main->m_online);
+        QCOMPARE(m_main->m_netState, 2);
+        QTRY_COMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("交易网络断开,%1秒后开始重连..").arg(kDelaySecs));
+        QTRY_COMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("交易网络连接成功"));
+        QCOMPARE(m_trade->connectionCount(), before + 1);
+        // The login goes out again first on the new connection.
+        QTRY_VERIFY(!m_trade->receivedOn(before).isEmpty());
+        QCOMPARE(m_trade->receivedOn(before).first().raw, m_trade->receivedOn(0).first().raw);
+    }
+
+    void priceLinkCountdownTouchesOnlyThePriceLabel()
+    {
+        loginOnline();
+        m_price->dropClients();
+        QTRY_COMPARE(label(m_main->m_priceNetLabel), QStringLiteral("报价网络断开,%1秒后开始重连..").arg(kDelaySecs));
+        QCOMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("交易网络连接成功"));
+        QVERIFY(!m_main->m_online);
+        QTRY_COMPARE(label(m_main->m_priceNetLabel), QStringLiteral("报价网络连接成功"));
+        QTRY_COMPARE(m_price->subscriptionCount(), 2);
+        QVERIFY(!m_main->m_online);  // only a new accepted login sets it again
+    }
+
+    void menuLoginWhileOnline()
+    {
+        loginOnline();
+        g_bankRoll.price = 100.0;
+        QStringList order;
+        connect(m_main, &QOrvoClient_MainWindow::signal_bankRollChange, this, [&](BankRoll& funds) {
+            order << QStringLiteral("funds");
+            QCOMPARE(funds.price, 0.0);
+        });
+        connect(m_main, &QOrvoClient_MainWindow::signal_Relogin, this, [&] { order << QStringLiteral("relogin"); });
+        QPointer<QOrvoClient_TradeInterface> trade = m_main->m_tradeInterface;
+        QPointer<QOrvoClient_PriceInterface> price = m_main->m_priceInterface;
+        m_main->m_menuBar->loginAction()->trigger();
+        QVERIFY(trade.isNull());
+        QVERIFY(price.isNull());
+        QVERIFY(m_main->m_tradeInterface == nullptr && m_main->m_priceInterface == nullptr);
+        QCOMPARE(label(m_main->m_tradeNetLabel), QString());
+        QCOMPARE(label(m_main->m_priceNetLabel), QString());
+        QCOMPARE(order, (QStringList{QStringLiteral("funds"), QStringLiteral("relogin")}));
+        QVERIFY(!m_main->m_online);
+        QCOMPARE(m_main->m_userId, 0);
+        QVERIFY(g_merpMap.isEmpty() && g_priceMap.isEmpty());
+        QCOMPARE(loginWindows().size(), 1);
+        QCOMPARE(loginWindows().first()->parentWidget(), m_main.data());
+        disconnect(m_main, nullptr, this, nullptr);
+    }
+
+    void staleLinksAreIgnored()
+    {
+        loginOnline();
+        // A link that is not the current one: its reply and its drop must not act.
+        QOrvoClient_TradeInterface stale(nullptr);
+        const QString refused = EnvelopeCodec::replyText(QStringLiteral("login"),
+                                                         TestTradeServer::loginRefused(QStringLiteral("密码错误")));
+        QMetaObject::invokeMethod(&stale, "signal_DataReceived",
+                                  Q_ARG(QSharedPointer<QString>, QSharedPointer<QString>::create(refused.left(refused.size() - 4))));
+        QMetaObject::invokeMethod(&stale, "signal_NetStateChanged", Q_ARG(int, 0));
+        QMetaObject::invokeMethod(&stale, "signal_ReconnectTimer", Q_ARG(int, 9));
+        QCoreApplication::processEvents();
+        QVERIFY(m_answerer->boxes().isEmpty());
+        QVERIFY(loginWindows().isEmpty());
+        QVERIFY(m_main->m_online);
+        QVERIFY(m_sounds.isEmpty());
+        QCOMPARE(label(m_main->m_priceNetLabel), QStringLiteral("报价网络连接成功"));
+    }
+
+    void failedReconnectsEndTheProgram()
+    {
+        loginOnline();
+        m_trade->setAccepting(false);
+        m_trade->dropClients();
+        QTimer fallback;
+        fallback.setSingleShot(true);
+        connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        fallback.start(20000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(m_answerer->boxes().size(), 1);
+        QCOMPARE(m_answerer->boxes().first().title, QStringLiteral("网络故障"));
+        QCOMPARE(m_answerer->boxes().first().text, QStringLiteral("多次网络重连失败,检查网络并重新打开程序"));
+    }
+
+private:
+    static QString label(QLabel* label) { return label ? label->text() : QStringLiteral("<none>"); }
+
+    void login(const QString& user, const QString& password)
+    {
+        QOrvoClient_LoginWindow* window = loginWindows().first();
+        window->findChild<QComboBox*>(QStringLiteral("m_userNameComboBox"))->setEditText(user);
+        window->findChild<QLineEdit*>(QStringLiteral("m_passwordLineEdit"))->setText(password);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("m_loginPushButton")), Qt::LeftButton);
+        QTRY_VERIFY(loginWindows().isEmpty());
+    }
+
+    void loginOnline()
+    {
+        m_trade->setReply(QStringLiteral("login"),
+                          {TestTradeServer::reply(QStringLiteral("login"),
+                                                  TestTradeServer::loginAccepted(7, QStringLiteral("张三,6222,0,3")))});
+        login(QStringLiteral("u1"), QStringLiteral("pw"));
+        QTRY_VERIFY(m_main->m_online);
+        QCOMPARE(m_main->m_userId, 7);
+        QTRY_COMPARE(label(m_main->m_priceNetLabel), QStringLiteral("报价网络连接成功"));
+        QTRY_COMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("交易网络连接成功"));
+        QTRY_COMPARE(m_price->subscriptionCount(), 1);
+        QCOMPARE(m_main->m_priceServer, QStringLiteral("127.0.0.1"));
+    }
+
+    QTemporaryDir m_dataHome;
+    std::unique_ptr<ModalAnswerer> m_answerer;
+    std::unique_ptr<TestTradeServer> m_trade;
+    std::unique_ptr<TestPriceServer> m_price;
+    QPointer<QOrvoClient_MainWindow> m_main;
+    QStringList m_sounds;
+};
+
+QTEST_MAIN(TestLoginLifecycle)
+#include "tst_loginlifecycle.moc"
