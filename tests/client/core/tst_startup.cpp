@@ -5,6 +5,8 @@
 #include "CommandLine.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_PriceInterface.h"
+#include "QOrvoClient_TradeInterface.h"
 #include "QSpyWindow.h"
 
 #include <QApplication>
@@ -119,6 +121,35 @@ private slots:
         QCOMPARE(texts, QStringList{QStringLiteral("参数错误，请用Launcher启动系统")});
         QCOMPARE(titles, QStringList{QStringLiteral("OrvoClient")});
         QVERIFY(g_dataManager == nullptr);
+    }
+
+    void quitWhileLinksRun()
+    {
+        // Ending the loop with quit() while both links keep reconnecting:
+        // the main window goes first (joining the link threads), then the
+        // data manager.
+        QPointer<QObject> tradeLink;
+        QPointer<QObject> priceLink;
+        QList<QByteArray> storage{"OrvoClient", "11&11"};
+        QVector<char*> argv{storage[0].data(), storage[1].data(), nullptr};
+        int argc = 2;
+        const int code = runClient(argc, argv.data(), [&](QApplication& app) {
+            new ModalAnswerer(&app);
+            QTimer::singleShot(300, &app, [&] {
+                QOrvoClient_MainWindow* window = g_mainWindow;
+                window->StartLogin(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("127.0.0.1"), 1,
+                                   QStringLiteral("127.0.0.1"), 1, QStringLiteral("127.0.0.1"), 1);
+                window->startPriceNetwork();
+                tradeLink = window->m_tradeInterface;
+                priceLink = window->m_priceInterface;
+                QTimer::singleShot(100, [] { QCoreApplication::quit(); });
+            });
+        });
+        QCOMPARE(code, 0);
+        QVERIFY(g_mainWindow == nullptr);
+        QVERIFY(g_dataManager == nullptr);
+        QVERIFY(tradeLink.isNull());
+        QVERIFY(priceLink.isNull());
     }
 
     void switchesAreWholeAndCaseSensitive()
