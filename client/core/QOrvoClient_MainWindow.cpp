@@ -5,6 +5,7 @@
 #include "GbkText.h"
 #include "QOrvoClient_MenuBar.h"
 #include "QOrvoClient_NumDataCache.h"
+#include "QOrvoClient_TradeInterface.h"
 #include "ui_QOrvoClient_MainWindow.h"
 
 #include <QFile>
@@ -68,7 +69,8 @@ QOrvoClient_MainWindow::~QOrvoClient_MainWindow()
 
 void QOrvoClient_MainWindow::sendTradeRequest(const QString& text)
 {
-    Q_UNUSED(text);
+    if (m_tradeInterface)
+        m_tradeInterface->sendRequest(Gbk::fromUnicode(text));
 }
 
 void QOrvoClient_MainWindow::slot_merpSelectChange()

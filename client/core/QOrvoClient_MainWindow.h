@@ -55,8 +55,14 @@ public:
     void startPriceNetwork();
     // After a refused login: drops both links and shows a fresh login window with the message.
     void backToLogin(const QString& message);
-    // Acts on one complete reply text of the trade server.
+
+    // Runs the handling of one trade reply text (an envelope, no terminator).
     void dispatchTradeReply(const QString& text);
+    // A second way in, not used by the link: dispatches every complete
+    // message of buffer (cut at "\r\n\r\n") and keeps the unfinished rest.
+    void dispatchReplyBuffer(QString& buffer);
+    // Dispatches each balanced {...} object of text in turn.
+    void dispatchReplyObjects(const QString& text);
 
     // Login fields read by other windows.
     int m_userId = 0;
@@ -64,6 +70,7 @@ public:
 
 private:
     Ui::QOrvoClient_MainWindow* m_ui = nullptr;
+    void onLoginReply(const QString& para);
 
 public:
     bool m_isSimulate = false;
@@ -129,7 +136,6 @@ private slots:
     void slot_NetStateChanged(int state);
 
 private:
-    void handleLoginReply(const QString& para);
     // Deletes both links and empties their labels.
     void dropLinks();
     // Whether the object is the current trade or price link.

@@ -2,18 +2,51 @@
 #include "QOrvoClient_MainWindow.h"
 
 #include "ClientGlobals.h"
+#include "CommandLine.h"
+#include "JsonReply.h"
+#include "MerpDeliverResponse.h"
+#include "QOrvoClient_AddOrderResponse.h"
+#include "QOrvoClient_ChangePositionResponse.h"
+#include "QOrvoClient_DeleteOrderResponse.h"
+#include "QOrvoClient_LoadUserInfoResponse.h"
+#include "QOrvoClient_LoginRequest.h"
 #include "QOrvoClient_LoginResponse.h"
+#include "QOrvoClient_OutoffUserRequest.h"
 #include "QOrvoClient_Response.h"
+#include "QOrvoClient_SysMessage.h"
 #include "QOrvoClient_TradeInterface.h"
+#include "QOrvoClient_UpdateUserResponse.h"
 #include "TEVCLIENT_DataManager.h"
+#include "TradeCommands.h"
+#include "TradeCounter.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QLabel>
+#include <QMessageBox>
 
 namespace {
-const QString kProductTitle = QStringLiteral("铭拓挂牌交易系统");
-// A refused login with this reason also ends the program.
-const QString kBannedUser = QStringLiteral("禁止登录用户");
+
+const char kSystemName[] = "铭拓挂牌交易系统";
+const char kRefusedForGood[] = "禁止登录用户";
+
+// Box text of a cancel result; empty for results that show no box.
+QString cancelResultText(int result, int orderId)
+{
+    switch (result) {
+    case 1:
+        return orderId != 0 ? QStringLiteral("撤单成功") : QString();
+    case 12:
+        return QStringLiteral("未找到对应用户");
+    case 13:
+        return QStringLiteral("用户订单已经成交或者已经撤销");
+    case 15:
+        return QStringLiteral("订单正在交易中");
+    default:
+        return QString();
+    }
+}
+
 }
 
 void QOrvoClient_MainWindow::slot_PriceDataFromTrade(QSharedPointer<QString> text)
@@ -31,16 +64,87 @@ void QOrvoClient_MainWindow::dispatchTradeReply(const QString& text)
 {
     QOrvoClient_Response response;
     response.parse(text);
-    if (response.Bc == QLatin1String("login"))
-        handleLoginReply(response.Para);
+    const QString& bc = response.Bc;
+    const QString& para = response.Para;
+
+    if (bc == QLatin1String(TradeCommand::kLogin)) {
+        onLoginReply(para);
+    } else if (bc == QLatin1String(TradeCommand::kLoadUserInfo)) {
+        qDebug() << para;
+        QOrvoClient_LoadUserInfoResponse::parsePositionList(para, g_positionList);
+        QOrvoClient_LoadUserInfoResponse::parseOrderList(para, g_orderList);
+        QOrvoClient_LoadUserInfoResponse::parseUserInfoReply(para, g_bankRoll);
+        emit signal_positionListChange(g_positionList);
+        emit signal_orderListChange(g_orderList);
+        emit signal_bankRollChange(g_bankRoll);
+    } else if (bc == QLatin1String(TradeCommand::kPushAll)) {
+        qDebug() << "Push_all";
+    } else if (bc == QLatin1String(TradeCommand::kAddOrder)) {
+        QOrvoClient_AddOrderResponse result;
+        result.parseOrderResult(para);
+        slot_loadUserInfo();
+        emit signal_addOrderResult(result.result);
+        emit signal_bankRollChange(g_bankRoll);
+    } else if (bc == QLatin1String(TradeCommand::kDeleteOrder)) {
+        QOrvoClient_DeleteOrderResponse result;
+        result.parseOrderResult(para);
+        const QString box = cancelResultText(result.result, result.orderid);
+        if (result.result == 1 && result.orderid != 0)
+            _TradeCounter::whenCancel(static_cast<unsigned int>(result.orderid));
+        if (!box.isEmpty())
+            QMessageBox::about(this, QStringLiteral("撤单"), box);
+        slot_loadUserInfo();
+        emit signal_bankRollChange(g_bankRoll);
+    } else if (bc == QLatin1String(TradeCommand::kUpdateUser)) {
+        qDebug() << "update_user" << para;
+        QOrvoClient_UpdateUserResponse::parseUserInfoReply(para, g_bankRoll);
+        QOrvoClient_UpdateUserResponse::parseOrderList(para, g_orderList);
+        QOrvoClient_UpdateUserResponse::parsePositionList(para, g_positionList);
+        emit signal_bankRollChange(g_bankRoll);
+        emit signal_orderListChange(g_orderList);
+        emit signal_positionListChange(g_positionList);
+    } else if (bc == QLatin1String(TradeCommand::kUpdatePosition)) {
+        QOrvoClient_ChangePositionResponse result;
+        result.parseChangeResult(para);
+        emit signal_changeResponse(result.result);
+    } else if (bc == QLatin1String(TradeCommand::kOutoffUser)) {
+        // Built as the server's request would be, and never sent.
+        QOrvoClient_OutoffUserRequest request;
+        request.Bc = bc;
+        request.Tag = QString::fromLatin1(TradeCommand::kTagGateServer);
+        request.setText(para);
+        QMessageBox::about(this, QStringLiteral("错误"),
+                           QStringLiteral("服务器主动断开连接,请查看是否用户在别的地方登录."));
+        if (!CommandLine::hasSwitch(CommandLine::kDebug))
+            QCoreApplication::quit();
+    } else if (bc == QLatin1String(TradeCommand::kDelivery)) {
+        qDebug() << text;
+        // The reply is read as JSON data; a reply that cannot be read, or
+        // has no "result", reads as a failure code, never as success (0).
+        const QString deliveryPara = JsonReply::parse(text).toText("Para");
+        qDebug() << bc << deliveryPara;
+        MerpDeliverResponse result;
+        parseMerpDeliverResponse(result, deliveryPara);
+        emit signal_merpDeliverResponse(result.result);
+    } else if (bc == QLatin1String(TradeCommand::kUserState)) {
+        // Log in again on the open link; the answer comes back as "login".
+        QOrvoClient_LoginRequest request;
+        request.Bc = QString::fromLatin1(TradeCommand::kLogin);
+        request.Tag = QString::fromLatin1(TradeCommand::kTagLogin);
+        request.m_loginName = m_loginName;
+        request.m_password = m_password;
+        sendTradeRequest(request.toString() + QLatin1String(TradeCommand::kTerminator));
+    }
+    // "xt", any other word and texts that are not envelopes: dropped silently.
 }
 
-void QOrvoClient_MainWindow::handleLoginReply(const QString& para)
+void QOrvoClient_MainWindow::onLoginReply(const QString& para)
 {
     QOrvoClient_LoginResponse login;
     login.parse(para);
+
     if (!login.isAccepted()) {
-        if (login.reason == kBannedUser)
+        if (login.reason == QString::fromUtf8(kRefusedForGood))
             QCoreApplication::quit();
         backToLogin(login.reason);
         return;
@@ -48,16 +152,18 @@ void QOrvoClient_MainWindow::handleLoginReply(const QString& para)
 
     g_merpMap = login.merpMap;
     m_martMap = login.martMap;
-    m_userInfo.uid = int(login.uid);
+    m_userInfo.uid = static_cast<int>(login.uid);
     m_userInfo.realName = login.realName;
     m_userInfo.bankCard = login.bankCard;
     m_userInfo.state = login.state;
     m_userInfo.orderDelay = login.orderDelay;
     m_userId = m_userInfo.uid;
 
-    const QString form = m_isSimulate ? QStringLiteral("%1 [模拟用户 用户名:%2][用户姓名:%3]")
-                                      : QStringLiteral("%1 [正式用户 用户名:%2][用户姓名:%3]");
-    setWindowTitle(form.arg(kProductTitle, m_loginName, m_userInfo.realName));
+    // All three values go in at once, so a "%" in a name is never taken for
+    // a place marker of the next one.
+    const QString titleForm = m_isSimulate ? QStringLiteral("%1 [模拟用户 用户名:%2][用户姓名:%3]")
+                                           : QStringLiteral("%1 [正式用户 用户名:%2][用户姓名:%3]");
+    setWindowTitle(titleForm.arg(QString::fromUtf8(kSystemName), m_loginName, m_userInfo.realName));
     if (g_envLabel)
         g_envLabel->setText(m_isSimulate ? QStringLiteral("模拟环境") : QStringLiteral("实盘环境"));
 
@@ -65,7 +171,46 @@ void QOrvoClient_MainWindow::handleLoginReply(const QString& para)
     emit signal_initRiskValue();
     m_netState = 0;
     if (g_dataManager)
-        g_dataManager->setServerAddr(m_graphServer, quint16(m_graphPort));
+        g_dataManager->setServerAddr(m_graphServer, static_cast<unsigned short>(m_graphPort));
+
+    if (!m_noticesShown) {
+        auto* notices = new QOrvoClient_SysMessage(true, this);
+        notices->showCentered();
+        notices->raise();
+        m_noticesShown = true;
+    }
+
     startPriceNetwork();
     m_online = true;
+}
+
+void QOrvoClient_MainWindow::dispatchReplyBuffer(QString& buffer)
+{
+    const QLatin1String terminator(TradeCommand::kTerminator);
+    for (;;) {
+        const int at = buffer.indexOf(terminator);
+        if (at < 0)
+            return;
+        const QString message = buffer.left(at);
+        buffer.remove(0, at + terminator.size());
+        dispatchReplyObjects(message);
+    }
+}
+
+void QOrvoClient_MainWindow::dispatchReplyObjects(const QString& text)
+{
+    int depth = 0;
+    int start = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('{')) {
+            if (depth == 0)
+                start = i;
+            ++depth;
+        } else if (c == QLatin1Char('}') && depth > 0) {
+            if (--depth == 0)
+                dispatchTradeReply(text.mid(start, i - start + 1));
+        }
+    }
+    // An object whose braces never balance is dropped.
 }

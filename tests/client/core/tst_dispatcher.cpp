@@ -1,0 +1,412 @@
+// The trade reply dispatcher driven by scripted reply texts: which signals
+// each command word emits and in what order, which requests follow on the
+// trade link, the cancel boxes, the login branches, and the program's end
+// on "outoff_user" and "禁止登录用户" (checked in a child process).
+#include "ClientGlobals.h"
+#include "EnvelopeCodec.h"
+#include "ModalAnswerer.h"
+#include "QOrvoClient_LoginWindow.h"
+#include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_Request.h"
+#include "QOrvoClient_SysMessage.h"
+#include "QOrvoClient_TradeInterface.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TestConfigFiles.h"
+#include "TestTradeServer.h"
+#include "TradeCounter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// The reply text as the link hands it over: the envelope without terminator.
+QString replyText(const QString& bc, const QString& paraJson)
+{
+    QString text = EnvelopeCodec::replyText(bc, paraJson);
+    text.chop(4);
+    return text;
+}
+
+// A request that only marks a point in the stream of sent requests.
+class MarkerRequest : public QOrvoClient_Request
+{
+public:
+    MarkerRequest() : QOrvoClient_Request(QStringLiteral("marker"), QStringLiteral("data")) {}
+    QString bodyText() const override { return QStringLiteral("{}\n"); }
+};
+
+const char kMerlist[] = "[{\"mpcode\":\"kmAg100\",\"mpname\":\"白银100克\",\"mpamount\":1,\"mpmart\":1},"
+                        "{\"mpcode\":\"Cu1T\",\"mpname\":\"铜1吨\",\"mpamount\":1,\"mpmart\":2}]";
+const char kMartlist[] = "[{\"mtid\":1,\"mtname\":\"白银市场\",\"mttype\":0},{\"mtid\":2,\"mtname\":\"铜市场\",\"mttype\":0}]";
+
+QString acceptedLoginReply(int uid)
+{
+    return replyText(QStringLiteral("login"),
+                     QStringLiteral("{\"rst\":\"T\",\"reason\":\"张三,6222,0,3\",\"uid\":%1,\"merlist\":%2,\"martlist\":%3}")
+                         .arg(uid)
+                         .arg(QString::fromUtf8(kMerlist), QString::fromUtf8(kMartlist)));
+}
+
+QList<QOrvoClient_LoginWindow*> loginWindows()
+{
+    QList<QOrvoClient_LoginWindow*> result;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* login = qobject_cast<QOrvoClient_LoginWindow*>(widget))
+            result << login;
+    }
+    return result;
+}
+
+int sysMessageCount()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        count += qobject_cast<QOrvoClient_SysMessage*>(widget) != nullptr;
+    return count;
+}
+
+void writeServerList()
+{
+    const TestConfigFiles::Entry entry{QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), 9,
+                                       QStringLiteral("127.0.0.1"), 19};
+    TestConfigFiles::writeServerConfig(TestConfigFiles::serverList({entry}, entry));
+}
+
+// Child process: one main window dispatches the reply given in base64 once
+// the event loop runs. Exit code 0 when the program quit, 42 when it went on.
+int runDispatchChild(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    writeServerList();
+    g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+    int code = 0;
+    {
+        QOrvoClient_MainWindow window;
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        ModalAnswerer answerer;
+        const QString reply = QString::fromUtf8(QByteArray::fromBase64(argv[2]));
+        QTimer::singleShot(200, &window, [&window, reply] {
+            qDeleteAll(loginWindows());
+            window.dispatchTradeReply(reply);
+        });
+        QTimer::singleShot(3000, &app, [] { QCoreApplication::exit(42); });
+        code = app.exec();
+        qDeleteAll(loginWindows());
+    }
+    TEVCLIENT_DataManager::deleteGlobalDM();
+    return code;
+}
+
+}
+
+class TestDispatcher : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dataHome.isValid());
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        writeServerList();
+        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        m_window = new QOrvoClient_MainWindow(nullptr);
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        QTRY_COMPARE(loginWindows().size(), 1);
+        qDeleteAll(loginWindows());
+
+        QVERIFY(m_graph.listen(QHostAddress::LocalHost));
+        m_window->m_graphServer = QStringLiteral("127.0.0.1");
+        m_window->m_graphPort = m_graph.serverPort();
+        m_window->m_loginName = QStringLiteral("demo");
+        m_window->m_password = QStringLiteral("123456");
+
+        QVERIFY(m_server.start());
+        m_link = new QOrvoClient_TradeInterface(nullptr);
+        m_link->startWithLogin(QStringLiteral("127.0.0.1"), m_server.port(), QStringLiteral("demo"),
+                               QStringLiteral("123456"));
+        m_window->m_tradeInterface = m_link;
+        QTRY_COMPARE(m_server.received().size(), 1);
+        QCOMPARE(m_server.received().first().request.bc, QStringLiteral("login"));
+
+        const auto log = [this](const char* name) { return [this, name] { m_signals << QString::fromLatin1(name); }; };
+        connect(m_window, &QOrvoClient_MainWindow::signal_positionListChange, this, log("positions"));
+        connect(m_window, &QOrvoClient_MainWindow::signal_orderListChange, this, log("orders"));
+        connect(m_window, &QOrvoClient_MainWindow::signal_bankRollChange, this, log("funds"));
+        connect(m_window, &QOrvoClient_MainWindow::signal_initRiskValue, this, log("risk"));
+        connect(m_window, &QOrvoClient_MainWindow::signal_addOrderResult, this,
+                [this](int r) { m_signals << QStringLiteral("addOrder %1").arg(r); });
+        connect(m_window, &QOrvoClient_MainWindow::signal_changeResponse, this,
+                [this](int r) { m_signals << QStringLiteral("change %1").arg(r); });
+        connect(m_window, &QOrvoClient_MainWindow::signal_merpDeliverResponse, this,
+                [this](int r) { m_signals << QStringLiteral("deliver %1").arg(r); });
+    }
+
+    void cleanupTestCase()
+    {
+        m_window->m_tradeInterface = nullptr;
+        delete m_link;
+        qDeleteAll(loginWindows());
+        delete m_window;
+        TEVCLIENT_DataManager::deleteGlobalDM();
+        g_dataManager = nullptr;
+    }
+
+    void branches_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QStringList>("signalNames");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QString>("box");
+
+        const QStringList none;
+        const QStringList reload{QStringLiteral("load_userinfo")};
+        const QString account = QStringLiteral(
+            "{\"user\":7,\"price\":1000.5,\"positionlist\":[{\"id\":2,\"number\":3,\"mmcode\":\"kmAg100\"}],"
+            "\"orderlist\":[{\"id\":5,\"oddnumber\":0,\"mmcode\":\"kmAg100\"}]}");
+        QTest::newRow("load_userinfo") << replyText("load_userinfo", account)
+                                       << QStringList{"positions", "orders", "funds"} << none << QString();
+        QTest::newRow("update_user") << replyText("update_user", account)
+                                     << QStringList{"funds", "orders", "positions"} << none << QString();
+        QTest::newRow("Push_all") << replyText("Push_all", "{}") << none << none << QString();
+        QTest::newRow("add_order") << replyText("add_order", "{\"result\":1}")
+                                   << QStringList{"addOrder 1", "funds"} << reload << QString();
+        QTest::newRow("add_order refused") << replyText("add_order", "{\"result\":\"3\"}")
+                                           << QStringList{"addOrder 3", "funds"} << reload << QString();
+        QTest::newRow("cancel done") << replyText("del_order", "{\"result\":1,\"orderid\":5}") << QStringList{"funds"}
+                                     << reload << QStringLiteral("撤单/撤单成功");
+        QTest::newRow("cancel done, id 0") << replyText("del_order", "{\"result\":1,\"orderid\":0}")
+                                           << QStringList{"funds"} << reload << QString();
+        QTest::newRow("cancel 12") << replyText("del_order", "{\"result\":12}") << QStringList{"funds"} << reload
+                                   << QStringLiteral("撤单/未找到对应用户");
+        QTest::newRow("cancel 13") << replyText("del_order", "{\"result\":13}") << QStringList{"funds"} << reload
+                                   << QStringLiteral("撤单/用户订单已经成交或者已经撤销");
+        QTest::newRow("cancel 14") << replyText("del_order", "{\"result\":14}") << QStringList{"funds"} << reload
+                                   << QString();
+        QTest::newRow("cancel 15") << replyText("del_order", "{\"result\":15}") << QStringList{"funds"} << reload
+                                   << QStringLiteral("撤单/订单正在交易中");
+        QTest::newRow("update_position") << replyText("update_position", "{\"result\":22}")
+                                         << QStringList{"change 22"} << none << QString();
+        QTest::newRow("update_position unreadable") << replyText("update_position", "not json")
+                                                    << QStringList{"change -1"} << none << QString();
+        QTest::newRow("delivery") << replyText("delivery", "{\"result\":0,\"user\":7}") << QStringList{"deliver 0"}
+                                  << none << QString();
+        QTest::newRow("delivery 8") << replyText("delivery", "{\"result\":8}") << QStringList{"deliver 8"} << none
+                                    << QString();
+        // A delivery reply that cannot be read, or has no result, is no success.
+        QTest::newRow("delivery unreadable") << replyText("delivery", "({result:0})") << QStringList{"deliver -1"}
+                                             << none << QString();
+        QTest::newRow("delivery without result") << replyText("delivery", "{\"user\":7}")
+                                                 << QStringList{"deliver -1"} << none << QString();
+        QTest::newRow("user_state") << replyText("user_state", "{}") << none << QStringList{"login"} << QString();
+        QTest::newRow("xt") << replyText("xt", "{\"result\":1}") << none << none << QString();
+        QTest::newRow("unknown word") << replyText("Add_order", "{\"result\":1}") << none << none << QString();
+        QTest::newRow("not JSON") << QStringLiteral("{\"Bc\":\"add_order\"") << none << none << QString();
+        QTest::newRow("no envelope") << QStringLiteral("add_order") << none << none << QString();
+    }
+
+    void branches()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QStringList, signalNames);
+        QFETCH(QStringList, requests);
+        QFETCH(QString, box);
+
+        const int before = m_server.received().size();
+        m_signals.clear();
+        ModalAnswerer answerer;
+        m_window->dispatchTradeReply(reply);
+        QCOMPARE(m_signals, signalNames);
+        QStringList boxes;
+        for (const ModalAnswerer::Box& b : answerer.boxes())
+            boxes << b.title + QLatin1Char('/') + b.text;
+        QCOMPARE(boxes, box.isEmpty() ? QStringList() : QStringList{box});
+        QCOMPARE(sentSince(before), requests);
+    }
+
+    void splittingPair()
+    {
+        m_signals.clear();
+        QString buffer = replyText("update_position", "{\"result\":1}") + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("junk ") + replyText("update_position", "{\"result\":2}")
+            + replyText("update_position", "{\"result\":3}") + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("{\"Bc\":\"upd");
+        m_window->dispatchReplyBuffer(buffer);
+        QCOMPARE(m_signals, (QStringList{"change 1", "change 2", "change 3"}));
+        QCOMPARE(buffer, QStringLiteral("{\"Bc\":\"upd"));
+
+        // An object whose braces never balance ends the scan and is dropped.
+        m_signals.clear();
+        m_window->dispatchReplyObjects(QStringLiteral("} ") + replyText("update_position", "{\"result\":4}")
+                                       + QStringLiteral(" {\"Bc\":\"update_position\""));
+        QCOMPARE(m_signals, QStringList{"change 4"});
+    }
+
+    void userStateSendsTheFirstLoginAgain()
+    {
+        const int before = m_server.received().size();
+        m_window->dispatchTradeReply(replyText("user_state", "{}"));
+        QCOMPARE(sentSince(before), QStringList{"login"});
+        const EnvelopeCodec::Request again = m_server.received().at(before).request;
+        const EnvelopeCodec::Request first = m_server.received().first().request;
+        QVERIFY(again.valid());
+        QCOMPARE(again.tag, QStringLiteral("login"));
+        QCOMPARE(again.body, first.body);
+    }
+
+    void cancelCountsDown()
+    {
+        COrderDTO order;
+        order.id = 5;
+        order.mmcode = QStringLiteral("kmAg100");
+        g_orderList = {order};
+        _TradeCounter::dayOrderCounts() = {{QStringLiteral("kmAg100"), 2}};
+        ModalAnswerer answerer;
+        const int before = m_server.received().size();
+        m_window->dispatchTradeReply(replyText("del_order", "{\"result\":1,\"orderid\":5}"));
+        QCOMPARE(_TradeCounter::dayOrderCounts().value("kmAg100"), 1);
+        m_window->dispatchTradeReply(replyText("del_order", "{\"result\":1,\"orderid\":0}"));
+        m_window->dispatchTradeReply(replyText("del_order", "{\"result\":13,\"orderid\":5}"));
+        QCOMPARE(_TradeCounter::dayOrderCounts().value("kmAg100"), 1);
+        QCOMPARE(sentSince(before).size(), 3);
+        _TradeCounter::dayOrderCounts().clear();
+        g_orderList.clear();
+    }
+
+    void acceptedLogin_data()
+    {
+        QTest::addColumn<bool>("simulated");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("environment");
+        QTest::newRow("real") << false << QStringLiteral("铭拓挂牌交易系统 [正式用户 用户名:demo][用户姓名:张三]")
+                              << QStringLiteral("实盘环境");
+        QTest::newRow("simulated") << true << QStringLiteral("铭拓挂牌交易系统 [模拟用户 用户名:demo][用户姓名:张三]")
+                                   << QStringLiteral("模拟环境");
+    }
+
+    void acceptedLogin()
+    {
+        QFETCH(bool, simulated);
+        QFETCH(QString, title);
+        QFETCH(QString, environment);
+        m_window->m_isSimulate = simulated;
+        m_window->m_userId = 0;
+        m_window->m_netState = 2;
+        m_signals.clear();
+        const int before = m_server.received().size();
+
+        m_window->dispatchTradeReply(acceptedLoginReply(4321));
+        QCOMPARE(m_window->windowTitle(), title);
+        QCOMPARE(g_envLabel->text(), environment);
+        QCOMPARE(m_window->m_userId, 4321);
+        QCOMPARE(m_window->m_userInfo.uid, 4321);
+        QCOMPARE(m_window->m_userInfo.realName, QStringLiteral("张三"));
+        QCOMPARE(m_window->m_userInfo.bankCard, QStringLiteral("6222"));
+        QCOMPARE(m_window->m_userInfo.orderDelay, 3);
+        QCOMPARE(m_window->m_netState, 0);
+        QVERIFY(m_window->m_online);
+        QCOMPARE(g_merpMap.keys(), (QStringList{"Cu1T", "kmAg100"}));
+        QCOMPARE(m_window->m_martMap.size(), 2);
+        QCOMPARE(m_signals, QStringList{"risk"});
+        // The first request after the login is the user information, with the new id.
+        QCOMPARE(sentSince(before), QStringList{"load_userinfo"});
+        QCOMPARE(m_server.received().at(before).request.body, QStringLiteral("{\"info\":0,\"user\":4321}"));
+        // The announcements open after the first accepted login of the run only.
+        QTRY_COMPARE(sysMessageCount(), 1);
+        QVERIFY(m_window->m_noticesShown);
+    }
+
+    void refusedLoginKeepsTheState()
+    {
+        const QString title = m_window->windowTitle();
+        const QStringList codes = g_merpMap.keys();
+        const int uid = m_window->m_userId;
+        ModalAnswerer answerer;
+        m_window->dispatchTradeReply(replyText("login", "{\"rst\":\"F\",\"reason\":\"密码错误\",\"uid\":99}"));
+        QCOMPARE(m_window->windowTitle(), title);
+        QCOMPARE(g_merpMap.keys(), codes);
+        QCOMPARE(m_window->m_userId, uid);
+        QCOMPARE(m_window->m_userInfo.uid, uid);
+        QCOMPARE(loginWindows().size(), 1);
+        QTRY_VERIFY(answerer.texts().contains(QStringLiteral("密码错误")));
+        qDeleteAll(loginWindows());
+    }
+
+    void programEnd_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<int>("exitCode");
+        const QString outoff = replyText("outoff_user", "{}");
+        QTest::newRow("outoff_user") << outoff << false << 0;
+        QTest::newRow("outoff_user, -dbg") << outoff << true << 42;
+        QTest::newRow("banned user") << replyText("login", "{\"rst\":\"F\",\"reason\":\"禁止登录用户\"}") << false << 0;
+        QTest::newRow("wrong password") << replyText("login", "{\"rst\":\"F\",\"reason\":\"密码错误\"}") << false << 42;
+    }
+
+    void programEnd()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, debug);
+        QFETCH(int, exitCode);
+        QTemporaryDir home;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        child.setProcessEnvironment(env);
+        QStringList arguments{QStringLiteral("--dispatch-child"), QString::fromLatin1(reply.toUtf8().toBase64())};
+        if (debug)
+            arguments << QStringLiteral("-dbg");
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), exitCode);
+    }
+
+private:
+    // Command words the server received after the first `before` frames, up
+    // to a marker request sent now (so "nothing sent" is known for sure).
+    QStringList sentSince(int before)
+    {
+        MarkerRequest marker;
+        m_window->sendTradeRequest(marker.toString() + QStringLiteral("\r\n\r\n"));
+        QStringList words;
+        const bool seen = QTest::qWaitFor(
+            [&] {
+                const auto& frames = m_server.received();
+                return frames.size() > before && frames.last().request.bc == QLatin1String("marker");
+            },
+            5000);
+        if (!seen)
+            return {QStringLiteral("<no marker>")};
+        const auto& frames = m_server.received();
+        for (int i = before; i < frames.size() - 1; ++i)
+            words << frames.at(i).request.bc;
+        return words;
+    }
+
+    QTemporaryDir m_dataHome;
+    QOrvoClient_MainWindow* m_window = nullptr;
+    QPointer<QOrvoClient_TradeInterface> m_link;
+    TestTradeServer m_server;
+    QTcpServer m_graph;
+    QStringList m_signals;
+};
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--dispatch-child") == 0)
+        return runDispatchChild(argc, argv);
+    QApplication app(argc, argv);
+    TestDispatcher test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_dispatcher.moc"
