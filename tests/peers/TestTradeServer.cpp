@@ -85,6 +85,17 @@ void TestTradeServer::send(const QByteArray& bytes)
     }
 }
 
+bool TestTradeServer::sendTo(int connection, const QByteArray& bytes)
+{
+    for (const Client& client : qAsConst(m_clients)) {
+        if (client.connection == connection && client.socket) {
+            client.socket->write(bytes);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TestTradeServer::sendSplit(const QByteArray& bytes, const QList<int>& cuts, int gapMs)
 {
     QList<QByteArray> pieces;
@@ -206,7 +217,8 @@ void TestTradeServer::handleFrame(Client& client, const QByteArray& frame)
     r.indexInConnection = client.frames++;
     r.raw = frame;
     r.request = EnvelopeCodec::decodeRequest(frame);
-    m_received << r;
+    if (m_keepReceived)
+        m_received << r;
     if (!r.request.valid()) {
         ++m_badRequests;
     } else if (m_script.contains(r.request.bc)) {

@@ -64,6 +64,11 @@ public:
 
     // To every open connection, in one write each.
     void send(const QByteArray& bytes);
+    // To one connection (numbered as in Received); false when it is not open.
+    bool sendTo(int connection, const QByteArray& bytes);
+    // Whether received frames are kept for received() (default true); a
+    // long-running server turns it off so its memory stays bounded.
+    void setKeepReceived(bool keep) { m_keepReceived = keep; }
     // To every open connection: bytes cut before each offset in cuts
     // (ascending, inside the bytes), the pieces written gapMs apart.
     void sendSplit(const QByteArray& bytes, const QList<int>& cuts, int gapMs = 30);
@@ -103,4 +108,5 @@ private:
     int m_connections = 0;
     int m_heartbeats = 0;
     int m_badRequests = 0;
+    bool m_keepReceived = true;
 };

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <json/value.h>
+
+// The simulated centre's account book, in memory: users with their funds,
+// positions and open orders, and the commodities and markets. It answers the
+// trade requests as the centre would, with the client's result codes, and
+// fills resting orders as prices move. No sockets: the centre feeds it the
+// decoded request bodies and the walking prices.
+class CentreBook
+{
+public:
+    struct Commodity
+    {
+        QString code;
+        QString name;
+        int id = 0;
+        int market = 1;
+        int amount = 1;          // units per lot
+        double basePrice = 0.0;  // where the price walk starts
+        double step = 1.0;       // price step
+        int precision = 0;
+        int marginMode = 100;    // 0 per lot, 100 percent, 1000 per mille
+        double margin = 10.0;
+        int feeMode = 1000;
+        double fee = 0.5;
+    };
+
+    struct Position
+    {
+        int id = 0;
+        bool isBuy = true;
+        QString code;
+        double price = 0.0;
+        int lots = 0;
+        double loss = 0.0;
+        double profit = 0.0;
+        QString time;
+    };
+
+    struct Order
+    {
+        int id = 0;
+        int user = 0;
+        QString code;
+        bool isBuy = true;
+        int kind = 0;  // 0 opens a position, 1 closes one
+        int lots = 0;
+        double price = 0.0;
+        int matchid = -1;
+        QString time;
+    };
+
+    struct User
+    {
+        int uid = 0;
+        QString loginName;
+        QString password;
+        QString realName;
+        QString bankCard;
+        double balance = 0.0;
+        QList<Position> positions;
+        QList<Order> orders;
+    };
+
+    // Result codes of the order requests (1 is success).
+    enum OrderResult {
+        OrderDone = 1,
+        OrderNoUser = 2,
+        OrderNoFunds = 3,
+        OrderNoGoods = 4,
+        OrderNoCommodity = 21,
+        OrderClosed = 22,
+        OrderBadKind = 25,
+        OrderBadSide = 26,
+        OrderBadLots = 27,
+        CancelNoUser = 12,
+        CancelGone = 13,
+    };
+    // Result codes of the position and delivery requests (0 is success).
+    enum ChangeResult { ChangeDone = 0, ChangeNoUser = 2, ChangeNoPosition = 3 };
+
+    CentreBook();
+
+    // The centre's users, commodities and markets.
+    static QList<User> defaultUsers();
+    static QList<Commodity> defaultCommodities();
+
+    const QList<Commodity>& commodities() const { return m_commodities; }
+    const Commodity* commodity(const QString& code) const;
+    QStringList codes() const;
+    User* user(int uid);
+    const QList<User>& users() const { return m_users; }
+
+    // The login: the user's uid, or 0 with the refusal reason. The password
+    // is accepted in its dashed-digest form or as typed.
+    int login(const QString& loginName, const QString& loginPassword, QString* reason) const;
+    // The "Para" of the login reply for a known user.
+    Json::Value loginReply(int uid) const;
+    // The "Para" of a "load_userinfo" or "update_user" reply.
+    Json::Value userInfo(int uid) const;
+    // Whether the page credential matches the user's (the web pages' "pwd").
+    bool pageCredentialMatches(const QString& loginName, const QString& credential) const;
+    const User* userByName(const QString& loginName) const;
+
+    int addOrder(int uid, const QString& code, int isBuy, int lots, double price, int kind, int matchid);
+    // The cancelled order's id goes to orderId.
+    int cancelOrder(int uid, quint32 orderId);
+    int setStopLoss(int uid, int isBuy, const QString& code, double loss);
+    int setLossAndProfit(int uid, int positionId, double loss, double profit);
+    int deliver(int uid, const QString& code, int isBuy, int lots);
+
+    // The latest price of every commodity; resting orders and stop prices
+    // act on it. Returns the uids whose account changed.
+    QList<int> setPrice(const QString& code, double price);
+    double price(const QString& code) const { return m_prices.value(code, 0.0); }
+
+    // Clock of the book's time texts; tests may fix it.
+    void setClock(const QDateTime& now) { m_fixedNow = now; }
+
+private:
+    QString now() const;
+    double marginOf(const Commodity& c, double price, int lots) const;
+    double feeOf(const Commodity& c, double price, int lots) const;
+    double frozenByPositions(const User& u) const;
+    double frozenByOrders(const User& u) const;
+    double available(const User& u) const;
+    bool fill(User& u, Order& order, double price);  // true when filled
+    int heldLots(const User& u, const QString& code, bool isBuy) const;
+    void takeLots(User& u, const QString& code, bool isBuy, int lots, double closePrice, bool settle);
+
+    QList<Commodity> m_commodities;
+    QList<User> m_users;
+    QMap<QString, double> m_prices;
+    int m_nextOrderId = 100001;
+    int m_nextPositionId = 500001;
+    QDateTime m_fixedNow;
+};

@@ -1,0 +1,78 @@
+#include "CentreHttp.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+const QByteArray kHeadEnd = QByteArrayLiteral("\r\n\r\n");
+}
+
+CentreHttp::CentreHttp(Handler handler, QObject* parent)
+    : QObject(parent), m_handler(std::move(handler)), m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &CentreHttp::onNewConnection);
+}
+
+bool CentreHttp::start(quint16 port)
+{
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 CentreHttp::port() const
+{
+    return m_server->serverPort();
+}
+
+QUrl CentreHttp::requestUrl(const QByteArray& head)
+{
+    const int lineEnd = head.indexOf("\r\n");
+    const QList<QByteArray> parts = head.left(lineEnd < 0 ? head.size() : lineEnd).split(' ');
+    if (parts.size() != 3 || parts.at(0) != "GET" || !parts.at(1).startsWith('/')
+        || !parts.at(2).startsWith("HTTP/"))
+        return QUrl();
+    return QUrl::fromEncoded("http://127.0.0.1" + parts.at(1), QUrl::TolerantMode);
+}
+
+QByteArray CentreHttp::response(const Reply& reply)
+{
+    const QByteArray reason = reply.status == 200 ? "OK" : reply.status == 404 ? "Not Found" : "Bad Request";
+    return "HTTP/1.0 " + QByteArray::number(reply.status) + ' ' + reason + "\r\nContent-Type: " + reply.contentType
+        + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n"
+        + reply.body;
+}
+
+void CentreHttp::onNewConnection()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(kIdleMs, socket, [socket] { socket->abort(); });
+    }
+}
+
+void CentreHttp::onReadyRead(QTcpSocket* socket)
+{
+    QByteArray head = socket->property("head").toByteArray() + socket->readAll();
+    const int end = head.indexOf(kHeadEnd);
+    if (end < 0) {
+        if (head.size() > kMaxHead)
+            socket->abort();
+        else
+            socket->setProperty("head", head);
+        return;
+    }
+    socket->disconnect(this);
+    ++m_requests;
+    const QUrl url = requestUrl(head.left(end));
+    Reply reply;
+    if (!url.isValid()) {
+        reply.status = 400;
+        reply.body = "bad request";
+    } else {
+        reply = m_handler(url);
+    }
+    socket->write(response(reply));
+    socket->disconnectFromHost();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A small HTTP/1.0 server on 127.0.0.1 for the centre's web pages: GET only,
+// one request per connection, answered whole and closed. Requests whose head
+// outgrows kMaxHead, or that do not finish within kIdleMs, are dropped.
+class CentreHttp : public QObject
+{
+    Q_OBJECT
+public:
+    struct Reply
+    {
+        int status = 200;
+        QByteArray contentType = "text/html; charset=utf-8";
+        QByteArray body;
+    };
+    using Handler = std::function<Reply(const QUrl& url)>;
+
+    static constexpr int kMaxHead = 16 * 1024;
+    static constexpr int kIdleMs = 10000;
+
+    explicit CentreHttp(Handler handler, QObject* parent = nullptr);
+
+    bool start(quint16 port);
+    quint16 port() const;
+    int requestCount() const { return m_requests; }
+
+    // The head of a GET request to the URL it names (path and query as
+    // sent); an invalid URL for anything else. Pure, for the tests.
+    static QUrl requestUrl(const QByteArray& head);
+    static QByteArray response(const Reply& reply);
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+
+    Handler m_handler;
+    QTcpServer* m_server = nullptr;
+    int m_requests = 0;
+};

@@ -1,0 +1,361 @@
+#include "SimulatedCentre.h"
+
+#include "ConfigFolder.h"
+#include "GbkText.h"
+#include "JsonReply.h"
+#include "TestPriceServer.h"
+#include "TestTradeServer.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QSaveFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+
+namespace {
+
+const char kLoopback[] = "127.0.0.1";
+// Quotes carry Beijing time as seconds, which the client turns back.
+constexpr qint64 kServerTimeShift = 8 * 3600;
+// Trading runs around the clock: equal opening and closing times.
+constexpr qint32 kOpenSeconds = 9 * 3600;
+
+Json::Value gbk(const QString& value)
+{
+    const QByteArray bytes = Gbk::fromUnicode(value);
+    return Json::Value(bytes.constData(), bytes.constData() + bytes.size());
+}
+
+Json::Value result(int uid, int code, const QString& clidoid)
+{
+    Json::Value para(Json::objectValue);
+    para["user"] = uid;
+    para["result"] = code;
+    para["info"] = "";
+    para["clidoid"] = gbk(clidoid);
+    return para;
+}
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+struct Notice
+{
+    int id;
+    const char* title;
+    const char* body;
+    const char* time;
+};
+
+const Notice kNotices[] = {
+    {3, "模拟交易中心开通", "模拟交易中心已开通，欢迎使用。行情为随机走势，仅供试用。", "2024-06-01 09:00:00"},
+    {2, "交易时间说明", "本中心全天交易，委托价格优于现价时立即成交，否则挂单等待。", "2024-06-01 08:30:00"},
+    {1, "风险提示", "模拟帐户的资金与持仓只保存在本中心的内存中，中心关闭后清空。", "2024-06-01 08:00:00"},
+};
+
+}
+
+QString SimulatedCentre::realServerName()
+{
+    return QStringLiteral("铭拓实盘服务器");
+}
+
+QString SimulatedCentre::simulatedServerName()
+{
+    return QStringLiteral("铭拓模拟服务器");
+}
+
+SimulatedCentre::SimulatedCentre(QObject* parent)
+    : QObject(parent)
+    , m_trade(new TestTradeServer(this))
+    , m_price(new TestPriceServer(this))
+    , m_graph(new QTcpServer(this))
+{
+    m_trade->setKeepReceived(false);
+    connect(m_trade, &TestTradeServer::requestReceived, this, [this](const TestTradeServer::Received& r) {
+        if (r.request.valid())
+            onTradeRequest(r.connection, r.request.bc, r.request.body);
+    });
+    m_price->setCommodities(m_book.codes());
+    m_price->setTradingHoursOnSubscribe(kOpenSeconds, kOpenSeconds);
+    // A new subscriber sees every price at once.
+    connect(m_price, &TestPriceServer::subscribed, this, [this] { sendAllQuotes(); });
+    // The graph port takes connections and reads what they send.
+    connect(m_graph, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_graph->nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    connect(&m_walk, &QTimer::timeout, this, &SimulatedCentre::stepPrices);
+    for (const CentreBook::Commodity& c : m_book.commodities()) {
+        m_highs.insert(c.code, c.basePrice);
+        m_lows.insert(c.code, c.basePrice);
+    }
+}
+
+SimulatedCentre::~SimulatedCentre() = default;
+
+bool SimulatedCentre::start(const Ports& ports)
+{
+    if (!m_trade->start(quint16(ports.trade)) || !m_price->start(quint16(ports.price))
+        || !m_graph->listen(QHostAddress::LocalHost, quint16(ports.graph)))
+        return false;
+    if (ports.web >= 0) {
+        m_web = new CentreHttp([this](const QUrl& url) { return page(url); }, this);
+        if (!m_web->start(quint16(ports.web)))
+            return false;
+    }
+    return true;
+}
+
+quint16 SimulatedCentre::tradePort() const
+{
+    return m_trade->port();
+}
+
+quint16 SimulatedCentre::pricePort() const
+{
+    return m_price->port();
+}
+
+quint16 SimulatedCentre::graphPort() const
+{
+    return m_graph->serverPort();
+}
+
+quint16 SimulatedCentre::webPort() const
+{
+    return m_web ? m_web->port() : 0;
+}
+
+void SimulatedCentre::setQuoteInterval(int ms)
+{
+    if (ms <= 0)
+        m_walk.stop();
+    else
+        m_walk.start(ms);
+}
+
+void SimulatedCentre::stepPrices()
+{
+    for (const CentreBook::Commodity& c : m_book.commodities()) {
+        // A step of up to three price steps either way, kept within half
+        // and one and a half of the starting price.
+        const int steps = m_random.bounded(7) - 3;
+        double next = m_book.price(c.code) + steps * c.step;
+        next = qBound(c.basePrice * 0.5, next, c.basePrice * 1.5);
+        const qint32 lots = m_random.bounded(1, 21);
+        m_volumes[c.code] += lots;
+        m_turnovers[c.code] += next * lots * c.amount;
+        m_highs[c.code] = qMax(m_highs.value(c.code), next);
+        m_lows[c.code] = qMin(m_lows.value(c.code), next);
+        for (int uid : m_book.setPrice(c.code, next))
+            pushUserUpdate(uid);
+    }
+    sendAllQuotes();
+}
+
+void SimulatedCentre::sendAllQuotes()
+{
+    const quint64 seconds = quint64(QDateTime::currentSecsSinceEpoch() + kServerTimeShift);
+    m_price->beginBurst();
+    for (const CentreBook::Commodity& c : m_book.commodities()) {
+        const double last = m_book.price(c.code);
+        PriceQuoteRecord q;
+        q.last = float(last);
+        q.high = float(m_highs.value(c.code, last));
+        q.low = float(m_lows.value(c.code, last));
+        q.open = float(c.basePrice);
+        q.preClose = float(c.basePrice);
+        q.volume = m_volumes.value(c.code);
+        q.turnover = float(m_turnovers.value(c.code));
+        for (int level = 0; level < PriceWire::kLevels; ++level) {
+            q.bidPrice[level] = float(last - c.step * (level + 1));
+            q.askPrice[level] = float(last + c.step * (level + 1));
+            q.bidVolume[level] = 5 * (level + 1);
+            q.askVolume[level] = 4 * (level + 1);
+        }
+        q.seconds = seconds;
+        m_price->sendQuote(c.code, q);
+    }
+    m_price->endBurst();
+}
+
+void SimulatedCentre::reply(int connection, const char* bc, const Json::Value& para, int uid)
+{
+    m_trade->sendTo(connection, TestTradeServer::reply(QString::fromLatin1(bc), para, uid));
+}
+
+void SimulatedCentre::pushUserUpdate(int uid)
+{
+    for (auto it = m_sessions.constBegin(); it != m_sessions.constEnd(); ++it) {
+        if (it.value() == uid)
+            reply(it.key(), "update_user", m_book.userInfo(uid), uid);
+    }
+}
+
+void SimulatedCentre::onTradeRequest(int connection, const QString& bc, const QString& body)
+{
+    const JsonReply request = JsonReply::parse(body);
+    if (bc == QLatin1String("login")) {
+        QString reason;
+        const int uid = m_book.login(request.toText("loginname"), request.toText("loginpwd"), &reason);
+        if (uid == 0) {
+            reply(connection, "login", TestTradeServer::loginRefused(reason), 0);
+            return;
+        }
+        // The same user on another open connection is logged out there.
+        for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+            if (it.key() != connection && it.value() == uid) {
+                reply(it.key(), "outoff_user", Json::Value(Json::objectValue), uid);
+                it = m_sessions.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_sessions.insert(connection, uid);
+        reply(connection, "login", m_book.loginReply(uid), uid);
+        return;
+    }
+
+    const int uid = m_sessions.value(connection, 0);
+    if (bc == QLatin1String("load_userinfo")) {
+        reply(connection, "load_userinfo", m_book.userInfo(uid), uid);
+    } else if (bc == QLatin1String("add_order")) {
+        const int code = m_book.addOrder(uid, request.toText("mmcode"), request.toInt("Isbuy"), request.toInt("number"),
+                                         request.toDouble("price"), request.toInt("doadverse"),
+                                         request.toInt("matchid"));
+        Json::Value para = result(uid, code, request.toText("clidoid"));
+        para["orderid"] = 0;
+        reply(connection, "add_order", para, uid);
+    } else if (bc == QLatin1String("del_order")) {
+        const quint32 id = request.toUInt("orderid");
+        const int code = m_book.cancelOrder(uid, id);
+        Json::Value para = result(uid, code, QString());
+        para["orderid"] = Json::UInt(id);
+        reply(connection, "del_order", para, uid);
+    } else if (bc == QLatin1String("update_position")) {
+        const int code = request.contains("posid")
+            ? m_book.setLossAndProfit(uid, request.toInt("posid"), request.toDouble("loss"), request.toDouble("profit"))
+            : m_book.setStopLoss(uid, request.toInt("Isbuy"), request.toText("mmcode"), request.toDouble("loss"));
+        reply(connection, "update_position", result(uid, code, QString()), uid);
+    } else if (bc == QLatin1String("delivery")) {
+        const int code = m_book.deliver(uid, request.toText("mmcode"), request.toInt("Isbuy"), request.toInt("number"));
+        reply(connection, "delivery", result(uid, code, request.toText("clidoid")), uid);
+    }
+}
+
+QByteArray SimulatedCentre::serverList() const
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("SvrConfig"));
+    w.writeTextElement(QStringLiteral("version"), QStringLiteral("1"));
+    const auto entry = [&](const QString& name, bool withPrice) {
+        w.writeStartElement(QStringLiteral("Actual"));
+        w.writeTextElement(QStringLiteral("AcName"), name);
+        w.writeTextElement(QStringLiteral("Ip"), QString::fromLatin1(kLoopback));
+        w.writeTextElement(QStringLiteral("Port"), QString::number(tradePort()));
+        w.writeTextElement(QStringLiteral("GraphServer"), QString::fromLatin1(kLoopback));
+        w.writeTextElement(QStringLiteral("GraphPort"), QString::number(graphPort()));
+        if (withPrice) {
+            w.writeTextElement(QStringLiteral("PriceServer"), QString::fromLatin1(kLoopback));
+            w.writeTextElement(QStringLiteral("PricePort"), QString::number(pricePort()));
+        }
+        w.writeEndElement();
+    };
+    entry(realServerName(), false);
+    w.writeStartElement(QStringLiteral("ActualList"));
+    entry(realServerName(), true);
+    entry(simulatedServerName(), true);
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
+}
+
+bool SimulatedCentre::writeServerList() const
+{
+    const QString dir = ConfigFolder::configDir();
+    if (!ConfigFolder::ensureExists(dir))
+        return false;
+    QSaveFile file(dir + QStringLiteral("SvrConfig.xml"));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(serverList());
+    return file.commit();
+}
+
+CentreHttp::Reply SimulatedCentre::page(const QUrl& url) const
+{
+    const QUrlQuery query(url);
+    const QString path = url.path();
+    CentreHttp::Reply reply;
+    if (path == QLatin1String("/WinForm/CurrencyList.aspx")) {
+        const QString name = query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded);
+        const QString pwd = query.queryItemValue(QStringLiteral("pwd"), QUrl::FullyDecoded);
+        QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"5\">"
+                                      "<title>资金信息</title></head><body style=\"font-family:sans-serif\">");
+        const CentreBook::User* user = m_book.userByName(name);
+        if (!user || !m_book.pageCredentialMatches(name, pwd)) {
+            html += QStringLiteral("<p>请先登录交易系统。</p>");
+        } else {
+            const Json::Value info = const_cast<CentreBook&>(m_book).userInfo(user->uid);
+            const double balance = info["price"].asDouble();
+            const double positions = info["positionsfreezing"].asDouble();
+            const double orders = info["orderfreezing"].asDouble();
+            html += QStringLiteral("<h3>%1 的资金</h3><table border=\"1\" cellpadding=\"4\" style=\"border-collapse:collapse\">")
+                        .arg(user->realName.toHtmlEscaped());
+            html += QStringLiteral("<tr><td>账户余额</td><td>%1</td></tr>").arg(money(balance));
+            html += QStringLiteral("<tr><td>持仓占用</td><td>%1</td></tr>").arg(money(positions));
+            html += QStringLiteral("<tr><td>委托冻结</td><td>%1</td></tr>").arg(money(orders));
+            html += QStringLiteral("<tr><td>可用资金</td><td>%1</td></tr></table>").arg(money(balance - positions - orders));
+            html += QStringLiteral("<h3>商品行情</h3><table border=\"1\" cellpadding=\"4\" style=\"border-collapse:collapse\">"
+                                   "<tr><th>代码</th><th>名称</th><th>最新价</th></tr>");
+            for (const CentreBook::Commodity& c : m_book.commodities())
+                html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
+                            .arg(c.code, c.name, QString::number(m_book.price(c.code), 'f', c.precision));
+            html += QStringLiteral("</table>");
+        }
+        reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
+        return reply;
+    }
+    if (path == QLatin1String("/ajaxhandler/dataupdate.ashx")) {
+        reply.contentType = "text/plain; charset=utf-8";
+        const QString flag = query.queryItemValue(QStringLiteral("flag"));
+        if (flag == QLatin1String("21")) {
+            QByteArray list = "{\"AfficeList\":[";
+            for (const Notice& n : kNotices) {
+                if (n.id != kNotices[0].id)
+                    list += ',';
+                list += "{\"acid\":" + QByteArray::number(n.id) + ",\"actitle\":\"" + QByteArray(n.title) + "\"}";
+            }
+            reply.body = list + "]}";
+            return reply;
+        }
+        if (flag == QLatin1String("22")) {
+            const int id = query.queryItemValue(QStringLiteral("id")).toInt();
+            for (const Notice& n : kNotices) {
+                if (n.id == id) {
+                    reply.body = "{\"acbody\":\"" + QByteArray(n.body) + "\",\"acedittime\":\"" + QByteArray(n.time)
+                        + "\"}";
+                    return reply;
+                }
+            }
+            reply.body = "{\"acbody\":\"\",\"acedittime\":\"\"}";
+            return reply;
+        }
+    }
+    reply.status = 404;
+    reply.body = "not found";
+    return reply;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "CentreBook.h"
+#include "CentreHttp.h"
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QTimer>
+
+class QTcpServer;
+class TestPriceServer;
+class TestTradeServer;
+
+// A trading centre on 127.0.0.1 for trying the client and for end-to-end
+// tests: the trade server answering from the account book, the price server
+// streaming random-walk quotes, a graph port, and the web pages. Everything
+// runs in the thread that owns it, driven by its event loop.
+class SimulatedCentre : public QObject
+{
+    Q_OBJECT
+public:
+    // Ports to listen on; 0 takes an ephemeral port, -1 (web only) serves no pages.
+    struct Ports
+    {
+        int trade = 0;
+        int price = 0;
+        int graph = 0;
+        int web = -1;
+    };
+    // The centre's web server port, where the client finds its pages.
+    static constexpr int kWebPort = 8091;
+    // Names of the two servers in the server list; the second is the
+    // simulated-account server (its name holds "模拟").
+    static QString realServerName();
+    static QString simulatedServerName();
+
+    explicit SimulatedCentre(QObject* parent = nullptr);
+    ~SimulatedCentre() override;
+
+    bool start(const Ports& ports);
+    quint16 tradePort() const;
+    quint16 pricePort() const;
+    quint16 graphPort() const;
+    quint16 webPort() const;
+
+    // One step of the price walk every interval (0 stops the walk).
+    void setQuoteInterval(int ms);
+    // One step: every commodity's price moves and its quote goes out.
+    void stepPrices();
+
+    // The client's server list pointing at this centre, in the file format
+    // the login window reads.
+    QByteArray serverList() const;
+    // Writes it to "SvrConfig.xml" in the configuration folder (whole or not at all).
+    bool writeServerList() const;
+
+    // The web pages, by URL.
+    CentreHttp::Reply page(const QUrl& url) const;
+
+    CentreBook& book() { return m_book; }
+    TestTradeServer* tradeServer() const { return m_trade; }
+    TestPriceServer* priceServer() const { return m_price; }
+    // The uid logged in on a trade connection, 0 when none.
+    int sessionUser(int connection) const { return m_sessions.value(connection, 0); }
+
+private:
+    void onTradeRequest(int connection, const QString& bc, const QString& body);
+    void reply(int connection, const char* bc, const Json::Value& para, int uid);
+    void pushUserUpdate(int uid);
+    void sendAllQuotes();
+
+    CentreBook m_book;
+    TestTradeServer* m_trade = nullptr;
+    TestPriceServer* m_price = nullptr;
+    QTcpServer* m_graph = nullptr;
+    CentreHttp* m_web = nullptr;
+    QTimer m_walk;
+    QRandomGenerator m_random{20240601u};
+    QHash<int, int> m_sessions;         // trade connection -> uid
+    QMap<QString, qint32> m_volumes;    // day volume per commodity
+    QMap<QString, double> m_turnovers;  // day turnover per commodity
+    QMap<QString, double> m_highs;
+    QMap<QString, double> m_lows;
+};

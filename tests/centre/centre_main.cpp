@@ -1,0 +1,60 @@
+// The simulated trading centre as a program: the trade, price and graph
+// servers and the web pages on 127.0.0.1, and a server list for the client
+// that points at them. Runs until it is stopped, or for --seconds.
+#include "SimulatedCentre.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QTimer>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("OrvoCentre"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Simulated trading centre on 127.0.0.1"));
+    parser.addHelpOption();
+    const QCommandLineOption trade(QStringLiteral("trade-port"), QStringLiteral("Trade server port (0: any)."),
+                                   QStringLiteral("port"), QStringLiteral("17001"));
+    const QCommandLineOption price(QStringLiteral("price-port"), QStringLiteral("Price server port (0: any)."),
+                                   QStringLiteral("port"), QStringLiteral("17002"));
+    const QCommandLineOption graph(QStringLiteral("graph-port"), QStringLiteral("Graph server port (0: any)."),
+                                   QStringLiteral("port"), QStringLiteral("17003"));
+    const QCommandLineOption web(QStringLiteral("web-port"), QStringLiteral("Web server port (-1: no pages)."),
+                                 QStringLiteral("port"), QString::number(SimulatedCentre::kWebPort));
+    const QCommandLineOption interval(QStringLiteral("interval"), QStringLiteral("Milliseconds between quotes."),
+                                      QStringLiteral("ms"), QStringLiteral("1000"));
+    const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Stop after this many seconds (0: run until stopped)."),
+                                     QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption noList(QStringLiteral("no-server-list"), QStringLiteral("Do not write the client's server list."));
+    parser.addOptions({trade, price, graph, web, interval, seconds, noList});
+    parser.process(app);
+
+    SimulatedCentre centre;
+    SimulatedCentre::Ports ports;
+    ports.trade = parser.value(trade).toInt();
+    ports.price = parser.value(price).toInt();
+    ports.graph = parser.value(graph).toInt();
+    ports.web = parser.value(web).toInt();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!centre.start(ports)) {
+        err << "OrvoCentre: cannot listen on the given ports\n";
+        return 1;
+    }
+    if (!parser.isSet(noList) && !centre.writeServerList()) {
+        err << "OrvoCentre: cannot write the server list\n";
+        return 1;
+    }
+    centre.setQuoteInterval(parser.value(interval).toInt());
+    const int limit = parser.value(seconds).toInt();
+    if (limit > 0)
+        QTimer::singleShot(limit * 1000, &app, &QCoreApplication::quit);
+
+    out << "OrvoCentre ready trade=" << centre.tradePort() << " price=" << centre.pricePort()
+        << " graph=" << centre.graphPort() << " web=" << centre.webPort() << "\n";
+    out.flush();
+    return app.exec();
+}
