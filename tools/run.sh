@@ -1,15 +1,46 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the client the way the
-# launcher does (start argument "11&11"), on the user's display or, when
-# there is none, under a virtual X server.
+# Installs what is missing, builds, starts the simulated trading centre on
+# 127.0.0.1 (which writes the client's server list pointing at itself), and
+# starts the client the way the launcher does (start argument "11&11"), on
+# the user's display or, when there is none, under a virtual X server. The
+# centre is stopped when the client exits.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
 build="${ORVO_BUILD_DIR:-$root/build}"
 cd "$build/bin"
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec ./OrvoClient "11&11" "$@"
+
+centre_pid=""
+stop_centre() {
+  if [ -n "$centre_pid" ]; then
+    kill "$centre_pid" 2>/dev/null || true
+    wait "$centre_pid" 2>/dev/null || true
+  fi
+}
+if [ -x ./OrvoCentre ]; then
+  centre_log="$(mktemp "${TMPDIR:-/tmp}/orvo-centre.XXXXXX.log")"
+  ./OrvoCentre >"$centre_log" 2>&1 &
+  centre_pid=$!
+  trap stop_centre EXIT
+  # Wait for the centre to listen: at most 10 s.
+  for _ in $(seq 100); do
+    grep -q "OrvoCentre ready" "$centre_log" && break
+    kill -0 "$centre_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! grep -q "OrvoCentre ready" "$centre_log"; then
+    echo "The simulated centre did not start:" >&2
+    cat "$centre_log" >&2
+    exit 1
+  fi
+  echo "Simulated centre running (log: $centre_log). Log in as demo / 123456."
 else
-  exec xvfb-run -a -s "-screen 0 1600x900x24" ./OrvoClient "11&11" "$@"
+  echo "No simulated centre in this build (tests are off); starting the client alone." >&2
+fi
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  ./OrvoClient "11&11" "$@"
+else
+  xvfb-run -a -s "-screen 0 1600x900x24" ./OrvoClient "11&11" "$@"
 fi

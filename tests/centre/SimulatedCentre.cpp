@@ -77,7 +77,6 @@ SimulatedCentre::SimulatedCentre(QObject* parent)
     , m_price(new TestPriceServer(this))
     , m_graph(new QTcpServer(this))
 {
-    m_trade->setKeepReceived(false);
     connect(m_trade, &TestTradeServer::requestReceived, this, [this](const TestTradeServer::Received& r) {
         if (r.request.valid())
             onTradeRequest(r.connection, r.request.bc, r.request.body);

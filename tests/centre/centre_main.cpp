@@ -2,6 +2,7 @@
 // servers and the web pages on 127.0.0.1, and a server list for the client
 // that points at them. Runs until it is stopped, or for --seconds.
 #include "SimulatedCentre.h"
+#include "TestTradeServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,6 +34,8 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     SimulatedCentre centre;
+    // A long run keeps no record of the requests it answered.
+    centre.tradeServer()->setKeepReceived(false);
     SimulatedCentre::Ports ports;
     ports.trade = parser.value(trade).toInt();
     ports.price = parser.value(price).toInt();

@@ -1,0 +1,187 @@
+// The simulated centre on its own: the account book's answers, the server
+// list as the client reads it, and the web pages over HTTP.
+#include "CentreBook.h"
+#include "CentreHttp.h"
+#include "DigestForms.h"
+#include "ServerConfigFile.h"
+#include "SimulatedCentre.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray fetch(const QUrl& url)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(QNetworkRequest(url));
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
+        return "<timeout>";
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
+}
+
+class TestCentre : public QObject
+{
+    Q_OBJECT
+private slots:
+    void logins_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("uid");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("digest") << "demo" << md5HexDashed("123456") << 1001 << QString();
+        QTest::newRow("as typed") << "trader" << "888888" << 1002 << QString();
+        QTest::newRow("wrong password") << "demo" << md5HexDashed("12345") << 0 << QStringLiteral("密码错误");
+        QTest::newRow("unknown user") << "nobody" << "x" << 0 << QStringLiteral("用户不存在");
+        QTest::newRow("name in other case") << "DEMO" << "123456" << 0 << QStringLiteral("用户不存在");
+    }
+
+    void logins()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(int, uid);
+        QFETCH(QString, reason);
+        CentreBook book;
+        QString why;
+        QCOMPARE(book.login(name, password, &why), uid);
+        QCOMPARE(why, reason);
+    }
+
+    // One account through opening, resting, closing, stops and delivery,
+    // with the funds checked by hand: silver 460, margin 10 %, fee 0.6 per mille.
+    void orderBook()
+    {
+        CentreBook book;
+        const int demo = 1001;
+        QCOMPARE(book.addOrder(demo, "kmAg100", 1, 2, 470.0, 0, -1), int(CentreBook::OrderDone));
+        CentreBook::User* u = book.user(demo);
+        QCOMPARE(u->positions.size(), 1);
+        QCOMPARE(u->positions.first().price, 460.0);  // filled at the current price
+        QVERIFY(qFuzzyCompare(u->balance, 1000000.0 - 0.552));
+        Json::Value info = book.userInfo(demo);
+        QVERIFY(qFuzzyCompare(info["positionsfreezing"].asDouble(), 92.0));
+
+        QCOMPARE(book.addOrder(demo, "kmAg100", 1, 1, 400.0, 0, -1), int(CentreBook::OrderDone));
+        QCOMPARE(u->orders.size(), 1);  // below the price: it rests
+        QVERIFY(qFuzzyCompare(book.userInfo(demo)["orderfreezing"].asDouble(), 40.0 + 0.24));  // at the order price
+        QCOMPARE(book.setPrice("kmAg100", 399.5), QList<int>{demo});
+        QVERIFY(u->orders.isEmpty());
+        QCOMPARE(u->positions.size(), 2);
+
+        QCOMPARE(book.cancelOrder(demo, 1), int(CentreBook::CancelGone));
+        QCOMPARE(book.cancelOrder(4242, 1), int(CentreBook::CancelNoUser));
+        QCOMPARE(book.addOrder(demo, "kmAg100", 0, 4, 300.0, 1, -1), int(CentreBook::OrderNoGoods));
+        QCOMPARE(book.addOrder(demo, "kmAg100", 0, 3, 300.0, 1, -1), int(CentreBook::OrderDone));
+        QVERIFY(u->positions.isEmpty());
+
+        QCOMPARE(book.addOrder(demo, "Cu5T", 0, 1, 250000.0, 0, -1), int(CentreBook::OrderDone));
+        QCOMPARE(book.setStopLoss(demo, 0, "Cu5T", 256000.0), int(CentreBook::ChangeDone));
+        QCOMPARE(book.setStopLoss(demo, 1, "Cu5T", 256000.0), int(CentreBook::ChangeNoPosition));
+        QCOMPARE(book.setPrice("Cu5T", 256050.0), QList<int>{demo});  // the stop closes the sold position
+        QVERIFY(u->positions.isEmpty());
+
+        QCOMPARE(book.addOrder(demo, "Cu1T", 1, 3, 60000.0, 0, -1), int(CentreBook::OrderDone));
+        QCOMPARE(book.deliver(demo, "Cu1T", 1, 4), int(CentreBook::ChangeNoPosition));
+        QCOMPARE(book.deliver(demo, "Cu1T", 1, 2), int(CentreBook::ChangeDone));
+        QCOMPARE(u->positions.first().lots, 1);
+    }
+
+    void orderRefusals_data()
+    {
+        QTest::addColumn<int>("uid");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("isBuy");
+        QTest::addColumn<int>("lots");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("result");
+        QTest::newRow("no user") << 0 << "kmAg100" << 1 << 1 << 0 << int(CentreBook::OrderNoUser);
+        QTest::newRow("no commodity") << 1001 << "kmAu1" << 1 << 1 << 0 << int(CentreBook::OrderNoCommodity);
+        QTest::newRow("bad side") << 1001 << "kmAg100" << 2 << 1 << 0 << int(CentreBook::OrderBadSide);
+        QTest::newRow("bad kind") << 1001 << "kmAg100" << 1 << 1 << 3 << int(CentreBook::OrderBadKind);
+        QTest::newRow("no lots") << 1001 << "kmAg100" << 1 << 0 << 0 << int(CentreBook::OrderBadLots);
+        QTest::newRow("too dear") << 1003 << "Cu5T" << 1 << 1 << 0 << int(CentreBook::OrderNoFunds);
+    }
+
+    void orderRefusals()
+    {
+        QFETCH(int, uid);
+        QFETCH(QString, code);
+        QFETCH(int, isBuy);
+        QFETCH(int, lots);
+        QFETCH(int, kind);
+        QFETCH(int, result);
+        CentreBook book;
+        QCOMPARE(book.addOrder(uid, code, isBuy, lots, 300000.0, kind, -1), result);
+    }
+
+    void serverListAsTheClientReadsIt()
+    {
+        SimulatedCentre centre;
+        QVERIFY(centre.start(SimulatedCentre::Ports()));
+        QList<tServerInfo> list;
+        tServerInfo current;
+        QVERIFY(ServerConfigFile::parse(centre.serverList(), list, current));
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(current.AcName, list.first().AcName);
+        QVERIFY(!list.first().AcName.contains(QStringLiteral("模拟")));
+        QVERIFY(list.at(1).AcName.contains(QStringLiteral("模拟")));
+        for (const tServerInfo& s : list) {
+            QCOMPARE(s.Ip, QStringLiteral("127.0.0.1"));
+            QCOMPARE(s.Port, int(centre.tradePort()));
+            QCOMPARE(s.GraphPort, int(centre.graphPort()));
+            QCOMPARE(s.PricePort, int(centre.pricePort()));
+        }
+    }
+
+    void webPages()
+    {
+        SimulatedCentre centre;
+        SimulatedCentre::Ports ports;
+        ports.web = 0;
+        QVERIFY(centre.start(ports));
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(centre.webPort());
+        const QString pwd = md5HexDashed(QStringLiteral("demo") + md5HexDashed(QStringLiteral("123456")));
+
+        const QString page = QString::fromUtf8(
+            fetch(QUrl(base + QStringLiteral("/WinForm/CurrencyList.aspx?logname=demo&pwd=") + pwd)));
+        QVERIFY2(page.contains(QStringLiteral("张三")) && page.contains(QStringLiteral("1000000.00")), qPrintable(page));
+        QVERIFY(QString::fromUtf8(fetch(QUrl(base + QStringLiteral("/WinForm/CurrencyList.aspx?logname=demo&pwd=x"))))
+                    .contains(QStringLiteral("请先登录")));
+
+        const QByteArray list = fetch(QUrl(base + QStringLiteral("/ajaxhandler/dataupdate.ashx?flag=21&logname=demo")));
+        QVERIFY2(list.startsWith("{\"AfficeList\":[{\"acid\":3,"), list.constData());
+        const QByteArray notice = fetch(QUrl(base + QStringLiteral("/ajaxhandler/dataupdate.ashx?flag=22&id=3")));
+        QVERIFY(notice.contains("\"acbody\":\"") && notice.contains("\"acedittime\":\"2024-06-01"));
+        QCOMPARE(fetch(QUrl(base + QStringLiteral("/nothing"))), QByteArray("not found"));
+    }
+
+    void requestHeads_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("get") << QByteArray("GET /a/b?x=1 HTTP/1.1\r\nHost: h") << "/a/b";
+        QTest::newRow("post") << QByteArray("POST /a HTTP/1.1") << QString();
+        QTest::newRow("no version") << QByteArray("GET /a") << QString();
+        QTest::newRow("absolute") << QByteArray("GET http://x/ HTTP/1.0") << QString();
+        QTest::newRow("garbage") << QByteArray("\x01\x02\xff") << QString();
+    }
+
+    void requestHeads()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QString, path);
+        const QUrl url = CentreHttp::requestUrl(head);
+        QCOMPARE(url.isValid() ? url.path() : QString(), path);
+    }
+};
+
+QTEST_MAIN(TestCentre)
+#include "tst_centre.moc"
