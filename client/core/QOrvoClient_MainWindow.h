@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 
@@ -91,7 +92,7 @@ public:
     QMap<QString, FirstPrice> m_firstPriceMap;
     int m_warnSeconds = 0;
     bool m_warnOn = false;
-    QTimer* m_warnTimer = nullptr;
+    QPointer<QTimer> m_warnTimer;  // cleared when the fired timer deletes itself
     int m_netState = 2;
     QOrvoClient_TradeInterface* m_tradeInterface = nullptr;
     QOrvoClient_PriceInterface* m_priceInterface = nullptr;
