@@ -5,8 +5,8 @@
 // The alarm setting of one commodity as the price alarm dialog sends it.
 struct WarnClock
 {
-    QString name;
-    double fluctuation = 0.0;  // allowed price move, set from a whole number
-    QString text;
-    int value = 0;
+    QString name;               // the commodity's name as the dialog lists it
+    double fluctuation = 0.0;   // allowed price move, always a whole number
+    QString code;               // commodity code, equal to the map key
+    int seconds = 0;            // alarm period current when the setting was saved
 };
