@@ -1,9 +1,33 @@
 #include "TEVCLIENT_DataManager.h"
 
+#include "ChartKeyboardRouter.h"
+#include "TEVCLIENT_DataInterface.h"
+#include "TEVCLIENT_DebugLog.h"
+#include "TEVCLIENT_GraphWidget.h"
+
+#include <QDebug>
+
+template class Singleton<TEVCLIENT_DataManager>;
+
 TEVCLIENT_DataManager* TEVCLIENT_DataManager::mGlobalDM = nullptr;
+
+namespace {
+// The link the charts send their requests through.
+TEVCLIENT_DataInterface* g_currentLink = nullptr;
+}
+
+tProductEntry::tProductEntry(const QString& productCode)
+    : caches(ChartPeriod::Count), code(productCode)
+{
+    for (int i = 0; i < caches.size(); ++i) {
+        caches[i].setType(i);
+        caches[i].setOwner(this);
+    }
+}
 
 TEVCLIENT_DataManager* TEVCLIENT_DataManager::initGlobalDM(unsigned int flags)
 {
+    TEVCLIENT_DataAtom::init();
     mGlobalDM = new TEVCLIENT_DataManager(flags);
     return mGlobalDM;
 }
@@ -21,14 +45,39 @@ void TEVCLIENT_DataManager::getDatetime(unsigned long long seconds, QDateTime& o
     out = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds) * 1000 - 28800000);
 }
 
+TEVCLIENT_DataInterface* TEVCLIENT_DataManager::currentLink()
+{
+    return g_currentLink;
+}
+
 TEVCLIENT_DataManager::TEVCLIENT_DataManager(unsigned int flags)
     : m_flags(flags)
 {
-    qRegisterMetaType<QSharedPointer<tNewData>>("QSharedPointer<tNewData>");
+    m_debugLog = new TEVCLIENT_DebugLog();
+    m_keyboardRouter = new ChartKeyboardRouter(this);
     qRegisterMetaType<QSharedPointer<QString>>("QSharedPointer<QString>");
+    qRegisterMetaType<QSharedPointer<tNewData>>("QSharedPointer<tNewData>");
+    qRegisterMetaType<QSharedPointer<tResponseData>>("QSharedPointer<tResponseData>");
+    qRegisterMetaType<QSharedPointer<tAtom>>("QSharedPointer<tAtom>");
 }
 
-TEVCLIENT_DataManager::~TEVCLIENT_DataManager() = default;
+TEVCLIENT_DataManager::~TEVCLIENT_DataManager()
+{
+    m_keyboardRouter->setTarget(nullptr);
+    if (g_currentLink == m_link)
+        g_currentLink = nullptr;
+    delete m_link;
+    m_link = nullptr;
+    delete m_debugLog;
+    m_debugLog = nullptr;
+    TEVCLIENT_DebugLog::clearCurrent();
+    // Caches go with their entries without being written; charts belong to
+    // the chart area, only their pointers are forgotten.
+    m_products.clear();
+    m_latestPrices.clear();
+    if (mGlobalDM == this)
+        mGlobalDM = nullptr;
+}
 
 void TEVCLIENT_DataManager::setFlag(unsigned int bits, bool on)
 {
@@ -38,25 +87,188 @@ void TEVCLIENT_DataManager::setFlag(unsigned int bits, bool on)
         m_flags &= ~bits;
 }
 
+tProductEntry* TEVCLIENT_DataManager::product(const QString& code) const
+{
+    const auto it = m_products.constFind(code);
+    return it == m_products.constEnd() ? nullptr : it.value().data();
+}
+
 void TEVCLIENT_DataManager::setServerAddr(const QString& host, unsigned short port)
 {
-    m_serverHost = host;
-    m_serverPort = port;
+    if (m_link) {
+        TEVCLIENT_DataInterface* old = m_link;
+        old->requestStop();
+        old->deleteLater();
+        if (old->isConnected())
+            emit old->signal_NetStateChanged(0);
+        m_link = nullptr;
+        if (g_currentLink == old)
+            g_currentLink = nullptr;
+    }
+    m_link = new TEVCLIENT_DataInterface();
+    g_currentLink = m_link;
+    connect(m_link, SIGNAL(signal_ResponseData(QSharedPointer<tResponseData>)), this,
+            SLOT(slot_ResponseData(QSharedPointer<tResponseData>)));
+    connect(m_link, SIGNAL(signal_NetStateChanged(int)), this, SLOT(slot_NetState(int)));
+    connect(m_link, SIGNAL(signal_NetStateChanged(int)), this, SIGNAL(signal_NetStateChanged(int)));
+    connect(m_link, SIGNAL(signal_ReconnectError()), this, SIGNAL(signal_ReconnectError()));
+    connect(m_link, SIGNAL(signal_Reconnect()), this, SIGNAL(signal_Reconnect()));
+    connect(m_link, SIGNAL(signal_ReconnectTimer(int)), this, SIGNAL(signal_ReconnectTimer(int)));
+    m_link->start(host, static_cast<short>(port));
 }
 
 void TEVCLIENT_DataManager::stopGraphServer()
 {
-    m_latestPrices.clear();
+    if (m_link)
+        m_link->requestStop();
+    m_latestPrices = QMap<QString, QSharedPointer<tNewData>>();
 }
 
-void TEVCLIENT_DataManager::slot_NewData(QSharedPointer<tNewData> data)
+void TEVCLIENT_DataManager::slot_NetState(int state)
 {
-    if (data)
-        m_latestPrices.insert(data->code, data);
+    for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
+        if (state != 0) {
+            if (entry->chart) {
+                entry->chart->tryGetData();
+                entry->chart->stopWaitingTimer();
+            }
+        } else {
+            for (TEVCLIENT_DataAtom& cache : entry->caches)
+                cache.setRequestState(TEVCLIENT_DataAtom::RequestNone);
+            if (entry->chart) {
+                entry->chart->needUpdate(true);
+                entry->chart->startWaitingTimer(500);
+            }
+        }
+    }
 }
 
 void TEVCLIENT_DataManager::slot_SetOpenTime(int open, int span)
 {
     m_openTime = open;
     m_openSpan = span;
+}
+
+void TEVCLIENT_DataManager::slot_NewData(QSharedPointer<tNewData> data)
+{
+    if (!m_link || m_link->isStopRequested() || !data)
+        return;
+    m_latestPrices.insert(data->code, data);
+    tProductEntry* entry = product(data->code);
+    if (!entry)
+        return;  // live prices never create entries
+    entry->text = data->text;
+    if (!data->time.isValid())
+        return;
+    const qint64 timeMs = data->time.toMSecsSinceEpoch();
+    const int shown = entry->chart ? entry->chart->getTimeType() : -1;
+    for (int i = 0; i < entry->caches.size(); ++i) {
+        if (entry->caches[i].updateData(data, timeMs) && i == shown)
+            entry->chart->needUpdate(true);
+    }
+}
+
+void TEVCLIENT_DataManager::slot_ResponseData(QSharedPointer<tResponseData> reply)
+{
+    if (!reply)
+        return;
+    qDebug() << "TEVCLIENT_DataManager::slot_ResponseData" << reply->code << reply->timeType;
+    if (!ChartPeriod::isValid(reply->timeType))
+        return;  // never used as an index
+    if (tProductEntry* entry = product(reply->code)) {
+        if (entry->chart)
+            entry->chart->needUpdate(true);
+        entry->caches[reply->timeType].dataResponse(reply->atoms);
+    }
+    const auto latest = m_latestPrices.constFind(reply->code);
+    if (latest != m_latestPrices.constEnd())
+        slot_NewData(latest.value());
+    else
+        qDebug() << "no cached data";
+}
+
+TEVCLIENT_GraphWidget* TEVCLIENT_DataManager::showWidget(const QString& code, int timeType)
+{
+    QSharedPointer<tProductEntry>& slot = m_products[code];
+    if (!slot)
+        slot = QSharedPointer<tProductEntry>::create(code);
+    tProductEntry* entry = slot.data();
+    if (!entry->chart) {
+        auto* chart = new TEVCLIENT_GraphWidget(nullptr);
+        chart->setProductCode(code);
+        chart->serialize(false);
+        if (m_flags & FlagShowMa)
+            chart->setIndicantVisible(QStringLiteral("MA 移动平均线 (主图)"), true);
+        entry->chart = chart;
+        if (!ChartPeriod::isValid(timeType))
+            timeType = ChartPeriod::M1;
+    }
+    // A period outside 0..9 keeps the chart's period.
+    if (!ChartPeriod::isValid(timeType))
+        timeType = entry->chart->getTimeType();
+    entry->chart->setTimeType(timeType);
+    return entry->chart;
+}
+
+void TEVCLIENT_DataManager::closeWidget(TEVCLIENT_GraphWidget* chart)
+{
+    if (!chart)
+        return;
+    chart->deleteLater();
+    const QString code = chart->productCode();
+    emit signal_graphWindowClose(code);
+    tProductEntry* entry = product(code);
+    if (!entry || entry->chart != chart)
+        return;
+    entry->chart = nullptr;
+    const int type = chart->getTimeType();
+    if (ChartPeriod::isValid(type))
+        entry->caches[type].deleteCache();
+}
+
+void TEVCLIENT_DataManager::updateAllWidgets(bool rebuild)
+{
+    for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
+        if (entry->chart)
+            entry->chart->needUpdate(rebuild);
+    }
+}
+
+void TEVCLIENT_DataManager::setFocusWidget(TEVCLIENT_GraphWidget* chart)
+{
+    m_focusWidget = chart;
+    if (m_keyboardGetters <= 0)
+        m_keyboardRouter->setTarget(chart);
+}
+
+bool TEVCLIENT_DataManager::chartHasKeyboard() const
+{
+    return m_keyboardRouter->target() != nullptr;
+}
+
+void TEVCLIENT_DataManager::keyboardGetterAdded()
+{
+    ++m_keyboardGetters;
+    m_keyboardRouter->setTarget(nullptr);
+}
+
+void TEVCLIENT_DataManager::keyboardGetterRemoved()
+{
+    --m_keyboardGetters;
+    if (m_keyboardGetters <= 0 && m_focusWidget)
+        m_keyboardRouter->setTarget(m_focusWidget);
+}
+
+TEVCLIENT_KeyboardGetter::TEVCLIENT_KeyboardGetter(TEVCLIENT_DataManager* manager)
+    : m_manager(manager ? manager : TEVCLIENT_DataManager::instance())
+{
+    if (m_manager)
+        m_manager->keyboardGetterAdded();
+}
+
+TEVCLIENT_KeyboardGetter::~TEVCLIENT_KeyboardGetter()
+{
+    // A getter that outlived its manager finds it gone and does nothing.
+    if (m_manager)
+        m_manager->keyboardGetterRemoved();
 }

@@ -1,0 +1,104 @@
+// Cost of one live price in the charting library: slot_NewData for a
+// commodity with an open chart and for one whose chart is closed, with
+// 10 000 history candles given to every period, against a bare QMap insert.
+#include "TEVCLIENT_DataManager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+const int kCandles = 10000;
+const int kQuotes = 200000;
+
+void giveHistory(TEVCLIENT_DataManager* manager, const QString& code, const QDateTime& newest)
+{
+    for (int type = 0; type < ChartPeriod::Count; ++type) {
+        auto reply = QSharedPointer<tResponseData>::create();
+        reply->code = code;
+        reply->timeType = type;
+        for (int i = 0; i < kCandles; ++i) {
+            auto atom = QSharedPointer<tAtom>::create();
+            atom->time = newest.addSecs(-60LL * (kCandles - i) * (type == ChartPeriod::S1 ? 1 : type + 1));
+            atom->firstPrice = atom->lastPrice = 100.0;
+            atom->minPrice = 99.0;
+            atom->maxPrice = 101.0;
+            reply->atoms << atom;
+        }
+        QMetaObject::invokeMethod(manager, "slot_ResponseData", Q_ARG(QSharedPointer<tResponseData>, reply));
+    }
+}
+
+// One quote a second (step 1), or all inside one minute (step 0).
+QVector<QSharedPointer<tNewData>> quotes(const QString& code, const QDateTime& start, int step = 1)
+{
+    QVector<QSharedPointer<tNewData>> out;
+    out.reserve(kQuotes);
+    for (int i = 0; i < kQuotes; ++i) {
+        auto data = QSharedPointer<tNewData>::create();
+        data->code = code;
+        data->time = start.addSecs(step ? i : i % 50);
+        data->price = 100.0 + (i * 7919 % 200) / 100.0;
+        data->volume = i;
+        data->average = 100.0;
+        out << data;
+    }
+    return out;
+}
+
+double nsPerQuote(TEVCLIENT_DataManager* manager, const QVector<QSharedPointer<tNewData>>& data)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const auto& quote : data)
+        manager->slot_NewData(quote);
+    return double(timer.nsecsElapsed()) / data.size();
+}
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    app.setProperty("CONF_STR", QStringLiteral("bench"));
+    qInstallMessageHandler(quiet);
+
+    TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(7);
+    manager->setServerAddr(QStringLiteral("127.0.0.1"), 1);
+    const QDateTime start(QDate(2024, 3, 5), QTime(9, 0));
+
+    TEVCLIENT_GraphWidget* open = manager->showWidget(QStringLiteral("AG"), ChartPeriod::M1);
+    giveHistory(manager, QStringLiteral("AG"), start);
+    manager->showWidget(QStringLiteral("CU"), ChartPeriod::M1);
+    giveHistory(manager, QStringLiteral("CU"), start);
+    manager->closeWidget(manager->product(QStringLiteral("CU"))->chart);
+
+    const double withChart = nsPerQuote(manager, quotes(QStringLiteral("AG"), start));
+    const double closedChart = nsPerQuote(manager, quotes(QStringLiteral("CU"), start));
+    const double withChartSameMinute = nsPerQuote(manager, quotes(QStringLiteral("AG"), start.addDays(400), 0));
+    const double noEntry = nsPerQuote(manager, quotes(QStringLiteral("ZN"), start));
+
+    QMap<QString, QSharedPointer<tNewData>> bare;
+    const auto bareData = quotes(QStringLiteral("AG"), start);
+    QElapsedTimer timer;
+    timer.start();
+    for (const auto& quote : bareData)
+        bare.insert(quote->code, quote);
+    const double mapInsert = double(timer.nsecsElapsed()) / bareData.size();
+
+    std::printf("slot_NewData, %d quotes, %d history candles per period\n", kQuotes, kCandles);
+    std::printf("  open chart:    %8.0f ns/quote  (%.0fx QMap insert)\n", withChart, withChart / mapInsert);
+    std::printf("  open chart, all in one minute: %8.0f ns/quote  (%.0fx QMap insert)\n", withChartSameMinute,
+                withChartSameMinute / mapInsert);
+    std::printf("  closed chart:  %8.0f ns/quote  (%.0fx QMap insert)\n", closedChart, closedChart / mapInsert);
+    std::printf("  no entry:      %8.0f ns/quote  (%.0fx QMap insert)\n", noEntry, noEntry / mapInsert);
+    std::printf("  bare QMap insert: %.1f ns\n", mapInsert);
+    delete open;
+    TEVCLIENT_DataManager::deleteGlobalDM();
+    return 0;
+}
