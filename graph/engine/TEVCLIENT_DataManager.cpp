@@ -258,17 +258,3 @@ void TEVCLIENT_DataManager::keyboardGetterRemoved()
     if (m_keyboardGetters <= 0 && m_focusWidget)
         m_keyboardRouter->setTarget(m_focusWidget);
 }
-
-TEVCLIENT_KeyboardGetter::TEVCLIENT_KeyboardGetter(TEVCLIENT_DataManager* manager)
-    : m_manager(manager ? manager : TEVCLIENT_DataManager::instance())
-{
-    if (m_manager)
-        m_manager->keyboardGetterAdded();
-}
-
-TEVCLIENT_KeyboardGetter::~TEVCLIENT_KeyboardGetter()
-{
-    // A getter that outlived its manager finds it gone and does nothing.
-    if (m_manager)
-        m_manager->keyboardGetterRemoved();
-}

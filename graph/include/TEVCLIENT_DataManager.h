@@ -4,6 +4,7 @@
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataTypes.h"
 #include "TEVCLIENT_GraphWidget.h"
+#include "TEVCLIENT_KeyboardGetter.h"
 #include "TevClientGraph_global.h"
 
 #include <QDateTime>
@@ -136,18 +137,4 @@ private:
     int m_openSpan = 26;  // half hours: 13 hours
     QMap<QString, QSharedPointer<tNewData>> m_latestPrices;
     ChartKeyboardRouter* m_keyboardRouter = nullptr;
-};
-
-// While any getter lives, the focused chart does not take the keys; the last
-// one to end gives them back. A getter that outlives its manager does nothing.
-class TEVCLIENT_EXPORT TEVCLIENT_KeyboardGetter
-{
-public:
-    explicit TEVCLIENT_KeyboardGetter(TEVCLIENT_DataManager* manager);
-    ~TEVCLIENT_KeyboardGetter();
-    TEVCLIENT_KeyboardGetter(const TEVCLIENT_KeyboardGetter&) = delete;
-    TEVCLIENT_KeyboardGetter& operator=(const TEVCLIENT_KeyboardGetter&) = delete;
-
-private:
-    QPointer<TEVCLIENT_DataManager> m_manager;
 };
