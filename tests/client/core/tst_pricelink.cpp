@@ -43,6 +43,8 @@ private slots:
         policy.tickMs = 20;
         policy.connectTimeoutMs = 2000;
         KQ_LongLinkInterface::setReconnectPolicy(policy);
+        // The charts take live prices only while they have a graph link.
+        g_dataManager->setServerAddr(QStringLiteral("127.0.0.1"), 1);
     }
 
     void cleanupTestCase()
