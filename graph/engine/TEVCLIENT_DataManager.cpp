@@ -42,6 +42,12 @@ void TEVCLIENT_DataManager::deleteGlobalDM()
 
 void TEVCLIENT_DataManager::getDatetime(unsigned long long seconds, QDateTime& out)
 {
+    // Beyond the year 9999 the milliseconds would overflow: no date-time.
+    const unsigned long long kLastSecond = 253402300799ull + 28800;
+    if (seconds > kLastSecond) {
+        out = QDateTime();
+        return;
+    }
     out = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds) * 1000 - 28800000);
 }
 
@@ -105,7 +111,7 @@ void TEVCLIENT_DataManager::setServerAddr(const QString& host, unsigned short po
         if (g_currentLink == old)
             g_currentLink = nullptr;
     }
-    m_link = new TEVCLIENT_DataInterface();
+    m_link = new TEVCLIENT_DataInterface((m_flags & FlagJsonReplies) != 0);
     g_currentLink = m_link;
     connect(m_link, SIGNAL(signal_ResponseData(QSharedPointer<tResponseData>)), this,
             SLOT(slot_ResponseData(QSharedPointer<tResponseData>)));
@@ -114,7 +120,7 @@ void TEVCLIENT_DataManager::setServerAddr(const QString& host, unsigned short po
     connect(m_link, SIGNAL(signal_ReconnectError()), this, SIGNAL(signal_ReconnectError()));
     connect(m_link, SIGNAL(signal_Reconnect()), this, SIGNAL(signal_Reconnect()));
     connect(m_link, SIGNAL(signal_ReconnectTimer(int)), this, SIGNAL(signal_ReconnectTimer(int)));
-    m_link->start(host, static_cast<short>(port));
+    m_link->start(host, port);
 }
 
 void TEVCLIENT_DataManager::stopGraphServer()

@@ -1,38 +1,39 @@
 #pragma once
 
+#include "KQ_LongLinkInterface.h"
 #include "TEVCLIENT_DataTypes.h"
 #include "TevClientGraph_global.h"
 
 #include <QByteArray>
-#include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <memory>
 
-// The charting library's link to the graph server. It sends the charts'
-// history requests and turns the server's replies into one tResponseData each.
-class TEVCLIENT_EXPORT TEVCLIENT_DataInterface : public QObject
+class GraphReplyParser;
+
+// The charting library's link to the graph server: it carries the charts'
+// history requests and turns the server's replies into one tResponseData
+// each, emitted from the link's thread.
+class TEVCLIENT_EXPORT TEVCLIENT_DataInterface : public KQ_LongLinkInterface
 {
     Q_OBJECT
 public:
-    TEVCLIENT_DataInterface();
+    // jsonReplies: read the text form of the replies instead of the binary one.
+    explicit TEVCLIENT_DataInterface(bool jsonReplies = false);
     ~TEVCLIENT_DataInterface() override;
 
-    void start(const QString& host, short port);
-    void sendRequest(const QByteArray& bytes);
-
     // Tells the link to stop; it stays an object until deleted.
-    void requestStop() { m_stop = 1; }
-    bool isStopRequested() const { return m_stop != 0; }
-    bool isConnected() const { return m_connected != 0; }
+    void requestStop() { m_isStop = true; }
+    bool isStopRequested() const { return m_isStop.load(); }
 
 signals:
     void signal_ResponseData(QSharedPointer<tResponseData> reply);
-    void signal_NetStateChanged(int state);
-    void signal_ReconnectError();
-    void signal_Reconnect();
-    void signal_ReconnectTimer(int seconds);
+
+protected:
+    void onDataReceived(QByteArray& buffer) override;
+    void onLoopStart() override;
 
 private:
-    char m_stop = 0;
-    char m_connected = 0;
+    const bool m_jsonReplies;
+    std::unique_ptr<GraphReplyParser> m_parser;
 };

@@ -1,0 +1,148 @@
+#include "GraphReplyParser.h"
+
+#include "GbkText.h"
+#include "JsonReply.h"
+#include "TEVCLIENT_DataManager.h"
+
+#include <QDebug>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+using namespace GraphReply;
+
+float readFloat(const uchar* p)
+{
+    const quint32 bits = qFromLittleEndian<quint32>(p);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+QSharedPointer<tAtom> readAtom(const uchar* p, quint8 type)
+{
+    auto atom = QSharedPointer<tAtom>::create();
+    if (type == kTypeCandle) {
+        atom->firstPrice = readFloat(p + kCandleOpenOffset);
+        atom->lastPrice = readFloat(p + kCandleCloseOffset);
+        atom->maxPrice = readFloat(p + kCandleHighOffset);
+        atom->minPrice = readFloat(p + kCandleLowOffset);
+        atom->volume = qFromLittleEndian<qint32>(p + kCandleVolumeOffset);
+    } else {
+        atom->avgPrice = readFloat(p + kPointAverageOffset);
+        atom->curPrice = readFloat(p + kPointCurrentOffset);
+        atom->volume = qFromLittleEndian<qint32>(p + kPointVolumeOffset);
+        atom->maxPrice = readFloat(p + kPointHighOffset);
+        atom->minPrice = readFloat(p + kPointLowOffset);
+    }
+    TEVCLIENT_DataManager::getDatetime(qFromLittleEndian<quint64>(p + kTimeOffset), atom->time);
+    return atom;
+}
+
+}
+
+void GraphReplyParser::reset()
+{
+    m_pending = 0;
+    m_current.reset();
+}
+
+bool GraphReplyParser::parse(QByteArray& buffer, QList<QSharedPointer<tResponseData>>& done)
+{
+    const uchar* data = reinterpret_cast<const uchar*>(buffer.constData());
+    const int size = buffer.size();
+    int at = 0;
+    bool ok = true;
+    while (at < size) {
+        const uchar* p = data + at;
+        const int left = size - at;
+        const quint8 type = p[0];
+        if (type == kTypeFiller) {
+            if (left < kFillerSize)
+                break;
+            at += kFillerSize;
+            continue;
+        }
+        if (type != kTypeHeader && type != kTypeCandle && type != kTypePoint) {
+            qDebug() << "TEVCLIENT_DataInterface parse data error";
+            ok = false;
+            break;
+        }
+        if (left < kRecordSize)
+            break;
+        if (type == kTypeHeader) {
+            const quint16 timeType = qFromLittleEndian<quint16>(p + kHeaderTimeTypeOffset);
+            if (m_pending != 0 || !ChartPeriod::isValid(timeType)) {
+                ok = false;
+                break;
+            }
+            const char* code = reinterpret_cast<const char*>(p + kHeaderCodeOffset);
+            const int codeLength = int(qstrnlen(code, kHeaderCodeSize));
+            m_current = QSharedPointer<tResponseData>::create();
+            m_current->timeType = timeType;
+            m_current->code = Gbk::toUnicode(code, codeLength);
+            m_pending = qFromLittleEndian<quint16>(p + kHeaderCountOffset);
+            at += kRecordSize;
+            if (m_pending == 0)
+                done.append(m_current);
+            continue;
+        }
+        if (m_pending == 0 || !m_current) {
+            ok = false;
+            break;
+        }
+        m_current->atoms.append(readAtom(p, type));
+        at += kRecordSize;
+        if (--m_pending == 0)
+            done.append(m_current);
+    }
+    buffer.remove(0, at);
+    return ok;
+}
+
+void parseGraphTextReplies(QByteArray& buffer, QList<QSharedPointer<tResponseData>>& done)
+{
+    static const QByteArray terminator(GraphReply::kTextTerminator);
+    for (;;) {
+        const int end = buffer.indexOf(terminator);
+        if (end < 0)
+            return;
+        QByteArray message = buffer.left(end);
+        buffer.remove(0, end + terminator.size());
+        const int nul = message.indexOf('\0');
+        if (nul >= 0)
+            message.truncate(nul);
+        if (message.isEmpty())
+            continue;
+        const JsonReply reply = JsonReply::parse(Gbk::toUnicode(message));
+        if (!reply.isObject() || reply.toInt("request") != GraphReply::kTextRequestCode || !reply.isArray("para"))
+            continue;
+        const QString period = reply.toText("graphTime");
+        int timeType = -1;
+        if (period.isEmpty()) {
+            timeType = ChartPeriod::S1;
+        } else {
+            for (int t = ChartPeriod::M1; t <= ChartPeriod::MN; ++t) {
+                if (period == ChartPeriod::name(t))
+                    timeType = t;
+            }
+        }
+        if (timeType < 0)
+            continue;
+        auto response = QSharedPointer<tResponseData>::create();
+        response->timeType = timeType;
+        response->code = reply.toText("npcode");
+        for (const JsonReply& item : reply.objects("para")) {
+            auto atom = QSharedPointer<tAtom>::create();
+            atom->time = QDateTime::fromString(item.toText("time"), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            atom->firstPrice = item.toDouble("firstPrice");
+            atom->lastPrice = item.toDouble("lastPrice");
+            atom->maxPrice = item.toDouble("maxPrice");
+            atom->minPrice = item.toDouble("minPrice");
+            atom->volume = 0;  // the text form carries no volume
+            response->atoms.append(atom);
+        }
+        done.append(response);
+    }
+}
