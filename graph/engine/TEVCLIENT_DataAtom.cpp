@@ -96,7 +96,8 @@ QDateTime TEVCLIENT_DataAtom::periodStartOf(const QDateTime& t, int timeType, bo
     return period.start;
 }
 
-bool TEVCLIENT_DataAtom::periodOf(qint64 tMs, int timeType, bool shifted, int openHalfHours, Period& out)
+bool TEVCLIENT_DataAtom::periodOf(qint64 tMs, int timeType, bool shifted, int openHalfHours, Period& out,
+                                  const QDateTime* original)
 {
     const QDateTime& e = epoch();
     const qint64 eMs = e.toMSecsSinceEpoch();
@@ -115,7 +116,8 @@ bool TEVCLIENT_DataAtom::periodOf(qint64 tMs, int timeType, bool shifted, int op
         const qint64 first = floorDiv(minutes, k) * k;
         out.from = eMs + first * kMinuteMs;
         out.to = out.from + k * kMinuteMs;
-        out.start = QDateTime::fromMSecsSinceEpoch(out.from);
+        // A time already at its period's start is its own start.
+        out.start = original && out.from == tMs ? *original : QDateTime::fromMSecsSinceEpoch(out.from);
         return true;
     }
     case ChartPeriod::D1: {
@@ -274,14 +276,17 @@ void TEVCLIENT_DataAtom::dataResponse(QList<QSharedPointer<tAtom>>& atoms)
 
     loadAllFromDisk();
     const int timeType = type();
+    const int open = managerOpenTime();
     for (const QSharedPointer<tAtom>& atom : atoms) {
         if (!atom)
             continue;
-        const QDateTime start = periodStartOf(atom->time, timeType, false);
-        if (!start.isValid())
+        if (!atom->time.isValid())
             continue;
-        atom->time = start;
-        m_atoms.insert(start, atom);  // the server's candle replaces a live one
+        Period period;
+        if (!periodOf(atom->time.toMSecsSinceEpoch(), timeType, false, open, period, &atom->time))
+            continue;
+        atom->time = period.start;
+        m_atoms.insert(period.start, atom);  // the server's candle replaces a live one
     }
     if (!isOpen())
         saveAllToDisk();

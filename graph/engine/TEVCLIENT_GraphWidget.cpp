@@ -164,6 +164,16 @@ void TEVCLIENT_GraphWidget::tryGetData()
     }
 }
 
+void TEVCLIENT_GraphWidget::setScrollingFlags(bool dragging, bool keyScrolling)
+{
+    quint32 word = settingsWord() & ~(DragScrolling | KeyScrolling);
+    if (dragging)
+        word |= DragScrolling;
+    if (keyScrolling)
+        word |= KeyScrolling;
+    setSettingsWord(word);
+}
+
 void TEVCLIENT_GraphWidget::resetAnchor()
 {
     m_anchor.reset();

@@ -115,7 +115,8 @@ private:
         qint64 from = 0;
         qint64 to = 0;
     };
-    static bool periodOf(qint64 tMs, int timeType, bool shifted, int openHalfHours, Period& out);
+    static bool periodOf(qint64 tMs, int timeType, bool shifted, int openHalfHours, Period& out,
+                         const QDateTime* original = nullptr);
     bool updateInPlace(tAtom& last, const tNewData& price);
     void rememberNewestPeriod(const QSharedPointer<tAtom>& atom, const Period& period);
 

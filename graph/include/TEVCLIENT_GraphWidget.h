@@ -54,6 +54,9 @@ public:
     void needUpdate(bool invalidate);
     // Sends the history request of the current period when one is due.
     void tryGetData();
+    // Marks a drag or key scroll in progress (settings bits 0x20 and 0x40);
+    // while one is, the chart asks for older pages of history.
+    void setScrollingFlags(bool dragging, bool keyScrolling);
     // Drops the scroll anchor: the chart follows the newest candle again.
     void resetAnchor();
 

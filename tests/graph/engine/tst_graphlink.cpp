@@ -1,0 +1,169 @@
+// The graph link against the test graph server: history requests, replies
+// into the period caches, pages, and recovery from cut and bad replies.
+#include "TEVCLIENT_DataInterface.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_GraphWidget.h"
+#include "TestGraphServer.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString kCode = QStringLiteral("kmAg100");
+const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 2, 30));
+}
+
+class TestGraphLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dataHome.isValid());
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
+        KQ_ReconnectPolicy policy;
+        policy.delaySecs = 1;
+        policy.tickMs = 20;
+        policy.connectTimeoutMs = 2000;
+        KQ_LongLinkInterface::setReconnectPolicy(policy);
+    }
+
+    void init()
+    {
+        m_server = new TestGraphServer(this);
+        m_server->setNow(kNow);
+        QVERIFY(m_server->start());
+        m_manager = TEVCLIENT_DataManager::initGlobalDM(7);
+    }
+
+    void cleanup()
+    {
+        for (const auto& entry : m_manager->products())
+            delete entry->chart;
+        TEVCLIENT_DataManager::deleteGlobalDM();
+        delete m_server;
+    }
+
+    void firstRequestFillsThePeriod()
+    {
+        // A chart opened before the link is up asks once it is.
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::M5);
+        connectLink();
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
+        QTRY_COMPARE(cache.atoms().size(), 300);
+        QCOMPARE(m_server->requests().size(), 1);
+        const TestGraphServer::Request request = m_server->requests().first();
+        QCOMPARE(request.code, kCode);
+        QCOMPARE(request.timeType, int(ChartPeriod::M5));
+        QVERIFY(!request.page);
+        QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestReceived));
+        const auto expected = m_server->candles(kCode, ChartPeriod::M5);
+        QCOMPARE(cache.atoms().lastKey(), expected.last()->time);
+        QCOMPARE(cache.atoms().last()->lastPrice, double(float(expected.last()->lastPrice)));
+        QCOMPARE(cache.atoms().firstKey(), expected.at(expected.size() - 300)->time);
+        for (int type = 0; type < ChartPeriod::Count; ++type) {
+            if (type != ChartPeriod::M5)
+                QCOMPARE(m_manager->product(kCode)->caches[type].totalCount(), 0);
+        }
+
+        // Switching the period asks for that period, once.
+        m_manager->showWidget(kCode, ChartPeriod::S1);
+        QCOMPARE(chart->getTimeType(), int(ChartPeriod::S1));
+        TEVCLIENT_DataAtom& points = m_manager->product(kCode)->caches[ChartPeriod::S1];
+        QTRY_VERIFY(points.atoms().size() > 0);
+        QCOMPARE(m_server->requests().size(), 2);
+        // 09:00 to 14:02: one point a minute.
+        QCOMPARE(points.atoms().size(), 302);
+        QCOMPARE(points.atoms().firstKey(), QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        QVERIFY(points.atoms().first()->avgPrice > 0);
+    }
+
+    void pagesUntilExhausted()
+    {
+        m_server->setHistoryDepth(650);
+        m_server->setPieces(7, 3);
+        connectLink();
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::H1);
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::H1];
+        QTRY_COMPARE(cache.atoms().size(), 300);
+
+        // Without scrolling no page is asked for.
+        chart->tryGetData();
+        QCOMPARE(m_server->requests().size(), 1);
+
+        chart->setScrollingFlags(false, true);
+        const QList<int> sizes{600, 650, 650};
+        for (int round = 0; round < sizes.size(); ++round) {
+            const QDateTime oldest = cache.atoms().firstKey();
+            chart->tryGetData();
+            QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestPageSent));
+            QTRY_COMPARE(m_server->requests().size(), round + 2);
+            const TestGraphServer::Request page = m_server->requests().last();
+            QVERIFY(page.page);
+            QCOMPARE(page.endTime, oldest.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            QCOMPARE(page.count, QStringLiteral("300"));
+            QTRY_VERIFY(cache.requestState() != TEVCLIENT_DataAtom::RequestPageSent);
+            QCOMPARE(cache.atoms().size(), sizes[round]);
+        }
+        QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestExhausted));
+        chart->tryGetData();
+        QTest::qWait(50);
+        QCOMPARE(m_server->requests().size(), 4);
+    }
+
+    void dropMidReplyAsksAgain()
+    {
+        m_server->dropNextReplyAfter(50);
+        connectLink();
+        QSignalSpy states(m_manager, SIGNAL(signal_NetStateChanged(int)));
+        m_manager->showWidget(kCode, ChartPeriod::M1);
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M1];
+        QTRY_COMPARE(m_server->requests().size(), 2);
+        QTRY_COMPARE(cache.atoms().size(), 300);
+        QCOMPARE(m_server->connectionCount(), 2);
+        QVERIFY(states.count() >= 2);
+        QCOMPARE(states.first().first().toInt(), 0);
+        QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestReceived));
+    }
+
+    void badRecordStartsAFreshConnection()
+    {
+        m_server->corruptNextReplyAt(10);
+        connectLink();
+        m_manager->showWidget(kCode, ChartPeriod::D1);
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::D1];
+        QTRY_COMPARE(cache.atoms().size(), 300);
+        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(m_server->connectionCount(), 2);
+    }
+
+    void liveCandlesInTheHistory()
+    {
+        m_server->feedQuote(kCode, 555.0, 10, 550.0, kNow.addSecs(-20));
+        m_server->feedQuote(kCode, 556.5, 12, 551.0, kNow);
+        connectLink();
+        m_manager->showWidget(kCode, ChartPeriod::M15);
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M15];
+        QTRY_COMPARE(cache.atoms().size(), 300);
+        QCOMPARE(cache.atoms().lastKey(), QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
+        QCOMPARE(cache.atoms().last()->lastPrice, 556.5);
+        QCOMPARE(cache.atoms().last()->firstPrice, 555.0);
+        QCOMPARE(cache.atoms().last()->volume, 12);
+    }
+
+private:
+    void connectLink()
+    {
+        m_manager->setServerAddr(QStringLiteral("127.0.0.1"), m_server->port());
+        QTRY_VERIFY(m_manager->link()->isConnected());
+    }
+
+    QTemporaryDir m_dataHome;
+    TestGraphServer* m_server = nullptr;
+    TEVCLIENT_DataManager* m_manager = nullptr;
+};
+
+QTEST_MAIN(TestGraphLink)
+#include "tst_graphlink.moc"
