@@ -43,8 +43,6 @@ private slots:
         policy.tickMs = 20;
         policy.connectTimeoutMs = 2000;
         KQ_LongLinkInterface::setReconnectPolicy(policy);
-        // The charts take live prices only while they have a graph link.
-        g_dataManager->setServerAddr(QStringLiteral("127.0.0.1"), 1);
     }
 
     void cleanupTestCase()
@@ -93,6 +91,8 @@ private slots:
 
     void quotesReachPriceMapAndCharts()
     {
+        // The charts take live prices only while they have a graph link.
+        g_dataManager->setServerAddr(QStringLiteral("127.0.0.1"), 1);
         m_server->setTradingHoursOnSubscribe(75600, 9000);
         m_server->setPieces(7, 5);  // every write cut into pieces of 1..7 bytes
         QTRY_COMPARE(m_server->subscriptionCount(), 1);
