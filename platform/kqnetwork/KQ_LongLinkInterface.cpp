@@ -173,11 +173,13 @@ private:
             }
         }
         emit m_link->signal_Reconnect();
+        // Even without a count-down the next attempt waits one tick, so a
+        // peer that refuses at once cannot drive the loop flat out.
         m_countdown = std::max(0, policy.delaySecs);
-        if (m_countdown == 0)
-            return attempt();
-        m_link->m_reconnectSecs = m_countdown;
-        emit m_link->signal_ReconnectTimer(m_countdown);
+        if (m_countdown > 0) {
+            m_link->m_reconnectSecs = m_countdown;
+            emit m_link->signal_ReconnectTimer(m_countdown);
+        }
         m_tick.start(std::max(1, policy.tickMs));
     }
 

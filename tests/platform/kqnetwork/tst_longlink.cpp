@@ -213,6 +213,29 @@ private slots:
         QVERIFY(!log.events.contains("down"));
     }
 
+    void noCountdownStillPacesTheAttempts()
+    {
+        quint16 port;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        // Without a count-down the link still waits one tick between
+        // attempts instead of flooding the receivers with reconnects.
+        KQ_ReconnectPolicy p = fastPolicy(0, 1000);
+        p.tickMs = 100;
+        KQ_LongLinkInterface::setReconnectPolicy(p);
+        ProbeLink link;
+        SignalLog log;
+        log.attach(&link);
+        link.start("127.0.0.1", port);
+        QTRY_VERIFY(log.events.count("reconnect") >= 2);
+        QTest::qWait(300);
+        QVERIFY2(log.events.count("reconnect") < 20, qPrintable(QString::number(log.events.size())));
+        QVERIFY(!log.events.join(' ').contains("timer"));
+    }
+
     void badRecordOrOverflowStartsAFreshConnection_data()
     {
         QTest::addColumn<bool>("hoard");
