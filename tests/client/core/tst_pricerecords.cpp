@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -270,6 +271,57 @@ private slots:
         QVERIFY(decoder.decode(buffer));
         QCOMPARE(out.prices.size(), 1);
         QVERIFY(std::isnan(out.prices.first()->lastPrice));
+    }
+
+    void garbageNeverCrashes()
+    {
+        // Records of the known types with random contents (any id, code,
+        // price, volume and time, the largest times included), cut at random.
+        QRandomGenerator random(11);
+        const int sizes[] = {PriceWire::kCommodityIdSize, PriceWire::kQuoteSize, PriceWire::kTradingHoursSize,
+                             PriceWire::kFillerSize};
+        const quint8 types[] = {PriceWire::kTypeCommodityId, PriceWire::kTypeQuote, PriceWire::kTypeTradingHours,
+                                PriceWire::kTypeFiller};
+        QByteArray stream;
+        for (int i = 0; i < 4000; ++i) {
+            const int kind = int(random.bounded(4u));
+            QByteArray record(sizes[kind], '\0');
+            for (char& c : record)
+                c = char(random.bounded(256u));
+            // Small ids so that quotes find their codes.
+            record[0] = char(types[kind]);
+            if (kind <= 1)
+                record[3] = '\0';
+            if (kind == 1 && i % 3 == 0)
+                std::memset(record.data() + PriceWire::kTimeOffset, '\xff', 8);
+            stream += record;
+        }
+
+        Recorder out;
+        PriceRecordDecoder decoder(out);
+        QByteArray buffer;
+        int at = 0;
+        while (at < stream.size()) {
+            const int piece = qMin(stream.size() - at, 1 + int(random.bounded(300u)));
+            buffer += stream.mid(at, piece);
+            at += piece;
+            QVERIFY(decoder.decode(buffer));
+            QVERIFY(buffer.size() < PriceWire::kQuoteSize);
+        }
+        QVERIFY(buffer.isEmpty());
+        QVERIFY(!out.prices.isEmpty());
+        QCOMPARE(out.prices.size(), out.charts.size());
+
+        // Bytes of any value: decoding stops at the first unknown type and
+        // never reads past the buffer.
+        for (int round = 0; round < 200; ++round) {
+            QByteArray noise(int(random.bounded(400u)), '\0');
+            for (char& c : noise)
+                c = char(random.bounded(256u));
+            QByteArray copy = noise;
+            decoder.decode(copy);
+            QVERIFY(noise.endsWith(copy));
+        }
     }
 
     void clearedIdsDropQuotesUntilAnnouncedAgain()
