@@ -6,6 +6,7 @@
 #include "ClientSound.h"
 #include "DigestForms.h"
 #include "QOrvoClient_LoginWindow.h"
+#include "PriceRecordParser.h"
 #include "QOrvoClient_PriceInterface.h"
 #include "QOrvoClient_TradeInterface.h"
 #include "TEVCLIENT_DataManager.h"
@@ -24,7 +25,6 @@ const QString kReconnecting = QStringLiteral("断开..正在重连..");
 const QString kReconnectCountdown = QStringLiteral("断开,%1秒后开始重连..");
 // Both links send a heartbeat when nothing else went out for this long.
 constexpr int kHeartSecs = 10;
-const QByteArray kPriceSubscription = QByteArrayLiteral("{\"cmdCode\":\"7002\"}\r\n\r\n");
 }
 
 void QOrvoClient_MainWindow::StartLogin(const QString& user, const QString& password, const QString& tradeHost,
@@ -55,7 +55,7 @@ void QOrvoClient_MainWindow::startPriceNetwork()
     qDebug() << "QOrvoClient_MainWindow::startPriceNetwork()" << m_priceServer << m_pricePort;
     m_priceInterface = new QOrvoClient_PriceInterface(this);
     m_priceInterface->setHeartSecs(kHeartSecs);
-    m_priceInterface->setFirstMsg(kPriceSubscription);
+    m_priceInterface->setFirstMsg(QByteArray(PriceWire::kSubscription, PriceWire::kSubscriptionSize));
     m_priceInterface->start(m_priceServer, quint16(m_pricePort));
     m_priceNetLabel->setText(QStringLiteral("正在连接报价网络"));
 
