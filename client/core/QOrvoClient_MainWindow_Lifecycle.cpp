@@ -80,6 +80,12 @@ void QOrvoClient_MainWindow::dropLinks()
 
 void QOrvoClient_MainWindow::slot_startTradeNetwork()
 {
+    // A window closed before its start-up timer fired is about to be deleted.
+    // A login window made now would be its child, and the box that reports a
+    // missing server list would run the pending deletion inside the login
+    // window's own construction.
+    if (!isVisible())
+        return;
     m_online = false;
     m_userId = 0;
     if (g_dataManager)

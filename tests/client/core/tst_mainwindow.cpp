@@ -57,6 +57,20 @@ private slots:
         QVERIFY(g_mainWindow == nullptr);
     }
 
+    void closedBeforeTheLoginWindowOpens()
+    {
+        auto* window = new QOrvoClient_MainWindow(nullptr);
+        // The 1 ms start-up timer is due before the window is closed; the
+        // deletion that closing posts must not reach a half-built login window.
+        QTest::qSleep(20);
+        QPointer<QOrvoClient_MainWindow> guard(window);
+        window->close();
+        QVERIFY(QTest::qWaitFor([&] { return guard.isNull(); }, 2000));
+        QVERIFY(g_mainWindow == nullptr);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            QVERIFY(!widget->isVisible());
+    }
+
     void sendWithoutLinkIsSilent()
     {
         QOrvoClient_MainWindow window;
