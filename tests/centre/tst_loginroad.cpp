@@ -132,7 +132,9 @@ private slots:
         QCOMPARE(frames().at(1).request.bc, QStringLiteral("load_userinfo"));
         QCOMPARE(frames().at(1).request.body, QStringLiteral("{\"info\":0,\"user\":1001}"));
         QTRY_VERIFY(positions.count() >= 1);
-        QCOMPARE(g_bankRoll.user, 1001);
+        // A quote from the price link also reports the lists; the funds come
+        // with the user information reply, which may follow it.
+        QTRY_COMPARE(g_bankRoll.user, 1001);
         QCOMPARE(g_bankRoll.price, 1000000.0);
         QVERIFY(answerer.boxes().isEmpty());
     }
