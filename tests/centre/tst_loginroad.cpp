@@ -4,6 +4,8 @@
 // by a fresh account request, cancels show their boxes, "user_state" logs in
 // again, and "outoff_user" ends the program unless "-dbg" (in a child process).
 #include "ClientGlobals.h"
+#include "ClientTestHome.h"
+#include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
@@ -26,22 +28,12 @@
 
 namespace {
 
-QList<QOrvoClient_LoginWindow*> loginWindows()
-{
-    QList<QOrvoClient_LoginWindow*> result;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* login = qobject_cast<QOrvoClient_LoginWindow*>(widget))
-            result << login;
-    }
-    return result;
-}
-
 // Types the user and password into the open login window and clicks login.
 bool logIn(const QString& user, const QString& password)
 {
-    if (!QTest::qWaitFor([] { return loginWindows().size() == 1; }, 5000))
+    if (!QTest::qWaitFor([] { return liveWidgets<QOrvoClient_LoginWindow>().size() == 1; }, 5000))
         return false;
-    QOrvoClient_LoginWindow* login = loginWindows().first();
+    QOrvoClient_LoginWindow* login = liveWidgets<QOrvoClient_LoginWindow>().first();
     login->findChild<QComboBox*>(QStringLiteral("m_userNameComboBox"))->setEditText(user);
     login->findChild<QLineEdit*>(QStringLiteral("m_passwordLineEdit"))->setText(password);
     QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("m_loginPushButton")), Qt::LeftButton);
@@ -95,22 +87,19 @@ class TestLoginRoad : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        QVERIFY(m_home.setUp());
         QVERIFY(m_centre.start(loopbackPorts()));
         QVERIFY(m_centre.writeServerList());
         m_centre.setQuoteInterval(100);
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
         m_window = new QOrvoClient_MainWindow(nullptr);
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     }
 
     void cleanupTestCase()
     {
-        qDeleteAll(loginWindows());
+        qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
         delete m_window;
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        m_home.tearDown();
     }
 
     void logsInAndAsksForTheAccount()
@@ -238,7 +227,7 @@ private:
         return false;
     }
 
-    QTemporaryDir m_dataHome;
+    ClientTestHome m_home;
     SimulatedCentre m_centre;
     QOrvoClient_MainWindow* m_window = nullptr;
 };

@@ -2,10 +2,9 @@
 // positions and orders; expected figures are worked out by hand below.
 #include "AccountMath.h"
 #include "ClientGlobals.h"
+#include "ClientTestHome.h"
 #include "QOrvoClient_MainWindow.h"
-#include "TEVCLIENT_DataManager.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <climits>
@@ -68,15 +67,13 @@ class TestAccountMath : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dataHome;
+    ClientTestHome m_home;
     QOrvoClient_MainWindow* m_window = nullptr;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
         m_window = new QOrvoClient_MainWindow(nullptr);
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
 
@@ -138,8 +135,7 @@ private slots:
     void cleanupTestCase()
     {
         delete m_window;
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        m_home.tearDown();
         g_merpMap.clear();
         g_priceMap.clear();
         g_positionList.clear();

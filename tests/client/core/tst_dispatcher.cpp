@@ -3,7 +3,9 @@
 // trade link, the cancel boxes, the login branches, and the program's end
 // on "outoff_user" and "禁止登录用户" (checked in a child process).
 #include "ClientGlobals.h"
+#include "ClientTestHome.h"
 #include "EnvelopeCodec.h"
+#include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
@@ -54,16 +56,6 @@ QString acceptedLoginReply(int uid)
                          .arg(QString::fromUtf8(kMerlist), QString::fromUtf8(kMartlist)));
 }
 
-QList<QOrvoClient_LoginWindow*> loginWindows()
-{
-    QList<QOrvoClient_LoginWindow*> result;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* login = qobject_cast<QOrvoClient_LoginWindow*>(widget))
-            result << login;
-    }
-    return result;
-}
-
 int sysMessageCount()
 {
     int count = 0;
@@ -93,12 +85,12 @@ int runDispatchChild(int argc, char** argv)
         ModalAnswerer answerer;
         const QString reply = QString::fromUtf8(QByteArray::fromBase64(argv[2]));
         QTimer::singleShot(200, &window, [&window, reply] {
-            qDeleteAll(loginWindows());
+            qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
             window.dispatchTradeReply(reply);
         });
         QTimer::singleShot(3000, &app, [] { QCoreApplication::exit(42); });
         code = app.exec();
-        qDeleteAll(loginWindows());
+        qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
     }
     TEVCLIENT_DataManager::deleteGlobalDM();
     return code;
@@ -112,14 +104,12 @@ class TestDispatcher : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        QVERIFY(m_home.setUp());
         writeServerList();
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
         m_window = new QOrvoClient_MainWindow(nullptr);
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
-        QTRY_COMPARE(loginWindows().size(), 1);
-        qDeleteAll(loginWindows());
+        QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+        qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
 
         QVERIFY(m_graph.listen(QHostAddress::LocalHost));
         m_window->m_graphServer = QStringLiteral("127.0.0.1");
@@ -152,10 +142,9 @@ private slots:
     {
         m_window->m_tradeInterface = nullptr;
         delete m_link;
-        qDeleteAll(loginWindows());
+        qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
         delete m_window;
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        m_home.tearDown();
     }
 
     void branches_data()
@@ -333,9 +322,9 @@ private slots:
         QCOMPARE(g_merpMap.keys(), codes);
         QCOMPARE(m_window->m_userId, uid);
         QCOMPARE(m_window->m_userInfo.uid, uid);
-        QCOMPARE(loginWindows().size(), 1);
+        QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
         QTRY_VERIFY(answerer.texts().contains(QStringLiteral("密码错误")));
-        qDeleteAll(loginWindows());
+        qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
     }
 
     void programEnd_data()
@@ -391,7 +380,7 @@ private:
         return words;
     }
 
-    QTemporaryDir m_dataHome;
+    ClientTestHome m_home;
     QOrvoClient_MainWindow* m_window = nullptr;
     QPointer<QOrvoClient_TradeInterface> m_link;
     TestTradeServer m_server;

@@ -3,14 +3,15 @@
 // return to the login window from the menu, and the end after failed reconnects.
 #include "ClientGlobals.h"
 #include "ClientSound.h"
+#include "ClientTestHome.h"
 #include "KQ_LongLinkInterface.h"
+#include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MenuBar.h"
 #include "QOrvoClient_PriceInterface.h"
 #include "QOrvoClient_TradeInterface.h"
-#include "TEVCLIENT_DataManager.h"
 #include "TestConfigFiles.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
@@ -21,22 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 
 namespace {
-QList<QOrvoClient_LoginWindow*> loginWindows()
-{
-    QList<QOrvoClient_LoginWindow*> result;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* login = qobject_cast<QOrvoClient_LoginWindow*>(widget))
-            result << login;
-    }
-    return result;
-}
-
 // Seconds of the reconnect count-down in these tests.
 constexpr int kDelaySecs = 3;
 }
@@ -47,8 +37,7 @@ class TestLoginLifecycle : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        QVERIFY(m_home.setUp());
         KQ_ReconnectPolicy policy;
         policy.delaySecs = kDelaySecs;
         policy.tickMs = 300;
@@ -56,14 +45,12 @@ private slots:
         policy.connectTimeoutMs = 1000;
         KQ_LongLinkInterface::setReconnectPolicy(policy);
         ClientSound::setObserver([this](const QString& path) { m_sounds << path; });
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
     }
 
     void cleanupTestCase()
     {
         ClientSound::setObserver({});
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        m_home.tearDown();
     }
 
     void init()
@@ -81,13 +68,13 @@ private slots:
         m_sounds.clear();
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
-        QTRY_COMPARE(loginWindows().size(), 1);
+        QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
     }
 
     void cleanup()
     {
         delete m_main.data();
-        for (QOrvoClient_LoginWindow* login : loginWindows())
+        for (QOrvoClient_LoginWindow* login : liveWidgets<QOrvoClient_LoginWindow>())
             delete login;
         m_trade.reset();
         m_price.reset();
@@ -104,7 +91,7 @@ private slots:
         QCOMPARE(first.request.bc, QStringLiteral("login"));
         QVERIFY(first.request.body.startsWith(QStringLiteral("{\"loginname\":\"u1\",\"loginpwd\":\"")));
         QTRY_COMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("交易网络连接成功"));
-        QVERIFY(loginWindows().isEmpty());
+        QVERIFY(liveWidgets<QOrvoClient_LoginWindow>().isEmpty());
     }
 
     void refusedLoginReturnsToTheLoginWindow()
@@ -114,11 +101,11 @@ private slots:
         g_orderList = {COrderDTO()};
         g_bankRoll.price = 5.0;
         login(QStringLiteral("u1"), QStringLiteral("bad"));
-        QTRY_COMPARE(loginWindows().size(), 1);
+        QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
         QTRY_VERIFY(!m_answerer->boxes().isEmpty());
         QCOMPARE(m_answerer->boxes().first().title, QStringLiteral("登录"));
         QCOMPARE(m_answerer->boxes().first().text, QStringLiteral("密码错误"));
-        QOrvoClient_LoginWindow* window = loginWindows().first();
+        QOrvoClient_LoginWindow* window = liveWidgets<QOrvoClient_LoginWindow>().first();
         QCOMPARE(window->parentWidget(), nullptr);
         QCOMPARE(window->message(), QStringLiteral("密码错误"));
         QVERIFY(window->isVisible());
@@ -181,8 +168,8 @@ private slots:
         QVERIFY(!m_main->m_online);
         QCOMPARE(m_main->m_userId, 0);
         QVERIFY(g_merpMap.isEmpty() && g_priceMap.isEmpty());
-        QCOMPARE(loginWindows().size(), 1);
-        QCOMPARE(loginWindows().first()->parentWidget(), m_main.data());
+        QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+        QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().first()->parentWidget(), m_main.data());
         disconnect(m_main, nullptr, this, nullptr);
     }
 
@@ -199,7 +186,7 @@ private slots:
         QMetaObject::invokeMethod(&stale, "signal_ReconnectTimer", Q_ARG(int, 9));
         QCoreApplication::processEvents();
         QVERIFY(m_answerer->boxes().isEmpty());
-        QVERIFY(loginWindows().isEmpty());
+        QVERIFY(liveWidgets<QOrvoClient_LoginWindow>().isEmpty());
         QVERIFY(m_main->m_online);
         QVERIFY(m_sounds.isEmpty());
         QCOMPARE(label(m_main->m_priceNetLabel), QStringLiteral("报价网络连接成功"));
@@ -225,11 +212,11 @@ private:
 
     void login(const QString& user, const QString& password)
     {
-        QOrvoClient_LoginWindow* window = loginWindows().first();
+        QOrvoClient_LoginWindow* window = liveWidgets<QOrvoClient_LoginWindow>().first();
         window->findChild<QComboBox*>(QStringLiteral("m_userNameComboBox"))->setEditText(user);
         window->findChild<QLineEdit*>(QStringLiteral("m_passwordLineEdit"))->setText(password);
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("m_loginPushButton")), Qt::LeftButton);
-        QTRY_VERIFY(loginWindows().isEmpty());
+        QTRY_VERIFY(liveWidgets<QOrvoClient_LoginWindow>().isEmpty());
     }
 
     void loginOnline()
@@ -246,7 +233,7 @@ private:
         QCOMPARE(m_main->m_priceServer, QStringLiteral("127.0.0.1"));
     }
 
-    QTemporaryDir m_dataHome;
+    ClientTestHome m_home;
     std::unique_ptr<ModalAnswerer> m_answerer;
     std::unique_ptr<TestTradeServer> m_trade;
     std::unique_ptr<TestPriceServer> m_price;

@@ -1,11 +1,12 @@
 // The login window offscreen: its form, the order of the login checks, the
 // saved users in the boxes, and the hand-off to the main window.
 #include "ClientGlobals.h"
+#include "ClientTestHome.h"
+#include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
 #include "SavedUserFile.h"
-#include "TEVCLIENT_DataManager.h"
 #include "TestConfigFiles.h"
 
 #include <QApplication>
@@ -14,21 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 namespace {
-QList<QOrvoClient_LoginWindow*> loginWindows()
-{
-    QList<QOrvoClient_LoginWindow*> result;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* login = qobject_cast<QOrvoClient_LoginWindow*>(widget))
-            result << login;
-    }
-    return result;
-}
-
 template <typename T>
 T* child(QWidget* window, const char* name)
 {
@@ -49,24 +39,21 @@ class TestLoginWindow : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
         TestConfigFiles::writeServerConfig(TestConfigFiles::serverList(kServers, kServers.at(0)));
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
         // The main window opens its own login window once the loop runs.
-        QTRY_COMPARE(loginWindows().size(), 1);
-        QCOMPARE(loginWindows().first()->parentWidget(), m_main);
-        QVERIFY(loginWindows().first()->isVisible());
-        delete loginWindows().first();
+        QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+        QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().first()->parentWidget(), m_main);
+        QVERIFY(liveWidgets<QOrvoClient_LoginWindow>().first()->isVisible());
+        delete liveWidgets<QOrvoClient_LoginWindow>().first();
     }
 
     void cleanupTestCase()
     {
         delete m_main;
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        m_home.tearDown();
     }
 
     void init()
@@ -80,7 +67,7 @@ private slots:
     void cleanup()
     {
         delete m_window.data();
-        for (QOrvoClient_LoginWindow* login : loginWindows())
+        for (QOrvoClient_LoginWindow* login : liveWidgets<QOrvoClient_LoginWindow>())
             delete login;
     }
 
@@ -246,7 +233,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dataHome;
+    ClientTestHome m_home;
     QOrvoClient_MainWindow* m_main = nullptr;
     QPointer<QOrvoClient_LoginWindow> m_window;
 };

@@ -1,12 +1,11 @@
 // The main window right after construction and its small public helpers.
 #include "ClientGlobals.h"
+#include "ClientTestHome.h"
 #include "QOrvoClient_MainWindow.h"
-#include "TEVCLIENT_DataManager.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestMainWindow : public QObject
@@ -15,15 +14,12 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
     }
 
     void cleanupTestCase()
     {
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        m_home.tearDown();
     }
 
     void afterConstruction()
@@ -112,7 +108,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dataHome;
+    ClientTestHome m_home;
 };
 
 QTEST_MAIN(TestMainWindow)

@@ -1,14 +1,13 @@
 // The price alarm of the main window: references, refreshes and breaches.
 #include "ClientGlobals.h"
 #include "ClientSound.h"
+#include "ClientTestHome.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
 #include "SpecialWarnDialog.h"
-#include "TEVCLIENT_DataManager.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -38,17 +37,14 @@ class TestPriceAlarm : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
         ClientSound::setObserver([this](const QString& path) { m_plays << path; });
     }
 
     void cleanupTestCase()
     {
         ClientSound::setObserver({});
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        m_home.tearDown();
     }
 
     void init()
@@ -190,7 +186,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dataHome;
+    ClientTestHome m_home;
     ModalAnswerer m_answerer;
     QPointer<QOrvoClient_MainWindow> m_window;
     QStringList m_plays;

@@ -1,15 +1,14 @@
 // The price link against the test price server: subscription, quotes into the
 // latest-price map and the charts, reconnects and unreadable records.
 #include "ClientGlobals.h"
+#include "ClientTestHome.h"
 #include "ModalAnswerer.h"
 #include "PriceRecordWriter.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_PriceInterface.h"
-#include "TEVCLIENT_DataManager.h"
 #include "TestPriceServer.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -30,9 +29,7 @@ class TestPriceLink : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
         // The main window opens the login window, which reports the missing server list.
         new ModalAnswerer(this);
         m_window = new QOrvoClient_MainWindow(nullptr);
@@ -48,8 +45,7 @@ private slots:
     void cleanupTestCase()
     {
         delete m_window;
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        m_home.tearDown();
         KQ_LongLinkInterface::setReconnectPolicy(KQ_LongLinkInterface::defaultReconnectPolicy());
     }
 
@@ -192,7 +188,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dataHome;
+    ClientTestHome m_home;
     QOrvoClient_MainWindow* m_window = nullptr;
     TestPriceServer* m_server = nullptr;
     QOrvoClient_PriceInterface* m_link = nullptr;

@@ -1,10 +1,9 @@
 // The main window's handling of each quote: direction against the previous
 // quote, the latest-price map, and the news to the views in order.
 #include "ClientGlobals.h"
+#include "ClientTestHome.h"
 #include "QOrvoClient_MainWindow.h"
-#include "TEVCLIENT_DataManager.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -35,9 +34,7 @@ class TestPriceMap : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
         m_window = new QOrvoClient_MainWindow(nullptr);
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     }
@@ -45,8 +42,7 @@ private slots:
     void cleanupTestCase()
     {
         delete m_window;
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        m_home.tearDown();
     }
 
     void init() { g_priceMap.clear(); }
@@ -131,7 +127,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dataHome;
+    ClientTestHome m_home;
     QOrvoClient_MainWindow* m_window = nullptr;
 };
 

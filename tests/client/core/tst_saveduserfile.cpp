@@ -1,11 +1,11 @@
 // The saved-user file: its exact bytes, updates of a saved user, garbage
 // files, and the folder, atomic write and permissions of a fresh machine.
 #include "ClientGlobals.h"
+#include "ClientTestHome.h"
 #include "GbkText.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "SavedUserFile.h"
-#include "TEVCLIENT_DataManager.h"
 #include "TestConfigFiles.h"
 
 #include <QCheckBox>
@@ -14,7 +14,6 @@
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -46,28 +45,15 @@ class TestSavedUserFile : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
-    }
+    void initTestCase() { QVERIFY(m_home.setUp()); }
+    void cleanupTestCase() { m_home.tearDown(); }
 
-    void cleanupTestCase()
-    {
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
-    }
-
-    void init()
-    {
-        // A fresh machine for every case: no configuration folder at all.
-        m_dataHome = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dataHome->isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome->path().toUtf8());
-    }
+    // A fresh machine for every case: no configuration folder at all.
+    void init() { QVERIFY(m_home.renewDataFolder()); }
 
     void roundTripIsByteExact()
     {
-        const QString configDir = m_dataHome->path() + QStringLiteral("/TevClient/kelmar/Config");
+        const QString configDir = m_home.path() + QStringLiteral("/TevClient/kelmar/Config");
         QVERIFY(!QDir(configDir).exists());
         ModalAnswerer answerer;  // the missing server list
         {
@@ -186,7 +172,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dataHome;
+    ClientTestHome m_home;
 };
 
 QTEST_MAIN(TestSavedUserFile)

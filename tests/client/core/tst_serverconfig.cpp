@@ -1,14 +1,13 @@
 // The server list file: what the parser takes from it, the boxes the login
 // window shows for a missing or broken file, and the writer of the default entry.
 #include "ClientGlobals.h"
+#include "ClientTestHome.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "ServerConfigFile.h"
-#include "TEVCLIENT_DataManager.h"
 #include "TestConfigFiles.h"
 
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -53,15 +52,12 @@ class TestServerConfig : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
     }
 
     void cleanupTestCase()
     {
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        m_home.tearDown();
     }
 
     void parse_data()
@@ -195,7 +191,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dataHome;
+    ClientTestHome m_home;
 };
 
 QTEST_MAIN(TestServerConfig)

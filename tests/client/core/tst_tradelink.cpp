@@ -2,17 +2,16 @@
 // first message of every connection, replies cut into texts, the reconnect
 // signals, giving up, the receive cap and stopping.
 #include "ClientGlobals.h"
+#include "ClientTestHome.h"
 #include "DigestForms.h"
 #include "EnvelopeCodec.h"
 #include "GbkText.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_TradeInterface.h"
 #include "SilentListener.h"
-#include "TEVCLIENT_DataManager.h"
 #include "TestTradeServer.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -189,9 +188,8 @@ private slots:
 
     void wiredToTheMainWindow()
     {
-        QTemporaryDir dataHome;
-        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        ClientTestHome home;
+        QVERIFY(home.setUp());
         {
             // No event loop runs here, so the window's login window never opens.
             QOrvoClient_MainWindow window;
@@ -205,8 +203,7 @@ private slots:
                 QVERIFY2(link.receivers(signal) == 1, signal);
             QCOMPARE(link.receivers(SIGNAL(signal_traderReceived(QSharedPointer<QString>))), 0);
         }
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        home.tearDown();
     }
 
     void deletedWhileConnectingIsGoneQuickly()

@@ -1,13 +1,12 @@
 // The base of the small tool windows: window flags, icon, delete-on-close,
 // the keyboard guard it holds, and centring over the main window.
 #include "ClientGlobals.h"
+#include "ClientTestHome.h"
 #include "QOrvoClient_BaseWidget.h"
 #include "QOrvoClient_MainWindow.h"
-#include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_KeyboardGetter.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestBaseWidget : public QObject
@@ -16,15 +15,12 @@ class TestBaseWidget : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
     }
 
     void cleanupTestCase()
     {
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
+        m_home.tearDown();
     }
 
     void windowBehaviour()
@@ -73,7 +69,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dataHome;
+    ClientTestHome m_home;
 };
 
 QTEST_MAIN(TestBaseWidget)
