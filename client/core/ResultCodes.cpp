@@ -2,6 +2,7 @@
 
 #include "JsonReply.h"
 
+#include <climits>
 #include <cmath>
 
 int readResultCode(const JsonReply& reply)
@@ -9,12 +10,18 @@ int readResultCode(const JsonReply& reply)
     if (!reply.contains("result"))
         return kUnreadableResult;
     // Finite numbers and numeric text read as numbers; null, booleans,
-    // objects, other text and infinities do not.
+    // objects, other text and infinities do not. Nor do numbers beyond the
+    // 32-bit range: cut to 32 bits they could read as any code, the success
+    // code 0 among them (4294967296 would).
     const QString text = reply.toText("result").trimmed();
     bool ok = false;
-    const double number = text.toDouble(&ok);
-    ok = ok && std::isfinite(number);
+    double number = text.toDouble(&ok);
     if (!ok && text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        text.mid(2).toLongLong(&ok, 16);
-    return ok ? reply.toInt("result") : kUnreadableResult;
+        number = double(text.mid(2).toLongLong(&ok, 16));
+    if (!ok || !std::isfinite(number))
+        return kUnreadableResult;
+    const double whole = std::trunc(number);
+    if (whole < double(INT_MIN) || whole > double(INT_MAX))
+        return kUnreadableResult;
+    return reply.toInt("result");
 }

@@ -9,5 +9,6 @@ class JsonReply;
 constexpr int kUnreadableResult = -1;
 
 // The reply's "result" as a 32-bit integer, or kUnreadableResult when the
-// reply is no object or "result" is missing or holds no number.
+// reply is no object or "result" is missing, holds no number or a number
+// beyond the 32-bit range.
 int readResultCode(const JsonReply& reply);
