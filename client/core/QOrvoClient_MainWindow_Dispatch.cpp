@@ -3,13 +3,11 @@
 
 #include "ClientGlobals.h"
 #include "CommandLine.h"
-#include "JsonReply.h"
 #include "MerpDeliverResponse.h"
 #include "QOrvoClient_AddOrderResponse.h"
 #include "QOrvoClient_ChangePositionResponse.h"
 #include "QOrvoClient_DeleteOrderResponse.h"
 #include "QOrvoClient_LoadUserInfoResponse.h"
-#include "QOrvoClient_LoginRequest.h"
 #include "QOrvoClient_LoginResponse.h"
 #include "QOrvoClient_OutoffUserRequest.h"
 #include "QOrvoClient_Response.h"
@@ -119,21 +117,17 @@ void QOrvoClient_MainWindow::dispatchTradeReply(const QString& text)
             QCoreApplication::quit();
     } else if (bc == QLatin1String(TradeCommand::kDelivery)) {
         qDebug() << text;
-        // The reply is read as JSON data; a reply that cannot be read, or
-        // has no "result", reads as a failure code, never as success (0).
-        const QString deliveryPara = JsonReply::parse(text).toText("Para");
-        qDebug() << bc << deliveryPara;
+        // The reply is read as JSON data, never run as script, so its "Para"
+        // is the envelope's. A reply that cannot be read, or has no usable
+        // "result", reads as a failure code, never as success (0).
+        qDebug() << bc << para;
         MerpDeliverResponse result;
-        parseMerpDeliverResponse(result, deliveryPara);
+        parseMerpDeliverResponse(result, para);
         emit signal_merpDeliverResponse(result.result);
     } else if (bc == QLatin1String(TradeCommand::kUserState)) {
-        // Log in again on the open link; the answer comes back as "login".
-        QOrvoClient_LoginRequest request;
-        request.Bc = QString::fromLatin1(TradeCommand::kLogin);
-        request.Tag = QString::fromLatin1(TradeCommand::kTagLogin);
-        request.m_loginName = m_loginName;
-        request.m_password = m_password;
-        sendTradeRequest(request.toString() + QLatin1String(TradeCommand::kTerminator));
+        // Log in again on the open link, with the text the link opened with;
+        // the answer comes back as "login".
+        sendTradeRequest(QOrvoClient_TradeInterface::loginText(m_loginName, m_password));
     }
     // "xt", any other word and texts that are not envelopes: dropped silently.
 }

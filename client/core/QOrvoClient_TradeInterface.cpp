@@ -4,6 +4,7 @@
 #include "GbkText.h"
 #include "QOrvoClient_LoginRequest.h"
 #include "QOrvoClient_MainWindow.h"
+#include "TradeCommands.h"
 #include "TradeFraming.h"
 
 #include <QMetaType>
@@ -33,14 +34,19 @@ QOrvoClient_TradeInterface::~QOrvoClient_TradeInterface()
     wait();
 }
 
-QByteArray QOrvoClient_TradeInterface::loginMessage(const QString& loginName, const QString& password)
+QString QOrvoClient_TradeInterface::loginText(const QString& loginName, const QString& password)
 {
     QOrvoClient_LoginRequest request;
-    request.Bc = QStringLiteral("login");
-    request.Tag = QStringLiteral("login");
+    request.Bc = QString::fromLatin1(TradeCommand::kLogin);
+    request.Tag = QString::fromLatin1(TradeCommand::kTagLogin);
     request.m_loginName = loginName;
     request.m_password = password;
-    return Gbk::fromUnicode(request.toString() + QLatin1String(TradeFraming::kSeparator));
+    return request.toString() + QLatin1String(TradeCommand::kTerminator);
+}
+
+QByteArray QOrvoClient_TradeInterface::loginMessage(const QString& loginName, const QString& password)
+{
+    return Gbk::fromUnicode(loginText(loginName, password));
 }
 
 void QOrvoClient_TradeInterface::startWithLogin(const QString& host, unsigned short port,

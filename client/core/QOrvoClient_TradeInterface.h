@@ -24,7 +24,10 @@ public:
     void startWithLogin(const QString& host, unsigned short port, const QString& loginName,
                         const QString& password);
 
-    // The login envelope as it goes on the wire (GBK, with the separator).
+    // The login envelope with the separator, as text; the main window sends
+    // the same text again when the server asks for a fresh login.
+    static QString loginText(const QString& loginName, const QString& password);
+    // The same as it goes on the wire (GBK).
     static QByteArray loginMessage(const QString& loginName, const QString& password);
 
 signals:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TradeFraming.h"
+
 // The command words of the trade link and the tags requests carry. Replies
 // are matched to their handling by command word alone.
 namespace TradeCommand {
@@ -19,6 +21,6 @@ constexpr char kTagData[] = "data";
 constexpr char kTagLogin[] = "login";
 constexpr char kTagGateServer[] = "GateServer";
 
-// Ends every message on the link.
-constexpr char kTerminator[] = "\r\n\r\n";
+// Ends every message on the link, both ways.
+constexpr const char* kTerminator = TradeFraming::kSeparator;
 }
