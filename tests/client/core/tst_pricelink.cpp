@@ -15,6 +15,14 @@ namespace {
 
 constexpr quint64 kSeconds = 1700000000ull;
 
+// Exposes the receiver count of the link's signals.
+class WiringProbe : public QOrvoClient_PriceInterface
+{
+public:
+    WiringProbe() : QOrvoClient_PriceInterface(nullptr) {}
+    using QObject::receivers;
+};
+
 int directionOf(const tPriceData& quote)
 {
     const int bits = int((quote.flags >> 1) & 3);
@@ -172,6 +180,18 @@ private slots:
         QTRY_COMPARE(m_quotes.size(), 2);
         QCOMPARE(m_quotes.last()->lastPrice, 5.0f);
         QCOMPARE(m_server->badRequestCount(), 0);
+    }
+
+    void wiredToTheMainWindowAndTheCharts()
+    {
+        WiringProbe link;
+        for (const char* signal : {SIGNAL(signal_NetStateChanged(int)), SIGNAL(signal_ReconnectError()),
+                                   SIGNAL(signal_Reconnect()), SIGNAL(signal_ReconnectTimer(int)),
+                                   SIGNAL(signal_PriceData(QSharedPointer<tPriceData>)),
+                                   SIGNAL(signal_toGraphData(QSharedPointer<tNewData>)),
+                                   SIGNAL(signal_OpenCloseTime(int,int))})
+            QVERIFY2(link.receivers(signal) == 1, signal);
+        QCOMPARE(link.receivers(SIGNAL(signal_DataError())), 0);
     }
 
     void deletingTheLinkStopsIt()
