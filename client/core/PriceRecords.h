@@ -35,4 +35,25 @@ struct tPriceData
     quint32 flags = 0;
 };
 
+// The direction held in bits 1-2 of tPriceData::flags: 1 up, 0 unchanged,
+// -1 down (both bits set).
+namespace PriceDirection {
+
+constexpr quint32 kMask = 0x6;
+constexpr int kShift = 1;
+
+inline int of(quint32 flags)
+{
+    const int bits = int((flags & kMask) >> kShift);
+    return bits == 3 ? -1 : bits;
+}
+
+// flags with bits 1-2 replaced by direction, the other bits kept.
+inline quint32 with(quint32 flags, int direction)
+{
+    return (flags & ~kMask) | ((quint32(direction) << kShift) & kMask);
+}
+
+}
+
 Q_DECLARE_METATYPE(QSharedPointer<tPriceData>)

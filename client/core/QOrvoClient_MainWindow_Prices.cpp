@@ -4,10 +4,6 @@
 
 namespace {
 
-// Bits 1 and 2 of a quote's flags: the signed two-bit direction.
-constexpr quint32 kDirectionMask = 0x6;
-constexpr int kDirectionShift = 1;
-
 // 1 when the price rose, 0 when it stayed, -1 otherwise (a fall, or a price
 // that is not a number on either side).
 int directionAgainst(float previous, float current)
@@ -30,8 +26,7 @@ void QOrvoClient_MainWindow::slot_PriceDataFromPrice(QSharedPointer<tPriceData> 
     int direction = 0;
     if (found != g_priceMap.end() && found.value())
         direction = directionAgainst(found.value()->lastPrice, quote->lastPrice);
-    quote->flags = (quote->flags & ~kDirectionMask)
-        | ((quint32(direction) << kDirectionShift) & kDirectionMask);
+    quote->flags = PriceDirection::with(quote->flags, direction);
 
     if (found != g_priceMap.end())
         found.value() = quote;

@@ -25,8 +25,7 @@ public:
 
 int directionOf(const tPriceData& quote)
 {
-    const int bits = int((quote.flags >> 1) & 3);
-    return bits == 3 ? -1 : bits;
+    return PriceDirection::of(quote.flags);
 }
 
 }

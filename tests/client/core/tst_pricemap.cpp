@@ -19,11 +19,9 @@ QSharedPointer<tPriceData> makeQuote(const QString& code, float last, quint32 fl
     return quote;
 }
 
-// The signed two-bit direction held in bits 1 and 2.
 int directionOf(const tPriceData& quote)
 {
-    const int bits = int((quote.flags >> 1) & 3);
-    return bits == 3 ? -1 : bits;
+    return PriceDirection::of(quote.flags);
 }
 
 }
@@ -85,6 +83,9 @@ private slots:
         auto flat = makeQuote(QStringLiteral("Cu1T"), 3.0f, 0x6u);
         m_window->slot_PriceDataFromPrice(flat);
         QCOMPARE(flat->flags, 0u);
+        auto down = makeQuote(QStringLiteral("Cu1T"), 1.0f, 0x1u);
+        m_window->slot_PriceDataFromPrice(down);
+        QCOMPARE(down->flags, 0x1u | 0x6u);
     }
 
     void commoditiesAreKeptApart()
