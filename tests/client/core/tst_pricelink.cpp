@@ -1,6 +1,7 @@
 // The price link against the test price server: subscription, quotes into the
 // latest-price map and the charts, reconnects and unreadable records.
 #include "ClientGlobals.h"
+#include "LinkTestSupport.h"
 #include "ClientTestHome.h"
 #include "ModalAnswerer.h"
 #include "PriceRecordWriter.h"
@@ -42,11 +43,7 @@ private slots:
         m_window = new QOrvoClient_MainWindow(nullptr);
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
 
-        KQ_ReconnectPolicy policy;
-        policy.delaySecs = 1;
-        policy.tickMs = 20;
-        policy.connectTimeoutMs = 2000;
-        KQ_LongLinkInterface::setReconnectPolicy(policy);
+        KQ_LongLinkInterface::setReconnectPolicy(fastReconnectPolicy(1));
     }
 
     void cleanupTestCase()

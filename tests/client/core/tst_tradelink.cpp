@@ -6,6 +6,7 @@
 #include "DigestForms.h"
 #include "EnvelopeCodec.h"
 #include "GbkText.h"
+#include "LinkTestSupport.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_TradeInterface.h"
 #include "SilentListener.h"
@@ -18,35 +19,17 @@
 
 namespace {
 
-// What the GUI thread sees of a link, in order.
-struct LinkLog
+// What the GUI thread sees of a link, in order: its signals and the texts.
+struct LinkLog : LinkSignalLog
 {
-    QStringList events;
     QStringList texts;
-    QObject contextObject;
     void attach(QOrvoClient_TradeInterface* link)
     {
-        QObject* context = &contextObject;
-        QObject::connect(link, &KQ_LongLinkInterface::signal_NetStateChanged, context,
-                         [this](int s) { events << (s ? "up" : "down"); });
-        QObject::connect(link, &KQ_LongLinkInterface::signal_Reconnect, context, [this] { events << "reconnect"; });
-        QObject::connect(link, &KQ_LongLinkInterface::signal_ReconnectTimer, context,
-                         [this](int n) { events << QString("timer:%1").arg(n); });
-        QObject::connect(link, &KQ_LongLinkInterface::signal_ReconnectError, context, [this] { events << "error"; });
-        QObject::connect(link, &QOrvoClient_TradeInterface::signal_DataReceived, context,
+        LinkSignalLog::attach(link);
+        QObject::connect(link, &QOrvoClient_TradeInterface::signal_DataReceived, &contextObject,
                          [this](QSharedPointer<QString> text) { texts << *text; });
     }
 };
-
-KQ_ReconnectPolicy fastPolicy(int delaySecs = 2, int maxAttempts = 10)
-{
-    KQ_ReconnectPolicy p;
-    p.delaySecs = delaySecs;
-    p.maxAttempts = maxAttempts;
-    p.connectTimeoutMs = 2000;
-    p.tickMs = 20;
-    return p;
-}
 
 // Exposes the receiver count of the link's signals.
 class WiringProbe : public QOrvoClient_TradeInterface
@@ -66,7 +49,7 @@ class TestTradeLink : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { KQ_LongLinkInterface::setReconnectPolicy(fastPolicy()); }
+    void init() { KQ_LongLinkInterface::setReconnectPolicy(fastReconnectPolicy()); }
     void cleanupTestCase()
     {
         KQ_LongLinkInterface::setReconnectPolicy(KQ_LongLinkInterface::defaultReconnectPolicy());
@@ -145,7 +128,7 @@ private slots:
             QVERIFY(probe.start());
             port = probe.port();
         }
-        KQ_LongLinkInterface::setReconnectPolicy(fastPolicy(1, 3));
+        KQ_LongLinkInterface::setReconnectPolicy(fastReconnectPolicy(1, 3));
         QOrvoClient_TradeInterface link;
         LinkLog log;
         log.attach(&link);
@@ -159,7 +142,7 @@ private slots:
         TestTradeServer server;
         QVERIFY(server.start());
         QVERIFY(server.setAccepting(false));
-        KQ_LongLinkInterface::setReconnectPolicy(fastPolicy(1, 100));
+        KQ_LongLinkInterface::setReconnectPolicy(fastReconnectPolicy(1, 100));
         QOrvoClient_TradeInterface link;
         LinkLog log;
         log.attach(&link);
@@ -208,7 +191,7 @@ private slots:
 
     void deletedWhileConnectingIsGoneQuickly()
     {
-        KQ_ReconnectPolicy p = fastPolicy();
+        KQ_ReconnectPolicy p = fastReconnectPolicy();
         p.connectTimeoutMs = 60000;
         KQ_LongLinkInterface::setReconnectPolicy(p);
         SilentListener silent;

@@ -2,6 +2,7 @@
 // reconnect cycle and its signals, giving up, bad records, the receive cap,
 // the heartbeat and stopping.
 #include "KQ_LongLinkInterface.h"
+#include "LinkTestSupport.h"
 #include "SilentListener.h"
 
 #include <QElapsedTimer>
@@ -84,37 +85,7 @@ private:
     std::atomic<int> m_loopStarts{0};
 };
 
-// Records the link's signals, as the GUI thread sees them.
-// Its own context object drops any signal still queued when the log goes.
-struct SignalLog
-{
-    QStringList events;
-    QObject contextObject;
-    void attach(KQ_LongLinkInterface* link)
-    {
-        QObject* context = &contextObject;
-        QObject::connect(link, &KQ_LongLinkInterface::signal_NetStateChanged, context,
-                         [this](int s) { events << (s ? "up" : "down"); });
-        QObject::connect(link, &KQ_LongLinkInterface::signal_Reconnect, context,
-                         [this] { events << "reconnect"; });
-        QObject::connect(link, &KQ_LongLinkInterface::signal_ReconnectTimer, context,
-                         [this](int n) { events << QString("timer:%1").arg(n); });
-        QObject::connect(link, &KQ_LongLinkInterface::signal_ReconnectError, context,
-                         [this] { events << "error"; });
-    }
-};
-
 const QByteArray kLogin = "LOGIN\r\n\r\n";
-
-KQ_ReconnectPolicy fastPolicy(int delaySecs = 2, int maxAttempts = 10)
-{
-    KQ_ReconnectPolicy p;
-    p.delaySecs = delaySecs;
-    p.maxAttempts = maxAttempts;
-    p.connectTimeoutMs = 2000;
-    p.tickMs = 20;
-    return p;
-}
 
 } // namespace
 
@@ -122,14 +93,14 @@ class TestLongLink : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { KQ_LongLinkInterface::setReconnectPolicy(fastPolicy()); }
+    void init() { KQ_LongLinkInterface::setReconnectPolicy(fastReconnectPolicy()); }
     void cleanupTestCase() { KQ_LongLinkInterface::setReconnectPolicy(KQ_LongLinkInterface::defaultReconnectPolicy()); }
 
     void firstMessageComesFirstThenRequestsInOrder()
     {
         RawPeer peer;
         ProbeLink link;
-        SignalLog log;
+        LinkSignalLog log;
         log.attach(&link);
         link.setFirstMsg(kLogin);
         link.sendRequest("EARLY"); // nothing is up yet: dropped
@@ -174,7 +145,7 @@ private slots:
     {
         RawPeer peer;
         ProbeLink link;
-        SignalLog log;
+        LinkSignalLog log;
         log.attach(&link);
         link.setFirstMsg(kLogin);
         link.start("127.0.0.1", peer.port());
@@ -196,9 +167,9 @@ private slots:
             QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
             port = probe.serverPort();
         }
-        KQ_LongLinkInterface::setReconnectPolicy(fastPolicy(1, 3));
+        KQ_LongLinkInterface::setReconnectPolicy(fastReconnectPolicy(1, 3));
         ProbeLink link;
-        SignalLog log;
+        LinkSignalLog log;
         log.attach(&link);
         link.start("127.0.0.1", port);
         QTRY_COMPARE(log.events.count("error"), 1);
@@ -223,11 +194,11 @@ private slots:
         }
         // Without a count-down the link still waits one tick between
         // attempts instead of flooding the receivers with reconnects.
-        KQ_ReconnectPolicy p = fastPolicy(0, 1000);
+        KQ_ReconnectPolicy p = fastReconnectPolicy(0, 1000);
         p.tickMs = 100;
         KQ_LongLinkInterface::setReconnectPolicy(p);
         ProbeLink link;
-        SignalLog log;
+        LinkSignalLog log;
         log.attach(&link);
         link.start("127.0.0.1", port);
         QTRY_VERIFY(log.events.count("reconnect") >= 2);
@@ -248,7 +219,7 @@ private slots:
         RawPeer peer;
         ProbeLink link;
         link.hoard = hoard;
-        SignalLog log;
+        LinkSignalLog log;
         log.attach(&link);
         link.setFirstMsg(kLogin);
         link.start("127.0.0.1", peer.port());
@@ -284,13 +255,13 @@ private slots:
     void deletingStopsQuickly()
     {
         QFETCH(QString, where);
-        KQ_ReconnectPolicy p = fastPolicy(100);
+        KQ_ReconnectPolicy p = fastReconnectPolicy(100);
         p.connectTimeoutMs = 60000;
         p.tickMs = 1000;
         KQ_LongLinkInterface::setReconnectPolicy(p);
         RawPeer peer;
         auto link = std::make_unique<ProbeLink>();
-        SignalLog log;
+        LinkSignalLog log;
         log.attach(link.get());
         SilentListener silent;
         if (where == "blackhole") {
