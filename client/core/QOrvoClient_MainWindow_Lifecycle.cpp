@@ -39,8 +39,12 @@ void QOrvoClient_MainWindow::StartLogin(const QString& user, const QString& pass
     m_priceServer = priceHost;
     m_pricePort = pricePort;
 
-    delete m_tradeInterface;
+    // The new link is made while the old one still holds its memory, so the
+    // two never share an address: signals the old link queued just before it
+    // went are then told apart from the new link's by their sender.
+    QOrvoClient_TradeInterface* oldLink = m_tradeInterface;
     m_tradeInterface = new QOrvoClient_TradeInterface(this);
+    delete oldLink;
     m_tradeInterface->setHeartSecs(kHeartSecs);
     // The password never goes to the debug output.
     qDebug() << "QOrvoClient_MainWindow::StartLogin" << tradeHost << tradePort << user << "***";
@@ -50,10 +54,12 @@ void QOrvoClient_MainWindow::StartLogin(const QString& user, const QString& pass
 
 void QOrvoClient_MainWindow::startPriceNetwork()
 {
+    // Made before the old link is deleted, for the reason given in StartLogin.
+    QOrvoClient_PriceInterface* newLink = new QOrvoClient_PriceInterface(this);
     delete m_priceInterface;
     m_priceInterface = nullptr;
     qDebug() << "QOrvoClient_MainWindow::startPriceNetwork()" << m_priceServer << m_pricePort;
-    m_priceInterface = new QOrvoClient_PriceInterface(this);
+    m_priceInterface = newLink;
     m_priceInterface->setHeartSecs(kHeartSecs);
     m_priceInterface->setFirstMsg(QByteArray(PriceWire::kSubscription, PriceWire::kSubscriptionSize));
     m_priceInterface->start(m_priceServer, quint16(m_pricePort));

@@ -12,6 +12,7 @@
 #include "QOrvoClient_MenuBar.h"
 #include "QOrvoClient_PriceInterface.h"
 #include "QOrvoClient_TradeInterface.h"
+#include "SilentListener.h"
 #include "TestConfigFiles.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <thread>
 
 namespace {
 // Seconds of the reconnect count-down in these tests.
@@ -190,6 +192,32 @@ private slots:
         QVERIFY(m_main->m_online);
         QVERIFY(m_sounds.isEmpty());
         QCOMPARE(label(m_main->m_priceNetLabel), QStringLiteral("报价网络连接成功"));
+    }
+
+    // Signals the old links sent from their threads just before a new login
+    // replaced them are still queued; they must not be taken for the new links'.
+    void signalsQueuedByReplacedLinksAreIgnored()
+    {
+        loginOnline();
+        QOrvoClient_TradeInterface* oldTrade = m_main->m_tradeInterface;
+        QOrvoClient_PriceInterface* oldPrice = m_main->m_priceInterface;
+        std::thread([oldTrade, oldPrice] {
+            emit oldTrade->signal_ReconnectTimer(9);
+            emit oldPrice->signal_ReconnectTimer(9);
+            emit oldPrice->signal_NetStateChanged(0);
+        }).join();
+        // The new links hang in their connect, so their labels keep the first texts.
+        SilentListener silent;
+        QVERIFY(silent.isValid());
+        m_main->StartLogin(QStringLiteral("u1"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"), silent.port(),
+                           QStringLiteral("127.0.0.1"), 0, QStringLiteral("127.0.0.1"), silent.port());
+        m_main->startPriceNetwork();
+        m_main->m_online = true;
+        QCoreApplication::processEvents();
+        QCOMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("正在连接交易网络"));
+        QCOMPARE(label(m_main->m_priceNetLabel), QStringLiteral("正在连接报价网络"));
+        QVERIFY(m_main->m_online);
+        QVERIFY(m_sounds.isEmpty());
     }
 
     void failedReconnectsEndTheProgram()
