@@ -4,7 +4,7 @@
 #include "DigestForms.h"
 #include "GbkText.h"
 #include "GraphAes.h"
-#include "JsonText.h"
+#include "RequestBody.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -16,16 +16,6 @@ namespace {
 constexpr int kBlock = 16;
 constexpr int kCheckFrom = 15;   // "check": digits 15 to 19 of the lower-case digest
 constexpr int kCheckLength = 5;
-
-QByteArray jsonString(const QString& text)
-{
-    return Gbk::fromUnicode(text);
-}
-
-Json::Value stringValue(const QByteArray& bytes)
-{
-    return Json::Value(bytes.constData(), bytes.constData() + bytes.size());
-}
 
 }
 
@@ -44,14 +34,13 @@ QString QOrvoClient_Request::toEnvelope(bool encipher) const
         logged.chop(1);
     qDebug().noquote() << "QOrvoClient_Request::toString" << QLatin1Char('"') + logged + QLatin1Char('"');
 
-    const QByteArray para = encipher ? jsonString(encryptPara(body)) : Gbk::fromUnicode(body);
     Json::Value envelope;
-    envelope["para"] = stringValue(para);
-    envelope["check"] = stringValue(checkOf(body).toLatin1());
-    envelope["Bc"] = stringValue(jsonString(Bc));
-    envelope["Tag"] = stringValue(jsonString(Tag));
+    envelope["para"] = RequestBody::text(encipher ? encryptPara(body) : body);
+    envelope["check"] = RequestBody::text(checkOf(body));
+    envelope["Bc"] = RequestBody::text(Bc);
+    envelope["Tag"] = RequestBody::text(Tag);
     envelope["Len"] = body.size();
-    return Gbk::toUnicode(JsonText::write(envelope));
+    return RequestBody::write(envelope);
 }
 
 QString QOrvoClient_Request::checkOf(const QString& body)
