@@ -219,6 +219,51 @@ private slots:
         QCOMPARE(sentSince(before), requests);
     }
 
+    // Every request slot sends one envelope, tag "data", with the logged-in
+    // user where its request carries one, followed by one terminator.
+    void requestSlots_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("bc");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("add order") << 0 << "add_order"
+                                   << R"({"Isbuy":1,"clidoid":"123321","doadverse":0,"matchid":-1,"mmcode":"kmAg100","number":2,"price":4000.50,"user":4321})";
+        QTest::newRow("cancel, id 2^31") << 1 << "del_order" << R"({"orderid":2147483648,"user":4321})";
+        QTest::newRow("stop loss, no user") << 2 << "update_position" << R"({"Isbuy":1,"loss":4480.0,"mmcode":"kmAg100"})";
+        QTest::newRow("stop loss and take profit, no user")
+            << 3 << "update_position" << R"({"loss":10.0,"posid":5,"profit":20.50})";
+        QTest::newRow("delivery") << 4 << "delivery"
+                                  << QStringLiteral(R"({"Isbuy":0,"clidoid":"111111","mmcode":"白银","number":3,"user":4321})");
+        QTest::newRow("user information") << 5 << "load_userinfo" << R"({"info":0,"user":4321})";
+    }
+
+    void requestSlots()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, bc);
+        QFETCH(QString, body);
+        m_window->m_userId = 4321;
+        const int before = m_server.received().size();
+        const int heartbeats = m_server.heartbeatCount();
+        callSlot(slot);
+        QCOMPARE(sentSince(before), QStringList{bc});
+        const EnvelopeCodec::Request request = m_server.received().at(before).request;
+        QVERIFY(request.valid());
+        QCOMPARE(request.tag, QStringLiteral("data"));
+        QCOMPARE(request.body, body);
+        // A second terminator would reach the server as an empty frame.
+        QCOMPARE(m_server.heartbeatCount(), heartbeats);
+
+        // Without a trade link the request is dropped, silently.
+        ModalAnswerer answerer;
+        const int dropped = m_server.received().size();
+        m_window->m_tradeInterface = nullptr;
+        callSlot(slot);
+        m_window->m_tradeInterface = m_link;
+        QCOMPARE(sentSince(dropped), QStringList());
+        QVERIFY(answerer.boxes().isEmpty());
+    }
+
     void splittingPair()
     {
         m_signals.clear();
@@ -359,6 +404,30 @@ private slots:
     }
 
 private:
+    void callSlot(int slot)
+    {
+        switch (slot) {
+        case 0:
+            m_window->slot_addOrder(QStringLiteral("kmAg100"), 1, 2, 4000.5, 0, -1);
+            break;
+        case 1:
+            m_window->slot_deleteOrder(2147483648u);
+            break;
+        case 2:
+            m_window->slot_changeLowePrice(1, QStringLiteral("kmAg100"), 4480);
+            break;
+        case 3:
+            m_window->slot_changePositionPrice(5, 10, 20.5);
+            break;
+        case 4:
+            m_window->slot_deliver(QStringLiteral("白银"), 0, 3);
+            break;
+        default:
+            m_window->slot_loadUserInfo();
+            break;
+        }
+    }
+
     // Command words the server received after the first `before` frames, up
     // to a marker request sent now (so "nothing sent" is known for sure).
     QStringList sentSince(int before)
