@@ -40,7 +40,7 @@ QString replyText(const QString& bc, const QString& paraJson)
 class MarkerRequest : public QOrvoClient_Request
 {
 public:
-    MarkerRequest() : QOrvoClient_Request(QStringLiteral("marker"), QStringLiteral("data")) {}
+    explicit MarkerRequest(const QString& bc = QStringLiteral("marker")) : QOrvoClient_Request(bc, QStringLiteral("data")) {}
     QString bodyText() const override { return QStringLiteral("{}\n"); }
 };
 
@@ -264,6 +264,20 @@ private slots:
         QVERIFY(answerer.boxes().isEmpty());
     }
 
+    // An order result goes out after the fresh account request, and the
+    // funds signal after the result.
+    void orderResultFollowsTheReload()
+    {
+        const QMetaObject::Connection mark = connect(m_window, &QOrvoClient_MainWindow::signal_addOrderResult, this,
+                                                     [this](int) { sendMarker(QStringLiteral("result")); });
+        const int before = m_server.received().size();
+        m_signals.clear();
+        m_window->dispatchTradeReply(replyText("add_order", "{\"result\":1}"));
+        disconnect(mark);
+        QCOMPARE(sentSince(before), (QStringList{"load_userinfo", "result"}));
+        QCOMPARE(m_signals, (QStringList{"addOrder 1", "funds"}));
+    }
+
     void splittingPair()
     {
         m_signals.clear();
@@ -335,7 +349,11 @@ private slots:
         m_signals.clear();
         const int before = m_server.received().size();
 
+        // The risk signal marks its place among the requests sent.
+        const QMetaObject::Connection mark = connect(m_window, &QOrvoClient_MainWindow::signal_initRiskValue, this,
+                                                     [this] { sendMarker(QStringLiteral("risk")); });
         m_window->dispatchTradeReply(acceptedLoginReply(4321));
+        disconnect(mark);
         QCOMPARE(m_window->windowTitle(), title);
         QCOMPARE(g_envLabel->text(), environment);
         QCOMPARE(m_window->m_userId, 4321);
@@ -348,8 +366,9 @@ private slots:
         QCOMPARE(g_merpMap.keys(), (QStringList{"Cu1T", "kmAg100"}));
         QCOMPARE(m_window->m_martMap.size(), 2);
         QCOMPARE(m_signals, QStringList{"risk"});
-        // The first request after the login is the user information, with the new id.
-        QCOMPARE(sentSince(before), QStringList{"load_userinfo"});
+        // The first request after the login is the user information, with the
+        // new id; the risk signal follows it.
+        QCOMPARE(sentSince(before), (QStringList{"load_userinfo", "risk"}));
         QCOMPARE(m_server.received().at(before).request.body, QStringLiteral("{\"info\":0,\"user\":4321}"));
         // The announcements open after the first accepted login of the run only.
         QTRY_COMPARE(sysMessageCount(), 1);
@@ -426,6 +445,12 @@ private:
             m_window->slot_loadUserInfo();
             break;
         }
+    }
+
+    void sendMarker(const QString& bc)
+    {
+        MarkerRequest marker(bc);
+        m_window->sendTradeRequest(marker.toString() + QStringLiteral("\r\n\r\n"));
     }
 
     // Command words the server received after the first `before` frames, up
