@@ -10,8 +10,6 @@
 
 namespace EnvelopeCodec {
 
-const char kTerminator[] = "\r\n\r\n";
-
 namespace {
 
 QByteArray jsonOf(const QByteArray& gbkText)
@@ -64,7 +62,7 @@ Request decodeRequest(const QString& message)
 {
     QString text = message;
     if (text.endsWith(QLatin1String(kTerminator)))
-        text.chop(4);
+        text.chop(kTerminatorSize);
     Request request;
     const JsonReply envelope = JsonReply::parse(text);
     request.isObject = envelope.isObject();

@@ -4,12 +4,15 @@
 #include <QString>
 #include <json/value.h>
 
+#include "TradeFraming.h"
+
 // What a trade-server peer needs of the link's text format: reading the
 // client's request envelopes and writing reply envelopes.
 namespace EnvelopeCodec {
 
-// Message terminator on the trade link.
-extern const char kTerminator[];  // "\r\n\r\n"
+// Message terminator on the trade link, the client's own constant.
+constexpr const char* kTerminator = TradeFraming::kSeparator;
+constexpr int kTerminatorSize = TradeFraming::kSeparatorSize;
 
 struct Request
 {

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 namespace {
-const QByteArray kSeparator = QByteArrayLiteral("\r\n\r\n");
+const QByteArray kSeparator(EnvelopeCodec::kTerminator, EnvelopeCodec::kTerminatorSize);
 }
 
 TestTradeServer::TestTradeServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
