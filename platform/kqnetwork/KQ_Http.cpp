@@ -47,6 +47,13 @@ QByteArray& KQ_Http::getHttpResult(const QString& url)
 
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    bool oversized = false;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+        if (received > kMaxBodyBytes || total > kMaxBodyBytes) {
+            oversized = true;
+            loop.quit();
+        }
+    });
     QTimer poll;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -59,7 +66,10 @@ QByteArray& KQ_Http::getHttpResult(const QString& url)
         loop.exec();
     poll.stop();
 
-    if (!reply->isFinished()) {
+    if (oversized) {
+        qDebug() << "KQ_Http::getHttpResult: body larger than" << kMaxBodyBytes << "bytes:" << target.toDisplayString();
+        reply->abort();
+    } else if (!reply->isFinished()) {
         qDebug() << "KQ_Http::getHttpResult: aborted or timed out:" << target.toDisplayString();
         reply->abort();
     } else if (reply->error() != QNetworkReply::NoError) {

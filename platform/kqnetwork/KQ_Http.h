@@ -27,11 +27,13 @@ protected:
 
 // The GET runs a private event loop in the calling thread; it returns early
 // (with an empty body) once the caller's abort flag turns true, and gives up
-// after kTimeoutMs.
+// after kTimeoutMs. A body larger than kMaxBodyBytes is refused (empty body),
+// so a server cannot make the client hold an unbounded reply.
 class KQNETWORK_EXPORT KQ_Http : public KQ_HttpInterface
 {
 public:
     static constexpr int kTimeoutMs = 30000;
+    static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
 
     // abortFlag: owned by the caller, may be null; read while fetching.
     explicit KQ_Http(bool* abortFlag);

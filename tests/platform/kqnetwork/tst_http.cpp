@@ -69,11 +69,14 @@ private slots:
         QTest::newRow("not found") << "404";
         QTest::newRow("nobody listening") << "refused";
         QTest::newRow("not a url") << "garbage";
+        QTest::newRow("body over the limit") << "oversized";
     }
     void failuresGiveAnEmptyBody()
     {
         QFETCH(QString, kind);
-        HttpPeer peer("404 Not Found", "missing");
+        const bool oversized = kind == "oversized";
+        HttpPeer peer(oversized ? "200 OK" : "404 Not Found",
+                      oversized ? QByteArray(int(KQ_Http::kMaxBodyBytes) + 1, 'x') : QByteArray("missing"));
         QString url = peer.url();
         if (kind == "refused") {
             peer.server.close();
