@@ -1,6 +1,7 @@
 #include "TEVCLIENT_DataAtom.h"
 
 #include "CandleSwapFile.h"
+#include "LocalClock.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 
@@ -17,8 +18,62 @@ namespace {
 // Periods are counted from 1970-01-01 00:00 local time, fixed on first use.
 const QDateTime& epoch()
 {
-    static const QDateTime value =
-        QDateTime::fromString(QStringLiteral("1970-01-01"), QStringLiteral("yyyy-MM-dd"));
+    return LocalClock::localEpoch();
+}
+
+// The weeks' base: Sunday 1970-01-04 00:00 local time.
+QDateTime weekBase()
+{
+    return epoch().addDays(3);
+}
+
+// Day and week starts are whole local days after the epoch or the weeks'
+// base; the last few are kept per zone, as live prices and painting ask for
+// the same days again and again.
+struct DayStart
+{
+    int base = -1;
+    qint64 days = 0;
+    QDateTime start;
+};
+
+QDateTime daysAfter(int base, qint64 days)
+{
+    if (!LocalClock::cacheEnabled())
+        return (base == 0 ? epoch() : weekBase()).addDays(days);
+    thread_local quint64 zone = 0;
+    thread_local QDateTime weekBaseValue;
+    thread_local DayStart memo[4];
+    thread_local int next = 0;
+    const quint64 now = LocalClock::zoneSerial();
+    if (zone != now) {
+        zone = now;
+        weekBaseValue = weekBase();
+        for (DayStart& entry : memo)
+            entry = DayStart();
+    }
+    for (const DayStart& entry : memo) {
+        if (entry.base == base && entry.days == days)
+            return entry.start;
+    }
+    const QDateTime value = (base == 0 ? epoch() : weekBaseValue).addDays(days);
+    memo[next] = DayStart{base, days, value};
+    next = (next + 1) % 4;
+    return value;
+}
+
+// weekBase().toMSecsSinceEpoch(), kept per zone.
+qint64 weekBaseMSecs()
+{
+    if (!LocalClock::cacheEnabled())
+        return weekBase().toMSecsSinceEpoch();
+    thread_local quint64 zone = 0;
+    thread_local qint64 value = 0;
+    const quint64 now = LocalClock::zoneSerial();
+    if (zone != now) {
+        value = weekBase().toMSecsSinceEpoch();
+        zone = now;
+    }
     return value;
 }
 
@@ -91,7 +146,7 @@ QDateTime TEVCLIENT_DataAtom::periodStartOf(const QDateTime& t, int timeType, bo
     if (!t.isValid())
         return QDateTime();
     Period period;
-    if (!periodOf(t.toMSecsSinceEpoch(), timeType, shifted, openHalfHours, period))
+    if (!periodOf(LocalClock::toMSecs(t), timeType, shifted, openHalfHours, period))
         return QDateTime();
     return period.start;
 }
@@ -99,8 +154,7 @@ QDateTime TEVCLIENT_DataAtom::periodStartOf(const QDateTime& t, int timeType, bo
 bool TEVCLIENT_DataAtom::periodOf(qint64 tMs, int timeType, bool shifted, int openHalfHours, Period& out,
                                   const QDateTime* original)
 {
-    const QDateTime& e = epoch();
-    const qint64 eMs = e.toMSecsSinceEpoch();
+    const qint64 eMs = LocalClock::localEpochMSecs();
     const qint64 minutes = (tMs - eMs) / kMinuteMs;  // truncated
     const qint64 shift = shifted ? qint64(kMinutesPerHalfHour) * openHalfHours : 0;
     switch (timeType) {
@@ -117,7 +171,7 @@ bool TEVCLIENT_DataAtom::periodOf(qint64 tMs, int timeType, bool shifted, int op
         out.from = eMs + first * kMinuteMs;
         out.to = out.from + k * kMinuteMs;
         // A time already at its period's start is its own start.
-        out.start = original && out.from == tMs ? *original : QDateTime::fromMSecsSinceEpoch(out.from);
+        out.start = original && out.from == tMs ? *original : LocalClock::fromMSecs(out.from);
         return true;
     }
     case ChartPeriod::D1: {
@@ -125,22 +179,21 @@ bool TEVCLIENT_DataAtom::periodOf(qint64 tMs, int timeType, bool shifted, int op
         const qint64 day = floorDiv(minutes - shift, kMinutesPerDay);
         out.from = eMs + (day * kMinutesPerDay + shift) * kMinuteMs;
         out.to = out.from + kMinutesPerDay * kMinuteMs;
-        out.start = e.addDays(day);
+        out.start = daysAfter(0, day);
         return true;
     }
     case ChartPeriod::W1: {
         // Weeks run from Sunday midnight; 1970-01-04 was a Sunday.
-        const QDateTime base = e.addDays(3);
-        const qint64 bMs = base.toMSecsSinceEpoch();
+        const qint64 bMs = weekBaseMSecs();
         const qint64 week = floorDiv((tMs - bMs) / kMinuteMs - shift, kMinutesPerWeek);
         out.from = bMs + (week * kMinutesPerWeek + shift) * kMinuteMs;
         out.to = out.from + kMinutesPerWeek * kMinuteMs;
-        out.start = base.addDays(week * 7);
+        out.start = daysAfter(1, week * 7);
         return true;
     }
     case ChartPeriod::MN: {
         const qint64 shiftMs = qint64(openHalfHours) * kSecondsPerHalfHour * 1000;
-        const QDate day = QDateTime::fromMSecsSinceEpoch(shifted ? tMs - shiftMs : tMs).date();
+        const QDate day = LocalClock::localDate(shifted ? tMs - shiftMs : tMs);
         const QDate first(day.year(), day.month(), 1);
         out.start = QDateTime(first, QTime(0, 0));
         out.from = out.start.toMSecsSinceEpoch() + (shifted ? shiftMs : 0);
@@ -162,7 +215,7 @@ bool TEVCLIENT_DataAtom::updateData(QSharedPointer<tNewData> price)
 {
     if (!price || !price->time.isValid())
         return false;
-    return updateData(price, price->time.toMSecsSinceEpoch());
+    return updateData(price, LocalClock::toMSecs(price->time));
 }
 
 bool TEVCLIENT_DataAtom::updateInPlace(tAtom& last, const tNewData& price)
@@ -283,7 +336,7 @@ void TEVCLIENT_DataAtom::dataResponse(QList<QSharedPointer<tAtom>>& atoms)
         if (!atom->time.isValid())
             continue;
         Period period;
-        if (!periodOf(atom->time.toMSecsSinceEpoch(), timeType, false, open, period, &atom->time))
+        if (!periodOf(LocalClock::toMSecs(atom->time), timeType, false, open, period, &atom->time))
             continue;
         atom->time = period.start;
         m_atoms.insert(period.start, atom);  // the server's candle replaces a live one

@@ -5,6 +5,8 @@
 #include "TEVCLIENT_DebugLog.h"
 #include "TEVCLIENT_GraphWidget.h"
 
+#include "LocalClock.h"
+
 #include <QDebug>
 
 template class Singleton<TEVCLIENT_DataManager>;
@@ -48,7 +50,7 @@ void TEVCLIENT_DataManager::getDatetime(unsigned long long seconds, QDateTime& o
         out = QDateTime();
         return;
     }
-    out = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds) * 1000 - 28800000);
+    out = LocalClock::fromMSecs(static_cast<qint64>(seconds) * 1000 - 28800000);
 }
 
 TEVCLIENT_DataInterface* TEVCLIENT_DataManager::currentLink()
@@ -166,7 +168,7 @@ void TEVCLIENT_DataManager::slot_NewData(QSharedPointer<tNewData> data)
     entry->text = data->text;
     if (!data->time.isValid())
         return;
-    const qint64 timeMs = data->time.toMSecsSinceEpoch();
+    const qint64 timeMs = LocalClock::toMSecs(data->time);
     const int shown = entry->chart ? entry->chart->getTimeType() : -1;
     for (int i = 0; i < entry->caches.size(); ++i) {
         if (entry->caches[i].updateData(data, timeMs) && i == shown)
