@@ -1,6 +1,8 @@
 // Cost of one live price in the charting library: slot_NewData for a
 // commodity with an open chart and for one whose chart is closed, with
 // 10 000 history candles given to every period, against a bare QMap insert.
+// Also counts the swap files that closed caches write as they overflow.
+#include "CandleSwapFile.h"
 #include "TEVCLIENT_DataManager.h"
 
 #include <QApplication>
@@ -49,13 +51,18 @@ QVector<QSharedPointer<tNewData>> quotes(const QString& code, const QDateTime& s
     return out;
 }
 
+int g_swapFiles = 0;  // swap files written by the last nsPerQuote
+
 double nsPerQuote(TEVCLIENT_DataManager* manager, const QVector<QSharedPointer<tNewData>>& data)
 {
+    const int before = CandleSwapFile::peekNextNumber();
     QElapsedTimer timer;
     timer.start();
     for (const auto& quote : data)
         manager->slot_NewData(quote);
-    return double(timer.nsecsElapsed()) / data.size();
+    const double ns = double(timer.nsecsElapsed()) / data.size();
+    g_swapFiles = CandleSwapFile::peekNextNumber() - before;
+    return ns;
 }
 }
 
@@ -79,7 +86,9 @@ int main(int argc, char** argv)
     manager->closeWidget(manager->product(QStringLiteral("CU"))->chart);
 
     const double withChart = nsPerQuote(manager, quotes(QStringLiteral("AG"), start));
+    const int withChartSwaps = g_swapFiles;
     const double closedChart = nsPerQuote(manager, quotes(QStringLiteral("CU"), start));
+    const int closedChartSwaps = g_swapFiles;
     const double withChartSameMinute = nsPerQuote(manager, quotes(QStringLiteral("AG"), start.addDays(400), 0));
     const double noEntry = nsPerQuote(manager, quotes(QStringLiteral("ZN"), start));
 
@@ -92,10 +101,12 @@ int main(int argc, char** argv)
     const double mapInsert = double(timer.nsecsElapsed()) / bareData.size();
 
     std::printf("slot_NewData, %d quotes, %d history candles per period\n", kQuotes, kCandles);
-    std::printf("  open chart:    %8.0f ns/quote  (%.0fx QMap insert)\n", withChart, withChart / mapInsert);
+    std::printf("  open chart:    %8.0f ns/quote  (%.0fx QMap insert), %d swap files\n", withChart,
+                withChart / mapInsert, withChartSwaps);
     std::printf("  open chart, all in one minute: %8.0f ns/quote  (%.0fx QMap insert)\n", withChartSameMinute,
                 withChartSameMinute / mapInsert);
-    std::printf("  closed chart:  %8.0f ns/quote  (%.0fx QMap insert)\n", closedChart, closedChart / mapInsert);
+    std::printf("  closed chart:  %8.0f ns/quote  (%.0fx QMap insert), %d swap files\n", closedChart,
+                closedChart / mapInsert, closedChartSwaps);
     std::printf("  no entry:      %8.0f ns/quote  (%.0fx QMap insert)\n", noEntry, noEntry / mapInsert);
     std::printf("  bare QMap insert: %.1f ns\n", mapInsert);
     delete open;
