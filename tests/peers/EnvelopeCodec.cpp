@@ -6,8 +6,6 @@
 #include "JsonText.h"
 #include "QOrvoClient_Request.h"
 
-#include <cstring>
-
 namespace EnvelopeCodec {
 
 namespace {
@@ -28,24 +26,7 @@ QByteArray jsonOf(const QString& text)
 
 QByteArray decipherPara(const QString& para)
 {
-    const QByteArray text = para.toLatin1();
-    if (text.isEmpty() || text.size() % 4 != 0)
-        return QByteArray();
-    QByteArray cipher(text.size() / 4 * 3, '\0');
-    const int n = base64Decode(text.constData(), text.size(), reinterpret_cast<unsigned char*>(cipher.data()),
-                               cipher.size());
-    if (n <= 0 || n % 16 != 0)
-        return QByteArray();
-    cipher.truncate(n);
-    AesContext context;
-    aesSetDecryptKey(&context, kAesLinkKey, kAesLinkKeyBits);
-    unsigned char iv[16];
-    std::memcpy(iv, kAesLinkIv, sizeof iv);
-    QByteArray plain(n, '\0');
-    if (aesCryptCbc(&context, AesDecrypt, n, iv, reinterpret_cast<const unsigned char*>(cipher.constData()),
-                    reinterpret_cast<unsigned char*>(plain.data()))
-        != 0)
-        return QByteArray();
+    QByteArray plain = decipherLinkText(para.toLatin1());
     int end = plain.size();
     while (end > 0 && plain.at(end - 1) == '\0')
         --end;

@@ -362,28 +362,34 @@ int base64Decode(const char* input, int length, unsigned char* output, int capac
     return int(out - output);
 }
 
-QString decodeGraphText(const QString& text)
+QByteArray decipherLinkText(const QByteArray& base64)
 {
-    const QByteArray encoded = Gbk::fromUnicode(text);
-    const int n = encoded.size();
+    const int n = base64.size();
     if (n < 4 || n % 4 != 0)
-        return QString();
-    // Buffers raised to whole blocks; what lies beyond the decoded bytes is zero.
-    const int decodedLength = n / 4 * 3;
-    const int blocks = (decodedLength + 15) / 16 * 16;
-    QByteArray decoded(blocks, '\0');
-    if (base64Decode(encoded.constData(), n, reinterpret_cast<unsigned char*>(decoded.data()),
-                     decoded.size()) < 0)
-        return QString();
+        return QByteArray();
+    // Only the bytes the text really holds are deciphered: a text that ends in
+    // "=" padding decodes to fewer than n / 4 * 3 bytes, and deciphering the
+    // zeros beyond them would add bytes that were never sent.
+    QByteArray cipher(n / 4 * 3, '\0');
+    const int written = base64Decode(base64.constData(), n, reinterpret_cast<unsigned char*>(cipher.data()),
+                                     cipher.size());
+    if (written <= 0 || written % 16 != 0)
+        return QByteArray();
     AesContext context;
     aesSetDecryptKey(&context, kAesLinkKey, kAesLinkKeyBits);
     unsigned char iv[16];
     std::memcpy(iv, kAesLinkIv, sizeof iv);
-    QByteArray plain(blocks, '\0');
-    if (aesCryptCbc(&context, AesDecrypt, blocks, iv, reinterpret_cast<const unsigned char*>(decoded.constData()),
+    QByteArray plain(written, '\0');
+    if (aesCryptCbc(&context, AesDecrypt, written, iv, reinterpret_cast<const unsigned char*>(cipher.constData()),
                     reinterpret_cast<unsigned char*>(plain.data()))
         != 0)
-        return QString();
+        return QByteArray();
+    return plain;
+}
+
+QString decodeGraphText(const QString& text)
+{
+    const QByteArray plain = decipherLinkText(Gbk::fromUnicode(text));
     const int nul = plain.indexOf('\0');
-    return Gbk::toUnicode(plain.constData(), nul < 0 ? decodedLength : qMin(nul, decodedLength));
+    return Gbk::toUnicode(plain.constData(), nul < 0 ? plain.size() : nul);
 }

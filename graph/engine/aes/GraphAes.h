@@ -67,5 +67,9 @@ int base64Encode(const unsigned char* input, int length, char* output, int capac
 // multiple of 4 or capacity is below length / 4 * 3.
 int base64Decode(const char* input, int length, unsigned char* output, int capacity);
 
-// Base64 text enciphered with the link cipher, back to text (up to its first NUL).
+// Base64 text of bytes enciphered with the link cipher (zero-padded whole
+// blocks, CBC from kAesLinkIv) back to those bytes, padding included. Empty
+// when the text is not whole groups of four or does not hold whole blocks.
+QByteArray decipherLinkText(const QByteArray& base64);
+// The same, as text up to its first NUL.
 QString decodeGraphText(const QString& text);

@@ -342,7 +342,10 @@ void TestGraphAes::base64InvalidCharacters()
 
 void TestGraphAes::decodeGraphText()
 {
-    for (const QString& text : {QStringLiteral("{\"period\":\"M1\"}"), QStringLiteral("合约白银1号 and more text")}) {
+    // 15 bytes, exactly one block, exactly two blocks, and Chinese text.
+    for (const QString& text : {QStringLiteral("{\"period\":\"M1\"}"), QStringLiteral("{\"period\":\"M15\"}"),
+                                QStringLiteral("{\"period\":\"M15\",\"code\":\"A12345\"}"),
+                                QStringLiteral("合约白银1号 and more text")}) {
         const QByteArray plain = Gbk::fromUnicode(text);
         QByteArray padded = plain;
         padded.append(QByteArray((16 - plain.size() % 16) % 16, '\0'));
