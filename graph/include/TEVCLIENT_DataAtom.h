@@ -41,7 +41,7 @@ public:
 
     // A page of swapped candles holds at most this many; at most this many
     // pages are written by one swap-out, older candles are dropped.
-    static const int kSwapPageSize = 250;
+    static constexpr int kSwapPageSize = 250;
     static const int kSwapPageLimit = 5;
     // A cache that no chart shows swaps its map out once it exceeds this size.
     static const int kClosedMemoryLimit = 9;
