@@ -58,6 +58,19 @@ double numberOf(const QJsonValue& value)
     }
 }
 
+// A JSON number written as a whole number within the 64-bit range, exactly
+// (a double would lose the low bits beyond 2^53).
+bool exactWhole(const QJsonValue& value, qint64* whole)
+{
+    if (value.type() != QJsonValue::Double)
+        return false;
+    const QVariant exact = value.toVariant();
+    if (exact.type() != QVariant::LongLong)
+        return false;
+    *whole = exact.toLongLong();
+    return true;
+}
+
 // Script ToUint32: cut toward zero, then modulo 2^32; NaN and infinities give 0.
 quint32 wrap32(double number)
 {
@@ -104,12 +117,9 @@ unsigned JsonReply::toUInt(const char* key) const
     if (!m_valid)
         return 0;
     const QJsonValue value = member(m_object, key);
-    if (value.type() == QJsonValue::Double) {
-        // Whole numbers beyond a double's exact range keep their low bits.
-        const QVariant exact = value.toVariant();
-        if (exact.type() == QVariant::LongLong)
-            return quint32(quint64(exact.toLongLong()));
-    }
+    qint64 whole = 0;
+    if (exactWhole(value, &whole))
+        return quint32(quint64(whole));
     return wrap32(numberOf(value));
 }
 
@@ -118,14 +128,12 @@ qint64 JsonReply::toInt64(const char* key) const
     if (!m_valid)
         return 0;
     const QJsonValue value = member(m_object, key);
-    if (value.type() == QJsonValue::Double) {
-        const QVariant exact = value.toVariant();
-        if (exact.type() == QVariant::LongLong)
-            return exact.toLongLong();
-    }
+    qint64 whole = 0;
+    if (exactWhole(value, &whole))
+        return whole;
     if (value.type() == QJsonValue::String) {
         bool ok = false;
-        const qint64 whole = cutAtNul(value.toString()).trimmed().toLongLong(&ok);
+        whole = cutAtNul(value.toString()).trimmed().toLongLong(&ok);
         if (ok)
             return whole;
     }
@@ -181,9 +189,9 @@ QString JsonReply::toText(const char* key) const
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double: {
-        const QVariant exact = value.toVariant();
-        if (exact.type() == QVariant::LongLong)
-            return QString::number(exact.toLongLong());
+        qint64 whole = 0;
+        if (exactWhole(value, &whole))
+            return QString::number(whole);
         const double number = value.toDouble();
         if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 1e21)
             return QString::number(number, 'f', 0);
