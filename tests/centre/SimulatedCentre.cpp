@@ -3,6 +3,7 @@
 #include "ConfigFolder.h"
 #include "GbkText.h"
 #include "JsonReply.h"
+#include "TestGraphServer.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
 
@@ -75,7 +76,7 @@ SimulatedCentre::SimulatedCentre(QObject* parent)
     : QObject(parent)
     , m_trade(new TestTradeServer(this))
     , m_price(new TestPriceServer(this))
-    , m_graph(new QTcpServer(this))
+    , m_graph(new TestGraphServer(this))
 {
     connect(m_trade, &TestTradeServer::requestReceived, this, [this](const TestTradeServer::Received& r) {
         if (r.request.valid())
@@ -85,17 +86,11 @@ SimulatedCentre::SimulatedCentre(QObject* parent)
     m_price->setTradingHoursOnSubscribe(kOpenSeconds, kOpenSeconds);
     // A new subscriber sees every price at once.
     connect(m_price, &TestPriceServer::subscribed, this, [this] { sendAllQuotes(); });
-    // The graph port takes connections and reads what they send.
-    connect(m_graph, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_graph->nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
     connect(&m_walk, &QTimer::timeout, this, &SimulatedCentre::stepPrices);
     for (const CentreBook::Commodity& c : m_book.commodities()) {
         m_highs.insert(c.code, c.basePrice);
         m_lows.insert(c.code, c.basePrice);
+        m_graph->setBasePrice(c.code, c.basePrice);
     }
 }
 
@@ -104,7 +99,7 @@ SimulatedCentre::~SimulatedCentre() = default;
 bool SimulatedCentre::start(const Ports& ports)
 {
     if (!m_trade->start(quint16(ports.trade)) || !m_price->start(quint16(ports.price))
-        || !m_graph->listen(QHostAddress::LocalHost, quint16(ports.graph)))
+        || !m_graph->start(quint16(ports.graph)))
         return false;
     if (ports.web >= 0) {
         m_web = new CentreHttp([this](const QUrl& url) { return page(url); }, this);
@@ -126,7 +121,7 @@ quint16 SimulatedCentre::pricePort() const
 
 quint16 SimulatedCentre::graphPort() const
 {
-    return m_graph->serverPort();
+    return m_graph->port();
 }
 
 quint16 SimulatedCentre::webPort() const
@@ -163,7 +158,9 @@ void SimulatedCentre::stepPrices()
 
 void SimulatedCentre::sendAllQuotes()
 {
-    const quint64 seconds = quint64(QDateTime::currentSecsSinceEpoch() + kServerTimeShift);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const quint64 seconds = quint64(now + kServerTimeShift);
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(now);
     m_price->beginBurst();
     for (const CentreBook::Commodity& c : m_book.commodities()) {
         const double last = m_book.price(c.code);
@@ -183,6 +180,9 @@ void SimulatedCentre::sendAllQuotes()
         }
         q.seconds = seconds;
         m_price->sendQuote(c.code, q);
+        // The chart history's live candles follow the same quote.
+        const double average = q.volume > 0 ? m_turnovers.value(c.code) / (double(q.volume) * c.amount) : last;
+        m_graph->feedQuote(c.code, last, q.volume, average, time);
     }
     m_price->endBurst();
 }

@@ -10,12 +10,14 @@
 #include <QTimer>
 
 class QTcpServer;
+class TestGraphServer;
 class TestPriceServer;
 class TestTradeServer;
 
 // A trading centre on 127.0.0.1 for trying the client and for end-to-end
 // tests: the trade server answering from the account book, the price server
-// streaming random-walk quotes, a graph port, and the web pages. Everything
+// streaming random-walk quotes, the graph server answering chart history
+// (its live candles follow the same quotes), and the web pages. Everything
 // runs in the thread that owns it, driven by its event loop.
 class SimulatedCentre : public QObject
 {
@@ -62,6 +64,7 @@ public:
     CentreBook& book() { return m_book; }
     TestTradeServer* tradeServer() const { return m_trade; }
     TestPriceServer* priceServer() const { return m_price; }
+    TestGraphServer* graphServer() const { return m_graph; }
     // The uid logged in on a trade connection, 0 when none.
     int sessionUser(int connection) const { return m_sessions.value(connection, 0); }
 
@@ -74,7 +77,7 @@ private:
     CentreBook m_book;
     TestTradeServer* m_trade = nullptr;
     TestPriceServer* m_price = nullptr;
-    QTcpServer* m_graph = nullptr;
+    TestGraphServer* m_graph = nullptr;
     CentreHttp* m_web = nullptr;
     QTimer m_walk;
     QRandomGenerator m_random{20240601u};

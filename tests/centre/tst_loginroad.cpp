@@ -11,7 +11,10 @@
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_TradeInterface.h"
 #include "SimulatedCentre.h"
+#include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_GraphWidget.h"
+#include "TestGraphServer.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
 
@@ -135,6 +138,26 @@ private slots:
         QVERIFY(g_priceMap.contains(QStringLiteral("kmAg100")));
         QTRY_VERIFY(m_window->m_priceNetLabel->text().contains(QStringLiteral("连接成功")));
         QVERIFY(m_window->m_tradeNetLabel->text().contains(QStringLiteral("连接成功")));
+    }
+
+    // The logged-in client's graph link reaches the centre's graph server: a
+    // chart gets its history around the commodity's price, and the live
+    // candle the quotes build is the newest one.
+    void chartHistoryArrives()
+    {
+        const QString code = QStringLiteral("kmAg100");
+        TEVCLIENT_GraphWidget* chart = g_dataManager->showWidget(code, ChartPeriod::M5);
+        QVERIFY(chart);
+        const TEVCLIENT_DataAtom& cache = g_dataManager->product(code)->caches[ChartPeriod::M5];
+        QTRY_VERIFY_WITH_TIMEOUT(cache.atoms().size() >= 300, 10000);
+        QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestReceived));
+        QVERIFY(!m_centre.graphServer()->requests().isEmpty());
+        QCOMPARE(m_centre.graphServer()->requests().first().code, code);
+        for (const QSharedPointer<tAtom>& atom : cache.atoms())
+            QVERIFY2(qAbs(atom->lastPrice - 460.0) < 240.0, qPrintable(QString::number(atom->lastPrice)));
+        const QDateTime now = QDateTime::currentDateTime();
+        QTRY_VERIFY(qAbs(cache.atoms().lastKey().secsTo(now)) <= 600);
+        g_dataManager->closeWidget(chart);
     }
 
     void orderRoundTrip()

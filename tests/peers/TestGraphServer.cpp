@@ -88,13 +88,14 @@ void TestGraphServer::setPieces(int maxPiece, quint32 seed)
 }
 
 QList<QSharedPointer<tAtom>> TestGraphServer::generated(const QString& code, int timeType, const QDateTime& now,
-                                                        int depth)
+                                                        int depth, double base)
 {
     QList<QSharedPointer<tAtom>> out;
     if (!ChartPeriod::isValid(timeType))
         return out;
     const quint32 codeSeed = mix(qHash(code) + 1);
-    const double base = 100.0 + (codeSeed % 9000) / 10.0;
+    if (base <= 0)
+        base = 100.0 + (codeSeed % 9000) / 10.0;
     if (timeType == ChartPeriod::S1) {
         // The points of the current trading day up to now.
         const QDateTime day = TEVCLIENT_DataAtom::periodStartOf(now, ChartPeriod::D1, true, kOpenHalfHours);
@@ -131,7 +132,7 @@ QList<QSharedPointer<tAtom>> TestGraphServer::generated(const QString& code, int
 QList<QSharedPointer<tAtom>> TestGraphServer::candles(const QString& code, int timeType)
 {
     QMap<QDateTime, QSharedPointer<tAtom>> merged;
-    for (const auto& atom : generated(code, timeType, m_now, m_depth))
+    for (const auto& atom : generated(code, timeType, m_now, m_depth, m_bases.value(code)))
         merged.insert(atom->time, atom);
     if (const QSharedPointer<tProductEntry> live = m_live.value(code)) {
         const auto& atoms = live->caches[timeType].atoms();

@@ -70,8 +70,11 @@ public:
     // with the live ones in their place.
     QList<QSharedPointer<tAtom>> candles(const QString& code, int timeType);
     // The deterministic generated history alone, oldest first.
+    // `base` centres the prices (0: a price drawn from the code).
     static QList<QSharedPointer<tAtom>> generated(const QString& code, int timeType, const QDateTime& now,
-                                                  int depth);
+                                                  int depth, double base = 0);
+    // Centres a commodity's generated history on a price.
+    void setBasePrice(const QString& code, double price) { m_bases.insert(code, price); }
     // The reply to a request, as bytes (fillers and faults included).
     QByteArray reply(const Request& request);
 
@@ -108,4 +111,5 @@ private:
     int m_badRequests = 0;
     int m_connections = 0;
     QHash<QString, QSharedPointer<tProductEntry>> m_live;
+    QHash<QString, double> m_bases;
 };
