@@ -383,7 +383,7 @@ void TEVCLIENT_DataAtom::saveAllToDisk()
     int pages = 0;
     bool failed = false;
     while (!m_atoms.isEmpty() && pages < kSwapPageLimit) {
-        const int take = qMin(kSwapPageSize, m_atoms.size());
+        const int take = qMin(int(kSwapPageSize), m_atoms.size());
         QVector<QSharedPointer<tAtom>> page(take);
         auto it = m_atoms.end();
         for (int i = take - 1; i >= 0; --i) {
