@@ -72,10 +72,20 @@ int runOutoffChild(int argc, char** argv)
         QOrvoClient_TradeInterface elsewhere(nullptr);
         elsewhere.startWithLogin(QStringLiteral("127.0.0.1"), centre.tradePort(), QStringLiteral("demo"),
                                  QStringLiteral("123456"));
-        QTimer::singleShot(5000, &app, [] { QCoreApplication::exit(42); });
+        const QString notice = QStringLiteral("服务器主动断开连接,请查看是否用户在别的地方登录.");
+        // Once the notice has been answered, a program that has not quit by
+        // the next turns of the loop went on; without the notice it is a failure.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &app, [&] {
+            if (answerer.texts().contains(notice)) {
+                watch.stop();
+                QTimer::singleShot(1000, [] { QCoreApplication::exit(42); });
+            }
+        });
+        watch.start(50);
+        QTimer::singleShot(30000, &app, [] { QCoreApplication::exit(6); });
         code = app.exec();
-        const bool boxShown = answerer.texts().contains(QStringLiteral("服务器主动断开连接,请查看是否用户在别的地方登录."));
-        if (!boxShown)
+        if (!answerer.texts().contains(notice))
             code = 6;
     }
     TEVCLIENT_DataManager::deleteGlobalDM();

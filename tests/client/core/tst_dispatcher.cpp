@@ -87,8 +87,10 @@ int runDispatchChild(int argc, char** argv)
         QTimer::singleShot(200, &window, [&window, reply] {
             qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
             window.dispatchTradeReply(reply);
+            // The reply has been handled, boxes included: a program that has
+            // not quit by the next turns of the loop went on.
+            QTimer::singleShot(1000, [] { QCoreApplication::exit(42); });
         });
-        QTimer::singleShot(3000, &app, [] { QCoreApplication::exit(42); });
         code = app.exec();
         qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
     }
