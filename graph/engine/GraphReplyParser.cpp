@@ -1,6 +1,7 @@
 #include "GraphReplyParser.h"
 
 #include "GbkText.h"
+#include "GraphRequest.h"
 #include "JsonReply.h"
 #include "TEVCLIENT_DataManager.h"
 
@@ -103,7 +104,7 @@ bool GraphReplyParser::parse(QByteArray& buffer, QList<QSharedPointer<tResponseD
 
 void parseGraphTextReplies(QByteArray& buffer, QList<QSharedPointer<tResponseData>>& done)
 {
-    static const QByteArray terminator(GraphReply::kTextTerminator);
+    static const QByteArray terminator(GraphRequest::kTerminator);
     for (;;) {
         const int end = buffer.indexOf(terminator);
         if (end < 0)

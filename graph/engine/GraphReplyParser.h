@@ -42,8 +42,8 @@ const int kPointVolumeOffset = 12;
 const int kPointHighOffset = 16;
 const int kPointLowOffset = 20;
 
-// The text form's message end and its only handled request code.
-const char* const kTextTerminator = "\r\n\r\n";
+// The text form's only handled request code; its messages end as the
+// requests do (GraphRequest::kTerminator).
 const int kTextRequestCode = 7002;
 
 // The server's clock: seconds of UTC+8 wall-clock time counted as UTC.

@@ -6,7 +6,6 @@
 namespace GraphRequest {
 
 namespace {
-const char kTerminator[] = "\r\n\r\n";
 
 QString head(const QString& code, int timeType)
 {

@@ -10,6 +10,8 @@
 // command code 7002, sent in the 8-bit (GBK) form and ended by "\r\n\r\n".
 namespace GraphRequest {
 
+// The end of every message on the graph link, requests and text replies alike.
+constexpr char kTerminator[] = "\r\n\r\n";
 // How many candles a page request asks for.
 const int kPageCount = 300;
 // The time format of a page request's end time.

@@ -14,8 +14,6 @@
 
 namespace {
 
-const char kTerminator[] = "\r\n\r\n";
-
 // Start of each generated candle's period walking back from `now`.
 QDateTime stepBack(const QDateTime& start, int timeType)
 {
@@ -231,7 +229,7 @@ void TestGraphServer::onReadyRead(QTcpSocket* socket)
     if (it == m_clients.end())
         return;
     it.value() += socket->readAll();
-    const QByteArray terminator(kTerminator);
+    const QByteArray terminator(GraphRequest::kTerminator);
     for (;;) {
         QByteArray& received = m_clients[socket];
         const int end = received.indexOf(terminator);
