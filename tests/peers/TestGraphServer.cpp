@@ -81,8 +81,7 @@ quint16 TestGraphServer::port() const
 
 void TestGraphServer::setPieces(int maxPiece, quint32 seed)
 {
-    m_maxPiece = qMax(0, maxPiece);
-    m_random.seed(seed);
+    m_writer.setPieces(maxPiece, seed);
 }
 
 QList<QSharedPointer<tAtom>> TestGraphServer::generated(const QString& code, int timeType, const QDateTime& now,
@@ -261,18 +260,7 @@ void TestGraphServer::onReadyRead(QTcpSocket* socket)
 
 void TestGraphServer::sendTo(QTcpSocket* socket, const QByteArray& bytes)
 {
-    if (m_maxPiece <= 0) {
-        socket->write(bytes);
-        socket->flush();
-        return;
-    }
-    int at = 0;
-    while (at < bytes.size()) {
-        const int piece = qMin(bytes.size() - at, 1 + int(m_random.bounded(quint32(m_maxPiece))));
-        socket->write(bytes.constData() + at, piece);
-        socket->flush();
-        at += piece;
-    }
+    m_writer.write(socket, bytes);
 }
 
 void TestGraphServer::dropClients()

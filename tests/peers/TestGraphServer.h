@@ -2,6 +2,8 @@
 
 #include "TEVCLIENT_DataTypes.h"
 
+#include "PieceWriter.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -102,8 +104,7 @@ private:
     QDateTime m_now;
     int m_depth = 1000;
     int m_firstCount = 300;
-    int m_maxPiece = 0;
-    QRandomGenerator m_random;
+    PieceWriter m_writer;
     bool m_fillers = true;
     int m_dropAfter = -1;
     int m_corruptAt = -1;

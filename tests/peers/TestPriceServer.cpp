@@ -54,8 +54,7 @@ void TestPriceServer::setTradingHoursOnSubscribe(qint32 openSeconds, qint32 clos
 
 void TestPriceServer::setPieces(int maxPiece, quint32 seed)
 {
-    m_maxPiece = qMax(0, maxPiece);
-    m_random.seed(seed);
+    m_writer.setPieces(maxPiece, seed);
 }
 
 void TestPriceServer::beginBurst()
@@ -120,18 +119,7 @@ void TestPriceServer::sendRaw(const QByteArray& bytes)
 
 void TestPriceServer::sendTo(QTcpSocket* socket, const QByteArray& bytes)
 {
-    if (m_maxPiece <= 0) {
-        socket->write(bytes);
-        socket->flush();
-        return;
-    }
-    int at = 0;
-    while (at < bytes.size()) {
-        const int piece = qMin(bytes.size() - at, 1 + int(m_random.bounded(quint32(m_maxPiece))));
-        socket->write(bytes.constData() + at, piece);
-        socket->flush();
-        at += piece;
-    }
+    m_writer.write(socket, bytes);
 }
 
 void TestPriceServer::dropClients()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PieceWriter.h"
 #include "PriceRecordParser.h"
 
 #include <QByteArray>
@@ -90,8 +91,7 @@ private:
     bool m_hoursOnSubscribe = false;
     qint32 m_openSeconds = 0;
     qint32 m_closeSeconds = 0;
-    int m_maxPiece = 0;
-    QRandomGenerator m_random;
+    PieceWriter m_writer;
     bool m_inBurst = false;
     QByteArray m_burst;
     int m_subscriptions = 0;
