@@ -1,8 +1,7 @@
 #pragma once
 
-#include "TEVCLIENT_DataTypes.h"
-
 #include "PieceWriter.h"
+#include "TEVCLIENT_DataTypes.h"
 
 #include <QByteArray>
 #include <QDateTime>
