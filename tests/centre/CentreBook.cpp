@@ -45,33 +45,31 @@ CentreBook::CentreBook() : m_commodities(defaultCommodities()), m_users(defaultU
 
 QList<CentreBook::User> CentreBook::defaultUsers()
 {
+    struct Row
+    {
+        int uid;
+        const char* loginName;
+        const char* password;
+        const char* realName;
+        const char* bankCard;
+        double balance;
+    };
+    static const Row rows[] = {
+        {1001, "demo", "123456", "张三", "6222020000000001", 1000000.0},
+        {1002, "trader", "888888", "李四", "6222020000000002", 200000.0},
+        {1003, "test", "111111", "王五", "6222020000000003", 5000.0},
+    };
     QList<User> users;
-    User demo;
-    demo.uid = 1001;
-    demo.loginName = QStringLiteral("demo");
-    demo.password = QStringLiteral("123456");
-    demo.realName = QStringLiteral("张三");
-    demo.bankCard = QStringLiteral("6222020000000001");
-    demo.balance = 1000000.0;
-    users << demo;
-
-    User trader = demo;
-    trader.uid = 1002;
-    trader.loginName = QStringLiteral("trader");
-    trader.password = QStringLiteral("888888");
-    trader.realName = QStringLiteral("李四");
-    trader.bankCard = QStringLiteral("6222020000000002");
-    trader.balance = 200000.0;
-    users << trader;
-
-    User small = demo;
-    small.uid = 1003;
-    small.loginName = QStringLiteral("test");
-    small.password = QStringLiteral("111111");
-    small.realName = QStringLiteral("王五");
-    small.bankCard = QStringLiteral("6222020000000003");
-    small.balance = 5000.0;
-    users << small;
+    for (const Row& row : rows) {
+        User user;
+        user.uid = row.uid;
+        user.loginName = QString::fromUtf8(row.loginName);
+        user.password = QString::fromUtf8(row.password);
+        user.realName = QString::fromUtf8(row.realName);
+        user.bankCard = QString::fromUtf8(row.bankCard);
+        user.balance = row.balance;
+        users << user;
+    }
     return users;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PieceWriter.h"
+#include "ChunkWriter.h"
 #include "TEVCLIENT_DataTypes.h"
 
 #include <QByteArray>
@@ -103,7 +103,7 @@ private:
     QDateTime m_now;
     int m_depth = 1000;
     int m_firstCount = 300;
-    PieceWriter m_writer;
+    ChunkWriter m_writer;
     bool m_fillers = true;
     int m_dropAfter = -1;
     int m_corruptAt = -1;

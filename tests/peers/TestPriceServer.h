@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PieceWriter.h"
+#include "ChunkWriter.h"
 #include "PriceRecordParser.h"
 
 #include <QByteArray>
@@ -91,7 +91,7 @@ private:
     bool m_hoursOnSubscribe = false;
     qint32 m_openSeconds = 0;
     qint32 m_closeSeconds = 0;
-    PieceWriter m_writer;
+    ChunkWriter m_writer;
     bool m_inBurst = false;
     QByteArray m_burst;
     int m_subscriptions = 0;

@@ -7,7 +7,7 @@ class QTcpSocket;
 
 // Writes what a test peer sends, whole or cut into pieces of random sizes,
 // so the client's parsers see records split at any byte.
-class PieceWriter
+class ChunkWriter
 {
 public:
     // Pieces of 1..maxPiece bytes from a seeded generator (0: whole writes).

@@ -1,15 +1,15 @@
-#include "PieceWriter.h"
+#include "ChunkWriter.h"
 
 #include <QTcpSocket>
 #include <QtGlobal>
 
-void PieceWriter::setPieces(int maxPiece, quint32 seed)
+void ChunkWriter::setPieces(int maxPiece, quint32 seed)
 {
     m_maxPiece = qMax(0, maxPiece);
     m_random.seed(seed);
 }
 
-void PieceWriter::write(QTcpSocket* socket, const QByteArray& bytes)
+void ChunkWriter::write(QTcpSocket* socket, const QByteArray& bytes)
 {
     if (m_maxPiece <= 0) {
         socket->write(bytes);
