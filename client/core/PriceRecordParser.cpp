@@ -1,39 +1,10 @@
 #include "PriceRecordParser.h"
 
-#include <cstring>
+#include "LittleEndian.h"
 
 namespace {
 
-// Little-endian reads that do not depend on the host's byte order or on the
-// alignment of the buffer; compilers turn them into plain loads.
-inline quint16 readU16(const uchar* p)
-{
-    return quint16(p[0] | (p[1] << 8));
-}
-
-inline quint32 readU32(const uchar* p)
-{
-    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
-}
-
-inline qint32 readI32(const uchar* p)
-{
-    return qint32(readU32(p));
-}
-
-inline quint64 readU64(const uchar* p)
-{
-    return quint64(readU32(p)) | (quint64(readU32(p + 4)) << 32);
-}
-
-inline float readF32(const uchar* p)
-{
-    const quint32 bits = readU32(p);
-    float value;
-    static_assert(sizeof(value) == sizeof(bits), "float must be 32 bits");
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
+using namespace LittleEndian;
 
 void readQuote(const uchar* p, PriceQuoteRecord& out)
 {

@@ -3,41 +3,32 @@
 #include "GbkText.h"
 #include "GraphRequest.h"
 #include "JsonReply.h"
+#include "LittleEndian.h"
 #include "TEVCLIENT_DataManager.h"
 
 #include <QDebug>
-#include <QtEndian>
-#include <cstring>
 
 namespace {
 
 using namespace GraphReply;
 
-float readFloat(const uchar* p)
-{
-    const quint32 bits = qFromLittleEndian<quint32>(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 QSharedPointer<tAtom> readAtom(const uchar* p, quint8 type)
 {
     auto atom = QSharedPointer<tAtom>::create();
     if (type == kTypeCandle) {
-        atom->firstPrice = readFloat(p + kCandleOpenOffset);
-        atom->lastPrice = readFloat(p + kCandleCloseOffset);
-        atom->maxPrice = readFloat(p + kCandleHighOffset);
-        atom->minPrice = readFloat(p + kCandleLowOffset);
-        atom->volume = qFromLittleEndian<qint32>(p + kCandleVolumeOffset);
+        atom->firstPrice = LittleEndian::readF32(p + kCandleOpenOffset);
+        atom->lastPrice = LittleEndian::readF32(p + kCandleCloseOffset);
+        atom->maxPrice = LittleEndian::readF32(p + kCandleHighOffset);
+        atom->minPrice = LittleEndian::readF32(p + kCandleLowOffset);
+        atom->volume = LittleEndian::readI32(p + kCandleVolumeOffset);
     } else {
-        atom->avgPrice = readFloat(p + kPointAverageOffset);
-        atom->curPrice = readFloat(p + kPointCurrentOffset);
-        atom->volume = qFromLittleEndian<qint32>(p + kPointVolumeOffset);
-        atom->maxPrice = readFloat(p + kPointHighOffset);
-        atom->minPrice = readFloat(p + kPointLowOffset);
+        atom->avgPrice = LittleEndian::readF32(p + kPointAverageOffset);
+        atom->curPrice = LittleEndian::readF32(p + kPointCurrentOffset);
+        atom->volume = LittleEndian::readI32(p + kPointVolumeOffset);
+        atom->maxPrice = LittleEndian::readF32(p + kPointHighOffset);
+        atom->minPrice = LittleEndian::readF32(p + kPointLowOffset);
     }
-    TEVCLIENT_DataManager::getDatetime(qFromLittleEndian<quint64>(p + kTimeOffset), atom->time);
+    TEVCLIENT_DataManager::getDatetime(LittleEndian::readU64(p + kTimeOffset), atom->time);
     return atom;
 }
 
@@ -73,7 +64,7 @@ bool GraphReplyParser::parse(QByteArray& buffer, QList<QSharedPointer<tResponseD
         if (left < kRecordSize)
             break;
         if (type == kTypeHeader) {
-            const quint16 timeType = qFromLittleEndian<quint16>(p + kHeaderTimeTypeOffset);
+            const quint16 timeType = LittleEndian::readU16(p + kHeaderTimeTypeOffset);
             if (m_pending != 0 || !ChartPeriod::isValid(timeType)) {
                 ok = false;
                 break;
@@ -83,7 +74,7 @@ bool GraphReplyParser::parse(QByteArray& buffer, QList<QSharedPointer<tResponseD
             m_current = QSharedPointer<tResponseData>::create();
             m_current->timeType = timeType;
             m_current->code = Gbk::toUnicode(code, codeLength);
-            m_pending = qFromLittleEndian<quint16>(p + kHeaderCountOffset);
+            m_pending = LittleEndian::readU16(p + kHeaderCountOffset);
             at += kRecordSize;
             if (m_pending == 0)
                 done.append(m_current);
