@@ -1,0 +1,50 @@
+// The reply reader over any bytes: every accessor on every record reached
+// through it, and the result rule (a reply that cannot be read is never a
+// success).
+#include "FuzzSupport.h"
+
+#include "JsonReply.h"
+#include "ResultCodes.h"
+
+namespace {
+
+// Keys the replies use, and a few short ones the seeds and mutations reach.
+const char* const kKeys[] = {"result", "para", "request", "ScId", "UId", "Bc", "check", "Para",
+                             "list", "id", "time", "v", "a", "b", ""};
+
+void walk(const JsonReply& reply, int depth)
+{
+    for (const char* key : kKeys) {
+        const bool present = reply.contains(key);
+        FUZZ_CHECK(present || !reply.isArray(key));
+        (void)reply.toInt(key);
+        (void)reply.toUInt(key);
+        (void)reply.toInt64(key);
+        (void)reply.toDouble(key);
+        (void)reply.toBool(key);
+        const QString text = reply.toText(key);
+        FUZZ_CHECK(!text.contains(QChar(0)));
+        if (depth < 4) {
+            for (const JsonReply& element : reply.objects(key)) {
+                FUZZ_CHECK(element.isObject());
+                walk(element, depth + 1);
+            }
+            walk(reply.object(key), depth + 1);
+        }
+    }
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray input = Fuzz::bytes(data, size);
+    const JsonReply reply = JsonReply::parse(input);
+    walk(reply, 0);
+    const int code = readResultCode(reply);
+    if (!reply.isObject())
+        FUZZ_CHECK(code == kUnreadableResult);
+    if (!reply.contains("result"))
+        FUZZ_CHECK(code == kUnreadableResult);
+    return 0;
+}
