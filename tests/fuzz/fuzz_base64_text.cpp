@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int room = length / 4 * 3;
     std::vector<unsigned char> decoded(static_cast<size_t>(room));
     const int got = base64Decode(input.constData(), length, decoded.data(), room);
-    if (length % 4 != 0) {
+    if (length < 4) {
+        FUZZ_CHECK(got == 0);
+    } else if (length % 4 != 0) {
         FUZZ_CHECK(got == -1);
     } else {
         FUZZ_CHECK(got >= 0 && got <= room);

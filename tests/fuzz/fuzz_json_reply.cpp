@@ -14,6 +14,12 @@ const char* const kKeys[] = {"result", "para", "request", "ScId", "UId", "Bc", "
 
 void walk(const JsonReply& reply, int depth)
 {
+    if (!reply.isObject()) {
+        // The empty record: every accessor gives its empty value.
+        FUZZ_CHECK(!reply.contains("result") && reply.toInt("result") == 0 && reply.toText("result").isEmpty()
+                   && reply.objects("list").isEmpty() && !reply.object("para").isObject());
+        return;
+    }
     for (const char* key : kKeys) {
         const bool present = reply.contains(key);
         FUZZ_CHECK(present || !reply.isArray(key));
@@ -29,7 +35,9 @@ void walk(const JsonReply& reply, int depth)
                 FUZZ_CHECK(element.isObject());
                 walk(element, depth + 1);
             }
-            walk(reply.object(key), depth + 1);
+            const JsonReply member = reply.object(key);
+            if (member.isObject())
+                walk(member, depth + 1);
         }
     }
 }
