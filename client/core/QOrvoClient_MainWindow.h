@@ -59,6 +59,8 @@ public:
 
     // Runs the handling of one trade reply text (an envelope, no terminator).
     void dispatchTradeReply(const QString& text);
+    // Takes one quote into the latest-price map and tells the views.
+    void applyQuote(const QSharedPointer<tPriceData>& quote);
     // A second way in, not used by the link: dispatches every complete
     // message of buffer (cut at "\r\n\r\n") and keeps the unfinished rest.
     void dispatchReplyBuffer(QString& buffer);

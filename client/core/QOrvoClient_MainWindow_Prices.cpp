@@ -1,6 +1,7 @@
 // Quotes from the price link: the latest-price map and the views.
 #include "ClientGlobals.h"
 #include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_PriceInterface.h"
 
 namespace {
 
@@ -18,6 +19,15 @@ int directionAgainst(float previous, float current)
 }
 
 void QOrvoClient_MainWindow::slot_PriceDataFromPrice(QSharedPointer<tPriceData> quote)
+{
+    // Quotes still queued from a price link that has since been deleted (a
+    // null sender) or replaced belong to an earlier login.
+    if (!sender() || sender() != static_cast<QObject*>(m_priceInterface))
+        return;
+    applyQuote(quote);
+}
+
+void QOrvoClient_MainWindow::applyQuote(const QSharedPointer<tPriceData>& quote)
 {
     if (!quote)
         return;

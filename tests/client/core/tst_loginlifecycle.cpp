@@ -220,6 +220,34 @@ private slots:
         QVERIFY(m_sounds.isEmpty());
     }
 
+    // A login reply and a quote the links queued just before the menu's
+    // return to the login window arrive after both links are gone.
+    void repliesAndQuotesQueuedBeforeReturnToLoginAreDropped()
+    {
+        loginOnline();
+        const QString title = m_main->windowTitle();
+        QOrvoClient_TradeInterface* oldTrade = m_main->m_tradeInterface;
+        QOrvoClient_PriceInterface* oldPrice = m_main->m_priceInterface;
+        const QString accepted = EnvelopeCodec::replyText(
+            QStringLiteral("login"), TestTradeServer::loginAccepted(8, QStringLiteral("李四,6222,0,3")));
+        auto quote = QSharedPointer<tPriceData>::create();
+        quote->code = QStringLiteral("kmAg100");
+        quote->lastPrice = 4000.5f;
+        std::thread([&] {
+            emit oldTrade->signal_DataReceived(QSharedPointer<QString>::create(accepted.left(accepted.size() - 4)));
+            emit oldPrice->signal_PriceData(quote);
+        }).join();
+        m_main->m_menuBar->loginAction()->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(m_main->m_tradeInterface == nullptr && m_main->m_priceInterface == nullptr);
+        QVERIFY(g_priceMap.isEmpty());
+        QCOMPARE(m_main->windowTitle(), title);
+        QCOMPARE(m_main->m_userId, 0);
+        QVERIFY(!m_main->m_online);
+        QCOMPARE(label(m_main->m_priceNetLabel), QString());
+        QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+    }
+
     void failedReconnectsEndTheProgram()
     {
         loginOnline();
