@@ -52,8 +52,7 @@ void QOrvoClient_MainWindow::slot_PriceDataFromTrade(QSharedPointer<QString> tex
     // Replies still queued from a trade link that has since been deleted (a
     // null sender) or replaced belong to an earlier login and must not act
     // on this one.
-    QObject* link = sender();
-    if (!link || link != static_cast<QObject*>(m_tradeInterface))
+    if (!isTradeLink(sender()))
         return;
     if (text)
         dispatchTradeReply(*text);

@@ -1,7 +1,6 @@
 // Quotes from the price link: the latest-price map and the views.
 #include "ClientGlobals.h"
 #include "QOrvoClient_MainWindow.h"
-#include "QOrvoClient_PriceInterface.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ void QOrvoClient_MainWindow::slot_PriceDataFromPrice(QSharedPointer<tPriceData> 
 {
     // Quotes still queued from a price link that has since been deleted (a
     // null sender) or replaced belong to an earlier login.
-    if (!sender() || sender() != static_cast<QObject*>(m_priceInterface))
+    if (!isPriceLink(sender()))
         return;
     applyQuote(quote);
 }

@@ -221,9 +221,18 @@ private slots:
     }
 
     // A login reply and a quote the links queued just before the menu's
-    // return to the login window arrive after both links are gone.
+    // return to the login window arrive after both links are gone, or after
+    // new links (which may reuse the old addresses) have taken their place.
+    void repliesAndQuotesQueuedBeforeReturnToLoginAreDropped_data()
+    {
+        QTest::addColumn<bool>("loginAgain");
+        QTest::newRow("return to login") << false;
+        QTest::newRow("return to login, log in again at once") << true;
+    }
+
     void repliesAndQuotesQueuedBeforeReturnToLoginAreDropped()
     {
+        QFETCH(bool, loginAgain);
         loginOnline();
         const QString title = m_main->windowTitle();
         QOrvoClient_TradeInterface* oldTrade = m_main->m_tradeInterface;
@@ -236,15 +245,25 @@ private slots:
         std::thread([&] {
             emit oldTrade->signal_DataReceived(QSharedPointer<QString>::create(accepted.left(accepted.size() - 4)));
             emit oldPrice->signal_PriceData(quote);
+            emit oldPrice->signal_NetStateChanged(1);
         }).join();
         m_main->m_menuBar->loginAction()->trigger();
+        SilentListener silent;
+        QVERIFY(silent.isValid());
+        if (loginAgain) {
+            // The new links hang in their connect and send nothing themselves.
+            m_main->StartLogin(QStringLiteral("u1"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"), silent.port(),
+                               QStringLiteral("127.0.0.1"), 0, QStringLiteral("127.0.0.1"), silent.port());
+            m_main->startPriceNetwork();
+        }
         QCoreApplication::processEvents();
-        QVERIFY(m_main->m_tradeInterface == nullptr && m_main->m_priceInterface == nullptr);
         QVERIFY(g_priceMap.isEmpty());
         QCOMPARE(m_main->windowTitle(), title);
         QCOMPARE(m_main->m_userId, 0);
         QVERIFY(!m_main->m_online);
-        QCOMPARE(label(m_main->m_priceNetLabel), QString());
+        QCOMPARE(label(m_main->m_priceNetLabel), loginAgain ? QStringLiteral("正在连接报价网络") : QString());
+        QCOMPARE(m_main->m_tradeInterface != nullptr, loginAgain);
+        QCOMPARE(m_main->m_priceInterface != nullptr, loginAgain);
         QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
     }
 
