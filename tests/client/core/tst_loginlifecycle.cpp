@@ -220,6 +220,19 @@ private slots:
         QVERIFY(m_sounds.isEmpty());
     }
 
+    // The reconnect text stands for the attempt itself, so it shows while
+    // the attempt runs (here one that hangs until its time-out).
+    void reconnectTextShowsDuringTheAttempt()
+    {
+        SilentListener silent;
+        QVERIFY(silent.isValid());
+        m_main->m_priceServer = QStringLiteral("127.0.0.1");
+        m_main->m_pricePort = silent.port();
+        m_main->startPriceNetwork();
+        QTRY_COMPARE(label(m_main->m_priceNetLabel), QStringLiteral("报价网络断开,1秒后开始重连.."));
+        QTRY_COMPARE(label(m_main->m_priceNetLabel), QStringLiteral("报价网络断开..正在重连.."));
+    }
+
     // A login reply and a quote the links queued just before the menu's
     // return to the login window arrive after both links are gone, or after
     // new links (which may reuse the old addresses) have taken their place.
