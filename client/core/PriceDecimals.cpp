@@ -16,7 +16,8 @@ int forStep(double step, int precision)
     // whole number within a few units in the last place for the right d.
     double scaled = step;
     for (int decimals = 0; decimals < kMaxPriceDecimals; ++decimals) {
-        if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled))
+        const double whole = std::round(scaled);
+        if (whole >= 1.0 && std::fabs(scaled - whole) <= 1e-9 * scaled)
             return decimals;
         scaled *= 10.0;
     }
