@@ -1,7 +1,8 @@
 # Fuzzing needs a compiler with libFuzzer (clang's -fsanitize=fuzzer). With
-# one, ORVO_FUZZ (on by default then) instruments the whole tree for coverage
-# and with the sanitizers in ORVO_FUZZ_SANITIZERS, and tests/fuzz builds a
-# libFuzzer program per parser. Without one (g++), nothing changes: the seed
+# one and ORVO_FUZZ on (tools/fuzz.sh turns it on in its own build folder),
+# the whole tree is instrumented for coverage and with the sanitizers in
+# ORVO_FUZZ_SANITIZERS, and tests/fuzz builds a libFuzzer program per parser;
+# an ordinary clang build stays an ordinary build. Without one (g++), nothing changes: the seed
 # tests of tests/fuzz still run every seed through each target's entry.
 include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer")
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }
 ]] ORVO_HAVE_LIBFUZZER)
 unset(CMAKE_REQUIRED_FLAGS)
 
-option(ORVO_FUZZ "Instrument the tree and build the libFuzzer programs under tests/fuzz" ${ORVO_HAVE_LIBFUZZER})
+option(ORVO_FUZZ "Instrument the tree and build the libFuzzer programs under tests/fuzz" OFF)
 set(ORVO_FUZZ_SANITIZERS "address,undefined" CACHE STRING "Sanitizers of a fuzzing build")
 if(ORVO_FUZZ AND NOT ORVO_HAVE_LIBFUZZER)
   message(WARNING "ORVO_FUZZ needs a compiler with libFuzzer (clang); the fuzz programs are not built")
