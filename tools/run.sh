@@ -9,7 +9,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
 build="${ORVO_BUILD_DIR:-$root/build}"
+# The client plays its sounds from "Sounds/" relative to its working folder;
+# the build writes them beside the program, so it starts there.
 cd "$build/bin"
+[ -f Sounds/disconnect.wav ] || echo "No Sounds/ beside the client: a dropped link stays silent." >&2
 
 centre_pid=""
 stop_centre() {
@@ -36,7 +39,7 @@ if [ -x ./OrvoCentre ]; then
   fi
   echo "Simulated centre running (log: $centre_log). Log in as demo / 123456."
 else
-  echo "No simulated centre in this build (tests are off); starting the client alone." >&2
+  echo "No simulated centre in this build (tests are off); the launcher finds no update server and starts the client." >&2
 fi
 
 # The launcher starts the client detached and ends; wait until every client
