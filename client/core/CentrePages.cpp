@@ -1,26 +1,107 @@
 #include "CentrePages.h"
 
 #include "CentreHosts.h"
+#include "GbkText.h"
+
+#include <QHash>
 
 namespace CentrePages {
 namespace {
-constexpr int kCentrePagePort = 8091;
+constexpr int kWebPort = 8091;
+constexpr int kPaymentGatewayPort = 8088;
+constexpr int kBankOrderGatewayPort = 8098;
+constexpr int kWealthPort = 8090;
+constexpr int kDefaultHttpPort = 80;
+const QString kDataUpdatePath = QStringLiteral("/ajaxhandler/dataupdate.ashx");
+
+QHash<int, QPair<QString, int>>& testRedirects()
+{
+    static QHash<int, QPair<QString, int>> redirects;
+    return redirects;
 }
 
-QUrl pageUrl(const QString& host, int port, const QString& path, const QueryItems& query)
+QString host(const char* configured)
 {
-    QByteArray text = "http://" + host.toUtf8() + ':' + QByteArray::number(port) + path.toUtf8();
+    return QString::fromUtf8(configured);
+}
+}
+
+QUrl pageUrl(const QString& host, int port, const QString& path, const QueryItems& query, ValueBytes bytes)
+{
+    QString targetHost = host;
+    const auto redirect = testRedirects().constFind(port < 0 ? kDefaultHttpPort : port);
+    if (redirect != testRedirects().constEnd()) {
+        targetHost = redirect->first;
+        port = redirect->second;
+    }
+    QByteArray text = "http://" + targetHost.toUtf8();
+    if (port >= 0)
+        text += ':' + QByteArray::number(port);
+    text += path.toUtf8();
     for (int i = 0; i < query.size(); ++i) {
+        const QString& value = query.at(i).second;
         text += i == 0 ? '?' : '&';
-        text += QUrl::toPercentEncoding(query.at(i).first) + '=' + QUrl::toPercentEncoding(query.at(i).second);
+        text += QUrl::toPercentEncoding(query.at(i).first) + '='
+            + QUrl::toPercentEncoding(bytes == ValueBytes::Gbk ? Gbk::fromUnicode(value) : value.toUtf8());
     }
     return QUrl::fromEncoded(text, QUrl::StrictMode);
 }
 
 QUrl currencyPage(const QString& loginName, const QString& credential)
 {
-    return pageUrl(QString::fromUtf8(CentreHosts::kWebHostReal), kCentrePagePort,
-                   QStringLiteral("/WinForm/CurrencyList.aspx"),
+    return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, QStringLiteral("/WinForm/CurrencyList.aspx"),
                    {{QStringLiteral("logname"), loginName}, {QStringLiteral("pwd"), credential}});
+}
+
+QUrl passwordChange(bool simulated, const QString& loginName, const QString& oldDigest, const QString& newDigest)
+{
+    return pageUrl(host(simulated ? CentreHosts::kWebHostSimulated : CentreHosts::kWebHostReal), kWebPort,
+                   kDataUpdatePath,
+                   {{QStringLiteral("flag"), QStringLiteral("23")},
+                    {QStringLiteral("logname"), loginName},
+                    {QStringLiteral("oldpwd"), oldDigest},
+                    {QStringLiteral("newpwd"), newDigest}});
+}
+
+QUrl simulatedAccountApplication(const QueryItems& items)
+{
+    return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, kDataUpdatePath,
+                   QueryItems{{QStringLiteral("flag"), QStringLiteral("17")}} + items);
+}
+
+QUrl bankPaymentPage(const QueryItems& items)
+{
+    return pageUrl(host(CentreHosts::kBankHostPayment), kPaymentGatewayPort, QStringLiteral("/Paiement.aspx"), items,
+                   ValueBytes::Gbk);
+}
+
+QUrl bankOrderPage(const QString& page, const QueryItems& items)
+{
+    return pageUrl(host(CentreHosts::kBankHostOrder), kBankOrderGatewayPort, QLatin1Char('/') + page, items,
+                   ValueBytes::Gbk);
+}
+
+QUrl depositPaymentPage(const QString& loginName, const QString& money, const QString& bankType)
+{
+    return pageUrl(host(CentreHosts::kWebHostPayment), -1, QStringLiteral("/yhjk/payRequest.aspx"),
+                   {{QStringLiteral("username"), loginName},
+                    {QStringLiteral("money"), money},
+                    {QStringLiteral("banktype"), bankType}});
+}
+
+QUrl agreementSignUp(const QString& loginName, const QString& credential)
+{
+    return pageUrl(host(CentreHosts::kWebHostWealth), kWealthPort, QStringLiteral("/ajaxhandler/agreementsign.ashx"),
+                   {{QStringLiteral("logname"), loginName}, {QStringLiteral("pwd"), credential}});
+}
+
+void redirectForTests(int fixedPort, const QString& host, int port)
+{
+    testRedirects().insert(fixedPort, qMakePair(host, port));
+}
+
+void clearTestRedirects()
+{
+    testRedirects().clear();
 }
 }
