@@ -30,9 +30,15 @@ public:
         int price = 0;
         int graph = 0;
         int web = -1;
+        // The bank window's gateways (-1: none).
+        int paymentGateway = -1;
+        int bankOrderGateway = -1;
     };
     // The centre's web server port, where the client finds its pages.
     static constexpr int kWebPort = 8091;
+    // The bank gateways' ports, where the bank window opens its pages.
+    static constexpr int kPaymentGatewayPort = 8088;
+    static constexpr int kBankOrderGatewayPort = 8098;
     // Names of the two servers in the server list; the second is the
     // simulated-account server (its name holds "模拟").
     static QString realServerName();
@@ -58,8 +64,11 @@ public:
     // Writes it to "SvrConfig.xml" in the configuration folder (whole or not at all).
     bool writeServerList() const;
 
-    // The web pages, by URL.
-    CentreHttp::Reply page(const QUrl& url) const;
+    // The web pages and requests, by URL. The password change and the
+    // simulated-account application change the account book.
+    CentreHttp::Reply page(const QUrl& url);
+    // A bank gateway's page: whether its check values match its values.
+    static CentreHttp::Reply gatewayPage(const QUrl& url);
 
     CentreBook& book() { return m_book; }
     TestTradeServer* tradeServer() const { return m_trade; }
@@ -79,6 +88,8 @@ private:
     TestPriceServer* m_price = nullptr;
     TestGraphServer* m_graph = nullptr;
     CentreHttp* m_web = nullptr;
+    CentreHttp* m_paymentGateway = nullptr;
+    CentreHttp* m_bankOrderGateway = nullptr;
     QTimer m_walk;
     QRandomGenerator m_random{20240601u};
     QHash<int, int> m_sessions;         // trade connection -> uid

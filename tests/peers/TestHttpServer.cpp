@@ -63,9 +63,35 @@ void TestHttpServer::onNewConnection()
             }
             if (m_silent || wasComplete || !request.contains("\r\n\r\n"))
                 return;
-            socket->write("HTTP/1.1 " + m_status + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
-                          + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
-            socket->disconnectFromHost();
+            if (m_holding)
+                m_held.append({socket, index});
+            else
+                answer(socket, request);
         });
     }
+}
+
+void TestHttpServer::setPathReply(const QByteArray& path, const QByteArray& status, const QByteArray& body)
+{
+    m_pathReplies.insert(path, {status, body});
+}
+
+void TestHttpServer::answerHeld()
+{
+    const auto held = m_held;
+    m_held.clear();
+    for (const auto& entry : held) {
+        if (entry.first && entry.first->state() == QAbstractSocket::ConnectedState)
+            answer(entry.first, m_requests.at(entry.second));
+    }
+}
+
+void TestHttpServer::answer(QTcpSocket* socket, const QByteArray& request)
+{
+    // "GET /path?query HTTP/1.1": the path picks the reply.
+    const QByteArray target = request.left(request.indexOf("\r\n")).split(' ').value(1);
+    const auto reply = m_pathReplies.value(target.left(target.indexOf('?')), {m_status, m_body});
+    socket->write("HTTP/1.1 " + reply.first + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
+                  + QByteArray::number(reply.second.size()) + "\r\nConnection: close\r\n\r\n" + reply.second);
+    socket->disconnectFromHost();
 }

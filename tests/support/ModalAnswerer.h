@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <functional>
 
 class QWidget;
 
@@ -25,10 +28,18 @@ public:
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
 
+    // The button pressed on boxes that have it (Ok unless set); boxes
+    // without it are closed with done(0).
+    void setButton(QMessageBox::StandardButton button) { m_button = button; }
+    // Runs for each box just before it is answered, while it is still open.
+    void setBeforeAnswer(std::function<void(QMessageBox*)> hook) { m_beforeAnswer = std::move(hook); }
+
 private slots:
     void poll();
 
 private:
     QTimer m_timer;
     QList<Box> m_boxes;
+    QMessageBox::StandardButton m_button = QMessageBox::Ok;
+    std::function<void(QMessageBox*)> m_beforeAnswer;
 };
