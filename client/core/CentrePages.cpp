@@ -41,8 +41,8 @@ QUrl pageUrl(const QString& host, int port, const QString& path, const QueryItem
     for (int i = 0; i < query.size(); ++i) {
         const QString& value = query.at(i).second;
         text += i == 0 ? '?' : '&';
-        text += QUrl::toPercentEncoding(query.at(i).first) + '='
-            + QUrl::toPercentEncoding(bytes == ValueBytes::Gbk ? Gbk::fromUnicode(value) : value.toUtf8());
+        const QByteArray valueBytes = bytes == ValueBytes::Gbk ? Gbk::fromUnicode(value) : value.toUtf8();
+        text += QUrl::toPercentEncoding(query.at(i).first) + '=' + valueBytes.toPercentEncoding();
     }
     return QUrl::fromEncoded(text, QUrl::StrictMode);
 }
