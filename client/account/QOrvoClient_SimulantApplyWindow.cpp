@@ -5,6 +5,7 @@
 #include "ui_QOrvoClient_SimulantApplyWindow.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 
 namespace {
@@ -94,8 +95,10 @@ void QOrvoClient_SimulantApplyWindow::slot_replyFinished(const JsonReply& answer
                              .arg(loginName, password);
     if (!tell(text))
         return;
+    const QPointer<QOrvoClient_SimulantApplyWindow> alive(this);
     emit signal_simulate(loginName, password);
-    close();
+    if (alive)
+        close();
 }
 
 void QOrvoClient_SimulantApplyWindow::slot_timeout()
