@@ -3,22 +3,21 @@
 #include "CentreHosts.h"
 #include "GbkText.h"
 
-#include <QHash>
-
 namespace CentrePages {
 namespace {
 constexpr int kWebPort = 8091;
 constexpr int kPaymentGatewayPort = 8088;
 constexpr int kBankOrderGatewayPort = 8098;
 constexpr int kWealthPort = 8090;
-constexpr int kDefaultHttpPort = 80;
 const QString kDataUpdatePath = QStringLiteral("/ajaxhandler/dataupdate.ashx");
+const char kOrderCountPath[] = "/ajaxhandler/tradecount.ashx";
 
-QHash<int, QPair<QString, int>>& testRedirects()
+QString& overrideHost()
 {
-    static QHash<int, QPair<QString, int>> redirects;
-    return redirects;
+    static QString host;
+    return host;
 }
+int s_overridePort = 0;
 
 QString host(const char* configured)
 {
@@ -26,15 +25,18 @@ QString host(const char* configured)
 }
 }
 
+void overrideServer(const QString& host, int port)
+{
+    overrideHost() = host;
+    s_overridePort = port;
+}
+
 QUrl pageUrl(const QString& host, int port, const QString& path, const QueryItems& query, ValueBytes bytes)
 {
-    QString targetHost = host;
-    const auto redirect = testRedirects().constFind(port < 0 ? kDefaultHttpPort : port);
-    if (redirect != testRedirects().constEnd()) {
-        targetHost = redirect->first;
-        port = redirect->second;
-    }
-    QByteArray text = "http://" + targetHost.toUtf8();
+    const bool redirected = !overrideHost().isEmpty();
+    if (redirected)
+        port = s_overridePort;
+    QByteArray text = "http://" + (redirected ? overrideHost() : host).toUtf8();
     if (port >= 0)
         text += ':' + QByteArray::number(port);
     text += path.toUtf8();
@@ -95,13 +97,15 @@ QUrl agreementSignUp(const QString& loginName, const QString& credential)
                    {{QStringLiteral("logname"), loginName}, {QStringLiteral("pwd"), credential}});
 }
 
-void redirectForTests(int fixedPort, const QString& host, int port)
+QUrl orderCountPage(const QString& loginName)
 {
-    testRedirects().insert(fixedPort, qMakePair(host, port));
+    return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, QString::fromLatin1(kOrderCountPath),
+                   {{QStringLiteral("logname"), loginName}});
 }
 
-void clearTestRedirects()
+QUrl holdingDaysPage(const QString& loginName, const QString& code)
 {
-    testRedirects().clear();
+    return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, QString::fromLatin1(kOrderCountPath),
+                   {{QStringLiteral("logname"), loginName}, {QStringLiteral("mcode"), code}});
 }
 }

@@ -48,8 +48,14 @@ QUrl depositPaymentPage(const QString& loginName, const QString& money, const QS
 // server (port 8090), carrying the user's page credentials.
 QUrl agreementSignUp(const QString& loginName, const QString& credential);
 
-// For tests only: addresses on the given fixed port (8091, 8088, ...; 80 for
-// the default port) go to host:port instead, whatever their configured host.
-void redirectForTests(int fixedPort, const QString& host, int port);
-void clearTestRedirects();
+// The day's opening-order counts of a user per commodity, on the real-account
+// web server: "/ajaxhandler/tradecount.ashx?logname=..".
+QUrl orderCountPage(const QString& loginName);
+// The days the user has held the commodity: the order-count address with
+// "&mcode=" and the code appended.
+QUrl holdingDaysPage(const QString& loginName, const QString& code);
+
+// For tests: every address built here goes to this host and port instead of
+// the build-time hosts; an empty host ends the override.
+void overrideServer(const QString& host, int port);
 }

@@ -64,8 +64,12 @@ public:
     // Writes it to "SvrConfig.xml" in the configuration folder (whole or not at all).
     bool writeServerList() const;
 
-    // The web pages and requests, by URL. The password change and the
-    // simulated-account application change the account book.
+    // The web pages and requests, by URL. Besides the client's pages, a
+    // control page for trying every answer of the order window:
+    // "/centre/orderresult?code=N" makes the next "add_order" answer result N
+    // without touching the book ("code=x": an unreadable answer; "code="
+    // clears it). The password change and the simulated-account application
+    // change the account book.
     CentreHttp::Reply page(const QUrl& url);
     // A bank gateway's page: whether its check values match its values.
     static CentreHttp::Reply gatewayPage(const QUrl& url);
@@ -97,4 +101,5 @@ private:
     QMap<QString, double> m_turnovers;  // day turnover per commodity
     QMap<QString, double> m_highs;
     QMap<QString, double> m_lows;
+    mutable QString m_forcedOrderResult;  // set through the control page
 };

@@ -36,7 +36,7 @@ public:
 
     void tearDown()
     {
-        CentrePages::clearTestRedirects();
+        CentrePages::overrideServer(QString(), 0);
         delete main;
         m_home.tearDown();
     }

@@ -16,7 +16,6 @@
 
 namespace {
 const QString kTimeoutText = QStringLiteral("网络故障，修改密码超时\r\n\r\n请重试或者用新密码新登录系统");
-constexpr int kWebPort = 8091;
 
 template <typename T>
 T* child(QWidget* window, const char* name)
@@ -40,7 +39,7 @@ private slots:
     {
         QVERIFY(m_fixture.setUp());
         QVERIFY(m_server.start());
-        CentrePages::redirectForTests(kWebPort, QStringLiteral("127.0.0.1"), m_server.port());
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), m_server.port());
     }
 
     void cleanupTestCase() { m_fixture.tearDown(); }
@@ -172,7 +171,7 @@ private slots:
         SimulatedCentre::Ports ports;
         ports.web = 0;
         QVERIFY(centre.start(ports));
-        CentrePages::redirectForTests(kWebPort, QStringLiteral("127.0.0.1"), centre.webPort());
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), centre.webPort());
         m_fixture.main->m_isSimulate = simulated;
         QString reason;
         QVERIFY(centre.book().login(QStringLiteral("demo"), md5HexDashed(QStringLiteral("123456")), &reason) > 0);
@@ -185,7 +184,7 @@ private slots:
         child<QPushButton>(m_window, "m_changePasswordPushButton")->click();
         QTRY_VERIFY(m_window.isNull());
         QCOMPARE(answerer.texts().last(), QStringLiteral("密码修改完成"));
-        CentrePages::redirectForTests(kWebPort, QStringLiteral("127.0.0.1"), m_server.port());
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), m_server.port());
 
         // The next login takes the new password only, as the login request sends it.
         QVERIFY(centre.book().login(QStringLiteral("demo"), md5HexDashed(QStringLiteral("新密码9")), &reason) > 0);

@@ -16,7 +16,6 @@
 #include <QUrlQuery>
 
 namespace {
-constexpr int kWebPort = 8091;
 const char* const kFields[] = {"m_userNameLineEdit", "m_phoneLineEdit", "m_IDNOLineEdit", "m_postalcodeLineEdit",
                                "m_faxLineEdit", "m_addrLineEdit", "m_mailLineEdit"};
 
@@ -48,7 +47,7 @@ private slots:
     {
         QVERIFY(m_fixture.setUp());
         QVERIFY(m_server.start());
-        CentrePages::redirectForTests(kWebPort, QStringLiteral("127.0.0.1"), m_server.port());
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), m_server.port());
     }
 
     void cleanupTestCase() { m_fixture.tearDown(); }
@@ -124,7 +123,7 @@ private slots:
         SimulatedCentre::Ports ports;
         ports.web = 0;
         QVERIFY(centre.start(ports));
-        CentrePages::redirectForTests(kWebPort, QStringLiteral("127.0.0.1"), centre.webPort());
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), centre.webPort());
 
         // Reached the way the login window reaches it, through its slot.
         QPointer<QOrvoClient_LoginWindow> login;
@@ -156,7 +155,7 @@ private slots:
         QString reason;
         QVERIFY(centre.book().login(opened.loginName, opened.password, &reason) > 0);
         delete login.data();
-        CentrePages::redirectForTests(kWebPort, QStringLiteral("127.0.0.1"), m_server.port());
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), m_server.port());
     }
 
 private:

@@ -28,7 +28,6 @@ struct Case
     QString successText;
     QString errorText;
     QString failureText;
-    int port;
 };
 
 Case caseOf(Window window)
@@ -37,14 +36,14 @@ Case caseOf(Window window)
     case Password:
         return {R"({"result":"T"})", R"({"result":"B"})", QStringLiteral("密码修改完成"),
                 QStringLiteral("原始密码输入错误"),
-                QStringLiteral("网络故障，修改密码超时\r\n\r\n请重试或者用新密码新登录系统"), 8091};
+                QStringLiteral("网络故障，修改密码超时\r\n\r\n请重试或者用新密码新登录系统")};
     case Apply:
         return {R"({"logname":"sim9","logpwd":"p9"})", R"({"logname":"未分配"})",
                 QStringLiteral("新开帐户\r\n用户名：sim9\r\n密码：p9\r\n此帐户为模拟帐户请在登录界面选择模拟服务器登录"),
-                QStringLiteral("申请模拟帐户出错"), QStringLiteral("网络故障，申请超时，请重试"), 8091};
+                QStringLiteral("申请模拟帐户出错"), QStringLiteral("网络故障，申请超时，请重试")};
     case Agreement:
         return {R"({"Rst":"签约成功"})", R"({"Msg":"x"})", QStringLiteral("签约成功"),
-                QStringLiteral("网络故障，签约失败，请重试"), QStringLiteral("网络故障，签约失败，请重试"), 8090};
+                QStringLiteral("网络故障，签约失败，请重试"), QStringLiteral("网络故障，签约失败，请重试")};
     }
     return {};
 }
@@ -124,7 +123,7 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 refusingPort = closed.serverPort();
         closed.close();
-        CentrePages::redirectForTests(c.port, QStringLiteral("127.0.0.1"),
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"),
                                       situation == NetworkError ? refusingPort : m_server.port());
         m_server.setReply("200 OK", situation == ErrorAnswer ? c.error : c.success);
         m_server.setHolding(situation == AnswerDuringBox || situation == SecondRequest);
@@ -195,7 +194,7 @@ private slots:
 
     void agreementForm()
     {
-        CentrePages::redirectForTests(8090, QStringLiteral("127.0.0.1"), m_server.port());
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), m_server.port());
         auto* window = new QOrvoClient_SecondaryAgreement(m_fixture.main);
         QPointer<QWidget> alive(window);
         window->show();

@@ -64,15 +64,20 @@ private slots:
         QCOMPARE(url.toEncoded(), expected);
     }
 
-    void testRedirect()
+    // The order counter's two addresses, the second the first with the
+    // code appended; the test override moves every address.
+    void orderCountPages()
     {
-        CentrePages::redirectForTests(8091, QStringLiteral("127.0.0.2"), 4321);
-        QCOMPARE(CentrePages::currencyPage(QStringLiteral("u"), QStringLiteral("p")).toEncoded(),
-                 QByteArray("http://127.0.0.2:4321/WinForm/CurrencyList.aspx?logname=u&pwd=p"));
-        // Other ports keep their host.
-        QCOMPARE(CentrePages::bankOrderPage(QStringLiteral("x"), {}).port(), 8098);
-        CentrePages::clearTestRedirects();
-        QCOMPARE(CentrePages::currencyPage(QStringLiteral("u"), QStringLiteral("p")).port(), 8091);
+        const QByteArray host = QByteArray("http://") + CentreHosts::kWebHostReal + ":8091";
+        QCOMPARE(CentrePages::orderCountPage(QStringLiteral("a&b")).toEncoded(),
+                 host + "/ajaxhandler/tradecount.ashx?logname=a%26b");
+        QCOMPARE(CentrePages::holdingDaysPage(QStringLiteral("a&b"), QStringLiteral("Cu 1T")).toEncoded(),
+                 host + "/ajaxhandler/tradecount.ashx?logname=a%26b&mcode=Cu%201T");
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), 40001);
+        QCOMPARE(CentrePages::orderCountPage(QStringLiteral("demo")).toEncoded(),
+                 QByteArray("http://127.0.0.1:40001/ajaxhandler/tradecount.ashx?logname=demo"));
+        CentrePages::overrideServer(QString(), 0);
+        QVERIFY(CentrePages::orderCountPage(QStringLiteral("demo")).toEncoded().startsWith(host));
     }
 };
 
