@@ -2,6 +2,7 @@
 
 #include "QOrvoClient_BaseWidget.h"
 
+class QLineEdit;
 namespace Ui {
 class QOrvoClient_SignupBank;
 }
@@ -22,7 +23,7 @@ private slots:
 private:
     // The amount field's amount with two decimals; empty, after telling the
     // user, when the field holds no amount.
-    QString amountText(const class QLineEdit* field);
+    QString amountText(const QLineEdit* field);
     void refuse(QWidget* parent, const QString& title, const QString& text);
     void openAndClose(const QUrl& url);
 
