@@ -33,12 +33,17 @@ public:
         // The bank window's gateways (-1: none).
         int paymentGateway = -1;
         int bankOrderGateway = -1;
+        int update = -1;  // the update server; -1 serves no updates
     };
     // The centre's web server port, where the client finds its pages.
     static constexpr int kWebPort = 8091;
     // The bank gateways' ports, where the bank window opens its pages.
     static constexpr int kPaymentGatewayPort = 8088;
     static constexpr int kBankOrderGatewayPort = 8098;
+    // The update server's port, where the launcher finds the manifest.
+    static constexpr int kUpdatePort = 8094;
+    // The version of the server list the centre writes and offers.
+    static QString serverListVersion();
     // Names of the two servers in the server list; the second is the
     // simulated-account server (its name holds "模拟").
     static QString realServerName();
@@ -52,6 +57,7 @@ public:
     quint16 pricePort() const;
     quint16 graphPort() const;
     quint16 webPort() const;
+    quint16 updatePort() const;
 
     // One step of the price walk every interval (0 stops the walk).
     void setQuoteInterval(int ms);
@@ -73,6 +79,9 @@ public:
     CentreHttp::Reply page(const QUrl& url);
     // A bank gateway's page: whether its check values match its values.
     static CentreHttp::Reply gatewayPage(const QUrl& url);
+    // The update server: the manifest naming the built client's version and
+    // this server list, the list itself, and an installer download.
+    CentreHttp::Reply updatePage(const QUrl& url) const;
 
     CentreBook& book() { return m_book; }
     TestTradeServer* tradeServer() const { return m_trade; }
@@ -94,6 +103,7 @@ private:
     CentreHttp* m_web = nullptr;
     CentreHttp* m_paymentGateway = nullptr;
     CentreHttp* m_bankOrderGateway = nullptr;
+    CentreHttp* m_update = nullptr;
     QTimer m_walk;
     QRandomGenerator m_random{20240601u};
     QHash<int, int> m_sessions;         // trade connection -> uid

@@ -33,7 +33,9 @@ void ModalAnswerer::poll()
         m_boxes.append({box->windowTitle(), box->text()});
         if (m_beforeAnswer)
             m_beforeAnswer(box);
-        if (QAbstractButton* button = box->button(m_button))
+        if (QAbstractButton* button = box->button(m_answer))
+            button->click();
+        else if (QAbstractButton* button = box->button(QMessageBox::Ok))
             button->click();
         else
             box->done(0);

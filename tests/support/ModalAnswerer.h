@@ -27,10 +27,9 @@ public:
     const QList<Box>& boxes() const { return m_boxes; }
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
+    // The button to press on a message box that has it (Ok by default).
+    void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
 
-    // The button pressed on boxes that have it (Ok unless set); boxes
-    // without it are closed with done(0).
-    void setButton(QMessageBox::StandardButton button) { m_button = button; }
     // Runs for each box just before it is answered, while it is still open.
     void setBeforeAnswer(std::function<void(QMessageBox*)> hook) { m_beforeAnswer = std::move(hook); }
 
@@ -40,6 +39,6 @@ private slots:
 private:
     QTimer m_timer;
     QList<Box> m_boxes;
-    QMessageBox::StandardButton m_button = QMessageBox::Ok;
+    QMessageBox::StandardButton m_answer = QMessageBox::Ok;
     std::function<void(QMessageBox*)> m_beforeAnswer;
 };

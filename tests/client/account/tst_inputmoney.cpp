@@ -79,7 +79,7 @@ private slots:
         QFETCH(QString, money);
         m_fixture.main->m_loginName = QStringLiteral("demo&x");
         ModalAnswerer answerer;
-        answerer.setButton(QMessageBox::Yes);
+        answerer.setAnswer(QMessageBox::Yes);
         child<QLineEdit>(m_window, "m_moneyLineEdit")->setText(typed);
         child<QPushButton>(m_window, "m_okkPushButton")->click();
         if (shown.isEmpty()) {
@@ -100,7 +100,7 @@ private slots:
     void noKeepsTheWindow()
     {
         ModalAnswerer answerer;
-        answerer.setButton(QMessageBox::No);
+        answerer.setAnswer(QMessageBox::No);
         child<QLineEdit>(m_window, "m_moneyLineEdit")->setText(QStringLiteral("5"));
         child<QPushButton>(m_window, "m_okkPushButton")->click();
         QCOMPARE(answerer.texts().size(), 1);
