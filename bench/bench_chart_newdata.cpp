@@ -16,7 +16,7 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 const int kCandles = 10000;
 const int kQuotes = 200000;
 
-void giveHistory(TEVCLIENT_DataManager* manager, const QString& code, const QDateTime& newest)
+void giveHistory(TEVCLIENT_DataManager* manager, const QString& code, const LocalInstant& newest)
 {
     for (int type = 0; type < ChartPeriod::Count; ++type) {
         auto reply = QSharedPointer<tResponseData>::create();
@@ -35,7 +35,7 @@ void giveHistory(TEVCLIENT_DataManager* manager, const QString& code, const QDat
 }
 
 // One quote a second (step 1), or all inside one minute (step 0).
-QVector<QSharedPointer<tNewData>> quotes(const QString& code, const QDateTime& start, int step = 1)
+QVector<QSharedPointer<tNewData>> quotes(const QString& code, const LocalInstant& start, int step = 1)
 {
     QVector<QSharedPointer<tNewData>> out;
     out.reserve(kQuotes);
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
 
     TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(7);
     manager->setServerAddr(QStringLiteral("127.0.0.1"), 1);
-    const QDateTime start(QDate(2024, 3, 5), QTime(9, 0));
+    const LocalInstant start = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
 
     TEVCLIENT_GraphWidget* open = manager->showWidget(QStringLiteral("AG"), ChartPeriod::M1);
     giveHistory(manager, QStringLiteral("AG"), start);
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     const int withChartSwaps = g_swapFiles;
     const double closedChart = nsPerQuote(manager, quotes(QStringLiteral("CU"), start));
     const int closedChartSwaps = g_swapFiles;
-    const double withChartSameMinute = nsPerQuote(manager, quotes(QStringLiteral("AG"), start.addDays(400), 0));
+    const double withChartSameMinute = nsPerQuote(manager, quotes(QStringLiteral("AG"), start.addSecs(400LL * 86400), 0));
     const double noEntry = nsPerQuote(manager, quotes(QStringLiteral("ZN"), start));
 
     QMap<QString, QSharedPointer<tNewData>> bare;

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         TEVCLIENT_DataAtom cache(ChartPeriod::M1);
         cache.createCache();
         QList<QSharedPointer<tAtom>> history;
-        const QDateTime newest(QDate(2024, 3, 5), QTime(14, 0));
+        const LocalInstant newest = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
         for (int i = 0; i < kCache; ++i) {
             auto atom = QSharedPointer<tAtom>::create();
             atom->time = newest.addSecs(-60LL * (kCache - i));

@@ -7,9 +7,10 @@
 #include <QtTest>
 
 namespace {
-QDateTime at(const char* text)
+LocalInstant at(const char* text)
 {
-    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return LocalInstant::fromDateTime(
+        QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
 QSharedPointer<tNewData> price(const char* time, double last, int volume = 0, double average = 0.0)
@@ -89,9 +90,9 @@ private slots:
         QFETCH(bool, shifted);
         QFETCH(QString, time);
         QFETCH(QString, start);
-        const QDateTime t = at(time.toLatin1().constData());
+        const LocalInstant t = at(time.toLatin1().constData());
         QVERIFY(t.isValid());
-        const QDateTime result = TEVCLIENT_DataAtom::periodStartOf(t, type, shifted, 18);
+        const LocalInstant result = TEVCLIENT_DataAtom::periodStartOf(t, type, shifted, 18);
         if (start.isEmpty())
             QVERIFY(result.isNull());
         else

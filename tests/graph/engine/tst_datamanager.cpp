@@ -17,7 +17,7 @@ QSharedPointer<tNewData> price(const QString& code, const QDateTime& time, doubl
     auto data = QSharedPointer<tNewData>::create();
     data->code = code;
     data->text = QStringLiteral("白银");
-    data->time = time;
+    data->time = LocalInstant::fromDateTime(time);
     data->price = last;
     data->volume = volume;
     return data;
@@ -174,7 +174,7 @@ private slots:
         reply->timeType = ChartPeriod::M1;
         for (int i = 0; i < 3; ++i) {
             auto atom = QSharedPointer<tAtom>::create();
-            atom->time = kNow.addSecs(-600 + 60 * i);
+            atom->time = LocalInstant::fromDateTime(kNow.addSecs(-600 + 60 * i));
             atom->minPrice = 1;
             atom->maxPrice = 2;
             reply->atoms << atom;

@@ -45,8 +45,9 @@ QDateTime referenceStart(const QDateTime& t, int type, bool shifted)
     case ChartPeriod::D1:
         return epoch.addDays(floorDiv(minutes - shift, 1440));
     case ChartPeriod::W1: {
-        const QDateTime base = epoch.addDays(3);
-        return base.addDays(floorDiv((tMs - base.toMSecsSinceEpoch()) / 60000 - shift, 10080) * 7);
+        // Sunday 1970-01-04: the epoch plus three whole days.
+        const qint64 baseMs = eMs + 3 * 86400000LL;
+        return epoch.addDays(3 + floorDiv((tMs - baseMs) / 60000 - shift, 10080) * 7);
     }
     case ChartPeriod::MN: {
         const QDate day = QDateTime::fromMSecsSinceEpoch(tMs - shift * 60000).date();
@@ -147,19 +148,19 @@ void TestLocalTimes::livePricesBucket()
         double price = 100;
         for (qint64 at : instantsAround(change)) {
             auto data = QSharedPointer<tNewData>::create();
-            data->time = QDateTime::fromMSecsSinceEpoch(at);
+            data->time = LocalInstant::fromUtcSecs(at / 1000);
             for (int i = 0; i < 2; ++i) {  // two prices, so no candle stays flat
                 data->price = (price += 1);
                 cache.updateData(data);
             }
-            const QDateTime start = referenceStart(data->time, type, true);
+            const QDateTime start = referenceStart(data->time.toDateTime(), type, true);
             if (expected.isEmpty() || expected.last() != start)
                 expected << start;
         }
-        const QList<QDateTime> keys = cache.atoms().keys();
+        const QList<LocalInstant> keys = cache.atoms().keys();
         QCOMPARE(keys.size(), expected.size());
         for (int i = 0; i < keys.size(); ++i)
-            sameLocal(keys[i], expected[i], ChartPeriod::name(type));
+            sameLocal(keys[i].toDateTime(), expected[i], ChartPeriod::name(type));
     }
 }
 
@@ -178,7 +179,7 @@ void TestLocalTimes::parsedCandleTimes()
     QCOMPARE(replies.size(), 1);
     QCOMPARE(replies[0]->atoms.size(), instants.size());
     for (int i = 0; i < instants.size(); ++i)
-        sameLocal(replies[0]->atoms[i]->time, QDateTime::fromMSecsSinceEpoch(instants[i] / 1000 * 1000), QStringLiteral("parsed"));
+        sameLocal(replies[0]->atoms[i]->time.toDateTime(), QDateTime::fromMSecsSinceEpoch(instants[i] / 1000 * 1000), QStringLiteral("parsed"));
 }
 
 QTEST_MAIN(TestLocalTimes)
