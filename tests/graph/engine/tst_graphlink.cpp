@@ -155,6 +155,37 @@ private slots:
         QCOMPARE(cache.atoms().last()->volume, 12);
     }
 
+    void reloginAsksAgain_data()
+    {
+        QTest::addColumn<bool>("waitForHistory");
+        QTest::newRow("first request in flight") << false;
+        QTest::newRow("history received") << true;
+    }
+
+    void reloginAsksAgain()
+    {
+        // Return to login stops the link without a loss; logging in again
+        // replaces it. Every chart asks again on the new link.
+        QFETCH(bool, waitForHistory);
+        connectLink();
+        m_manager->showWidget(kCode, ChartPeriod::M1);
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M1];
+        QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestFirstSent));
+        if (waitForHistory)
+            QTRY_COMPARE(cache.atoms().size(), 300);
+        m_manager->stopGraphServer();
+        QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestNone));
+        QTRY_VERIFY(m_manager->link()->isFinished());
+        QCoreApplication::processEvents();  // whatever the old link still queued
+        m_server->clearRequests();
+
+        connectLink();
+        QTRY_COMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().first().code, kCode);
+        QTRY_COMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestReceived));
+        QCOMPARE(cache.atoms().size(), 300);
+    }
+
 private:
     void connectLink()
     {

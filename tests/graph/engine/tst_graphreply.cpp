@@ -7,6 +7,7 @@
 #include "TEVCLIENT_DataManager.h"
 
 #include <QtTest>
+#include <ctime>
 
 namespace {
 using Replies = QList<QSharedPointer<tResponseData>>;
@@ -217,6 +218,36 @@ private slots:
             QCOMPARE(done[0]->atoms[0]->minPrice, 0.5);
             QCOMPARE(done[0]->atoms[0]->volume, 0);
         }
+    }
+
+    void pageEndTimeOnServerClock_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("Shanghai: the same bytes") << QByteArray("Asia/Shanghai") << "2024-03-05 09:05:07"
+                                                 << "2024-03-05 09:05:07";
+        QTest::newRow("Berlin winter") << QByteArray("Europe/Berlin") << "2024-03-05 09:05:07"
+                                       << "2024-03-05 16:05:07";
+        QTest::newRow("Berlin summer") << QByteArray("Europe/Berlin") << "2024-07-05 09:05:07"
+                                       << "2024-07-05 15:05:07";
+        QTest::newRow("New York, across the date") << QByteArray("America/New_York") << "2024-03-05 20:00:00"
+                                                   << "2024-03-06 09:00:00";
+    }
+
+    void pageEndTimeOnServerClock()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, local);
+        QFETCH(QString, server);
+        qputenv("TZ", zone);
+        tzset();
+        const LocalInstant end =
+            LocalInstant::fromDateTime(QDateTime::fromString(local, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        const QByteArray request = GraphRequest::page(QStringLiteral("AG"), ChartPeriod::M1, end);
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+        QVERIFY2(request.contains("\"EndTime\":\"" + server.toLatin1() + "\""), request.constData());
     }
 
     void requestTexts()
