@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -22,7 +21,6 @@ QString g_folder;
 int g_counter = 0;
 bool g_writesFailing = false;
 const char kSwapSuffix[] = ".dat";
-const char kPartSuffix[] = ".part";
 const quint32 kNullString = 0xFFFFFFFFu;
 
 QString computeFolder()
@@ -177,17 +175,17 @@ bool writeFile(const QString& path, const QString& code, const Candles& candles)
 {
     if (candles.isEmpty())
         return false;
-    // Written under another name and renamed: the file is whole or absent.
-    // No sync to disk: the files do not outlive the run.
-    const QString part = path + QLatin1String(kPartSuffix);
+    // One write of the whole file; a file that fails is removed, and only
+    // files written whole are recorded and read back (a file left by a crash
+    // goes with its process's folder at the next start). No sync to disk:
+    // the files do not outlive the run.
     const QByteArray bytes = encode(code, candles);
-    QFile file(part);
+    QFile file(path);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
     file.close();
-    ok = ok && file.error() == QFileDevice::NoError
-        && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0;
+    ok = ok && file.error() == QFileDevice::NoError;
     if (!ok)
-        QFile::remove(part);
+        QFile::remove(path);
     g_writesFailing = !ok;
     return ok;
 }

@@ -248,32 +248,37 @@ bool TEVCLIENT_DataAtom::updateInPlace(tAtom& last, const tNewData& price)
 
 bool TEVCLIENT_DataAtom::updateData(QSharedPointer<tNewData> price)
 {
-    if (!price || !price->time.isValid())
+    return price && updateData(*price);
+}
+
+bool TEVCLIENT_DataAtom::updateData(const tNewData& price)
+{
+    if (!price.time.isValid())
         return false;
     const int timeType = type();
-    const qint64 timeSecs = price->time.utcSecs();
+    const qint64 timeSecs = price.time.utcSecs();
     const int open = managerOpenTime();
+    // Most prices fall into the newest candle's period, whose bounds are
+    // remembered until the map changes, so they cost neither date arithmetic
+    // nor a walk to the map's end. Bounds found with another trading-day
+    // opening are no longer those of the period.
+    if (m_newestPeriodKnown && open == m_newestPeriodOpen) {
+        if (timeSecs >= m_newestPeriodFrom && timeSecs < m_newestPeriodTo)
+            return updateInPlace(*m_newestPeriodAtom, price);
+        if (timeSecs < m_newestPeriodFrom)
+            return false;  // a late price: its period is already closed
+    }
     QSharedPointer<tAtom> last;
     if (!m_atoms.isEmpty())
         last = (m_atoms.constEnd() - 1).value();
 
-    // Most prices fall into the newest candle's period, whose bounds are
-    // remembered, so they cost no date arithmetic. Bounds found with another
-    // trading-day opening are no longer those of the period.
-    if (last && last == m_newestPeriodAtom && open == m_newestPeriodOpen) {
-        if (timeSecs >= m_newestPeriodFrom && timeSecs < m_newestPeriodTo)
-            return updateInPlace(*last, *price);
-        if (timeSecs < m_newestPeriodFrom)
-            return false;  // a late price: its period is already closed
-    }
-
     Period period;
-    if (!periodOf(price->time, timeType, true, open, period))
+    if (!periodOf(price.time, timeType, true, open, period))
         return false;
     if (last) {
         if (period.start == last->time) {
             rememberNewestPeriod(last, period, open);
-            return updateInPlace(*last, *price);
+            return updateInPlace(*last, price);
         }
         if (period.start < last->time)
             return false;
@@ -281,18 +286,18 @@ bool TEVCLIENT_DataAtom::updateData(QSharedPointer<tNewData> price)
 
     auto atom = QSharedPointer<tAtom>::create();
     atom->time = period.start;
-    atom->volume = price->volume;
+    atom->volume = price.volume;
     if (timeType == ChartPeriod::S1) {
-        atom->avgPrice = price->average;
-        atom->curPrice = price->price;
-        atom->minPrice = atom->maxPrice = price->price;
+        atom->avgPrice = price.average;
+        atom->curPrice = price.price;
+        atom->minPrice = atom->maxPrice = price.price;
         // The intraday chart starts afresh every trading day, swapped points included.
         if (last && tradingDayOf(period.start.utcSecs(), open) != tradingDayOf(last->time.utcSecs(), open)) {
             m_atoms.clear();
             dropSwapFiles();
         }
     } else {
-        atom->firstPrice = atom->lastPrice = atom->minPrice = atom->maxPrice = price->price;
+        atom->firstPrice = atom->lastPrice = atom->minPrice = atom->maxPrice = price.price;
     }
     addNewAtom(atom);
     rememberNewestPeriod(atom, period, open);
@@ -305,12 +310,14 @@ void TEVCLIENT_DataAtom::rememberNewestPeriod(const QSharedPointer<tAtom>& atom,
     m_newestPeriodFrom = period.from;
     m_newestPeriodTo = period.to;
     m_newestPeriodOpen = open;
+    m_newestPeriodKnown = true;
 }
 
 void TEVCLIENT_DataAtom::addNewAtom(QSharedPointer<tAtom> atom)
 {
     if (!atom)
         return;
+    m_newestPeriodKnown = false;
     if (!m_atoms.isEmpty()) {
         auto newest = m_atoms.end() - 1;
         if (isFlat(*newest.value()))
@@ -333,6 +340,7 @@ void TEVCLIENT_DataAtom::dataResponse(QList<QSharedPointer<tAtom>>& atoms)
         setRequestState(RequestReceived);
     else if (state == RequestPageSent)
         setRequestState(atoms.isEmpty() ? RequestExhausted : RequestReceived);
+    m_newestPeriodKnown = false;
 
     loadAllFromDisk();
     const int timeType = type();
@@ -383,6 +391,7 @@ void TEVCLIENT_DataAtom::saveAllToDisk()
 {
     if (m_atoms.isEmpty())
         return;
+    m_newestPeriodKnown = false;
     auto newestIt = m_atoms.end() - 1;
     const QSharedPointer<tAtom> newest = newestIt.value();
     m_atoms.erase(newestIt);
@@ -412,6 +421,8 @@ void TEVCLIENT_DataAtom::saveAllToDisk()
 
 void TEVCLIENT_DataAtom::loadAllFromDisk()
 {
+    if (!m_swaps.isEmpty())
+        m_newestPeriodKnown = false;
     for (const QSharedPointer<tSwapRecord>& record : m_swaps) {
         const QString path = CandleSwapFile::folder() + record->fileName;
         QString code;

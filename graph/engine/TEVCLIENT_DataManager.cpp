@@ -184,8 +184,9 @@ void TEVCLIENT_DataManager::slot_NewData(QSharedPointer<tNewData> data)
     if (!data->time.isValid())
         return;
     const int shown = entry->chart ? entry->chart->getTimeType() : -1;
+    const tNewData& price = *data;
     for (int i = 0; i < entry->caches.size(); ++i) {
-        if (entry->caches[i].updateData(data) && i == shown)
+        if (entry->caches[i].updateData(price) && i == shown)
             entry->chart->needUpdate(true);
     }
 }

@@ -67,6 +67,8 @@ public:
 
     // Merges one live price; true when a candle changed.
     bool updateData(QSharedPointer<tNewData> price);
+    // The same without taking a reference (the manager's path for every quote).
+    bool updateData(const tNewData& price);
     // Adds one candle (removing a flat newest one, swapping when closed and full).
     void addNewAtom(QSharedPointer<tAtom> atom);
     // Merges one history reply; the server's candle wins over one of the same period.
@@ -145,4 +147,5 @@ private:
     qint64 m_newestPeriodFrom = 0;
     qint64 m_newestPeriodTo = 0;
     int m_newestPeriodOpen = 0;
+    bool m_newestPeriodKnown = false;  // cleared by every change of the map
 };

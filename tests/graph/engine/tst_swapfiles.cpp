@@ -362,7 +362,7 @@ private slots:
             add(i);
         // The next file cannot be written.
         const int first = CandleSwapFile::peekNextNumber();
-        const QString blocked = m_folder + QStringLiteral("d%1.dat.part").arg(first);
+        const QString blocked = m_folder + QStringLiteral("d%1.dat").arg(first);
         QVERIFY(QDir().mkpath(blocked));
         add(10);
         QCOMPARE(CandleSwapFile::peekNextNumber(), first + 1);
