@@ -124,7 +124,8 @@ int main(int argc, char** argv)
                     chunks.size());
         std::printf("  parse: %.1f ms, %.2f M records/s, %.0f MB/s, %.0f ns/record\n", parseNs / 1e6,
                     parsed / (parseNs / 1e9) / 1e6, stream.size() / (parseNs / 1e9) / 1e6, parseNs / parsed);
-        std::printf("  memcpy of the same chunks: %.2f ms; parse / memcpy = %.1fx\n", copyNs / 1e6, parseNs / copyNs);
+        std::printf("  memcpy of the same chunks into a receive buffer: %.2f ms; parse / memcpy = %.1fx\n",
+                    copyNs / 1e6, parseNs / copyNs);
         std::printf("  merge of a 300-candle page into 10000 candles: %.1f us (mean of %d)\n",
                     mergeNs / 1e3 / kRounds, kRounds);
     });

@@ -76,6 +76,7 @@ bool GraphReplyParser::parse(QByteArray& buffer, QList<QSharedPointer<tResponseD
             m_current->timeType = timeType;
             m_current->code = Gbk::toUnicode(code, codeLength);
             m_pending = LittleEndian::readU16(p + kHeaderCountOffset);
+            m_current->atoms.reserve(m_pending);  // at most 65 535 pointers
             at += kRecordSize;
             if (m_pending == 0)
                 done.append(m_current);
