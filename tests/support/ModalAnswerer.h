@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ public:
     const QList<Box>& boxes() const { return m_boxes; }
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
+    // The button to press on a message box that has it (Ok by default).
+    void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
 
 private slots:
     void poll();
@@ -31,4 +34,5 @@ private slots:
 private:
     QTimer m_timer;
     QList<Box> m_boxes;
+    QMessageBox::StandardButton m_answer = QMessageBox::Ok;
 };
