@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
+class QDialog;
 class QWidget;
 
 // Answers modal boxes in tests: while it lives, it polls for an active modal
@@ -24,6 +27,9 @@ public:
     const QList<Box>& boxes() const { return m_boxes; }
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
+    // Hands each modal dialog (not message box) to `handler` instead of
+    // rejecting it; the handler must end the dialog (accept, reject, done).
+    void setDialogHandler(std::function<void(QDialog*)> handler) { m_dialogHandler = std::move(handler); }
 
 private slots:
     void poll();
@@ -31,4 +37,5 @@ private slots:
 private:
     QTimer m_timer;
     QList<Box> m_boxes;
+    std::function<void(QDialog*)> m_dialogHandler;
 };
