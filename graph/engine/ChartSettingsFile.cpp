@@ -3,8 +3,6 @@
 #include "ConfigFolder.h"
 
 #include <QDataStream>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace ChartSettingsFile {
 
@@ -54,20 +52,6 @@ QString path(const QString& code)
         || code.contains(QLatin1String("..")))
         return QString();
     return ConfigFolder::root() + QStringLiteral("/W") + code + QStringLiteral("Settings.dat");
-}
-
-bool write(const QString& filePath, const QByteArray& bytes)
-{
-    if (filePath.isEmpty() || !ConfigFolder::ensureExists(QFileInfo(filePath).absolutePath()))
-        return false;
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 }

@@ -22,6 +22,4 @@ TEVCLIENT_EXPORT bool decode(const QByteArray& bytes, TEVCLIENT_ChartSettings& s
 // The file of a product code in the configuration folder; empty when the
 // code cannot name a file of its own (empty, a path separator or "..").
 TEVCLIENT_EXPORT QString path(const QString& code);
-// Writes the file whole or not at all; false when it could not.
-TEVCLIENT_EXPORT bool write(const QString& path, const QByteArray& bytes);
 }

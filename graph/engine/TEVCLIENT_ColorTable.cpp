@@ -7,7 +7,6 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 TEVCLIENT_ColorTable* g_colorTable = nullptr;
 
@@ -170,17 +169,7 @@ bool TEVCLIENT_ColorTable::decode(const QByteArray& bytes, QVector<QColor>& sche
 
 bool TEVCLIENT_ColorTable::save() const
 {
-    if (!ConfigFolder::ensureExists(ConfigFolder::root()))
-        return false;
-    const QByteArray bytes = encode(m_scheme, m_named);
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ConfigFolder::writeWhole(filePath(), encode(m_scheme, m_named));
 }
 
 void TEVCLIENT_ColorTable::load()

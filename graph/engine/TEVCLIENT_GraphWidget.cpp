@@ -1,6 +1,7 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include "ChartSettingsFile.h"
+#include "ConfigFolder.h"
 #include "GraphRequest.h"
 #include "TEVCLIENT_AnalysisAlgorithmsPool.h"
 #include "TEVCLIENT_ColorTable.h"
@@ -138,7 +139,7 @@ void TEVCLIENT_GraphWidget::saveSettings()
     QMap<QString, int> visibility;
     for (const TEVCLIENT_IndicantInterface* item : m_indicants->items())
         visibility.insert(item->name(), item->isVisible() ? 1 : 0);
-    ChartSettingsFile::write(path, ChartSettingsFile::encode(m_settings, visibility));
+    ConfigFolder::writeWhole(path, ChartSettingsFile::encode(m_settings, visibility));
 }
 
 void TEVCLIENT_GraphWidget::loadSettings()
