@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QMessageBox>
 
 ModalAnswerer::ModalAnswerer(QObject* parent, int periodMs)
     : QObject(parent)
@@ -28,7 +27,9 @@ void ModalAnswerer::poll()
         if (!box || !box->isVisible())
             continue;
         m_boxes.append({box->windowTitle(), box->text()});
-        if (QAbstractButton* button = box->button(QMessageBox::Ok))
+        if (QAbstractButton* button = box->button(m_answer))
+            button->click();
+        else if (QAbstractButton* button = box->button(QMessageBox::Ok))
             button->click();
         else
             box->done(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,8 @@ public:
     const QList<Box>& boxes() const { return m_boxes; }
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
+    // The button to press on a message box that has it (Ok by default).
+    void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
     // Hands each modal dialog (not message box) to `handler` instead of
     // rejecting it; the handler must end the dialog (accept, reject, done).
     void setDialogHandler(std::function<void(QDialog*)> handler) { m_dialogHandler = std::move(handler); }
@@ -37,5 +40,6 @@ private slots:
 private:
     QTimer m_timer;
     QList<Box> m_boxes;
+    QMessageBox::StandardButton m_answer = QMessageBox::Ok;
     std::function<void(QDialog*)> m_dialogHandler;
 };
