@@ -1,9 +1,12 @@
 #include "TEVCLIENT_DataManager.h"
 
 #include "ChartKeyboardRouter.h"
+#include "TEVCLIENT_ColorComboBox.h"
+#include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DebugLog.h"
 #include "TEVCLIENT_GraphWidget.h"
+#include "TEVCLIENT_UiTexts.h"
 
 #include <QDebug>
 
@@ -63,6 +66,9 @@ TEVCLIENT_DataInterface* TEVCLIENT_DataManager::currentLink()
 TEVCLIENT_DataManager::TEVCLIENT_DataManager(unsigned int flags)
     : m_flags(flags)
 {
+    m_colorTable = new TEVCLIENT_ColorTable();
+    m_uiTexts = new TEVCLIENT_UiTexts();
+    m_colorCompleter = new TEVCLIENT_ColorCompleter();
     m_debugLog = new TEVCLIENT_DebugLog();
     m_keyboardRouter = new ChartKeyboardRouter(this);
     qRegisterMetaType<QSharedPointer<QString>>("QSharedPointer<QString>");
@@ -78,11 +84,21 @@ TEVCLIENT_DataManager::~TEVCLIENT_DataManager()
         g_currentLink = nullptr;
     delete m_link;
     m_link = nullptr;
+    delete m_colorTable;
+    m_colorTable = nullptr;
+    delete m_uiTexts;
+    m_uiTexts = nullptr;
+    delete m_colorCompleter;
+    m_colorCompleter = nullptr;
     delete m_debugLog;
     m_debugLog = nullptr;
     TEVCLIENT_DebugLog::clearCurrent();
     // Caches go with their entries without being written; charts belong to
-    // the chart area, only their pointers are forgotten.
+    // the chart area, only their pointers are forgotten (and theirs to the caches).
+    for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
+        if (entry->chart)
+            entry->chart->detachFromCache();
+    }
     m_products.clear();
     m_latestPrices.clear();
     if (mGlobalDM == this)
@@ -221,7 +237,7 @@ TEVCLIENT_GraphWidget* TEVCLIENT_DataManager::showWidget(const QString& code, in
         chart->setProductCode(code);
         chart->serialize(false);
         if (m_flags & FlagShowMa)
-            chart->setIndicantVisible(QStringLiteral("MA 移动平均线 (主图)"), true);
+            chart->setIndicantVisible(UiText::text(UiText::MaName), true);
         entry->chart = chart;
         if (!ChartPeriod::isValid(timeType))
             timeType = ChartPeriod::M1;
@@ -255,6 +271,26 @@ void TEVCLIENT_DataManager::updateAllWidgets(bool rebuild)
         if (entry->chart)
             entry->chart->needUpdate(rebuild);
     }
+}
+
+void TEVCLIENT_DataManager::updateAllWidgetsStyleSheet()
+{
+    const QString sheet = chartStyleSheet();
+    for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
+        if (entry->chart)
+            entry->chart->setStyleSheet(sheet);
+    }
+}
+
+QString TEVCLIENT_DataManager::chartStyleSheet() const
+{
+    return QStringLiteral("color:") + getColor(TEVCLIENT_ColorTable::Text).name() + QLatin1Char(';');
+}
+
+const QColor& TEVCLIENT_DataManager::getColor(int index) const
+{
+    static const QColor invalid;
+    return m_colorTable ? m_colorTable->getColor(index) : invalid;
 }
 
 void TEVCLIENT_DataManager::setFocusWidget(TEVCLIENT_GraphWidget* chart)

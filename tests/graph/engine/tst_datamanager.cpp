@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(chart->getTimeType(), int(ChartPeriod::H1));
         QCOMPARE(chart->windowTitle(), QStringLiteral("AG - H1"));
         QCOMPARE(chart->sizeIndex(), 2);
-        QVERIFY(chart->settingsWord() & TEVCLIENT_GraphWidget::GridHidden);
+        QVERIFY(chart->settingsWord() & TEVCLIENT_ChartSettings::GridHidden);
         tProductEntry* entry = m_manager->product(QStringLiteral("AG"));
         QVERIFY(entry->caches[ChartPeriod::H1].isOpen());
 

@@ -155,6 +155,37 @@ private slots:
         QCOMPARE(cache.atoms().last()->volume, 12);
     }
 
+    // A period change swaps the old cache out, opens the new one and asks
+    // for its history once; a chart opened while the link is up does not
+    // start the waiting animation.
+    void periodChangeSwapsCaches()
+    {
+        connectLink();
+        QSignalSpy changed(m_manager, SIGNAL(signal_GraphTypeChanged(TEVCLIENT_GraphWidget*, int, int)));
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::M5);
+        QVERIFY(!chart->isWaiting());
+        tProductEntry* entry = m_manager->product(kCode);
+        TEVCLIENT_DataAtom& m5 = entry->caches[ChartPeriod::M5];
+        QTRY_COMPARE(m5.atoms().size(), 300);
+
+        chart->setTimeType(ChartPeriod::H1);
+        QVERIFY(!m5.isOpen());
+        QCOMPARE(m5.atoms().size(), 1);
+        QVERIFY(!m5.swapRecords().isEmpty());
+        QCOMPARE(m5.totalCount(), 300);
+        TEVCLIENT_DataAtom& h1 = entry->caches[ChartPeriod::H1];
+        QVERIFY(h1.isOpen());
+        QCOMPARE(chart->currentCache(), &h1);
+        QCOMPARE(chart->windowTitle(), kCode + QStringLiteral(" - H1"));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.last().at(2).toInt(), int(ChartPeriod::H1));
+        QTRY_COMPARE(h1.atoms().size(), 300);
+        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(m_server->requests().last().timeType, int(ChartPeriod::H1));
+        QVERIFY(!m_server->requests().last().page);
+        QVERIFY(!chart->isWaiting());
+    }
+
     void reloginAsksAgain_data()
     {
         QTest::addColumn<bool>("waitForHistory");
