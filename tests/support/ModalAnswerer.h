@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class QWidget;
 
 // Answers modal boxes in tests: while it lives, it polls for an active modal
@@ -28,6 +30,9 @@ public:
     // The button to press on a message box that has it (Ok by default).
     void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
 
+    // Runs for each box just before it is answered, while it is still open.
+    void setBeforeAnswer(std::function<void(QMessageBox*)> hook) { m_beforeAnswer = std::move(hook); }
+
 private slots:
     void poll();
 
@@ -35,4 +40,5 @@ private:
     QTimer m_timer;
     QList<Box> m_boxes;
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
+    std::function<void(QMessageBox*)> m_beforeAnswer;
 };
