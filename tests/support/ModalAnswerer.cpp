@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 ModalAnswerer::ModalAnswerer(QObject* parent, int periodMs)
@@ -22,6 +23,12 @@ QStringList ModalAnswerer::texts() const
 
 void ModalAnswerer::poll()
 {
+    if (m_menuHandler) {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            m_menuHandler(menu);
+            menu->close();
+        }
+    }
     const QList<QWidget*> widgets = QApplication::topLevelWidgets();
     for (QWidget* widget : widgets) {
         auto* box = qobject_cast<QMessageBox*>(widget);

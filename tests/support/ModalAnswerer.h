@@ -8,6 +8,7 @@
 #include <functional>
 
 class QDialog;
+class QMenu;
 class QWidget;
 
 // Answers modal boxes in tests: while it lives, it polls for an active modal
@@ -30,6 +31,10 @@ public:
     // Hands each modal dialog (not message box) to `handler` instead of
     // rejecting it; the handler must end the dialog (accept, reject, done).
     void setDialogHandler(std::function<void(QDialog*)> handler) { m_dialogHandler = std::move(handler); }
+    // Hands each popup menu that runs to `handler` (which may trigger an
+    // action); the menu is closed afterwards. Without a handler menus are
+    // left alone.
+    void setMenuHandler(std::function<void(QMenu*)> handler) { m_menuHandler = std::move(handler); }
 
 private slots:
     void poll();
@@ -38,4 +43,5 @@ private:
     QTimer m_timer;
     QList<Box> m_boxes;
     std::function<void(QDialog*)> m_dialogHandler;
+    std::function<void(QMenu*)> m_menuHandler;
 };
