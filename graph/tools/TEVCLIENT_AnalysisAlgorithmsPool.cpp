@@ -168,11 +168,13 @@ bool TEVCLIENT_AnalysisAlgorithmsPool::mousePress(const QPoint& point)
         m_currentElement = createElement(m_currentType, point);
         requestRepaint();
         m_state = Pressed;
+        m_pressHandled = true;
         return true;
     }
     m_currentElement = getSelectedElementAt(point);
     m_state = Pressed;
-    return m_currentElement != nullptr;
+    m_pressHandled = m_currentElement != nullptr;
+    return m_pressHandled;
 }
 
 bool TEVCLIENT_AnalysisAlgorithmsPool::mouseMove(const QPoint& point)
@@ -196,6 +198,8 @@ bool TEVCLIENT_AnalysisAlgorithmsPool::mouseMove(const QPoint& point)
 
 bool TEVCLIENT_AnalysisAlgorithmsPool::mouseRelease(const QPoint& point)
 {
+    const bool pressHandled = m_pressHandled;
+    m_pressHandled = false;
     if (m_state == Pressed) {
         // Only a release where the press was is a click; after a move with
         // nothing to drag the chart was scrolling, and the release is its.
@@ -208,7 +212,10 @@ bool TEVCLIENT_AnalysisAlgorithmsPool::mouseRelease(const QPoint& point)
     if (!m_currentElement)
         return false;
     finishCurrentElement();
-    return true;
+    // The release of a press the chart took (a click on an unselected tool,
+    // where the chart may have begun to drag-scroll) goes on to the chart
+    // too, so that it ends its drag.
+    return pressHandled;
 }
 
 void TEVCLIENT_AnalysisAlgorithmsPool::finishCurrentElement()

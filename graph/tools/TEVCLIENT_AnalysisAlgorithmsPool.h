@@ -109,4 +109,7 @@ private:
     QPoint m_pressPoint;
     // Something moved since the last press: the release is not a click.
     bool m_movedSincePress = false;
+    // The pool took the last press; otherwise the chart did, and gets the
+    // release as well.
+    bool m_pressHandled = false;
 };

@@ -270,7 +270,7 @@ void TestToolPool::selectMoveDelete()
     QCOMPARE(m_pool->elements().size(), 1);
     // A click selects it again, and Delete removes it.
     QVERIFY(!m_pool->mousePress(QPoint(190, 125)));
-    QVERIFY(m_pool->mouseRelease(QPoint(190, 125)));
+    QVERIFY(!m_pool->mouseRelease(QPoint(190, 125)));
     QVERIFY(line->isSelected());
     QVERIFY(m_pool->keyPress(Qt::Key_Delete));
     QVERIFY(m_pool->elements().isEmpty());
@@ -290,10 +290,12 @@ void TestToolPool::pressOnUnselectedToolLeavesItToTheChart()
     QVERIFY(!m_pool->mouseMove(QPoint(170, 100)));
     QVERIFY(!m_pool->mouseRelease(QPoint(170, 100)));
     QVERIFY(!line->isSelected());
-    // Press and release in place: a click, which selects it.
+    // Press and release in place: a click, which selects it; the release
+    // goes on to the chart, which took the press.
     QVERIFY(!m_pool->mousePress(QPoint(150, 100)));
-    QVERIFY(m_pool->mouseRelease(QPoint(150, 100)));
+    QVERIFY(!m_pool->mouseRelease(QPoint(150, 100)));
     QVERIFY(line->isSelected());
+    QCOMPARE(m_pool->state(), int(Pool::Idle));
     QCOMPARE(line->startNode()->point(), QPoint(210, 100));
 }
 
@@ -330,6 +332,11 @@ void TestToolPool::lockedTools()
     QVERIFY(m_pool->mousePress(QPoint(5, 5)));
     QVERIFY(m_pool->mouseRelease(QPoint(5, 5)));
     QVERIFY(locked->isSelected());
+    locked->getProperty()->selected = false;
+    QVERIFY(!m_pool->mousePress(QPoint(5, 5)));
+    QVERIFY(!m_pool->mouseRelease(QPoint(5, 5)));
+    QVERIFY(!locked->isSelected());
+    locked->getProperty()->selected = true;
     QVERIFY(rightClickAndChoose(m_pool, QPoint(5, 5), QStringLiteral("取消选择(&U)")));
     QVERIFY(locked->isSelected());
     QVERIFY(rightClickAndChoose(m_pool, QPoint(5, 5), QStringLiteral("反选全部")));
