@@ -17,4 +17,15 @@ QUrl pageUrl(const QString& host, int port, const QString& path, const QueryItem
 // The centre's currency page shown in the main window after login, on the
 // real-account web server: "/WinForm/CurrencyList.aspx?logname=..&pwd=..".
 QUrl currencyPage(const QString& loginName, const QString& credential);
+
+// The day's opening-order counts of a user per commodity, on the real-account
+// web server: "/ajaxhandler/tradecount.ashx?logname=..".
+QUrl orderCountPage(const QString& loginName);
+// The days the user has held the commodity: the order-count address with
+// "&mcode=" and the code appended.
+QUrl holdingDaysPage(const QString& loginName, const QString& code);
+
+// For tests: every address built here goes to this host and port instead of
+// the build-time hosts; an empty host ends the override.
+void overrideServer(const QString& host, int port);
 }

@@ -3,6 +3,7 @@
 #include "ConfigFolder.h"
 #include "GbkText.h"
 #include "JsonReply.h"
+#include "ProductVersion.h"
 #include "TestGraphServer.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
@@ -67,6 +68,11 @@ QString SimulatedCentre::realServerName()
     return QStringLiteral("铭拓实盘服务器");
 }
 
+QString SimulatedCentre::serverListVersion()
+{
+    return QStringLiteral("1");
+}
+
 QString SimulatedCentre::simulatedServerName()
 {
     return QStringLiteral("铭拓模拟服务器");
@@ -106,6 +112,11 @@ bool SimulatedCentre::start(const Ports& ports)
         if (!m_web->start(quint16(ports.web)))
             return false;
     }
+    if (ports.update >= 0) {
+        m_update = new CentreHttp([this](const QUrl& url) { return updatePage(url); }, this);
+        if (!m_update->start(quint16(ports.update)))
+            return false;
+    }
     return true;
 }
 
@@ -127,6 +138,11 @@ quint16 SimulatedCentre::graphPort() const
 quint16 SimulatedCentre::webPort() const
 {
     return m_web ? m_web->port() : 0;
+}
+
+quint16 SimulatedCentre::updatePort() const
+{
+    return m_update ? m_update->port() : 0;
 }
 
 void SimulatedCentre::setQuoteInterval(int ms)
@@ -227,6 +243,17 @@ void SimulatedCentre::onTradeRequest(int connection, const QString& bc, const QS
     const int uid = m_sessions.value(connection, 0);
     if (bc == QLatin1String("load_userinfo")) {
         reply(connection, "load_userinfo", m_book.userInfo(uid), uid);
+    } else if (bc == QLatin1String("add_order") && !m_forcedOrderResult.isEmpty()) {
+        bool number = false;
+        const int code = m_forcedOrderResult.toInt(&number);
+        m_forcedOrderResult.clear();
+        if (number) {
+            Json::Value para = result(uid, code, request.toText("clidoid"));
+            para["orderid"] = 0;
+            reply(connection, "add_order", para, uid);
+        } else {
+            m_trade->sendTo(connection, TestTradeServer::reply(QStringLiteral("add_order"), QStringLiteral("x"), uid));
+        }
     } else if (bc == QLatin1String("add_order")) {
         const int code = m_book.addOrder(uid, request.toText("mmcode"), request.toInt("Isbuy"), request.toInt("number"),
                                          request.toDouble("price"), request.toInt("doadverse"),
@@ -258,7 +285,7 @@ QByteArray SimulatedCentre::serverList() const
     w.setAutoFormatting(true);
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("SvrConfig"));
-    w.writeTextElement(QStringLiteral("version"), QStringLiteral("1"));
+    w.writeTextElement(QStringLiteral("version"), serverListVersion());
     const auto entry = [&](const QString& name, bool withPrice) {
         w.writeStartElement(QStringLiteral("Actual"));
         w.writeTextElement(QStringLiteral("AcName"), name);
@@ -328,6 +355,18 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url) const
         reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
         return reply;
     }
+    if (path == QLatin1String("/ajaxhandler/tradecount.ashx")) {
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = m_book.orderCountReply(query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded),
+                                            query.queryItemValue(QStringLiteral("mcode"), QUrl::FullyDecoded));
+        return reply;
+    }
+    if (path == QLatin1String("/centre/orderresult")) {
+        reply.contentType = "text/plain; charset=utf-8";
+        m_forcedOrderResult = query.queryItemValue(QStringLiteral("code")).trimmed();
+        reply.body = m_forcedOrderResult.isEmpty() ? "cleared" : "next add_order answers " + m_forcedOrderResult.toUtf8();
+        return reply;
+    }
     if (path == QLatin1String("/ajaxhandler/dataupdate.ashx")) {
         reply.contentType = "text/plain; charset=utf-8";
         const QString flag = query.queryItemValue(QStringLiteral("flag"));
@@ -356,5 +395,40 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url) const
     }
     reply.status = 404;
     reply.body = "not found";
+    return reply;
+}
+
+CentreHttp::Reply SimulatedCentre::updatePage(const QUrl& url) const
+{
+    const QString base = QStringLiteral("http://%1:%2/newkelmar/").arg(QLatin1String(kLoopback)).arg(updatePort());
+    const QString path = url.path();
+    CentreHttp::Reply reply;
+    reply.contentType = "application/octet-stream";
+    if (path == QLatin1String("/newkelmar/version.xml")) {
+        QXmlStreamWriter w(&reply.body);
+        w.setAutoFormatting(true);
+        w.writeStartDocument();
+        w.writeStartElement(QStringLiteral("update"));
+        w.writeTextElement(QStringLiteral("check"), QStringLiteral("%1.%2.%3.%4")
+                                                        .arg(ProductVersion::kMajor)
+                                                        .arg(ProductVersion::kMinor)
+                                                        .arg(ProductVersion::kPatch)
+                                                        .arg(ProductVersion::kTweak));
+        w.writeTextElement(QStringLiteral("setupUrl"), base + QStringLiteral("Setup.exe"));
+        w.writeTextElement(QStringLiteral("serverVersion"), serverListVersion());
+        w.writeTextElement(QStringLiteral("serverPath"), base + QStringLiteral("SvrConfig.xml"));
+        w.writeEndElement();
+        w.writeEndDocument();
+        reply.contentType = "text/xml; charset=utf-8";
+    } else if (path == QLatin1String("/newkelmar/SvrConfig.xml")) {
+        reply.body = serverList();
+        reply.contentType = "text/xml; charset=utf-8";
+    } else if (path == QLatin1String("/newkelmar/Setup.exe")) {
+        // The centre has no real installer: a script that says so.
+        reply.body = "#!/bin/sh\necho 'OrvoCentre: simulated installer, nothing to install.'\n";
+    } else {
+        reply.status = 404;
+        reply.body = "not found";
+    }
     return reply;
 }

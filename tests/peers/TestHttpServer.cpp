@@ -46,6 +46,17 @@ void TestHttpServer::setReply(const QByteArray& status, const QByteArray& body)
     m_body = body;
 }
 
+QList<QByteArray> TestHttpServer::requestedPaths() const
+{
+    QList<QByteArray> paths;
+    for (const QByteArray& request : m_requests) {
+        const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+        if (words.size() >= 2)
+            paths << words.at(1);
+    }
+    return paths;
+}
+
 void TestHttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
@@ -61,10 +72,15 @@ void TestHttpServer::onNewConnection()
                 socket->abort();
                 return;
             }
-            if (m_silent || wasComplete || !request.contains("\r\n\r\n"))
+            if (wasComplete || !request.contains("\r\n\r\n"))
                 return;
-            socket->write("HTTP/1.1 " + m_status + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
-                          + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
+            const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+            const PathReply reply = m_pathReplies.value(words.value(1), PathReply{m_status, m_body, {}, m_silent});
+            if (reply.silent)
+                return;
+            socket->write("HTTP/1.1 " + reply.status + "\r\nContent-Type: text/plain; charset=utf-8\r\n" + reply.headers
+                          + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n"
+                          + reply.body);
             socket->disconnectFromHost();
         });
     }

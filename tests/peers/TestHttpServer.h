@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,7 +10,8 @@ class QTcpServer;
 class QTcpSocket;
 
 // A web server on 127.0.0.1 for tests: answers every GET with a fixed status
-// and body, or, when silent, reads the request and never answers.
+// and body, or, when silent, reads the request and never answers. Replies
+// set for a path take precedence for requests of that path.
 class TestHttpServer : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,17 @@ public:
     void setReply(const QByteArray& status, const QByteArray& body);
     void setSilent(bool silent) { m_silent = silent; }
 
+    struct PathReply
+    {
+        QByteArray status = "200 OK";
+        QByteArray body;
+        QByteArray headers;  // extra header lines, each ending in "\r\n"
+        bool silent = false;
+    };
+    void setReplyFor(const QByteArray& path, const PathReply& reply) { m_pathReplies.insert(path, reply); }
+    // The path of each request's first line, in arrival order.
+    QList<QByteArray> requestedPaths() const;
+
     // Requests received so far (head and all), one per connection.
     QList<QByteArray> requests() const { return m_requests; }
 
@@ -38,6 +51,7 @@ private:
     QList<QByteArray> m_requests;
     QByteArray m_status = "200 OK";
     QByteArray m_body;
+    QHash<QByteArray, PathReply> m_pathReplies;
     bool m_silent = false;
     quint16 m_port = 0;
 };

@@ -35,7 +35,9 @@ void ModalAnswerer::poll()
         if (!box || !box->isVisible())
             continue;
         m_boxes.append({box->windowTitle(), box->text()});
-        if (QAbstractButton* button = box->button(QMessageBox::Ok))
+        if (QAbstractButton* button = box->button(m_answer))
+            button->click();
+        else if (QAbstractButton* button = box->button(QMessageBox::Ok))
             button->click();
         else
             box->done(0);

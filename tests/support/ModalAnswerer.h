@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,8 @@ public:
     // action); the menu is closed afterwards. Without a handler menus are
     // left alone.
     void setMenuHandler(std::function<void(QMenu*)> handler) { m_menuHandler = std::move(handler); }
+    // The button to press on a message box that has it (Ok by default).
+    void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
 
 private slots:
     void poll();
@@ -44,4 +47,5 @@ private:
     QList<Box> m_boxes;
     std::function<void(QDialog*)> m_dialogHandler;
     std::function<void(QMenu*)> m_menuHandler;
+    QMessageBox::StandardButton m_answer = QMessageBox::Ok;
 };
