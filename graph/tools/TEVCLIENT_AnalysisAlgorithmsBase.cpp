@@ -11,7 +11,6 @@ namespace {
 // is never seen, near enough that squared distances and painter
 // coordinates stay small.
 const double kClipMargin = 16384.0;
-const double kPi = 3.141592653589793;
 }
 
 TEVCLIENT_AnalysisAlgorithmsBase::TEVCLIENT_AnalysisAlgorithmsBase(

@@ -13,6 +13,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_AnalysisAlgorithmsBase : public TEVCLIENT_Analy
 public:
     // Pixels within which a point reaches a control point or a tool.
     static constexpr double kReach = 5.0;
+    // Pi as the tools' angle conversions use it.
+    static constexpr double kPi = 3.141592653589793;
 
     // Copies the record (its type is left for the caller to set).
     TEVCLIENT_AnalysisAlgorithmsBase(const TEVCLIENT_AnalysisAlgorithmsProperty& property,

@@ -7,10 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-const double kPi = 3.141592653589793;
-}
-
 int TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines::s_counter = 0;
 
 TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines::TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines(

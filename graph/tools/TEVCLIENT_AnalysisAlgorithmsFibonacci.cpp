@@ -13,7 +13,6 @@ namespace {
 // drawing and for hit testing (0.618 is 0.6179999709...).
 const float kArcRatios[] = {0.333f, 0.382f, 0.5f, 0.618f, 0.667f};
 const float kLevelRatios[] = {0.0f, 0.236f, 0.382f, 0.5f, 0.618f, 1.0f};
-const double kPi = 3.141592653589793;
 const double kGoldenHalf = 1.2360679774997898 * 0.5;
 // A spiral ends when an arc reaches past the pane's farthest corner; arcs
 // grow by the golden ratio, so this many are never needed on a real pane.

@@ -14,7 +14,7 @@
 
 namespace {
 // A tool counts as hit below this distance in pixels.
-const double kPickTolerance = 5.0;
+const double kPickTolerance = TEVCLIENT_AnalysisAlgorithmsBase::kReach;
 }
 
 TEVCLIENT_AnalysisAlgorithmsPool::TEVCLIENT_AnalysisAlgorithmsPool(TEVCLIENT_GraphWidget* graphWidget)
@@ -114,13 +114,15 @@ bool TEVCLIENT_AnalysisAlgorithmsPool::leftButtonHeld() const
 
 // --- Picking -----------------------------------------------------------------------
 
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsPool::getSelectedElementAt(const QPoint& point)
+TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsPool::pick(const QPoint& point, bool selectedOnly)
 {
+    // The nearest tool below the tolerance, the earliest on a tie. Every
+    // tool examined sets its grabbed points from the point.
     TEVCLIENT_AnalysisAlgorithmsInterface* result = nullptr;
     double best = kPickTolerance;
     double distance = kPickTolerance;
     for (TEVCLIENT_AnalysisAlgorithmsInterface* element : qAsConst(m_elements)) {
-        if (!element->isSelected())
+        if (selectedOnly && !element->isSelected())
             continue;
         element->hitTest(point, &distance);
         if (distance < kPickTolerance && distance < best) {
@@ -131,19 +133,14 @@ TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsPool::getSele
     return result;
 }
 
+TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsPool::getSelectedElementAt(const QPoint& point)
+{
+    return pick(point, true);
+}
+
 TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsPool::getElementAt(const QPoint& point)
 {
-    TEVCLIENT_AnalysisAlgorithmsInterface* result = nullptr;
-    double best = kPickTolerance;
-    double distance = kPickTolerance;
-    for (TEVCLIENT_AnalysisAlgorithmsInterface* element : qAsConst(m_elements)) {
-        element->hitTest(point, &distance);
-        if (distance < kPickTolerance && distance < best) {
-            best = distance;
-            result = element;
-        }
-    }
-    return result;
+    return pick(point, false);
 }
 
 TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsPool::createElement(int id, const QPoint& point)

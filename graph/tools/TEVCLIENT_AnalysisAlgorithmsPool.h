@@ -98,6 +98,7 @@ protected:
     TEVCLIENT_AnalysisAlgorithmsSettingDialog* m_settingDialog = nullptr;
 
 private:
+    TEVCLIENT_AnalysisAlgorithmsInterface* pick(const QPoint& point, bool selectedOnly);
     // Ends a creation, drag or click on the current tool: re-anchors it,
     // forgets it and repaints.
     void finishCurrentElement();
