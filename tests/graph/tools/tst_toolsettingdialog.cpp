@@ -3,8 +3,8 @@
 // for several tools, and the keyboard it holds while shown.
 #include "FakeToolCanvas.h"
 #include "TEVCLIENT_AnalysisAlgorithmsSettingDialog.h"
+#include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
-#include "TEVCLIENT_KeyboardGetter.h"
 #include "ToolFactory.h"
 
 #include <QCheckBox>
@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -248,24 +249,39 @@ void TestToolSettingDialog::reuseKeepsOneConnection()
 
 void TestToolSettingDialog::holdsTheKeyboardWhileShown()
 {
+    // A focused chart holds the application's keys...
+    QTemporaryDir dataHome;
+    QVERIFY(dataHome.isValid());
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(7);
+    std::unique_ptr<TEVCLIENT_GraphWidget> chart(manager->showWidget(QStringLiteral("AG"), 0));
+    QVERIFY(chart);
+    manager->setFocusWidget(chart.get());
+    QVERIFY(manager->chartHasKeyboard());
+
+    // ...until the dialog shows, so typing reaches the dialog's fields.
     ToolPtr tool(makeTool(0));
-    const int before = TEVCLIENT_KeyboardGetter::liveCount();
     Dialog dialog;
     dialog.loadProperty(tool->getProperty());
-    QCOMPARE(TEVCLIENT_KeyboardGetter::liveCount(), before);
+    QVERIFY(manager->chartHasKeyboard());
     dialog.show();
-    QCOMPARE(TEVCLIENT_KeyboardGetter::liveCount(), before + 1);
-    pressCancel(&dialog);
-    QCOMPARE(TEVCLIENT_KeyboardGetter::liveCount(), before);
-    dialog.show();
-    QCOMPARE(TEVCLIENT_KeyboardGetter::liveCount(), before + 1);
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    // Typing reaches its fields.
+    QVERIFY(!manager->chartHasKeyboard());
     auto* title = field<QLineEdit>(&dialog, "lineEdit");
     title->setFocus();
     title->clear();
     QTest::keyClicks(title, QStringLiteral("abc"));
     QCOMPARE(title->text(), QStringLiteral("abc"));
+    // Closed, it gives the keys back; shown again, it takes them again.
+    pressCancel(&dialog);
+    QVERIFY(manager->chartHasKeyboard());
+    dialog.show();
+    QVERIFY(!manager->chartHasKeyboard());
+    dialog.hide();
+    QVERIFY(manager->chartHasKeyboard());
+
+    chart.reset();
+    TEVCLIENT_DataManager::deleteGlobalDM();
 }
 
 QTEST_MAIN(TestToolSettingDialog)
