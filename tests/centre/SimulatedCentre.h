@@ -30,10 +30,16 @@ public:
         int price = 0;
         int graph = 0;
         int web = -1;
+        // The bank window's gateways (-1: none).
+        int paymentGateway = -1;
+        int bankOrderGateway = -1;
         int update = -1;  // the update server; -1 serves no updates
     };
     // The centre's web server port, where the client finds its pages.
     static constexpr int kWebPort = 8091;
+    // The bank gateways' ports, where the bank window opens its pages.
+    static constexpr int kPaymentGatewayPort = 8088;
+    static constexpr int kBankOrderGatewayPort = 8098;
     // The update server's port, where the launcher finds the manifest.
     static constexpr int kUpdatePort = 8094;
     // The version of the server list the centre writes and offers.
@@ -64,11 +70,15 @@ public:
     // Writes it to "SvrConfig.xml" in the configuration folder (whole or not at all).
     bool writeServerList() const;
 
-    // The web pages, by URL. Besides the client's pages, a control page for
-    // trying every answer of the order window: "/centre/orderresult?code=N"
-    // makes the next "add_order" answer result N without touching the book
-    // ("code=x": an unreadable answer; "code=" clears it).
-    CentreHttp::Reply page(const QUrl& url) const;
+    // The web pages and requests, by URL. Besides the client's pages, a
+    // control page for trying every answer of the order window:
+    // "/centre/orderresult?code=N" makes the next "add_order" answer result N
+    // without touching the book ("code=x": an unreadable answer; "code="
+    // clears it). The password change and the simulated-account application
+    // change the account book.
+    CentreHttp::Reply page(const QUrl& url);
+    // A bank gateway's page: whether its check values match its values.
+    static CentreHttp::Reply gatewayPage(const QUrl& url);
     // The update server: the manifest naming the built client's version and
     // this server list, the list itself, and an installer download.
     CentreHttp::Reply updatePage(const QUrl& url) const;
@@ -91,6 +101,8 @@ private:
     TestPriceServer* m_price = nullptr;
     TestGraphServer* m_graph = nullptr;
     CentreHttp* m_web = nullptr;
+    CentreHttp* m_paymentGateway = nullptr;
+    CentreHttp* m_bankOrderGateway = nullptr;
     CentreHttp* m_update = nullptr;
     QTimer m_walk;
     QRandomGenerator m_random{20240601u};

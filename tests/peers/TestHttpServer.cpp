@@ -74,14 +74,32 @@ void TestHttpServer::onNewConnection()
             }
             if (wasComplete || !request.contains("\r\n\r\n"))
                 return;
-            const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
-            const PathReply reply = m_pathReplies.value(words.value(1), PathReply{m_status, m_body, {}, m_silent});
-            if (reply.silent)
-                return;
-            socket->write("HTTP/1.1 " + reply.status + "\r\nContent-Type: text/plain; charset=utf-8\r\n" + reply.headers
-                          + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n"
-                          + reply.body);
-            socket->disconnectFromHost();
+            if (m_holding)
+                m_held.append({socket, index});
+            else
+                answer(socket, request);
         });
     }
+}
+
+void TestHttpServer::answerHeld()
+{
+    const auto held = m_held;
+    m_held.clear();
+    for (const auto& entry : held) {
+        if (entry.first && entry.first->state() == QAbstractSocket::ConnectedState)
+            answer(entry.first, m_requests.at(entry.second));
+    }
+}
+
+void TestHttpServer::answer(QTcpSocket* socket, const QByteArray& request)
+{
+    const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+    const PathReply reply = m_pathReplies.value(words.value(1), PathReply{m_status, m_body, {}, m_silent});
+    if (reply.silent)
+        return;
+    socket->write("HTTP/1.1 " + reply.status + "\r\nContent-Type: text/plain; charset=utf-8\r\n" + reply.headers
+                  + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n"
+                  + reply.body);
+    socket->disconnectFromHost();
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QObject>
 #include <QString>
 
@@ -28,6 +30,11 @@ public:
 
     void setReply(const QByteArray& status, const QByteArray& body);
     void setSilent(bool silent) { m_silent = silent; }
+    // While holding, complete requests wait; answerHeld() answers those
+    // still connected, in arrival order, with the replies set by then.
+    void setHolding(bool holding) { m_holding = holding; }
+    void answerHeld();
+    int heldCount() const { return m_held.size(); }
 
     struct PathReply
     {
@@ -45,6 +52,7 @@ public:
 
 private:
     void onNewConnection();
+    void answer(QTcpSocket* socket, const QByteArray& request);
 
     QTcpServer* m_server;
     QList<QTcpSocket*> m_sockets;
@@ -53,5 +61,7 @@ private:
     QByteArray m_body;
     QHash<QByteArray, PathReply> m_pathReplies;
     bool m_silent = false;
+    bool m_holding = false;
+    QList<QPair<QPointer<QTcpSocket>, int>> m_held;  // socket, request index
     quint16 m_port = 0;
 };

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 
 ModalAnswerer::ModalAnswerer(QObject* parent, int periodMs)
     : QObject(parent)
@@ -29,12 +30,17 @@ void ModalAnswerer::poll()
             menu->close();
         }
     }
-    const QList<QWidget*> widgets = QApplication::topLevelWidgets();
-    for (QWidget* widget : widgets) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
+    // Guarded: a hook may run an event loop in which other boxes end.
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        widgets << widget;
+    for (const QPointer<QWidget>& widget : widgets) {
+        auto* box = qobject_cast<QMessageBox*>(widget.data());
         if (!box || !box->isVisible())
             continue;
         m_boxes.append({box->windowTitle(), box->text()});
+        if (m_beforeAnswer)
+            m_beforeAnswer(box);
         if (QAbstractButton* button = box->button(m_answer))
             button->click();
         else if (QAbstractButton* button = box->button(QMessageBox::Ok))

@@ -39,6 +39,9 @@ public:
     // The button to press on a message box that has it (Ok by default).
     void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
 
+    // Runs for each box just before it is answered, while it is still open.
+    void setBeforeAnswer(std::function<void(QMessageBox*)> hook) { m_beforeAnswer = std::move(hook); }
+
 private slots:
     void poll();
 
@@ -48,4 +51,5 @@ private:
     std::function<void(QDialog*)> m_dialogHandler;
     std::function<void(QMenu*)> m_menuHandler;
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
+    std::function<void(QMessageBox*)> m_beforeAnswer;
 };
