@@ -2,9 +2,12 @@
 
 #include "CentreHosts.h"
 
+#include <QUrlQuery>
+
 namespace CentrePages {
 namespace {
 constexpr int kCentrePagePort = 8091;
+constexpr int kListingPagePort = 8088;
 }
 
 QUrl pageUrl(const QString& host, int port, const QString& path, const QueryItems& query)
@@ -22,5 +25,25 @@ QUrl currencyPage(const QString& loginName, const QString& credential)
     return pageUrl(QString::fromUtf8(CentreHosts::kWebHostReal), kCentrePagePort,
                    QStringLiteral("/WinForm/CurrencyList.aspx"),
                    {{QStringLiteral("logname"), loginName}, {QStringLiteral("pwd"), credential}});
+}
+
+QUrl priceDetailPage(const QString& loginName, const QString& credential, const QString& price,
+                     const QString& code)
+{
+    return pageUrl(QString::fromUtf8(CentreHosts::kWebHostListing), kListingPagePort,
+                   QStringLiteral("/winform/PriceDList.aspx"),
+                   {{QStringLiteral("logname"), loginName},
+                    {QStringLiteral("pwd"), credential},
+                    {QStringLiteral("price"), price},
+                    {QStringLiteral("mcode"), code}});
+}
+
+QUrl withoutCredential(const QUrl& url)
+{
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("pwd"));
+    QUrl shown = url;
+    shown.setQuery(query);
+    return shown;
 }
 }

@@ -17,4 +17,12 @@ QUrl pageUrl(const QString& host, int port, const QString& path, const QueryItem
 // The centre's currency page shown in the main window after login, on the
 // real-account web server: "/WinForm/CurrencyList.aspx?logname=..&pwd=..".
 QUrl currencyPage(const QString& loginName, const QString& credential);
+
+// The price-detail page of a commodity on the listing web server, port 8088:
+// "/winform/PriceDList.aspx?logname=..&pwd=..&price=..&mcode=..".
+QUrl priceDetailPage(const QString& loginName, const QString& credential, const QString& price,
+                     const QString& code);
+
+// The address with its "pwd" query item removed, for the debug output.
+QUrl withoutCredential(const QUrl& url);
 }

@@ -106,6 +106,11 @@ bool SimulatedCentre::start(const Ports& ports)
         if (!m_web->start(quint16(ports.web)))
             return false;
     }
+    if (ports.listing >= 0) {
+        m_listing = new CentreHttp([this](const QUrl& url) { return page(url); }, this);
+        if (!m_listing->start(quint16(ports.listing)))
+            return false;
+    }
     return true;
 }
 
@@ -127,6 +132,11 @@ quint16 SimulatedCentre::graphPort() const
 quint16 SimulatedCentre::webPort() const
 {
     return m_web ? m_web->port() : 0;
+}
+
+quint16 SimulatedCentre::listingPort() const
+{
+    return m_listing ? m_listing->port() : 0;
 }
 
 void SimulatedCentre::setQuoteInterval(int ms)
@@ -353,6 +363,28 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url) const
             reply.body = "{\"acbody\":\"\",\"acedittime\":\"\"}";
             return reply;
         }
+    }
+    if (path == QLatin1String("/winform/PriceDList.aspx")) {
+        // The price details of one commodity: its levels around the asked price.
+        const QString name = query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded);
+        const QString code = query.queryItemValue(QStringLiteral("mcode"), QUrl::FullyDecoded);
+        const CentreBook::Commodity* c = m_book.commodity(code);
+        QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>详细</title></head>"
+                                      "<body style=\"font-family:sans-serif\">");
+        if (!c || !m_book.pageCredentialMatches(name, query.queryItemValue(QStringLiteral("pwd"), QUrl::FullyDecoded))) {
+            html += QStringLiteral("<p>请先登录交易系统。</p>");
+        } else {
+            const double price = query.queryItemValue(QStringLiteral("price")).toDouble();
+            html += QStringLiteral("<h3>%1 (%2) 报价 %3</h3><table border=\"1\" cellpadding=\"4\">")
+                        .arg(c->name.toHtmlEscaped(), c->code.toHtmlEscaped(), money(price));
+            for (int level = 3; level >= -3; --level)
+                html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                            .arg(level > 0 ? QStringLiteral("卖%1").arg(level) : level < 0 ? QStringLiteral("买%1").arg(-level) : QStringLiteral("报价"),
+                                 money(price + level * c->step));
+            html += QStringLiteral("</table>");
+        }
+        reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
+        return reply;
     }
     reply.status = 404;
     reply.body = "not found";

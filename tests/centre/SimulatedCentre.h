@@ -30,9 +30,12 @@ public:
         int price = 0;
         int graph = 0;
         int web = -1;
+        int listing = -1;  // the listing web server (price details); -1 serves none
     };
     // The centre's web server port, where the client finds its pages.
     static constexpr int kWebPort = 8091;
+    // The listing web server port, where the client finds the price-detail page.
+    static constexpr int kListingPort = 8088;
     // Names of the two servers in the server list; the second is the
     // simulated-account server (its name holds "模拟").
     static QString realServerName();
@@ -46,6 +49,7 @@ public:
     quint16 pricePort() const;
     quint16 graphPort() const;
     quint16 webPort() const;
+    quint16 listingPort() const;
 
     // One step of the price walk every interval (0 stops the walk).
     void setQuoteInterval(int ms);
@@ -79,6 +83,7 @@ private:
     TestPriceServer* m_price = nullptr;
     TestGraphServer* m_graph = nullptr;
     CentreHttp* m_web = nullptr;
+    CentreHttp* m_listing = nullptr;
     QTimer m_walk;
     QRandomGenerator m_random{20240601u};
     QHash<int, int> m_sessions;         // trade connection -> uid
