@@ -127,6 +127,18 @@ void ensureResizeToContents(QTableWidget* table, int column)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
+// Fits the column to its contents once. Unlike the mode ResizeToContents,
+// which measures every row of the column again on each change of one of its
+// cells, this measures only when called: the board's name column changes its
+// size only when a row comes.
+void fitColumnToContents(QTableWidget* table, int column)
+{
+    QHeaderView* header = table->horizontalHeader();
+    if (header->sectionResizeMode(column) != QHeaderView::Fixed)
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+    table->resizeColumnToContents(column);
+}
+
 }
 
 QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int type, QWidget* parent)
@@ -278,6 +290,7 @@ bool QOrvoClient_MerpLastPriceDockWidget::findMerpRow(const QString& code, int* 
 void QOrvoClient_MerpLastPriceDockWidget::updateQuoteTable()
 {
     QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    bool rowsAdded = false;
     for (auto it = g_priceMap.constBegin(); it != g_priceMap.constEnd(); ++it) {
         const QSharedPointer<tPriceData>& quote = it.value();
         if (!quote || !g_merpMap.contains(it.key()))
@@ -288,12 +301,17 @@ void QOrvoClient_MerpLastPriceDockWidget::updateQuoteTable()
         // and keep its colour.
         if (existed && m_rows.at(row).shown == quote)
             continue;
-        if (!existed)
+        if (!existed) {
             insertBoardRow(row, it.key());
+            rowsAdded = true;
+        }
         writeBoardRow(row, *quote, existed);
         m_rows[row].shown = quote;
     }
-    ensureResizeToContents(board, ColName);
+    // The name column fits its contents: names and icons change their
+    // width only when rows come.
+    if (rowsAdded)
+        fitColumnToContents(board, ColName);
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString& code)
