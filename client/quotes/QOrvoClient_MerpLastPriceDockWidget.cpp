@@ -11,7 +11,7 @@
 #include "ui_QOrvoClient_MerpLastPriceDockWidget.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -516,25 +516,24 @@ bool QOrvoClient_MerpLastPriceDockWidget::commandsBlocked()
     return state == 2 || state == 3;
 }
 
+// The context menu and order entry from the board open here; while the
+// account state is 2 or 3 the board refuses them.
 void QOrvoClient_MerpLastPriceDockWidget::slot_rightMenuTableWidget()
 {
-    if (commandsBlocked() || QApplication::mouseButtons() != Qt::RightButton)
+    if (commandsBlocked())
         return;
-    // The menu of chart, order entry and column groups comes with the board's commands.
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_showTradeWindow()
 {
-    if (commandsBlocked() || currentCode().isEmpty())
+    if (commandsBlocked())
         return;
-    // Order entry for the current commodity comes with the board's commands.
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_listing()
 {
     if (commandsBlocked())
         return;
-    // Order entry for the button's row comes with the board's commands.
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_sendShowGraphSignal()
