@@ -421,6 +421,10 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
     const auto found = g_priceMap.constFind(code);
     if (found == g_priceMap.constEnd() || !found.value())
         return;
+    // The rows already show this very quote.
+    if (found.value() == m_bookShown)
+        return;
+    m_bookShown = found.value();
     const tPriceData& q = *found.value();
     const int decimals = PriceText::decimalsOf(code);
     QTableWidget* book = m_ui->m_statOrderTableWidget;
@@ -484,6 +488,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_clearTableWidget()
     removeAllRows(m_ui->m_statOrderTableWidget);
     m_rows.clear();
     m_rowOf.clear();
+    m_bookShown.reset();
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_showdetail_btnClicked()

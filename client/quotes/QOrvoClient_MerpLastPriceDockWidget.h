@@ -115,6 +115,7 @@ private:
     int m_type = 0;
     QVector<BoardRow> m_rows;          // one per board row, in row order
     QHash<QString, int> m_rowOf;       // code -> its board row
+    QSharedPointer<tPriceData> m_bookShown;  // the quote the order-book table shows
     QIcon m_raiseIcon;
     QIcon m_dropIcon;
 
