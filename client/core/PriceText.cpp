@@ -18,7 +18,8 @@ int decimalsForStep(double step)
     for (int decimals = 0; decimals <= kMaxDecimals; ++decimals) {
         // A step read from decimal text is off its decimal value by rounding
         // only, far less than this tolerance.
-        if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::fmax(1.0, scaled))
+        const double whole = std::round(scaled);
+        if (whole >= 1.0 && std::fabs(scaled - whole) <= 1e-9 * scaled)
             return decimals;
         scaled *= 10.0;
     }
