@@ -9,7 +9,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
 build="${ORVO_BUILD_DIR:-$root/build}"
+# The client plays its sounds from "Sounds/" relative to its working folder;
+# the build writes them beside the program, so it starts there.
 cd "$build/bin"
+[ -f Sounds/disconnect.wav ] || echo "No Sounds/ beside the client: a dropped link stays silent." >&2
 
 centre_pid=""
 stop_centre() {
