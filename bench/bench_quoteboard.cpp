@@ -117,7 +117,7 @@ int main(int argc, char** argv)
         quotes.push_back(q);
     }
     for (int i = 0; i < kCommodities; ++i)
-        window->slot_PriceDataFromPrice(quotes[size_t(i)]);
+        window->applyQuote(quotes[size_t(i)]);
     app.processEvents();
     if (table->rowCount() != kCommodities) {
         std::printf("board has %d rows, expected %d\n", table->rowCount(), kCommodities);
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
             QMetaObject::invokeMethod(window, [&, q] {
                 QElapsedTimer t;
                 t.start();
-                window->slot_PriceDataFromPrice(q);
+                window->applyQuote(q);
                 handlerNs += t.nsecsElapsed();
                 ++delivered;
             }, Qt::QueuedConnection);

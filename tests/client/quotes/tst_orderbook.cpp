@@ -117,7 +117,7 @@ private slots:
             dock = own.get();
             connect(dock, &QuoteDock::signal_GetCurMpCode, m_board, &QuoteDock::slot_GetCurMpCode);
         }
-        m_main->slot_PriceDataFromPrice(quoteOf(kSilver, 460.5f));
+        m_main->applyQuote(quoteOf(kSilver, 460.5f));
         QTableWidget* table = dock->orderBookTable();
         QCOMPARE(columnTexts(table, 0), labels);
         QCOMPARE(columnTexts(table, 1), prices);
@@ -141,8 +141,8 @@ private slots:
         emit m_main->signal_UpdatePriceData();
         QCOMPARE(table->rowCount(), 0);
 
-        m_main->slot_PriceDataFromPrice(quoteOf(kSilver, 460.5f));
-        m_main->slot_PriceDataFromPrice(quoteOf(kCopper, 51000.0f));
+        m_main->applyQuote(quoteOf(kSilver, 460.5f));
+        m_main->applyQuote(quoteOf(kCopper, 51000.0f));
         // Before any selection the book shows row 0.
         QCOMPARE(m_board->boardTable()->currentRow(), -1);
         QCOMPARE(table->item(2, 1)->text(), QStringLiteral("461.5"));
@@ -155,9 +155,9 @@ private slots:
         QCOMPARE(columnTexts(table, 1), (QStringList{"51003", "51002", "51001", "50999", "50998", "50997"}));
 
         // Quotes of the other commodity leave it alone; its own are shown.
-        m_main->slot_PriceDataFromPrice(quoteOf(kSilver, 470.0f));
+        m_main->applyQuote(quoteOf(kSilver, 470.0f));
         QCOMPARE(table->item(3, 1)->text(), QStringLiteral("50999"));
-        m_main->slot_PriceDataFromPrice(quoteOf(kCopper, 51010.0f));
+        m_main->applyQuote(quoteOf(kCopper, 51010.0f));
         QCOMPARE(table->item(3, 1)->text(), QStringLiteral("51009"));
 
         emit m_main->signal_Relogin();
@@ -171,7 +171,7 @@ private slots:
         m_main->m_password = QStringLiteral("pw");
         QuoteDock sales(QuoteDock::SalesQuotes, nullptr);
         connect(&sales, &QuoteDock::signal_GetCurMpCode, m_board, &QuoteDock::slot_GetCurMpCode);
-        m_main->slot_PriceDataFromPrice(quoteOf(kCopper, 51000.25f));
+        m_main->applyQuote(quoteOf(kCopper, 51000.25f));
         QList<QPair<QString, QString>> opened;
         BrowserProgram::setObserver([&](const QString& address, const QString& title) { opened << qMakePair(address, title); });
         s_debugLines.clear();

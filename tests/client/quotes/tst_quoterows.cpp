@@ -100,7 +100,7 @@ private slots:
         QFETCH(QString, icon);
         g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克")));
         for (float price : prices)
-            m_main->slot_PriceDataFromPrice(quoteOf(kSilver, price));
+            m_main->applyQuote(quoteOf(kSilver, price));
         QTableWidget* table = m_board->boardTable();
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->item(0, 2)->text(), text);
@@ -155,7 +155,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, text);
         g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克"), step));
-        m_main->slot_PriceDataFromPrice(quoteOf(kSilver, last, preClose, volume, turnover));
+        m_main->applyQuote(quoteOf(kSilver, last, preClose, volume, turnover));
         QTableWidget* table = m_board->boardTable();
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->item(0, column)->text(), text);
@@ -197,7 +197,7 @@ private slots:
             if (onePass)
                 g_priceMap.insert(code, quoteOf(code, 10.0f));
             else
-                m_main->slot_PriceDataFromPrice(quoteOf(code, 10.0f));
+                m_main->applyQuote(quoteOf(code, 10.0f));
         }
         if (onePass)
             emit m_main->signal_UpdatePriceData();
@@ -210,11 +210,11 @@ private slots:
         g_merpMap.insert(kSilver, commodity(kSilver, kSilver));
         // Logged out (or a new login under way): nothing changes.
         m_main->m_userId = 0;
-        m_main->slot_PriceDataFromPrice(quoteOf(kSilver, 10.0f));
+        m_main->applyQuote(quoteOf(kSilver, 10.0f));
         QCOMPARE(m_board->boardTable()->rowCount(), 0);
         // A code the login does not hold never gets a row.
         m_main->m_userId = 7;
-        m_main->slot_PriceDataFromPrice(quoteOf(QStringLiteral("Pb7"), 10.0f));
+        m_main->applyQuote(quoteOf(QStringLiteral("Pb7"), 10.0f));
         QCOMPARE(columnTexts(m_board->boardTable(), 0), QStringList{kSilver});
     }
 
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(code, QString());
         for (const QString& c : {kSilver, QStringLiteral("Cu1T")}) {
             g_merpMap.insert(c, commodity(c, c));
-            m_main->slot_PriceDataFromPrice(quoteOf(c, 10.0f));
+            m_main->applyQuote(quoteOf(c, 10.0f));
         }
         QTableWidget* table = m_board->boardTable();
         table->setCurrentItem(nullptr);
@@ -239,7 +239,7 @@ private slots:
     void reloginEmptiesTablesAndKeepsColumns()
     {
         g_merpMap.insert(kSilver, commodity(kSilver, kSilver));
-        m_main->slot_PriceDataFromPrice(quoteOf(kSilver, 10.0f));
+        m_main->applyQuote(quoteOf(kSilver, 10.0f));
         QAction group(nullptr);
         group.setCheckable(true);
         group.setProperty("relateColums", QVariantList{6, 7});
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(m_board->boardTable()->rowCount(), 0);
         QVERIFY(m_board->boardTable()->isColumnHidden(6));
         QCOMPARE(m_board->columnVisible().at(7), 0);
-        m_main->slot_PriceDataFromPrice(quoteOf(kSilver, 11.0f));
+        m_main->applyQuote(quoteOf(kSilver, 11.0f));
         QCOMPARE(columnTexts(m_board->boardTable(), 2), QStringList{"11.00"});
         group.trigger();  // checks again
         QVERIFY(!m_board->boardTable()->isColumnHidden(6));
