@@ -25,4 +25,15 @@ QUrl priceDetailPage(const QString& loginName, const QString& credential, const 
 
 // The address with its "pwd" query item removed, for the debug output.
 QUrl withoutCredential(const QUrl& url);
+
+// The day's opening-order counts of a user per commodity, on the real-account
+// web server: "/ajaxhandler/tradecount.ashx?logname=..".
+QUrl orderCountPage(const QString& loginName);
+// The days the user has held the commodity: the order-count address with
+// "&mcode=" and the code appended.
+QUrl holdingDaysPage(const QString& loginName, const QString& code);
+
+// For tests: every address built here goes to this host and port instead of
+// the build-time hosts; an empty host ends the override.
+void overrideServer(const QString& host, int port);
 }

@@ -5,8 +5,10 @@
 #include "CentrePages.h"
 #include "ClientGlobals.h"
 #include "DigestForms.h"
-#include "PriceText.h"
+#include "OrderLimits.h"
+#include "PriceDecimals.h"
 #include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_TradeWindow.h"
 #include "TableRows.h"
 #include "ui_QOrvoClient_MerpLastPriceDockWidget.h"
 
@@ -27,7 +29,6 @@ namespace {
 
 using Dock = QOrvoClient_MerpLastPriceDockWidget;
 
-const char* const kMerpCodeFile = ":/MERPCODE.ini";
 const char* const kRaiseIcon = ":/new/prefix1/raise.png";
 const char* const kDropIcon = ":/new/prefix1/drop.png";
 constexpr int kRowHeight = 26;
@@ -110,6 +111,12 @@ bool usable(double divisor, double result)
 QString moneyText(double value)
 {
     return QString::number(value, 'f', 2);
+}
+
+// A price in fixed notation with the commodity's decimals.
+QString priceText(double price, int decimals)
+{
+    return QString::number(price, 'f', decimals);
 }
 
 void setItemText(QTableWidget* table, int row, int column, const QString& text)
@@ -239,7 +246,8 @@ void QOrvoClient_MerpLastPriceDockWidget::setupTitleBar()
 
 void QOrvoClient_MerpLastPriceDockWidget::loadMerpCodes()
 {
-    QSettings list(QString::fromLatin1(kMerpCodeFile), QSettings::IniFormat);
+    // The commodity list whose limits order entry reads gives the board its order.
+    QSettings list(QString::fromLatin1(OrderLimits::kCommodityList), QSettings::IniFormat);
     const int sum = list.value(QStringLiteral("MerpCode/sum")).toInt();
     if (sum == 0) {
         QMessageBox::about(g_mainWindow, QStringLiteral("系统错误"), QStringLiteral("系统配置文件错误，请重新安装系统！"));
@@ -346,7 +354,7 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
 
     BoardRow state;
     state.code = code;
-    state.decimals = PriceText::decimalsOf(code);
+    state.decimals = PriceDecimals::forCode(code);
     m_rows.insert(row, state);
     m_rowOf.clear();
     for (int i = 0; i < m_rows.size(); ++i)
@@ -393,11 +401,11 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row, const tPriceDat
 
     if (lastItem)
         lastItem->setData(kPriceRole, last);
-    setItemText(board, row, ColLast, PriceText::format(last, decimals));
-    setItemText(board, row, ColAsk, PriceText::format(q.askPrice1, decimals));
-    setItemText(board, row, ColBid, PriceText::format(q.bidPrice1, decimals));
-    setItemText(board, row, ColHigh, PriceText::format(q.highPrice, decimals));
-    setItemText(board, row, ColLow, PriceText::format(q.lowPrice, decimals));
+    setItemText(board, row, ColLast, priceText(last, decimals));
+    setItemText(board, row, ColAsk, priceText(q.askPrice1, decimals));
+    setItemText(board, row, ColBid, priceText(q.bidPrice1, decimals));
+    setItemText(board, row, ColHigh, priceText(q.highPrice, decimals));
+    setItemText(board, row, ColLow, priceText(q.lowPrice, decimals));
     setItemText(board, row, ColChange,
                 usable(preClose, change) ? QStringLiteral("%1%").arg(moneyText(change)) : QStringLiteral("--"));
     setItemText(board, row, ColTime, timeText(q.time));
@@ -408,9 +416,9 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row, const tPriceDat
     setItemText(board, row, ColBidTotal, QStringLiteral("N/A"));
     setItemText(board, row, ColAskTotal, QStringLiteral("N/A"));
     setItemText(board, row, ColAverage,
-                usable(q.volume, average) ? PriceText::format(average, decimals) : QStringLiteral("--"));
-    setItemText(board, row, ColPreClose, PriceText::format(preClose, decimals));
-    setItemText(board, row, ColOpen, PriceText::format(q.openPrice, decimals));
+                usable(q.volume, average) ? priceText(average, decimals) : QStringLiteral("--"));
+    setItemText(board, row, ColPreClose, priceText(preClose, decimals));
+    setItemText(board, row, ColOpen, priceText(q.openPrice, decimals));
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
@@ -426,7 +434,7 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
         return;
     m_bookShown = found.value();
     const tPriceData& q = *found.value();
-    const int decimals = PriceText::decimalsOf(code);
+    const int decimals = PriceDecimals::forCode(code);
     QTableWidget* book = m_ui->m_statOrderTableWidget;
     for (int r = 0; r < 7; ++r) {
         const int level = kLevelRows[m_type][r];
@@ -453,7 +461,7 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
             detail->setProperty("price", q.lastPrice);
         const Level l = levelOf(q, level);
         setItemText(book, r, 0, (ask ? QStringLiteral("卖") : QStringLiteral("买")) + QString::number(level % 3 + 1));
-        setItemText(book, r, 1, PriceText::format(l.price, decimals));
+        setItemText(book, r, 1, priceText(l.price, decimals));
         setItemText(book, r, 2, QString::number(l.quantity));
     }
     ensureResizeToContents(book, 1);
@@ -521,8 +529,8 @@ bool QOrvoClient_MerpLastPriceDockWidget::commandsBlocked()
     return state == 2 || state == 3;
 }
 
-// The context menu and order entry from the board open here; while the
-// account state is 2 or 3 the board refuses them.
+// The context menu opens here; while the account state is 2 or 3 the board
+// refuses it, as it refuses order entry.
 void QOrvoClient_MerpLastPriceDockWidget::slot_rightMenuTableWidget()
 {
     if (commandsBlocked())
@@ -533,12 +541,37 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_showTradeWindow()
 {
     if (commandsBlocked())
         return;
+    const QString code = currentCode();
+    if (!code.isEmpty())
+        openOrderEntry(code, QString());
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_listing()
 {
     if (commandsBlocked())
         return;
+    QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    const QObject* button = sender();
+    for (int row = 0; button && row < board->rowCount(); ++row) {
+        if (board->cellWidget(row, ColListing) != button)
+            continue;
+        // The current row stays as it is.
+        if (QTableWidgetItem* item = board->item(row, ColCode))
+            openOrderEntry(item->text(), QStringLiteral("下单"));
+        return;
+    }
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::openOrderEntry(const QString& code, const QString& title)
+{
+    // A new window each time; those already open stay open.
+    auto* window = new QOrvoClient_TradeWindow(g_mainWindow);
+    if (!title.isEmpty())
+        window->setWindowTitle(title);
+    window->setMerpCode(code);
+    window->setOrderType(0);
+    window->showCentered();
+    window->raise();
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_sendShowGraphSignal()

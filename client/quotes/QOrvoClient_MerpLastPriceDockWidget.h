@@ -94,7 +94,7 @@ private:
     {
         QString code;
         QSharedPointer<tPriceData> shown;  // the quote the row shows
-        int decimals = 2;                  // of the commodity's prices
+        int decimals = 0;                  // of the commodity's prices
         int direction = 1;                 // of the icon: 1 rise, -1 fall
     };
 
@@ -109,6 +109,9 @@ private:
     // Whether the main window's account state refuses the board's commands.
     static bool commandsBlocked();
     QString currentCode();
+    // Opens order entry for the code as an opening order; an empty title
+    // leaves the window's own.
+    void openOrderEntry(const QString& code, const QString& title);
 
     Ui::QOrvoClient_MerpLastPriceDockWidget* m_ui = nullptr;
     QVector<int> m_columnVisible;

@@ -388,6 +388,8 @@ int CentreBook::addOrder(int uid, const QString& code, int isBuy, int lots, doub
     const double last = m_prices.value(code, 0.0);
     if (last <= 0.0 || !std::isfinite(price) || price <= 0.0)
         return OrderClosed;
+    if (price < c->basePrice * kPriceBandLow || price > c->basePrice * kPriceBandHigh)
+        return OrderOutOfRange;
     if (kind == 0) {
         const double needed = marginOf(*c, qMax(price, last), lots) + feeOf(*c, qMax(price, last), lots);
         if (needed > available(*u))
@@ -406,6 +408,8 @@ int CentreBook::addOrder(int uid, const QString& code, int isBuy, int lots, doub
     order.price = price;
     order.matchid = matchid;
     order.time = now();
+    if (kind == 0)
+        ++u->dayOrders[code];
     if (crosses(order.isBuy, price, last))
         fill(*u, order, last);
     else
@@ -420,6 +424,8 @@ int CentreBook::cancelOrder(int uid, quint32 orderId)
         return CancelNoUser;
     for (int i = 0; i < u->orders.size(); ++i) {
         if (static_cast<quint32>(u->orders.at(i).id) == orderId) {
+            if (u->orders.at(i).kind == 0)
+                ++u->dayCancels[u->orders.at(i).code];
             u->orders.removeAt(i);
             return OrderDone;
         }
@@ -507,4 +513,33 @@ QList<int> CentreBook::setPrice(const QString& code, double price)
             changed << u.uid;
     }
     return changed;
+}
+
+QByteArray CentreBook::orderCountReply(const QString& loginName, const QString& code) const
+{
+    const User* u = userByName(loginName);
+    if (!code.isEmpty()) {
+        qint64 days = -1;
+        const QDateTime now = m_fixedNow.isValid() ? m_fixedNow : QDateTime::currentDateTime();
+        for (const Position& p : u ? u->positions : QList<Position>()) {
+            const QDateTime opened = QDateTime::fromString(p.time, QLatin1String(kTimeFormat));
+            if (p.code == code && opened.isValid())
+                days = qMax(days, opened.secsTo(now) / 86400);
+        }
+        return QByteArray::number(days);
+    }
+    QByteArray list = "{\"MList\":[";
+    if (u) {
+        QStringList codes = u->dayOrders.keys();
+        for (const QString& c : u->dayCancels.keys()) {
+            if (!codes.contains(c))
+                codes << c;
+        }
+        for (int i = 0; i < codes.size(); ++i) {
+            list += (i ? ",{" : "{") + QByteArray("\"MPCode\":\"") + codes.at(i).toUtf8() + "\",\"DCount\":"
+                + QByteArray::number(u->dayOrders.value(codes.at(i))) + ",\"CCount\":"
+                + QByteArray::number(u->dayCancels.value(codes.at(i))) + '}';
+        }
+    }
+    return list + "]}";
 }

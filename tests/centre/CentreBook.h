@@ -67,6 +67,8 @@ public:
         double balance = 0.0;
         QList<Position> positions;
         QList<Order> orders;
+        QMap<QString, int> dayOrders;   // opening orders placed per commodity
+        QMap<QString, int> dayCancels;  // opening orders cancelled per commodity
     };
 
     // Result codes of the order requests (1 is success).
@@ -75,6 +77,7 @@ public:
         OrderNoUser = 2,
         OrderNoFunds = 3,
         OrderNoGoods = 4,
+        OrderOutOfRange = 20,
         OrderNoCommodity = 21,
         OrderClosed = 22,
         OrderBadKind = 25,
@@ -115,6 +118,16 @@ public:
     int setStopLoss(int uid, int isBuy, const QString& code, double loss);
     int setLossAndProfit(int uid, int positionId, double loss, double profit);
     int deliver(int uid, const QString& code, int isBuy, int lots);
+
+    // Orders outside half to twice a commodity's starting price are refused
+    // (OrderOutOfRange): the walk stays within half and one and a half.
+    static constexpr double kPriceBandLow = 0.5;
+    static constexpr double kPriceBandHigh = 2.0;
+
+    // The order counter's page: without a code, the user's day counts as
+    // {"MList":[{"MPCode":..,"DCount":..,"CCount":..}]}; with a code, the
+    // whole days the user's oldest position of it has been held, or -1.
+    QByteArray orderCountReply(const QString& loginName, const QString& code) const;
 
     // The latest price of every commodity; resting orders and stop prices
     // act on it. Returns the uids whose account changed.

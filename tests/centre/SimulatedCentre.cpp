@@ -237,6 +237,17 @@ void SimulatedCentre::onTradeRequest(int connection, const QString& bc, const QS
     const int uid = m_sessions.value(connection, 0);
     if (bc == QLatin1String("load_userinfo")) {
         reply(connection, "load_userinfo", m_book.userInfo(uid), uid);
+    } else if (bc == QLatin1String("add_order") && !m_forcedOrderResult.isEmpty()) {
+        bool number = false;
+        const int code = m_forcedOrderResult.toInt(&number);
+        m_forcedOrderResult.clear();
+        if (number) {
+            Json::Value para = result(uid, code, request.toText("clidoid"));
+            para["orderid"] = 0;
+            reply(connection, "add_order", para, uid);
+        } else {
+            m_trade->sendTo(connection, TestTradeServer::reply(QStringLiteral("add_order"), QStringLiteral("x"), uid));
+        }
     } else if (bc == QLatin1String("add_order")) {
         const int code = m_book.addOrder(uid, request.toText("mmcode"), request.toInt("Isbuy"), request.toInt("number"),
                                          request.toDouble("price"), request.toInt("doadverse"),
@@ -336,6 +347,18 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url) const
             html += QStringLiteral("</table>");
         }
         reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
+        return reply;
+    }
+    if (path == QLatin1String("/ajaxhandler/tradecount.ashx")) {
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = m_book.orderCountReply(query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded),
+                                            query.queryItemValue(QStringLiteral("mcode"), QUrl::FullyDecoded));
+        return reply;
+    }
+    if (path == QLatin1String("/centre/orderresult")) {
+        reply.contentType = "text/plain; charset=utf-8";
+        m_forcedOrderResult = query.queryItemValue(QStringLiteral("code")).trimmed();
+        reply.body = m_forcedOrderResult.isEmpty() ? "cleared" : "next add_order answers " + m_forcedOrderResult.toUtf8();
         return reply;
     }
     if (path == QLatin1String("/ajaxhandler/dataupdate.ashx")) {

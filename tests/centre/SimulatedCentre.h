@@ -62,7 +62,10 @@ public:
     // Writes it to "SvrConfig.xml" in the configuration folder (whole or not at all).
     bool writeServerList() const;
 
-    // The web pages, by URL.
+    // The web pages, by URL. Besides the client's pages, a control page for
+    // trying every answer of the order window: "/centre/orderresult?code=N"
+    // makes the next "add_order" answer result N without touching the book
+    // ("code=x": an unreadable answer; "code=" clears it).
     CentreHttp::Reply page(const QUrl& url) const;
 
     CentreBook& book() { return m_book; }
@@ -91,4 +94,5 @@ private:
     QMap<QString, double> m_turnovers;  // day turnover per commodity
     QMap<QString, double> m_highs;
     QMap<QString, double> m_lows;
+    mutable QString m_forcedOrderResult;  // set through the control page
 };

@@ -109,6 +109,7 @@ private slots:
         QTest::newRow("bad kind") << 1001 << "kmAg100" << 1 << 1 << 3 << int(CentreBook::OrderBadKind);
         QTest::newRow("no lots") << 1001 << "kmAg100" << 1 << 0 << 0 << int(CentreBook::OrderBadLots);
         QTest::newRow("too dear") << 1003 << "Cu5T" << 1 << 1 << 0 << int(CentreBook::OrderNoFunds);
+        QTest::newRow("beyond the price band") << 1001 << "kmAg100" << 1 << 1 << 0 << int(CentreBook::OrderOutOfRange);
     }
 
     void orderRefusals()
@@ -162,6 +163,23 @@ private slots:
         const QByteArray notice = fetch(QUrl(base + QStringLiteral("/ajaxhandler/dataupdate.ashx?flag=22&id=3")));
         QVERIFY(notice.contains("\"acbody\":\"") && notice.contains("\"acedittime\":\"2024-06-01"));
         QCOMPARE(fetch(QUrl(base + QStringLiteral("/nothing"))), QByteArray("not found"));
+
+        // The order counter's page: opening orders and their cancels per
+        // commodity, and the days the oldest position has been held.
+        CentreBook& book = centre.book();
+        book.setClock(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        QCOMPARE(book.addOrder(1001, "kmAg100", 1, 1, 470.0, 0, -1), int(CentreBook::OrderDone));
+        QCOMPARE(book.addOrder(1001, "kmAg100", 1, 1, 240.0, 0, -1), int(CentreBook::OrderDone));
+        QCOMPARE(book.cancelOrder(1001, quint32(book.user(1001)->orders.first().id)), int(CentreBook::OrderDone));
+        const QString counts = base + QStringLiteral("/ajaxhandler/tradecount.ashx?logname=demo");
+        QCOMPARE(fetch(QUrl(counts)), QByteArray("{\"MList\":[{\"MPCode\":\"kmAg100\",\"DCount\":2,\"CCount\":1}]}"));
+        book.setClock(QDateTime(QDate(2024, 6, 4), QTime(8, 0)));
+        QCOMPARE(fetch(QUrl(counts + QStringLiteral("&mcode=kmAg100"))), QByteArray("2"));
+        QCOMPARE(fetch(QUrl(counts + QStringLiteral("&mcode=Cu1T"))), QByteArray("-1"));
+        QCOMPARE(fetch(QUrl(base + QStringLiteral("/ajaxhandler/tradecount.ashx?logname=nobody"))),
+                 QByteArray("{\"MList\":[]}"));
+        QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code=23"))), QByteArray("next add_order answers 23"));
+        QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code="))), QByteArray("cleared"));
     }
 
     void priceDetailPage()

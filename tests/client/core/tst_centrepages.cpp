@@ -34,6 +34,22 @@ private slots:
         QCOMPARE(query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded), name);
         QCOMPARE(query.queryItemValue(QStringLiteral("pwd"), QUrl::FullyDecoded), credential);
     }
+
+    // The order counter's two addresses, the second the first with the
+    // code appended; the test override moves every address.
+    void orderCountPages()
+    {
+        const QByteArray host = QByteArray("http://") + CentreHosts::kWebHostReal + ":8091";
+        QCOMPARE(CentrePages::orderCountPage(QStringLiteral("a&b")).toEncoded(),
+                 host + "/ajaxhandler/tradecount.ashx?logname=a%26b");
+        QCOMPARE(CentrePages::holdingDaysPage(QStringLiteral("a&b"), QStringLiteral("Cu 1T")).toEncoded(),
+                 host + "/ajaxhandler/tradecount.ashx?logname=a%26b&mcode=Cu%201T");
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), 40001);
+        QCOMPARE(CentrePages::orderCountPage(QStringLiteral("demo")).toEncoded(),
+                 QByteArray("http://127.0.0.1:40001/ajaxhandler/tradecount.ashx?logname=demo"));
+        CentrePages::overrideServer(QString(), 0);
+        QVERIFY(CentrePages::orderCountPage(QStringLiteral("demo")).toEncoded().startsWith(host));
+    }
 };
 
 QTEST_MAIN(TestCentrePages)

@@ -6,6 +6,7 @@
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
+#include "QOrvoClient_TradeWindow.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -28,8 +29,10 @@ private slots:
         m_answerer = new ModalAnswerer(this);
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
-        // The login window opens once at start; from then on nothing clears the board.
+        // The login window opens once at start; from then on nothing clears the
+        // board. It goes, as after a login, so that it blocks no input.
         QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+        qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
         m_board = quoteBoard(m_main);
         QVERIFY(m_board);
     }
@@ -42,6 +45,8 @@ private slots:
 
     void init()
     {
+        qDeleteAll(liveWidgets<QOrvoClient_TradeWindow>());
+        m_main->m_userInfo.state = 0;
         m_board->slot_clearTableWidget();
         g_priceMap.clear();
         g_merpMap.clear();
@@ -123,7 +128,7 @@ private slots:
         QTest::newRow("last, step 0.01") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 2 << "3456.50";
         QTest::newRow("last, step 0.5") << 460.5f << 100.0f << 10 << 1005.0f << 0.5 << 2 << "460.5";
         QTest::newRow("last, step 5") << 2300.0f << 100.0f << 10 << 1005.0f << 5.0 << 2 << "2300";
-        QTest::newRow("last, no step") << 2300.0f << 100.0f << 10 << 1005.0f << 0.0 << 2 << "2300.00";
+        QTest::newRow("last, no step") << 2300.0f << 100.0f << 10 << 1005.0f << 0.0 << 2 << "2300";
         QTest::newRow("per kilo stays empty") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 3 << "";
         QTest::newRow("ask 1") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 4 << "3457.50";
         QTest::newRow("bid 1") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 5 << "3455.50";
@@ -255,6 +260,58 @@ private slots:
         QCOMPARE(columnTexts(m_board->boardTable(), 2), QStringList{"11.00"});
         group.trigger();  // checks again
         QVERIFY(!m_board->boardTable()->isColumnHidden(6));
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("state 0") << 0 << false;
+        QTest::newRow("state 1") << 1 << false;
+        QTest::newRow("state 2") << 2 << true;
+        QTest::newRow("state 3") << 3 << true;
+    }
+
+    // Order entry from the row button and the double click, refused at
+    // account states 2 and 3; the chart button works in every state.
+    void commands()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, refused);
+        for (const QString& c : {kSilver, QStringLiteral("Cu1T")}) {
+            g_merpMap.insert(c, commodity(c, c));
+            m_main->applyQuote(quoteOf(c, 10.0f));
+        }
+        m_main->m_userInfo.state = state;
+        QTableWidget* table = m_board->boardTable();
+
+        // The order window is modal, so each opening is checked on its own.
+        const QPoint cell = table->visualItemRect(table->item(0, 2)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QList<QOrvoClient_TradeWindow*> windows = liveWidgets<QOrvoClient_TradeWindow>();
+        QCOMPARE(windows.size(), refused ? 0 : 1);
+        if (!refused)
+            QCOMPARE(windows.first()->m_merpCode, kSilver);
+        qDeleteAll(windows);
+
+        table->setCurrentItem(nullptr);
+        QTest::mouseClick(qobject_cast<QPushButton*>(table->cellWidget(1, 19)), Qt::LeftButton);
+        windows = liveWidgets<QOrvoClient_TradeWindow>();
+        QCOMPARE(windows.size(), refused ? 0 : 1);
+        QCOMPARE(table->currentRow(), -1);
+        if (!refused) {
+            QCOMPARE(windows.first()->m_merpCode, QStringLiteral("Cu1T"));
+            QCOMPARE(windows.first()->windowTitle(), QStringLiteral("下单"));
+            QCOMPARE(windows.first()->m_orderType, 0);
+        }
+        qDeleteAll(windows);
+
+        QSignalSpy charts(m_board, &QuoteDock::signal_showGraphWindow);
+        QTest::mouseClick(qobject_cast<QPushButton*>(table->cellWidget(1, 20)), Qt::LeftButton);
+        QCOMPARE(charts.size(), 1);
+        QCOMPARE(charts.first().first().toString(), QStringLiteral("Cu1T"));
+        QCOMPARE(table->currentRow(), 1);
     }
 
 private:
