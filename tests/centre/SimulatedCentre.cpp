@@ -121,7 +121,9 @@ bool SimulatedCentre::start(const Ports& ports)
     const auto gateway = [this](int port, CentreHttp** server) {
         if (port < 0)
             return true;
-        *server = new CentreHttp(&SimulatedCentre::gatewayPage, this);
+        *server = new CentreHttp([this](const QUrl& url) {
+            return url.path() == QLatin1String(kPriceDetailPath) ? page(url) : gatewayPage(url);
+        }, this);
         return (*server)->start(quint16(port));
     };
     return gateway(ports.paymentGateway, &m_paymentGateway) && gateway(ports.bankOrderGateway, &m_bankOrderGateway);
@@ -145,6 +147,11 @@ quint16 SimulatedCentre::graphPort() const
 quint16 SimulatedCentre::webPort() const
 {
     return m_web ? m_web->port() : 0;
+}
+
+quint16 SimulatedCentre::paymentGatewayPort() const
+{
+    return m_paymentGateway ? m_paymentGateway->port() : 0;
 }
 
 quint16 SimulatedCentre::updatePort() const
@@ -413,6 +420,28 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
             reply.body = "{\"acbody\":\"\",\"acedittime\":\"\"}";
             return reply;
         }
+    }
+    if (path == QLatin1String(kPriceDetailPath)) {
+        // The price details of one commodity: its levels around the asked price.
+        const QString name = query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded);
+        const QString code = query.queryItemValue(QStringLiteral("mcode"), QUrl::FullyDecoded);
+        const CentreBook::Commodity* c = m_book.commodity(code);
+        QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>详细</title></head>"
+                                      "<body style=\"font-family:sans-serif\">");
+        if (!c || !m_book.pageCredentialMatches(name, query.queryItemValue(QStringLiteral("pwd"), QUrl::FullyDecoded))) {
+            html += QStringLiteral("<p>请先登录交易系统。</p>");
+        } else {
+            const double price = query.queryItemValue(QStringLiteral("price")).toDouble();
+            html += QStringLiteral("<h3>%1 (%2) 报价 %3</h3><table border=\"1\" cellpadding=\"4\">")
+                        .arg(c->name.toHtmlEscaped(), c->code.toHtmlEscaped(), money(price));
+            for (int level = 3; level >= -3; --level)
+                html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                            .arg(level > 0 ? QStringLiteral("卖%1").arg(level) : level < 0 ? QStringLiteral("买%1").arg(-level) : QStringLiteral("报价"),
+                                 money(price + level * c->step));
+            html += QStringLiteral("</table>");
+        }
+        reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
+        return reply;
     }
     reply.status = 404;
     reply.body = "not found";

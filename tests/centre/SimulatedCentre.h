@@ -39,6 +39,9 @@ public:
     static constexpr int kWebPort = 8091;
     // The bank gateways' ports, where the bank window opens its pages.
     static constexpr int kPaymentGatewayPort = 8088;
+    // The price-detail page, served on the gateways' ports (it shares 8088
+    // with the payment gateway).
+    static constexpr const char* kPriceDetailPath = "/winform/PriceDList.aspx";
     static constexpr int kBankOrderGatewayPort = 8098;
     // The update server's port, where the launcher finds the manifest.
     static constexpr int kUpdatePort = 8094;
@@ -57,6 +60,7 @@ public:
     quint16 pricePort() const;
     quint16 graphPort() const;
     quint16 webPort() const;
+    quint16 paymentGatewayPort() const;
     quint16 updatePort() const;
 
     // One step of the price walk every interval (0 stops the walk).

@@ -1,6 +1,7 @@
 // The simulated centre on its own: the account book's answers, the server
 // list as the client reads it, and the web pages over HTTP.
 #include "CentreBook.h"
+#include "CentrePages.h"
 #include "CentreHttp.h"
 #include "DigestForms.h"
 #include "ServerConfigFile.h"
@@ -216,6 +217,24 @@ private slots:
         QVERIFY(page(QString(good).replace(QStringLiteral("lgId=demo"), QStringLiteral("lgId=other")))
                     .contains(QStringLiteral("校验失败")));
         QCOMPARE(SimulatedCentre::gatewayPage(QUrl(QStringLiteral("http://h/other.aspx"))).status, 404);
+    }
+
+    void priceDetailPage()
+    {
+        SimulatedCentre centre;
+        SimulatedCentre::Ports ports;
+        ports.paymentGateway = 0;
+        QVERIFY(centre.start(ports));
+        const QString pwd = md5HexDashed(QStringLiteral("demo") + md5HexDashed(QStringLiteral("123456")));
+        QUrl address = CentrePages::priceDetailPage(QStringLiteral("demo"), pwd, QStringLiteral("51000.00"),
+                                                    QStringLiteral("Cu1T"));
+        address.setPort(centre.paymentGatewayPort());
+        const QString page = QString::fromUtf8(fetch(address));
+        QVERIFY2(page.contains(QStringLiteral("铜1吨")) && page.contains(QStringLiteral("51010.00")), qPrintable(page));
+        address = CentrePages::priceDetailPage(QStringLiteral("demo"), QStringLiteral("x"), QStringLiteral("1.00"),
+                                               QStringLiteral("Cu1T"));
+        address.setPort(centre.paymentGatewayPort());
+        QVERIFY(QString::fromUtf8(fetch(address)).contains(QStringLiteral("请先登录")));
     }
 
     void requestHeads_data()
