@@ -9,9 +9,12 @@
 #include "ui_QOrvoClient_MainWindow.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 QOrvoClient_MainWindow::QOrvoClient_MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -87,4 +90,15 @@ void centerOverWidget(QWidget* reference, QWidget* widget)
     const int x = (frame.left() + frame.right()) / 2 - widget->width() / 2;
     const int y = (frame.top() + frame.bottom()) / 2 - widget->height() / 2;
     widget->move(x, y);
+}
+
+void centerOnScreen(QWidget* widget)
+{
+    if (!widget)
+        return;
+    QScreen* screen = widget->windowHandle() ? widget->windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    widget->move((area.width() - widget->width()) / 2, (area.height() - widget->height()) / 2);
 }

@@ -1,6 +1,7 @@
 #include "QOrvoClient_TradeWindow.h"
 
 #include "AccountMath.h"
+#include "BoxQueue.h"
 #include "ClientGlobals.h"
 #include "OrderLimits.h"
 #include "PriceDecimals.h"
@@ -8,11 +9,8 @@
 #include "TradeCounter.h"
 #include "ui_QOrvoClient_TradeWindow.h"
 
-#include <QGuiApplication>
 #include <QIntValidator>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 #include <cmath>
 
@@ -75,6 +73,8 @@ QOrvoClient_TradeWindow::QOrvoClient_TradeWindow(QWidget* parent)
         form->m_mpNameComoBox->addItem(it.value().mpname, it.value().mpcode);
 
     m_answerTimer = new QTimer(this);
+    m_boxes = new BoxQueue(this);
+    connect(m_boxes, &BoxQueue::idle, this, &QOrvoClient_TradeWindow::closeWhenIdle);
     if (g_mainWindow)
         connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, this,
                 &QOrvoClient_TradeWindow::slot_syncPrice);
@@ -248,11 +248,7 @@ void QOrvoClient_TradeWindow::setLastOrderCode(QString code)
 
 void QOrvoClient_TradeWindow::moveToScreenCenter()
 {
-    QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    centerOnScreen(this);
 }
 
 void QOrvoClient_TradeWindow::slot_sellPriceChange(double price)
@@ -400,49 +396,13 @@ void QOrvoClient_TradeWindow::slot_showIndentureWindow() {}
 void QOrvoClient_TradeWindow::showBox(const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
                                       std::function<void(int)> onClosed, bool notice)
 {
-    // One notice per wait: none on top of an unanswered one.
-    if (notice) {
-        if (m_openBox && m_openBoxIsNotice)
-            return;
-        for (const Box& queued : qAsConst(m_boxQueue)) {
-            if (queued.notice)
-                return;
-        }
-    }
-    m_boxQueue.append({title, text, buttons, std::move(onClosed), notice});
-    if (!m_openBox)
-        openNextBox();
-}
-
-void QOrvoClient_TradeWindow::openNextBox()
-{
-    if (m_boxQueue.isEmpty()) {
-        closeWhenIdle();
-        return;
-    }
-    const Box next = m_boxQueue.takeFirst();
-    auto* box = new QMessageBox(QMessageBox::Information, next.title, next.text, next.buttons, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    m_openBox = box;
-    m_openBoxIsNotice = next.notice;
-    const std::function<void(int)> onClosed = next.onClosed;
-    connect(box, &QMessageBox::finished, this, [this, box, onClosed](int) {
-        const int answer = box->standardButton(box->clickedButton());
-        m_openBox = nullptr;
-        m_openBoxIsNotice = false;
-        if (onClosed)
-            onClosed(answer);
-        if (!m_openBox)
-            openNextBox();
-    });
-    box->show();
+    m_boxes->show(title, text, buttons, std::move(onClosed), notice);
 }
 
 void QOrvoClient_TradeWindow::closeWhenIdle()
 {
     // Closing deletes the window later, after the box's own handling ended.
-    if (m_endWhenIdle && !m_openBox && m_boxQueue.isEmpty())
+    if (m_endWhenIdle && m_boxes->isIdle())
         close();
 }
 

@@ -2,13 +2,12 @@
 
 #include "QOrvoClient_BaseWidget.h"
 
-#include <QList>
 #include <QMessageBox>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class BoxQueue;
 class QDoubleSpinBox;
 class QTimer;
 class _TradeCounter;
@@ -89,15 +88,6 @@ signals:
     void refresh();
 
 private:
-    struct Box
-    {
-        QString title;
-        QString text;
-        QMessageBox::StandardButtons buttons;
-        std::function<void(int)> onClosed;
-        bool notice = false;  // the answer time-out notice
-    };
-
     void placeOrder(bool isBuy);
     void checkAndConfirm(bool isBuy, const QString& code);
     void send(bool isBuy, const QString& code, int lots, double price);
@@ -108,7 +98,6 @@ private:
                  QMessageBox::StandardButtons buttons = QMessageBox::Ok, std::function<void(int)> onClosed = nullptr,
                  bool notice = false);
     void refuse(const QString& title, const QString& text);
-    void openNextBox();
     void closeWhenIdle();
     void clearPrices();
     void updateButtons();
@@ -118,7 +107,5 @@ private:
     bool m_placing = false;   // between a press and the order sent (or refused)
     bool m_sending = false;   // buttons held while the answer is awaited
     bool m_endWhenIdle = false;
-    QPointer<QMessageBox> m_openBox;
-    bool m_openBoxIsNotice = false;
-    QList<Box> m_boxQueue;
+    BoxQueue* m_boxes = nullptr;
 };

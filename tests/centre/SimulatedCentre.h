@@ -59,9 +59,10 @@ public:
     bool writeServerList() const;
 
     // The web pages, by URL. Besides the client's pages, a control page for
-    // trying every answer of the order window: "/centre/orderresult?code=N"
+    // trying every answer of the trading windows: "/centre/orderresult?code=N"
     // makes the next "add_order" answer result N without touching the book
-    // ("code=x": an unreadable answer; "code=" clears it).
+    // ("code=x": an unreadable answer; "code=" clears it); "&bc=del_order",
+    // "&bc=update_position" or "&bc=delivery" does the same for that request.
     CentreHttp::Reply page(const QUrl& url) const;
 
     CentreBook& book() { return m_book; }
@@ -89,5 +90,5 @@ private:
     QMap<QString, double> m_turnovers;  // day turnover per commodity
     QMap<QString, double> m_highs;
     QMap<QString, double> m_lows;
-    mutable QString m_forcedOrderResult;  // set through the control page
+    mutable QMap<QString, QString> m_forcedResults;  // command word -> next result, set through the control page
 };
