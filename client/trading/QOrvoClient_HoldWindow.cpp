@@ -63,6 +63,8 @@ QOrvoClient_HoldWindow::QOrvoClient_HoldWindow(QWidget* parent)
 
     QTableWidget* table = ui->m_positionTableWidget;
     table->verticalHeader()->hide();
+    // Rows are 20 pixels high, below the font's own minimum.
+    table->verticalHeader()->setMinimumSectionSize(kRowHeight);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
