@@ -439,19 +439,18 @@ int CentreBook::setStopLoss(int uid, int isBuy, const QString& code, double loss
     User* u = user(uid);
     if (!u)
         return ChangeNoUser;
+    if (heldLots(*u, code, isBuy != 0) == 0)
+        return ChangeNoPosition;
     // A stop-loss (0 removes it) keeps the span below a buy's price, above a sell's.
     const Commodity* c = commodity(code);
     const double last = m_prices.value(code, 0.0);
     if (c && loss != 0.0 && last > 0.0 && (isBuy ? last - loss : loss - last) < c->span - 1e-9)
         return ChangeOutOfRange;
-    int changed = 0;
     for (Position& p : u->positions) {
-        if (p.code == code && p.isBuy == (isBuy != 0)) {
+        if (p.code == code && p.isBuy == (isBuy != 0))
             p.loss = loss;
-            ++changed;
-        }
     }
-    return changed ? ChangeDone : ChangeNoPosition;
+    return ChangeDone;
 }
 
 int CentreBook::setLossAndProfit(int uid, int positionId, double loss, double profit)
