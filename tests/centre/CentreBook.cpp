@@ -65,6 +65,7 @@ QList<CentreBook::User> CentreBook::defaultUsers()
         user.uid = row.uid;
         user.loginName = QString::fromUtf8(row.loginName);
         user.password = QString::fromUtf8(row.password);
+        user.passwordDigest = md5HexDashed(user.password);
         user.realName = QString::fromUtf8(row.realName);
         user.bankCard = QString::fromUtf8(row.bankCard);
         user.balance = row.balance;
@@ -162,7 +163,7 @@ int CentreBook::login(const QString& loginName, const QString& loginPassword, QS
         *reason = QStringLiteral("用户不存在");
         return 0;
     }
-    if (loginPassword != md5HexDashed(u->password) && loginPassword != u->password) {
+    if (loginPassword != u->passwordDigest && md5HexDashed(loginPassword) != u->passwordDigest) {
         *reason = QStringLiteral("密码错误");
         return 0;
     }
@@ -172,7 +173,39 @@ int CentreBook::login(const QString& loginName, const QString& loginPassword, QS
 bool CentreBook::pageCredentialMatches(const QString& loginName, const QString& credential) const
 {
     const User* u = userByName(loginName);
-    return u && credential == md5HexDashed(u->loginName + md5HexDashed(u->password));
+    return u && credential == md5HexDashed(u->loginName + u->passwordDigest);
+}
+
+char CentreBook::changePassword(const QString& loginName, const QString& oldDigest, const QString& newDigest)
+{
+    for (User& u : m_users) {
+        if (u.loginName != loginName)
+            continue;
+        if (newDigest.isEmpty())
+            return 'A';
+        if (oldDigest != u.passwordDigest)
+            return 'B';
+        u.passwordDigest = newDigest;
+        return 'T';
+    }
+    return 'A';
+}
+
+QString CentreBook::openSimulatedAccount(const QString& realName, QString* password)
+{
+    int uid = 0;
+    for (const User& u : m_users)
+        uid = qMax(uid, u.uid);
+    User user;
+    user.uid = uid + 1;
+    user.loginName = QStringLiteral("sim%1").arg(user.uid);
+    user.password = QString::number(100000 + (user.uid * 7919) % 900000);
+    user.passwordDigest = md5HexDashed(user.password);
+    user.realName = realName;
+    user.balance = 1000000.0;
+    m_users << user;
+    *password = user.password;
+    return user.loginName;
 }
 
 Json::Value CentreBook::loginReply(int uid) const

@@ -62,7 +62,8 @@ public:
     {
         int uid = 0;
         QString loginName;
-        QString password;
+        QString password;        // as first given; passwordDigest holds the current one
+        QString passwordDigest;  // dashed MD5 form, as the web server keeps it
         QString realName;
         QString bankCard;
         double balance = 0.0;
@@ -120,6 +121,13 @@ public:
     // Whether the page credential matches the user's (the web pages' "pwd").
     bool pageCredentialMatches(const QString& loginName, const QString& credential) const;
     const User* userByName(const QString& loginName) const;
+
+    // The web server's password change: 'T' done, 'B' the old password's
+    // digest does not match, 'A' no such user or no new digest.
+    char changePassword(const QString& loginName, const QString& oldDigest, const QString& newDigest);
+    // Opens a simulated account for the applicant's name and returns its
+    // new login name; the password goes to *password.
+    QString openSimulatedAccount(const QString& realName, QString* password);
 
     int addOrder(int uid, const QString& code, int isBuy, int lots, double price, int kind, int matchid);
     // The cancelled order's id goes to orderId.

@@ -215,6 +215,43 @@ private slots:
                  QByteArray("next delivery answers 8"));
     }
 
+    void accountRequests_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("answer");
+        const QString old = md5HexDashed(QStringLiteral("123456"));
+        QTest::newRow("unknown user") << "flag=23&logname=nobody&oldpwd=" + old + "&newpwd=x" << QByteArray(R"({"result":"A"})");
+        QTest::newRow("no new password") << "flag=23&logname=demo&oldpwd=" + old + "&newpwd=" << QByteArray(R"({"result":"A"})");
+        QTest::newRow("wrong old password") << "flag=23&logname=demo&oldpwd=x&newpwd=y" << QByteArray(R"({"result":"B"})");
+        QTest::newRow("changed") << "flag=23&logname=demo&oldpwd=" + old + "&newpwd=y" << QByteArray(R"({"result":"T"})");
+        QTest::newRow("application without a name") << "flag=17&subf=km&uname=" << QByteArray(R"({"logname":"未分配","logpwd":""})");
+        QTest::newRow("application") << "flag=17&subf=km&uname=%E5%BC%A0" << QByteArray(R"({"logname":"sim1004","logpwd":")");
+    }
+
+    void accountRequests()
+    {
+        QFETCH(QString, query);
+        QFETCH(QByteArray, answer);
+        SimulatedCentre centre;
+        const QByteArray body = centre.page(QUrl(QStringLiteral("http://h/ajaxhandler/dataupdate.ashx?") + query)).body;
+        QVERIFY2(body.startsWith(answer), body.constData());
+    }
+
+    void gatewayChecks()
+    {
+        const QString time = QStringLiteral("20240601093005");
+        const QString mac = md5HexLower(time);
+        const auto page = [](const QString& address) {
+            return QString::fromUtf8(SimulatedCentre::gatewayPage(QUrl(address)).body);
+        };
+        const QString good = QStringLiteral("http://h/SignUpReq.aspx?lgId=demo&lgmac=%1&rTime=%2&rtmac=%3")
+                                 .arg(md5HexLower(QStringLiteral("demo")), time, mac);
+        QVERIFY(page(good).contains(QStringLiteral("申请已受理")));
+        QVERIFY(page(QString(good).replace(QStringLiteral("lgId=demo"), QStringLiteral("lgId=other")))
+                    .contains(QStringLiteral("校验失败")));
+        QCOMPARE(SimulatedCentre::gatewayPage(QUrl(QStringLiteral("http://h/other.aspx"))).status, 404);
+    }
+
     void requestHeads_data()
     {
         QTest::addColumn<QByteArray>("head");

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <functional>
 
 class QWidget;
 
@@ -24,6 +27,11 @@ public:
     const QList<Box>& boxes() const { return m_boxes; }
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
+    // The button to press on a message box that has it (Ok by default).
+    void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
+
+    // Runs for each box just before it is answered, while it is still open.
+    void setBeforeAnswer(std::function<void(QMessageBox*)> hook) { m_beforeAnswer = std::move(hook); }
 
 private slots:
     void poll();
@@ -31,4 +39,6 @@ private slots:
 private:
     QTimer m_timer;
     QList<Box> m_boxes;
+    QMessageBox::StandardButton m_answer = QMessageBox::Ok;
+    std::function<void(QMessageBox*)> m_beforeAnswer;
 };

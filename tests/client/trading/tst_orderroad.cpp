@@ -113,7 +113,7 @@ private slots:
         QTest::newRow("forced 51") << "51" << 0 << 1 << 0.0
                                    << QStringLiteral("订单错误/当前价格变化超出提交委托允许价格变化");
         QTest::newRow("forced 31") << "31" << 0 << 1 << 0.0 << QStringLiteral("订单错误/商品禁止建仓");
-        QTest::newRow("forced unreadable") << "x" << 0 << 1 << 0.0 << QStringLiteral("订单错误/未解析编码：0");
+        QTest::newRow("forced unreadable") << "x" << 0 << 1 << 0.0 << QStringLiteral("订单错误/未解析编码：-1");
     }
 
     void answers()

@@ -289,7 +289,7 @@ private slots:
             QTest::newRow(qPrintable(QString::number(code.first)))
                 << QStringLiteral("{\"result\":%1}").arg(code.first)
                 << QStringLiteral("订单错误/") + QString::fromUtf8(code.second) << false;
-        QTest::newRow("unreadable") << "<html>" << QStringLiteral("订单错误/未解析编码：0") << false;
+        QTest::newRow("unreadable") << "<html>" << QStringLiteral("订单错误/未解析编码：-1") << false;
     }
 
     void results()
