@@ -9,12 +9,10 @@
 #include "ui_QOrvoClient_MainWindow.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QWindow>
 
 QOrvoClient_MainWindow::QOrvoClient_MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -96,7 +94,7 @@ void centerOnScreen(QWidget* widget)
 {
     if (!widget)
         return;
-    QScreen* screen = widget->windowHandle() ? widget->windowHandle()->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = widget->screen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
