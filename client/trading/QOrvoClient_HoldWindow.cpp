@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QDebug>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
