@@ -1,11 +1,12 @@
 #include "TEVCLIENT_DataManager.h"
 
 #include "ChartKeyboardRouter.h"
+#include "TEVCLIENT_ColorComboBox.h"
+#include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DebugLog.h"
 #include "TEVCLIENT_GraphWidget.h"
-
-#include "LocalClock.h"
+#include "TEVCLIENT_UiTexts.h"
 
 #include <QDebug>
 
@@ -44,13 +45,17 @@ void TEVCLIENT_DataManager::deleteGlobalDM()
 
 void TEVCLIENT_DataManager::getDatetime(unsigned long long seconds, QDateTime& out)
 {
-    // Beyond the year 9999 the milliseconds would overflow: no date-time.
-    const unsigned long long kLastSecond = 253402300799ull + 28800;
-    if (seconds > kLastSecond) {
-        out = QDateTime();
-        return;
-    }
-    out = LocalClock::fromMSecs(static_cast<qint64>(seconds) * 1000 - 28800000);
+    LocalInstantMaker maker;
+    out = serverTime(seconds, maker).toDateTime();
+}
+
+LocalInstant TEVCLIENT_DataManager::serverTime(unsigned long long seconds, LocalInstantMaker& maker)
+{
+    // Beyond the year 9999 the milliseconds would overflow: no time.
+    const unsigned long long kLastSecond = 253402300799ull + kServerClockOffsetSecs;
+    if (seconds > kLastSecond)
+        return LocalInstant();
+    return maker.at(qint64(seconds) - kServerClockOffsetSecs);
 }
 
 TEVCLIENT_DataInterface* TEVCLIENT_DataManager::currentLink()
@@ -61,6 +66,9 @@ TEVCLIENT_DataInterface* TEVCLIENT_DataManager::currentLink()
 TEVCLIENT_DataManager::TEVCLIENT_DataManager(unsigned int flags)
     : m_flags(flags)
 {
+    m_colorTable = new TEVCLIENT_ColorTable();
+    m_uiTexts = new TEVCLIENT_UiTexts();
+    m_colorCompleter = new TEVCLIENT_ColorCompleter();
     m_debugLog = new TEVCLIENT_DebugLog();
     m_keyboardRouter = new ChartKeyboardRouter(this);
     qRegisterMetaType<QSharedPointer<QString>>("QSharedPointer<QString>");
@@ -76,11 +84,21 @@ TEVCLIENT_DataManager::~TEVCLIENT_DataManager()
         g_currentLink = nullptr;
     delete m_link;
     m_link = nullptr;
+    delete m_colorTable;
+    m_colorTable = nullptr;
+    delete m_uiTexts;
+    m_uiTexts = nullptr;
+    delete m_colorCompleter;
+    m_colorCompleter = nullptr;
     delete m_debugLog;
     m_debugLog = nullptr;
     TEVCLIENT_DebugLog::clearCurrent();
     // Caches go with their entries without being written; charts belong to
-    // the chart area, only their pointers are forgotten.
+    // the chart area, only their pointers are forgotten (and theirs to the caches).
+    for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
+        if (entry->chart)
+            entry->chart->detachFromCache();
+    }
     m_products.clear();
     m_latestPrices.clear();
     if (mGlobalDM == this)
@@ -112,6 +130,9 @@ void TEVCLIENT_DataManager::setServerAddr(const QString& host, unsigned short po
         m_link = nullptr;
         if (g_currentLink == old)
             g_currentLink = nullptr;
+        // Whatever the old link was asked for, the new one asks again (a
+        // stopped link reported no loss, so nothing else resets it).
+        resetRequests();
     }
     m_link = new TEVCLIENT_DataInterface((m_flags & FlagJsonReplies) != 0);
     g_currentLink = m_link;
@@ -127,26 +148,36 @@ void TEVCLIENT_DataManager::setServerAddr(const QString& host, unsigned short po
 
 void TEVCLIENT_DataManager::stopGraphServer()
 {
-    if (m_link)
+    if (m_link) {
         m_link->requestStop();
+        // A stopped link emits no loss: requests in flight are void now.
+        resetRequests();
+    }
     m_latestPrices = QMap<QString, QSharedPointer<tNewData>>();
+}
+
+void TEVCLIENT_DataManager::resetRequests()
+{
+    for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
+        for (TEVCLIENT_DataAtom& cache : entry->caches)
+            cache.setRequestState(TEVCLIENT_DataAtom::RequestNone);
+        if (entry->chart) {
+            entry->chart->needUpdate(true);
+            entry->chart->startWaitingTimer(500);
+        }
+    }
 }
 
 void TEVCLIENT_DataManager::slot_NetState(int state)
 {
+    if (state == 0) {
+        resetRequests();
+        return;
+    }
     for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
-        if (state != 0) {
-            if (entry->chart) {
-                entry->chart->tryGetData();
-                entry->chart->stopWaitingTimer();
-            }
-        } else {
-            for (TEVCLIENT_DataAtom& cache : entry->caches)
-                cache.setRequestState(TEVCLIENT_DataAtom::RequestNone);
-            if (entry->chart) {
-                entry->chart->needUpdate(true);
-                entry->chart->startWaitingTimer(500);
-            }
+        if (entry->chart) {
+            entry->chart->tryGetData();
+            entry->chart->stopWaitingTimer();
         }
     }
 }
@@ -168,10 +199,10 @@ void TEVCLIENT_DataManager::slot_NewData(QSharedPointer<tNewData> data)
     entry->text = data->text;
     if (!data->time.isValid())
         return;
-    const qint64 timeMs = LocalClock::toMSecs(data->time);
     const int shown = entry->chart ? entry->chart->getTimeType() : -1;
+    const tNewData& price = *data;
     for (int i = 0; i < entry->caches.size(); ++i) {
-        if (entry->caches[i].updateData(data, timeMs) && i == shown)
+        if (entry->caches[i].updateData(price) && i == shown)
             entry->chart->needUpdate(true);
     }
 }
@@ -206,7 +237,7 @@ TEVCLIENT_GraphWidget* TEVCLIENT_DataManager::showWidget(const QString& code, in
         chart->setProductCode(code);
         chart->serialize(false);
         if (m_flags & FlagShowMa)
-            chart->setIndicantVisible(QStringLiteral("MA 移动平均线 (主图)"), true);
+            chart->setIndicantVisible(UiText::text(UiText::MaName), true);
         entry->chart = chart;
         if (!ChartPeriod::isValid(timeType))
             timeType = ChartPeriod::M1;
@@ -240,6 +271,26 @@ void TEVCLIENT_DataManager::updateAllWidgets(bool rebuild)
         if (entry->chart)
             entry->chart->needUpdate(rebuild);
     }
+}
+
+void TEVCLIENT_DataManager::updateAllWidgetsStyleSheet()
+{
+    const QString sheet = chartStyleSheet();
+    for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
+        if (entry->chart)
+            entry->chart->setStyleSheet(sheet);
+    }
+}
+
+QString TEVCLIENT_DataManager::chartStyleSheet() const
+{
+    return QStringLiteral("color:") + getColor(TEVCLIENT_ColorTable::Text).name() + QLatin1Char(';');
+}
+
+const QColor& TEVCLIENT_DataManager::getColor(int index) const
+{
+    static const QColor invalid;
+    return m_colorTable ? m_colorTable->getColor(index) : invalid;
 }
 
 void TEVCLIENT_DataManager::setFocusWidget(TEVCLIENT_GraphWidget* chart)

@@ -1,104 +1,171 @@
 #include "TEVCLIENT_GraphWidget.h"
 
+#include "ChartSettingsFile.h"
+#include "ConfigFolder.h"
 #include "GraphRequest.h"
+#include "TEVCLIENT_AnalysisAlgorithmsPool.h"
+#include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_FlowingWidget.h"
+#include "TEVCLIENT_IndicantInterface.h"
+#include "TEVCLIENT_IndicantList.h"
+#include "TEVCLIENT_SpliterHelper.h"
 
 #include <QCloseEvent>
-#include <QtEndian>
-#include <cstring>
+#include <QCursor>
+#include <QDebug>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+#include <cmath>
 
 namespace {
-// Places of the fields in the settings word.
-const int kGraphTypeShift = 8;
-const quint32 kGraphTypeMask = 0xFu << kGraphTypeShift;
-const int kTimeTypeShift = 12;
-const quint32 kTimeTypeMask = 0x1Fu << kTimeTypeShift;
-const int kSizeShift = 17;
-const quint32 kSizeMask = 0xFu << kSizeShift;
-const int kCciShift = 24;
-const quint32 kCciMask = 0xFFu << kCciShift;
-const int kDefaultSize = 2;
-const int kDefaultCci = 14;
-
 const int kRepaintDelayMs = 50;
 const int kDebugRepaintMs = 200;
 const int kWaitingRepaintMs = 500;
+const int kMinimumHeight = 144;
+const int kHitTolerance = 4;  // pixels between a series and the mouse
+
+// Per size index: pixels between candle centres, candle half width, pen width.
+struct SizeRow
+{
+    int space;
+    int halfWidth;
+    int lineWidth;
+};
+const SizeRow kSizes[TEVCLIENT_ChartSettings::kSizeCount] = {
+    {1, 0, 1}, {2, 0, 1}, {4, 1, 1}, {8, 2, 1}, {16, 4, 2}, {32, 11, 2},
+};
+
+// The pane splitter of a chart: price, volume and indicator panes.
+const QList<int> kPaneMinimums{80, 120, 120};
+const QList<int> kPaneMaximums{16777215, 200, 200};
 }
 
 TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     : QWidget(parent)
 {
-    std::memset(m_settings, 0, sizeof m_settings);
+    TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
+    m_indicants = new TEVCLIENT_IndicantList(this);
     setAttribute(Qt::WA_MouseTracking);
-    setMinimumHeight(144);
+    setMinimumHeight(kMinimumHeight);
+
+    m_panelHost = new QWidget(this);
+    auto* panels = new QVBoxLayout(m_panelHost);
+    panels->setSpacing(1);
+    panels->addItem(new QSpacerItem(200, 200, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    panels->setContentsMargins(9, 1, 9, 9);
+    m_panelHost->setMouseTracking(true);
+
     m_repaintTimer.setSingleShot(true);
-    connect(&m_repaintTimer, SIGNAL(timeout()), this, SLOT(update()));
+    connect(&m_repaintTimer, &QTimer::timeout, this, QOverload<>::of(&QWidget::update));
+    if (manager)
+        setStyleSheet(manager->chartStyleSheet());
     resize(600, 400);
     m_debugTimer.setInterval(kDebugRepaintMs);
-    connect(&m_debugTimer, SIGNAL(timeout()), this, SLOT(update()));
-    const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
+    connect(&m_debugTimer, &QTimer::timeout, this, QOverload<>::of(&QWidget::update));
+
+    for (int type = 0; type < ChartPeriod::Count; ++type)
+        m_pools.append(new TEVCLIENT_AnalysisAlgorithmsPool(this));
+
     if (manager && (manager->flags() & TEVCLIENT_DataManager::FlagHideGrid))
-        setSettingsWord(settingsWord() | GridHidden);
-    connect(&m_waitTimer, SIGNAL(timeout()), this, SLOT(update()));
-    m_waitTimer.start(kWaitingRepaintMs);
+        m_settings.setBit(TEVCLIENT_ChartSettings::GridHidden, true);
+
+    connect(&m_waitTimer, &QTimer::timeout, this, QOverload<>::of(&QWidget::update));
+    // The waiting texts animate only while the graph link is down; the data
+    // manager starts and stops the timer as the link changes.
+    const TEVCLIENT_DataInterface* link = TEVCLIENT_DataManager::currentLink();
+    if (!link || !link->isConnected())
+        m_waitTimer.start(kWaitingRepaintMs);
+
+    m_splitter = new TEVCLIENT_SpliterHelper(kPaneMinimums, kPaneMaximums, this);
+    connect(m_splitter, &TEVCLIENT_SpliterHelper::signal_NeedUpdate, this, &TEVCLIENT_GraphWidget::slot_NeedUpdate);
+    m_splitter->setItemVisible(VolumePane, false);
+    m_splitter->setItemVisible(IndicatorPane, false);
 }
 
-TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget() = default;
-
-quint32 TEVCLIENT_GraphWidget::settingsWord() const
+TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget()
 {
-    return qFromLittleEndian<quint32>(m_settings);
+    // A chart deleted without its close event (its window deleted, or the
+    // program ending with charts open) still keeps its settings and leaves
+    // no pointer to itself behind.
+    if (!m_closed) {
+        saveSettings();
+        TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
+        tProductEntry* entry = manager ? manager->product(m_code) : nullptr;
+        if (entry && entry->chart == this) {
+            entry->chart = nullptr;
+            if (m_cache)
+                m_cache->deleteCache();
+        }
+    }
+    m_cache = nullptr;
+    qDeleteAll(m_pools);
+    m_pools.clear();
+    delete m_indicants;
+    m_indicants = nullptr;
+    m_rememberedSub = nullptr;
+    delete m_splitter;
+    m_splitter = nullptr;
+    delete m_image;
+    m_image = nullptr;
 }
 
-void TEVCLIENT_GraphWidget::setSettingsWord(quint32 word)
-{
-    qToLittleEndian<quint32>(word, m_settings);
-}
+// --- Settings file -------------------------------------------------------------
 
-int TEVCLIENT_GraphWidget::getTimeType() const
+QString TEVCLIENT_GraphWidget::settingsFilePath() const
 {
-    return static_cast<int>((settingsWord() & kTimeTypeMask) >> kTimeTypeShift);
-}
-
-int TEVCLIENT_GraphWidget::getGraphType() const
-{
-    return static_cast<int>((settingsWord() & kGraphTypeMask) >> kGraphTypeShift);
-}
-
-int TEVCLIENT_GraphWidget::sizeIndex() const
-{
-    return static_cast<int>((settingsWord() & kSizeMask) >> kSizeShift);
-}
-
-void TEVCLIENT_GraphWidget::applyDefaultSettings()
-{
-    static const unsigned char bytes[] = {12, 26, 9, 20, 2, 10, 10, 50, 10, 21};
-    std::memcpy(m_settings + 4, bytes, sizeof bytes);
-    static const quint16 words[] = {5, 10, 22, 66, 135, 270, 4, 6, 9, 13, 18, 24, 6, 12, 24, 12, 6};
-    for (size_t i = 0; i < sizeof words / sizeof words[0]; ++i)
-        qToLittleEndian<quint16>(words[i], m_settings + 16 + 2 * i);
-    quint32 word = settingsWord();
-    word = (word & ~kSizeMask) | (quint32(kDefaultSize) << kSizeShift);
-    word = (word & ~kCciMask) | (quint32(kDefaultCci) << kCciShift);
-    setSettingsWord(word);
+    return ChartSettingsFile::path(m_code);
 }
 
 void TEVCLIENT_GraphWidget::serialize(bool save)
 {
-    // The chart's settings file is not kept yet: loading gives the defaults
-    // and saving keeps nothing.
-    if (!save)
-        applyDefaultSettings();
+    if (save)
+        saveSettings();
+    else
+        loadSettings();
 }
 
-void TEVCLIENT_GraphWidget::setIndicantVisible(const QString& name, bool visible)
+void TEVCLIENT_GraphWidget::saveSettings()
 {
-    // The chart has no indicators yet.
-    Q_UNUSED(name);
-    Q_UNUSED(visible);
+    const QString path = settingsFilePath();
+    if (path.isEmpty())
+        return;
+    QMap<QString, int> visibility;
+    for (const TEVCLIENT_IndicantInterface* item : m_indicants->items())
+        visibility.insert(item->name(), item->isVisible() ? 1 : 0);
+    ConfigFolder::writeWhole(path, ChartSettingsFile::encode(m_settings, visibility));
 }
+
+void TEVCLIENT_GraphWidget::loadSettings()
+{
+    const QString path = settingsFilePath();
+    QFile file(path);
+    TEVCLIENT_ChartSettings loaded;
+    QMap<QString, int> visibility;
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)
+        || !ChartSettingsFile::decode(file.readAll(), loaded, visibility)) {
+        m_settings.applyDefaults();
+        return;
+    }
+    m_settings = loaded;
+    m_settings.sanitizeLoaded();
+    for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        const auto it = visibility.constFind(item->name());
+        if (it == visibility.constEnd())
+            continue;
+        const bool visible = it.value() != 0;
+        item->setFlag(TEVCLIENT_IndicantInterface::Visible, visible);
+        setFlowingWidgetVisible(item, visible);
+    }
+}
+
+// --- Period, graph type, size ----------------------------------------------------
 
 void TEVCLIENT_GraphWidget::setTimeType(int type)
 {
@@ -112,7 +179,7 @@ void TEVCLIENT_GraphWidget::setTimeType(int type)
     if (type != current && m_cache && current >= 0 && current < entry->caches.size())
         entry->caches[current].deleteCache();
 
-    setSettingsWord((settingsWord() & ~kTimeTypeMask) | (quint32(type) << kTimeTypeShift));
+    m_settings.setTimeType(type);
     needUpdate(true);
 
     m_cache = &entry->caches[type];
@@ -121,13 +188,102 @@ void TEVCLIENT_GraphWidget::setTimeType(int type)
         entry->chart->setWindowTitle(m_code + QStringLiteral(" - ") + ChartPeriod::name(type));
     tryGetData();
     resetAnchor();
+    if (type == ChartPeriod::S1)
+        m_splitter->setItemVisible(IndicatorPane, false);
     emit manager->signal_GraphTypeChanged(this, getGraphType(), type);
 }
+
+void TEVCLIENT_GraphWidget::setGraphType(GRAPH_TYPE type)
+{
+    if (type < GRAPH_CANDLE || type > GRAPH_LINE || type == getGraphType())
+        return;
+    m_settings.setGraphType(type);
+    if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance())
+        emit manager->signal_GraphTypeChanged(this, type, getTimeType());
+    needUpdate(true);
+}
+
+namespace {
+const SizeRow& sizeRow(int timeType, int sizeIndex)
+{
+    if (timeType == ChartPeriod::S1)
+        return kSizes[0];
+    if (sizeIndex < 0 || sizeIndex >= TEVCLIENT_ChartSettings::kSizeCount)
+        sizeIndex = TEVCLIENT_ChartSettings::kDefaultSizeIndex;
+    return kSizes[sizeIndex];
+}
+}
+
+int TEVCLIENT_GraphWidget::getSpace() const
+{
+    return sizeRow(getTimeType(), sizeIndex()).space;
+}
+
+int TEVCLIENT_GraphWidget::getHalfWidth() const
+{
+    return sizeRow(getTimeType(), sizeIndex()).halfWidth;
+}
+
+int TEVCLIENT_GraphWidget::getLineWidth() const
+{
+    return sizeRow(getTimeType(), sizeIndex()).lineWidth;
+}
+
+bool TEVCLIENT_GraphWidget::canChangeSize(int step) const
+{
+    return unsigned(sizeIndex() + step) < unsigned(TEVCLIENT_ChartSettings::kSizeCount);
+}
+
+// --- Switches ----------------------------------------------------------------------
+
+bool TEVCLIENT_GraphWidget::setHiddenBit(quint32 bit, bool show)
+{
+    if (m_settings.testBit(bit) == !show)
+        return false;
+    m_settings.setBit(bit, !show);
+    needUpdate(true);
+    return true;
+}
+
+void TEVCLIENT_GraphWidget::showGrid(bool show)
+{
+    setHiddenBit(TEVCLIENT_ChartSettings::GridHidden, show);
+}
+
+void TEVCLIENT_GraphWidget::showCross(bool show)
+{
+    if (show) {
+        QSharedPointer<tAtom> under = getAtomFromXPos(mapFromGlobal(QCursor::pos()).x());
+        if (!under && !m_visible.isEmpty())
+            under = m_visible.last();
+        setHovered(under);
+    }
+    setHiddenBit(TEVCLIENT_ChartSettings::CrossHidden, show);
+}
+
+void TEVCLIENT_GraphWidget::showCurPriceLine(bool show)
+{
+    setHiddenBit(TEVCLIENT_ChartSettings::PriceLineHidden, show);
+}
+
+void TEVCLIENT_GraphWidget::setExactConverterFlag(bool on)
+{
+    m_settings.setBit(TEVCLIENT_ChartSettings::ExactScroll, on);
+}
+
+void TEVCLIENT_GraphWidget::setHovered(const QSharedPointer<tAtom>& atom)
+{
+    const QSharedPointer<tAtom> previous = m_hovered;
+    m_hovered = atom;
+    emit signal_UnderMouseItemChanged(m_hovered, previous);
+}
+
+// --- Repainting and data -----------------------------------------------------------
 
 void TEVCLIENT_GraphWidget::needUpdate(bool invalidate)
 {
     if (invalidate)
-        setSettingsWord(settingsWord() & ~BufferValid);
+        m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
     if (!m_repaintTimer.isActive())
         m_repaintTimer.start(kRepaintDelayMs);
 }
@@ -150,10 +306,9 @@ void TEVCLIENT_GraphWidget::tryGetData()
         needUpdate(true);
         break;
     case TEVCLIENT_DataAtom::RequestReceived:
-        if (settingsWord() & (KeyScrolling | DragScrolling)) {
+        if (m_settings.testBit(TEVCLIENT_ChartSettings::KeyScrolling | TEVCLIENT_ChartSettings::DragScrolling)) {
             const auto& atoms = m_cache->atoms();
-            const QDateTime end =
-                atoms.isEmpty() ? QDateTime::currentDateTime() : atoms.constBegin().key();
+            const LocalInstant end = atoms.isEmpty() ? LocalInstant::currentTime() : atoms.constBegin().key();
             link->sendRequest(GraphRequest::page(m_code, type, end));
             m_cache->setRequestState(TEVCLIENT_DataAtom::RequestPageSent);
             needUpdate(true);
@@ -166,12 +321,8 @@ void TEVCLIENT_GraphWidget::tryGetData()
 
 void TEVCLIENT_GraphWidget::setScrollingFlags(bool dragging, bool keyScrolling)
 {
-    quint32 word = settingsWord() & ~(DragScrolling | KeyScrolling);
-    if (dragging)
-        word |= DragScrolling;
-    if (keyScrolling)
-        word |= KeyScrolling;
-    setSettingsWord(word);
+    m_settings.setBit(TEVCLIENT_ChartSettings::DragScrolling, dragging);
+    m_settings.setBit(TEVCLIENT_ChartSettings::KeyScrolling, keyScrolling);
 }
 
 void TEVCLIENT_GraphWidget::resetAnchor()
@@ -179,10 +330,292 @@ void TEVCLIENT_GraphWidget::resetAnchor()
     m_anchor.reset();
 }
 
+void TEVCLIENT_GraphWidget::updateOnScreenData()
+{
+    // Stub until the chart's geometry lands: the visible window is not built yet.
+}
+
+// --- Geometry (stubs until the chart's geometry and painting land) ---------------
+
+QRect& TEVCLIENT_GraphWidget::getRect(int pane, bool recompute)
+{
+    Q_UNUSED(recompute);
+    static QRect outside;
+    if (pane < 0 || pane >= PaneCount) {
+        outside = QRect();
+        return outside;
+    }
+    return m_rects[pane];
+}
+
+QRect TEVCLIENT_GraphWidget::getBottomRect()
+{
+    const int last = m_splitter->getLastVisibleItem();
+    return last >= 0 && last < PaneCount ? m_rects[last] : QRect();
+}
+
+bool TEVCLIENT_GraphWidget::getYPosFromValue(double value, int& y) const
+{
+    if (std::fabs(m_priceUnit) <= 1e-12)
+        return false;
+    y = static_cast<int>(std::floor((m_priceTop - value) / m_priceUnit));
+    return true;
+}
+
+bool TEVCLIENT_GraphWidget::getYValueFromPos(int y, double& value) const
+{
+    value = m_priceTop - y * m_priceUnit;
+    return true;
+}
+
+bool TEVCLIENT_GraphWidget::getTimeFromXPos(int x, QDateTime& time)
+{
+    // Stub until the chart's geometry lands.
+    Q_UNUSED(x);
+    Q_UNUSED(time);
+    return false;
+}
+
+bool TEVCLIENT_GraphWidget::getXPosFromTime(const QDateTime& time, int& x)
+{
+    // Stub until the chart's geometry lands.
+    Q_UNUSED(time);
+    Q_UNUSED(x);
+    return false;
+}
+
+QSharedPointer<tAtom> TEVCLIENT_GraphWidget::getAtomFromXPos(int x, int* centreX)
+{
+    // Stub until the chart's geometry lands.
+    Q_UNUSED(x);
+    Q_UNUSED(centreX);
+    return QSharedPointer<tAtom>();
+}
+
+void TEVCLIENT_GraphWidget::setPainterTransForExactScroll(QPainter& painter, bool recompute)
+{
+    // Stub until the chart's scrolling lands: no translation.
+    Q_UNUSED(painter);
+    Q_UNUSED(recompute);
+}
+
+void TEVCLIENT_GraphWidget::setSubChartScale(double topValue, double unitsPerPixel)
+{
+    m_subTop = topValue;
+    m_subUnit = unitsPerPixel;
+}
+
+// --- Indicators ----------------------------------------------------------------------
+
+void TEVCLIENT_GraphWidget::setIndicantVisible(const QString& name, bool visible)
+{
+    // A copy: showing one sub-chart indicator changes others while we walk.
+    const QList<TEVCLIENT_IndicantInterface*> items = m_indicants->items();
+    for (TEVCLIENT_IndicantInterface* item : items) {
+        if (!item->parent() && item->name() == name)
+            setIndicantVisible(item, visible);
+    }
+}
+
+void TEVCLIENT_GraphWidget::setIndicantVisible(TEVCLIENT_IndicantInterface* indicator, bool visible)
+{
+    if (!indicator || !indicator->setVisible(visible))
+        return;
+    if (indicator->parent() || !indicator->testFlag(TEVCLIENT_IndicantInterface::SubChart)) {
+        if (!visible)
+            indicator->setFlag(TEVCLIENT_IndicantInterface::Selected, false);
+    } else {
+        if (visible) {
+            // One sub-chart indicator at a time.
+            for (TEVCLIENT_IndicantInterface* other : m_indicants->items()) {
+                if (other != indicator && !other->parent()
+                    && other->testFlag(TEVCLIENT_IndicantInterface::SubChart) && other->isVisible())
+                    other->setVisible(false);
+            }
+        } else {
+            indicator->setFlag(TEVCLIENT_IndicantInterface::Selected, false);
+            m_rememberedSub = indicator;
+        }
+        m_splitter->setItemVisible(IndicatorPane, visible);
+    }
+    setFlowingWidgetVisible(indicator, visible);
+    needUpdate(true);
+}
+
+bool TEVCLIENT_GraphWidget::getIndicantVisible(const QString& name) const
+{
+    for (const TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        if (item->name() == name)
+            return item->isShown();
+    }
+    return false;
+}
+
+void TEVCLIENT_GraphWidget::getIndicantNames(QStringList& names) const
+{
+    names.clear();
+    for (const TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        if (!item->parent())
+            names.append(item->name());
+    }
+}
+
+void TEVCLIENT_GraphWidget::setFlowingWidgetVisible(TEVCLIENT_IndicantInterface* indicator, bool visible)
+{
+    if (!indicator)
+        return;
+    if (!visible) {
+        if (TEVCLIENT_FlowingWidget* panel = indicator->flowingWidget()) {
+            panel->deleteLater();
+            indicator->clearFlowingWidget();
+        }
+        return;
+    }
+    TEVCLIENT_FlowingWidget* panel = indicator->getFlowingWidget(this);
+    if (!panel)
+        return;
+    auto* layout = qobject_cast<QVBoxLayout*>(m_panelHost->layout());
+    if (layout && layout->indexOf(panel) < 0)
+        layout->insertWidget(0, panel);
+    panel->updateText(m_hovered.data());
+}
+
+void TEVCLIENT_GraphWidget::updateFlowingWidget()
+{
+    m_panelHost->setGeometry(getRect(PricePane, false));
+    m_settings.setBit(TEVCLIENT_ChartSettings::PanelGeometryValid, true);
+}
+
+TEVCLIENT_IndicantInterface* TEVCLIENT_GraphWidget::getIndicantFromPos(int x, int y)
+{
+    TEVCLIENT_IndicantInterface* best = nullptr;
+    int bestDistance = -1;
+    const bool paneShown = m_splitter->isItemVisible(IndicatorPane);
+    for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        if (item->testFlag(TEVCLIENT_IndicantInterface::Container)
+            || item->testFlag(TEVCLIENT_IndicantInterface::NotHitTestable) || !item->isShown()
+            || (item->isSubChart() && !paneShown))
+            continue;
+        double factor = 1.0;
+        const int itemY = item->getYPosFromXPos(x, this, &factor);
+        if (itemY < 0)
+            continue;
+        const int distance = static_cast<int>(std::fabs((itemY - y) * factor));
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = item;
+        }
+    }
+    qDebug() << "minH" << bestDistance << static_cast<void*>(best);
+    return best && bestDistance <= kHitTolerance ? best : nullptr;
+}
+
+void TEVCLIENT_GraphWidget::startIndicantSetting(const QString& name)
+{
+    for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        if (!item->testFlag(TEVCLIENT_IndicantInterface::HasSettings) || item->name() != name)
+            continue;
+        if (item->showSettingDialog(this)) {
+            serialize(true);
+            if (g_colorTable)
+                g_colorTable->save();
+            if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance())
+                manager->updateAllWidgets(true);
+        }
+        return;
+    }
+}
+
+// --- Drawing tools -------------------------------------------------------------------
+
+TEVCLIENT_AnalysisAlgorithmsPool* TEVCLIENT_GraphWidget::analysisPool(int timeType) const
+{
+    return timeType >= 0 && timeType < m_pools.size() ? m_pools.at(timeType) : nullptr;
+}
+
+void TEVCLIENT_GraphWidget::setAnalysisPool(int timeType, TEVCLIENT_AnalysisAlgorithmsPool* pool)
+{
+    if (timeType < 0 || timeType >= m_pools.size() || !pool || m_pools.at(timeType) == pool)
+        return;
+    delete m_pools.at(timeType);
+    m_pools[timeType] = pool;
+}
+
+void TEVCLIENT_GraphWidget::addContentMenu(QMenu& menu)
+{
+    if (TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(getTimeType()))
+        pool->addMenu(&menu);
+}
+
+void TEVCLIENT_GraphWidget::registerAAnalysisAlgorithm(int type)
+{
+    if (TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(getTimeType()))
+        pool->setCurrentType(type);
+}
+
+// --- Events --------------------------------------------------------------------------
+
+bool TEVCLIENT_GraphWidget::event(QEvent* event)
+{
+    // The drawing tools' share of the events comes with the chart's mouse handling.
+    return QWidget::event(event);
+}
+
+void TEVCLIENT_GraphWidget::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+}
+
+void TEVCLIENT_GraphWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TEVCLIENT_GraphWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void TEVCLIENT_GraphWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+}
+
+void TEVCLIENT_GraphWidget::keyPressEvent(QKeyEvent* event)
+{
+    QWidget::keyPressEvent(event);
+}
+
+void TEVCLIENT_GraphWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    QWidget::keyReleaseEvent(event);
+}
+
+void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent* event)
+{
+    // Stub until the chart's painting lands.
+    QWidget::paintEvent(event);
+}
+
+void TEVCLIENT_GraphWidget::resizeEvent(QResizeEvent* event)
+{
+    m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid | TEVCLIENT_ChartSettings::PanelGeometryValid, false);
+    QWidget::resizeEvent(event);
+}
+
 void TEVCLIENT_GraphWidget::closeEvent(QCloseEvent* event)
 {
-    serialize(true);
-    if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance())
-        manager->closeWidget(this);
+    if (!m_closed) {
+        serialize(true);
+        m_closed = true;
+        if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance())
+            manager->closeWidget(this);
+    }
     QWidget::closeEvent(event);
+}
+
+void TEVCLIENT_GraphWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Stub until the chart's context menu lands.
+    QWidget::contextMenuEvent(event);
 }

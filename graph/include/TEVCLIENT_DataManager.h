@@ -16,9 +16,13 @@
 #include <QVector>
 
 class ChartKeyboardRouter;
+class QColor;
 class QWidget;
+class TEVCLIENT_ColorCompleter;
+class TEVCLIENT_ColorTable;
 class TEVCLIENT_DataInterface;
 class TEVCLIENT_DebugLog;
+class TEVCLIENT_UiTexts;
 
 // The data manager's record of one commodity: its ten period caches, its
 // code, the name text of its last live price and its one chart (not owned).
@@ -50,8 +54,8 @@ public:
         FlagShowMa = 0x1,              // a new chart shows the moving average at once
         FlagHideGrid = 0x2,            // a new chart hides its grid
         FlagColorSet2 = 0x4,           // second default colour set
-        FlagDoubleClickVolume = 0x10,  // panes a double click in the price pane toggles
-        FlagDoubleClickIndicator = 0x20,
+        FlagNoIndicatorPane = 0x10,    // no indicator pane on a double click, no indicator menu
+        FlagVolumePaneOnDoubleClick = 0x20,  // a double click in the price pane may show the volume pane
         FlagColorSet3 = 0x40,          // third default colour set, no vertical grid lines
         FlagJsonReplies = 0x100,       // the graph link reads JSON text replies
         FlagTenPeriods = 0x200         // the period menu offers ten periods
@@ -64,8 +68,15 @@ public:
     static TEVCLIENT_DataManager* initGlobalDM(unsigned int flags);
     // Deletes the manager held in mGlobalDM, when there is one, and clears the pointer.
     static void deleteGlobalDM();
+    // The server's clock: UTC+8 wall-clock time counted as UTC.
+    static constexpr qint64 kServerClockOffsetSecs = 28800;
     // Server time: seconds * 1000 - 28800000 milliseconds since the epoch.
     static void getDatetime(unsigned long long seconds, QDateTime& out);
+    // The same instant without a date-time, its local offset found through
+    // `maker`; null beyond the year 9999.
+    static LocalInstant serverTime(unsigned long long seconds, LocalInstantMaker& maker);
+    // The server's wall-clock seconds of an instant (inverse of serverTime).
+    static qint64 serverSeconds(const LocalInstant& time) { return time.utcSecs() + kServerClockOffsetSecs; }
     // The graph link the charts send their requests through; null without one.
     static TEVCLIENT_DataInterface* currentLink();
 
@@ -96,6 +107,13 @@ public:
     int keyboardGetterCount() const { return m_keyboardGetters; }
     // needUpdate(rebuild) on every open chart.
     void updateAllWidgets(bool rebuild);
+    // Gives every open chart the text colour of the colour table.
+    void updateAllWidgetsStyleSheet();
+    // The colour table's scheme colour 0..7; a shared invalid colour otherwise.
+    const QColor& getColor(int index) const;
+    TEVCLIENT_ColorTable* colorTable() const { return m_colorTable; }
+    // The style sheet that gives a chart the text colour.
+    QString chartStyleSheet() const;
 
     int openTime() const { return m_openTime; }
     int openSpan() const { return m_openSpan; }
@@ -125,10 +143,15 @@ private:
     friend class TEVCLIENT_KeyboardGetter;
     void keyboardGetterAdded();
     void keyboardGetterRemoved();
+    // Every cache back to "nothing requested"; open charts wait for the link.
+    void resetRequests();
 
     QMap<QString, QSharedPointer<tProductEntry>> m_products;
     TEVCLIENT_DataInterface* m_link = nullptr;
+    TEVCLIENT_ColorTable* m_colorTable = nullptr;
+    TEVCLIENT_UiTexts* m_uiTexts = nullptr;
     QWidget* m_mainWindow = nullptr;
+    TEVCLIENT_ColorCompleter* m_colorCompleter = nullptr;
     unsigned int m_flags = 0;
     TEVCLIENT_DebugLog* m_debugLog = nullptr;
     QPointer<TEVCLIENT_GraphWidget> m_focusWidget;

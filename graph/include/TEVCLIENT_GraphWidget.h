@@ -1,55 +1,85 @@
 #pragma once
 
+#include "TEVCLIENT_ChartSettings.h"
 #include "TEVCLIENT_DataTypes.h"
 #include "TevClientGraph_global.h"
 
+#include <QDateTime>
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
 
+class QImage;
+class QMenu;
+class QPainter;
+class TEVCLIENT_AnalysisAlgorithmsPool;
 class TEVCLIENT_DataAtom;
+class TEVCLIENT_IndicantInterface;
+class TEVCLIENT_IndicantList;
+class TEVCLIENT_SpliterHelper;
 
 // The chart window of one commodity. The data manager creates it (at most
 // one per commodity) and the client's chart area shows it in a sub-window.
+// Nearly all of its state lives in the 52-byte settings block, which the
+// chart keeps per commodity in "W<code>Settings.dat".
 class TEVCLIENT_EXPORT TEVCLIENT_GraphWidget : public QWidget
 {
     Q_OBJECT
 public:
     enum GRAPH_TYPE { GRAPH_CANDLE = 0, GRAPH_BAMBOO = 1, GRAPH_LINE = 2 };
-
-    // Bits of the settings word.
-    enum SettingsBit : quint32 {
-        BufferValid = 0x1,
-        PanelGeometryValid = 0x2,
-        GridHidden = 0x4,
-        CrossHidden = 0x8,
-        PriceLineHidden = 0x10,
-        DragScrolling = 0x20,
-        KeyScrolling = 0x40,
-        ExactScroll = 0x80
-    };
-    static const int kSettingsSize = 52;
+    // Panes of the splitter.
+    enum Pane { PricePane = 0, VolumePane = 1, IndicatorPane = 2, PaneCount = 3 };
+    typedef TEVCLIENT_ChartSettings::Param Param;
 
     explicit TEVCLIENT_GraphWidget(QWidget* parent = nullptr);
+    // Saves the settings and forgets the chart in its product entry when it
+    // goes without a close event; deletes what it owns.
     ~TEVCLIENT_GraphWidget() override;
 
     void setProductCode(const QString& code) { m_code = code; }
     const QString& productCode() const { return m_code; }
 
-    // true writes the chart's settings, false reads them or applies the defaults.
+    // --- Settings file and settings block -----------------------------------
+    // true writes "W<code>Settings.dat", false reads it or applies the defaults.
     void serialize(bool save);
-    void setIndicantVisible(const QString& name, bool visible);
+    // The settings file of this chart; empty for a code that cannot name a
+    // file of its own (a path separator or "..").
+    QString settingsFilePath() const;
+    const TEVCLIENT_ChartSettings& settings() const { return m_settings; }
+    quint32 settingsWord() const { return m_settings.word(); }
+    // Indicator parameters in the settings block.
+    int getParam(Param p) const { return m_settings.param(p); }
+    void setParam(Param p, int value) { m_settings.setParam(p, value); }
 
+    // --- Period, graph type, size -------------------------------------------
     // Shows the period 0..9 (others are ignored): swaps the old cache out,
     // opens the new one and asks for its history.
     void setTimeType(int type);
-    int getTimeType() const;
-    int getGraphType() const;
-    int sizeIndex() const;
-    quint32 settingsWord() const;
+    int getTimeType() const { return m_settings.timeType(); }
+    int getGraphType() const { return m_settings.graphType(); }
+    void setGraphType(GRAPH_TYPE type);
+    int sizeIndex() const { return m_settings.sizeIndex(); }
+    // Pixels between candle centres, candle half width and pen width of the
+    // size index (the intraday chart always uses the smallest size).
+    int getSpace() const;
+    int getHalfWidth() const;
+    int getLineWidth() const;
+    // True when the size index moved by step stays within 0..5.
+    bool canChangeSize(int step) const;
 
+    // --- Switches -----------------------------------------------------------
+    void showGrid(bool show);
+    void showCross(bool show);
+    void showCurPriceLine(bool show);
+    void setExactConverterFlag(bool on);
+
+    // --- Repainting and data ------------------------------------------------
     // Marks the image invalid (when asked) and repaints within 50 ms.
     void needUpdate(bool invalidate);
     // Sends the history request of the current period when one is due.
@@ -59,17 +89,72 @@ public:
     void setScrollingFlags(bool dragging, bool keyScrolling);
     // Drops the scroll anchor: the chart follows the newest candle again.
     void resetAnchor();
+    // The visible window of candles from the current cache.
+    void updateOnScreenData();
 
+    // --- Geometry -----------------------------------------------------------
+    // Rectangle of pane 0..2, recomputed from the splitter when asked.
+    QRect& getRect(int pane, bool recompute);
+    QRect getBottomRect();
+    // Price pane row of a value; false without a price scale.
+    bool getYPosFromValue(double value, int& y) const;
+    // Price of a price pane row; always true.
+    bool getYValueFromPos(int y, double& value) const;
+    bool getTimeFromXPos(int x, QDateTime& time);
+    bool getXPosFromTime(const QDateTime& time, int& x);
+    QSharedPointer<tAtom> getAtomFromXPos(int x, int* centreX = nullptr);
+    // Translates the painter by the exact-scroll offset while scrolling.
+    void setPainterTransForExactScroll(QPainter& painter, bool recompute);
+
+    // --- Indicators ---------------------------------------------------------
+    void setIndicantVisible(const QString& name, bool visible);
+    void setIndicantVisible(TEVCLIENT_IndicantInterface* indicator, bool visible);
+    bool getIndicantVisible(const QString& name) const;
+    void getIndicantNames(QStringList& names) const;
+    void setFlowingWidgetVisible(TEVCLIENT_IndicantInterface* indicator, bool visible);
+    // Places the panel host on the price pane.
+    void updateFlowingWidget();
+    TEVCLIENT_IndicantInterface* getIndicantFromPos(int x, int y);
+    // Runs the settings dialog of the first indicator of that name that has
+    // one; on acceptance saves the settings and colours and repaints all charts.
+    void startIndicantSetting(const QString& name);
+
+    // --- Drawing tools ------------------------------------------------------
+    // The current period's tool pool adds its menu / arms a tool type.
+    void addContentMenu(QMenu& menu);
+    void registerAAnalysisAlgorithm(int type);
+    // The tool pool of a period; null outside 0..9.
+    TEVCLIENT_AnalysisAlgorithmsPool* analysisPool(int timeType) const;
+    // Replaces the pool of a period (the chart owns it; the old one is deleted).
+    void setAnalysisPool(int timeType, TEVCLIENT_AnalysisAlgorithmsPool* pool);
+
+    // --- What indicators and tools read -------------------------------------
     TEVCLIENT_DataAtom* currentCache() const { return m_cache; }
     const QVector<QSharedPointer<tAtom>>& visibleAtoms() const { return m_visible; }
     const QVector<QSharedPointer<tAtom>>& warmUpAtoms() const { return m_warmUp; }
     QSharedPointer<tScrollAnchor> anchor() const { return m_anchor; }
+    // x of the centre of the first visible candle.
+    quint16 firstCandleX() const { return m_firstX; }
+    double priceTopValue() const { return m_priceTop; }
+    double priceUnitsPerPixel() const { return m_priceUnit; }
+    // The indicator pane's scale, written by the indicators' range step.
+    double subChartTopValue() const { return m_subTop; }
+    double subChartUnitsPerPixel() const { return m_subUnit; }
+    void setSubChartScale(double topValue, double unitsPerPixel);
+    TEVCLIENT_IndicantInterface* rememberedSubChartIndicant() const { return m_rememberedSub; }
+    void setRememberedSubChartIndicant(TEVCLIENT_IndicantInterface* indicator) { m_rememberedSub = indicator; }
+    QSharedPointer<tAtom> hoveredAtom() const { return m_hovered; }
+    TEVCLIENT_IndicantList* indicantList() const { return m_indicants; }
+    QWidget* panelHost() const { return m_panelHost; }
+    TEVCLIENT_SpliterHelper* splitter() const { return m_splitter; }
 
     // The waiting timer repaints the chart's waiting texts while the link is down.
     void startWaitingTimer(int ms) { m_waitTimer.start(ms); }
     void stopWaitingTimer() { m_waitTimer.stop(); }
     bool isWaiting() const { return m_waitTimer.isActive(); }
     bool repaintPending() const { return m_repaintTimer.isActive(); }
+    // The data manager goes before the chart: its caches are gone.
+    void detachFromCache() { m_cache = nullptr; }
 
 signals:
     void signal_UnderMouseItemChanged(QSharedPointer<tAtom> current, QSharedPointer<tAtom> previous);
@@ -78,19 +163,52 @@ protected slots:
     void slot_NeedUpdate();
 
 protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void setSettingsWord(quint32 word);
-    void applyDefaultSettings();
+    // Sets a "hidden" bit; true when it changed (and the image was invalidated).
+    bool setHiddenBit(quint32 bit, bool show);
+    void setHovered(const QSharedPointer<tAtom>& atom);
+    void saveSettings();
+    void loadSettings();
 
     TEVCLIENT_DataAtom* m_cache = nullptr;
     QTimer m_repaintTimer;
-    unsigned char m_settings[kSettingsSize];
+    TEVCLIENT_ChartSettings m_settings;
     QTimer m_debugTimer;
     QTimer m_waitTimer;
     QString m_code;
     QVector<QSharedPointer<tAtom>> m_visible;
     QVector<QSharedPointer<tAtom>> m_warmUp;
+    quint16 m_firstX = 0;
+    quint16 m_highestIndex = 0;
+    quint16 m_lowestIndex = 0;
+    double m_priceTop = 0.0;
+    double m_priceUnit = 0.0;
+    double m_volumeTop = 0.0;
+    double m_volumeUnit = 0.0;
+    double m_subTop = 0.0;
+    double m_subUnit = 0.0;
+    int m_exactOffset = 0;
+    QSharedPointer<tAtom> m_hovered;
     QSharedPointer<tScrollAnchor> m_anchor;
+    TEVCLIENT_SpliterHelper* m_splitter = nullptr;
+    QList<TEVCLIENT_AnalysisAlgorithmsPool*> m_pools;  // index = time type
+    TEVCLIENT_IndicantList* m_indicants = nullptr;
+    QImage* m_image = nullptr;
+    QRect m_rects[PaneCount];
+    QWidget* m_panelHost = nullptr;
+    TEVCLIENT_IndicantInterface* m_rememberedSub = nullptr;
+    QPoint m_lastMousePoint;
+    bool m_closed = false;  // the close event saved the settings and handed the chart back
 };

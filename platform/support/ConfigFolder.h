@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The configuration folder that the client, the charting library and the
@@ -15,4 +16,8 @@ QString root();
 QString configDir();
 // Creates `path` (and its parents) when it does not exist; true when it exists afterwards.
 bool ensureExists(const QString& path);
+// Writes a file whole or not at all: its folder is created when missing, the
+// bytes go to a temporary file that replaces the old one only when every
+// byte was written (a short write, say on a full disk, keeps the old file).
+bool writeWhole(const QString& path, const QByteArray& bytes);
 }

@@ -41,7 +41,11 @@ void ModalAnswerer::poll()
             box->done(0);
     }
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->done(0);
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            if (m_dialogHandler && !qobject_cast<QMessageBox*>(dialog))
+                m_dialogHandler(dialog);
+            else
+                dialog->done(0);
+        }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 // Answers modal boxes in tests: while it lives, it polls for an active modal
@@ -29,6 +30,9 @@ public:
     void clear() { m_boxes.clear(); }
     // The button to press on a message box that has it (Ok by default).
     void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
+    // Hands each modal dialog (not message box) to `handler` instead of
+    // rejecting it; the handler must end the dialog (accept, reject, done).
+    void setDialogHandler(std::function<void(QDialog*)> handler) { m_dialogHandler = std::move(handler); }
 
     // Runs for each box just before it is answered, while it is still open.
     void setBeforeAnswer(std::function<void(QMessageBox*)> hook) { m_beforeAnswer = std::move(hook); }
@@ -41,4 +45,5 @@ private:
     QList<Box> m_boxes;
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
     std::function<void(QMessageBox*)> m_beforeAnswer;
+    std::function<void(QDialog*)> m_dialogHandler;
 };

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "TEVCLIENT_DataTypes.h"
+#include "TevClientGraph_global.h"
+
+#include <QSharedPointer>
+#include <QTimer>
+#include <QWidget>
+
+class TEVCLIENT_GraphWidget;
+class TEVCLIENT_IndicantInterface;
+namespace Ui {
+class TEVCLIENT_FlowingWidget;
+}
+
+// A main-pane indicator's floating value panel, laid over the top of the
+// chart's price pane: caption, parameters and the values at the hovered
+// candle, coalesced to at most one update per 200 ms.
+class TEVCLIENT_EXPORT TEVCLIENT_FlowingWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    TEVCLIENT_FlowingWidget(TEVCLIENT_IndicantInterface* indicator, TEVCLIENT_GraphWidget* chart);
+    ~TEVCLIENT_FlowingWidget() override;
+
+    // Called after every change of the hovered candle; empty here.
+    virtual void underMouseItemChanged();
+    // Rebuilds the label for a candle (may be null); empty here.
+    virtual void updateText(tAtom* atom);
+
+    TEVCLIENT_IndicantInterface* indicator() const { return m_indicator; }
+    TEVCLIENT_GraphWidget* chart() const { return m_chart; }
+    bool isCompact() const { return (m_flags & kCompact) != 0; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+protected slots:
+    void slot_UnderMouseItemChanged(QSharedPointer<tAtom> current, QSharedPointer<tAtom> previous);
+    void slot_UpdateUi();
+
+private slots:
+    void on_but_close_clicked();
+    void on_but_size_clicked();
+
+protected:
+    static constexpr quint8 kCompact = 0x01;
+
+    QTimer m_timer;
+    QSharedPointer<tAtom> m_current;
+    Ui::TEVCLIENT_FlowingWidget* m_ui = nullptr;
+    TEVCLIENT_IndicantInterface* m_indicator = nullptr;
+    TEVCLIENT_GraphWidget* m_chart = nullptr;
+    quint8 m_flags = 0;
+};
