@@ -48,4 +48,12 @@ qint64 units(double price, int decimals)
         return std::isnan(scaled) ? 0 : (scaled > 0 ? Q_INT64_C(9000000000000000000) : -Q_INT64_C(9000000000000000000));
     return qint64(scaled);
 }
+
+double round(double price, int decimals)
+{
+    if (!std::isfinite(price))
+        return price;
+    const double scale = std::pow(10.0, qBound(0, decimals, kMaxPriceDecimals));
+    return std::round(price * scale) / scale;
+}
 }

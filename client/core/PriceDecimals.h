@@ -21,4 +21,7 @@ QString text(const QString& code, double price);
 // The price in whole units of the last decimal: round(price * 10^decimals).
 // Prices compared in these units agree with what the windows show.
 qint64 units(double price, int decimals);
+// price rounded to decimals (clamped as above), half away from zero; a
+// price that is not finite comes back as it is.
+double round(double price, int decimals);
 }

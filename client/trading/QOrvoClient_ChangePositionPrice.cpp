@@ -1,6 +1,6 @@
 #include "QOrvoClient_ChangePositionPrice.h"
 
-#include "BoxQueue.h"
+#include "WindowBoxes.h"
 #include "ClientGlobals.h"
 #include "PriceDecimals.h"
 #include "QOrvoClient_MainWindow.h"
@@ -39,8 +39,7 @@ QOrvoClient_ChangePositionPrice::QOrvoClient_ChangePositionPrice(QString code, Q
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/ico_corvant.png")));
     setWindowTitle(QStringLiteral("修改止损价格"));
-    m_boxes = new BoxQueue(this);
-    connect(m_boxes, &BoxQueue::idle, this, &QOrvoClient_ChangePositionPrice::closeWhenIdle);
+    m_boxes = new WindowBoxes(this);
     m_timer = new QTimer(this);
     m_timer->setInterval(kAnswerTimeoutMs);
     connect(m_timer, &QTimer::timeout, this, &QOrvoClient_ChangePositionPrice::slot_timeout);
@@ -142,13 +141,7 @@ void QOrvoClient_ChangePositionPrice::slot_changeResponse(int result)
     m_waiting = false;
     m_timer->stop();
     ui->m_changePushButton->setEnabled(false);
-    m_endWhenIdle = true;
     m_boxes->show(QString::fromUtf8(kResultTitle), resultText(result));
+    m_boxes->closeWindowWhenIdle();
     emit signal_loadUserInfo();
-}
-
-void QOrvoClient_ChangePositionPrice::closeWhenIdle()
-{
-    if (m_endWhenIdle && m_boxes->isIdle())
-        close();
 }

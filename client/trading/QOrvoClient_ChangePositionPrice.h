@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class BoxQueue;
+class WindowBoxes;
 class QTimer;
 namespace Ui {
 class QOrvoClient_ChangePositionPrice;
@@ -47,7 +47,6 @@ private slots:
 private:
     // Shows a refusal and frees "放弃", so the window can be left.
     void refuse(const QString& text);
-    void closeWhenIdle();
 
     Ui::QOrvoClient_ChangePositionPrice* ui = nullptr;
     QString m_merpCode;
@@ -56,6 +55,5 @@ private:
     int m_isBuy = 0;
     double m_lowePrice = 0.0;
     double m_span = 0.0;
-    BoxQueue* m_boxes = nullptr;
-    bool m_endWhenIdle = false;
+    WindowBoxes* m_boxes = nullptr;
 };

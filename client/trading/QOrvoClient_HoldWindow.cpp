@@ -1,6 +1,6 @@
 #include "QOrvoClient_HoldWindow.h"
 
-#include "BoxQueue.h"
+#include "WindowBoxes.h"
 #include "ClientGlobals.h"
 #include "PositionFigures.h"
 #include "PriceDecimals.h"
@@ -54,7 +54,7 @@ QOrvoClient_HoldWindow::QOrvoClient_HoldWindow(QWidget* parent)
     : QWidget(parent), ui(new Ui::QOrvoClient_HoldWindow)
 {
     ui->setupUi(this);
-    m_boxes = new BoxQueue(this);
+    m_boxes = new WindowBoxes(this);
     m_closeAction = new QAction(tr("平仓"), this);
     m_closeAction->setStatusTip(m_closeAction->text());
     m_deliverAction = new QAction(tr("商品交割"), this);

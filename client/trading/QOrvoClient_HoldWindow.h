@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-class BoxQueue;
+class WindowBoxes;
 class QAction;
 namespace Ui {
 class QOrvoClient_HoldWindow;
@@ -78,5 +78,5 @@ private:
     Ui::QOrvoClient_HoldWindow* ui = nullptr;
     QAction* m_closeAction = nullptr;
     QAction* m_deliverAction = nullptr;
-    BoxQueue* m_boxes = nullptr;
+    WindowBoxes* m_boxes = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "QOrvoClient_MerpDeliverWindow.h"
 
-#include "BoxQueue.h"
+#include "WindowBoxes.h"
 #include "ClientGlobals.h"
 #include "QOrvoClient_MainWindow.h"
 #include "ui_QOrvoClient_MerpDeliverWindow.h"
@@ -34,8 +34,7 @@ QOrvoClient_MerpDeliverWindow::QOrvoClient_MerpDeliverWindow(QString code, QStri
     centerOnScreen(this);
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowTitle(QStringLiteral("申请交收"));
-    m_boxes = new BoxQueue(this);
-    connect(m_boxes, &BoxQueue::idle, this, &QOrvoClient_MerpDeliverWindow::closeWhenIdle);
+    m_boxes = new WindowBoxes(this);
     m_waiting = false;
     m_timer = new QTimer(this);
     m_timer->setInterval(kAnswerTimeoutMs);
@@ -118,15 +117,9 @@ void QOrvoClient_MerpDeliverWindow::slot_merpDeliverResponse(int result)
     m_timer->stop();
     const bool success = result == 0;
     ui->m_deliverPushButton->setEnabled(!success);
-    if (success)
-        m_endWhenIdle = true;
     m_boxes->show(QString::fromUtf8(kTitle), resultText(result));
-    if (success)
+    if (success) {
+        m_boxes->closeWindowWhenIdle();
         emit signal_reloadUserInfo();
-}
-
-void QOrvoClient_MerpDeliverWindow::closeWhenIdle()
-{
-    if (m_endWhenIdle && m_boxes->isIdle())
-        close();
+    }
 }

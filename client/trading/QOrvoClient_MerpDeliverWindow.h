@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class BoxQueue;
+class WindowBoxes;
 class QTimer;
 namespace Ui {
 class QOrvoClient_MerpDeliverWindow;
@@ -45,12 +45,10 @@ private slots:
 
 private:
     void send();
-    void closeWhenIdle();
 
     Ui::QOrvoClient_MerpDeliverWindow* ui = nullptr;
     QString m_merpCode;
     QString m_isBuyText;
     int m_maxNumber = 0;
-    BoxQueue* m_boxes = nullptr;
-    bool m_endWhenIdle = false;
+    WindowBoxes* m_boxes = nullptr;
 };

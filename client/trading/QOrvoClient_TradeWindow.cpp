@@ -1,12 +1,12 @@
 #include "QOrvoClient_TradeWindow.h"
 
 #include "AccountMath.h"
-#include "BoxQueue.h"
 #include "ClientGlobals.h"
 #include "OrderLimits.h"
 #include "PriceDecimals.h"
 #include "QOrvoClient_MainWindow.h"
 #include "TradeCounter.h"
+#include "WindowBoxes.h"
 #include "ui_QOrvoClient_TradeWindow.h"
 
 #include <QIntValidator>
@@ -55,7 +55,7 @@ int accountState()
 }
 
 QOrvoClient_TradeWindow::QOrvoClient_TradeWindow(QWidget* parent)
-    : QOrvoClient_BaseWidget(parent), form(new Ui::QOrvoClient_TradeWindow)
+    : QOrvoClient_BaseWidget(parent), form(new Ui::QOrvoClient_TradeWindow), m_boxes(new WindowBoxes(this))
 {
     form->setupUi(this);
 
@@ -73,8 +73,6 @@ QOrvoClient_TradeWindow::QOrvoClient_TradeWindow(QWidget* parent)
         form->m_mpNameComoBox->addItem(it.value().mpname, it.value().mpcode);
 
     m_answerTimer = new QTimer(this);
-    m_boxes = new BoxQueue(this);
-    connect(m_boxes, &BoxQueue::idle, this, &QOrvoClient_TradeWindow::closeWhenIdle);
     if (g_mainWindow)
         connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, this,
                 &QOrvoClient_TradeWindow::slot_syncPrice);
@@ -273,7 +271,7 @@ void QOrvoClient_TradeWindow::slot_addOrderSell()
 
 void QOrvoClient_TradeWindow::placeOrder(bool isBuy)
 {
-    if (m_placing || m_endWhenIdle)
+    if (m_placing || m_boxes->closingWindow())
         return;
     // The account state of the login: as the windows that open this one.
     const int state = accountState();
@@ -294,7 +292,7 @@ void QOrvoClient_TradeWindow::checkAndConfirm(bool isBuy, const QString& code)
     const double price = priceBox->value();
     const QString title = QString::fromUtf8(kOrderErrorTitle);
 
-    if (m_endWhenIdle)
+    if (m_boxes->closingWindow())
         return endPlacing();
     if (!m_hasQuote || code != m_merpCode)
         return refuse(title, QStringLiteral("该商品暂无行情，不能下单！"));
@@ -314,7 +312,7 @@ void QOrvoClient_TradeWindow::checkAndConfirm(bool isBuy, const QString& code)
 
     showBox(windowTitle(), isBuy ? QStringLiteral("是否确定买入") : QStringLiteral("是否确定卖出"),
             QMessageBox::Yes | QMessageBox::No, [this, isBuy, code, lots, price](int answer) {
-                if (answer != QMessageBox::Yes || m_endWhenIdle) {
+                if (answer != QMessageBox::Yes || m_boxes->closingWindow()) {
                     endPlacing();
                     return;
                 }
@@ -379,7 +377,7 @@ void QOrvoClient_TradeWindow::slot_addOrderResult(int code)
     if (code == 1) {
         if (m_orderType == 0)
             _TradeCounter::whenEstablish();
-        m_endWhenIdle = true;
+        m_boxes->closeWindowWhenIdle();
     }
     emit signal_reloadUserInfo();
     emit refresh();
@@ -397,13 +395,6 @@ void QOrvoClient_TradeWindow::showBox(const QString& title, const QString& text,
                                       std::function<void(int)> onClosed, bool notice)
 {
     m_boxes->show(title, text, buttons, std::move(onClosed), notice);
-}
-
-void QOrvoClient_TradeWindow::closeWhenIdle()
-{
-    // Closing deletes the window later, after the box's own handling ended.
-    if (m_endWhenIdle && m_boxes->isIdle())
-        close();
 }
 
 void QOrvoClient_TradeWindow::updateButtons()

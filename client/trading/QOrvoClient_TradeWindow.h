@@ -2,14 +2,16 @@
 
 #include "QOrvoClient_BaseWidget.h"
 
+#include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class BoxQueue;
 class QDoubleSpinBox;
 class QTimer;
+class WindowBoxes;
 class _TradeCounter;
 namespace Ui {
 class QOrvoClient_TradeWindow;
@@ -98,7 +100,6 @@ private:
                  QMessageBox::StandardButtons buttons = QMessageBox::Ok, std::function<void(int)> onClosed = nullptr,
                  bool notice = false);
     void refuse(const QString& title, const QString& text);
-    void closeWhenIdle();
     void clearPrices();
     void updateButtons();
     void setRowVisible(bool buyRow, bool visible);
@@ -106,6 +107,5 @@ private:
     bool m_hasQuote = false;  // prices come from a quote of the current commodity
     bool m_placing = false;   // between a press and the order sent (or refused)
     bool m_sending = false;   // buttons held while the answer is awaited
-    bool m_endWhenIdle = false;
-    BoxQueue* m_boxes = nullptr;
+    WindowBoxes* m_boxes = nullptr;
 };
