@@ -257,16 +257,17 @@ void SimulatedCentre::onTradeRequest(int connection, const QString& bc, const QS
     const int uid = m_sessions.value(connection, 0);
     if (bc == QLatin1String("load_userinfo")) {
         reply(connection, "load_userinfo", m_book.userInfo(uid), uid);
-    } else if (bc == QLatin1String("add_order") && !m_forcedOrderResult.isEmpty()) {
+    } else if (m_forcedResults.contains(bc)) {
         bool number = false;
-        const int code = m_forcedOrderResult.toInt(&number);
-        m_forcedOrderResult.clear();
+        const int code = m_forcedResults.take(bc).toInt(&number);
+        const bool order = bc == QLatin1String("add_order") || bc == QLatin1String("del_order");
         if (number) {
             Json::Value para = result(uid, code, request.toText("clidoid"));
-            para["orderid"] = 0;
-            reply(connection, "add_order", para, uid);
+            if (order)
+                para["orderid"] = Json::UInt(request.toUInt("orderid"));
+            m_trade->sendTo(connection, TestTradeServer::reply(bc, para, uid));
         } else {
-            m_trade->sendTo(connection, TestTradeServer::reply(QStringLiteral("add_order"), QStringLiteral("x"), uid));
+            m_trade->sendTo(connection, TestTradeServer::reply(bc, QStringLiteral("x"), uid));
         }
     } else if (bc == QLatin1String("add_order")) {
         const int code = m_book.addOrder(uid, request.toText("mmcode"), request.toInt("Isbuy"), request.toInt("number"),
@@ -377,8 +378,14 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
     }
     if (path == QLatin1String("/centre/orderresult")) {
         reply.contentType = "text/plain; charset=utf-8";
-        m_forcedOrderResult = query.queryItemValue(QStringLiteral("code")).trimmed();
-        reply.body = m_forcedOrderResult.isEmpty() ? "cleared" : "next add_order answers " + m_forcedOrderResult.toUtf8();
+        const QString bc = query.hasQueryItem(QStringLiteral("bc")) ? query.queryItemValue(QStringLiteral("bc"))
+                                                                     : QStringLiteral("add_order");
+        const QString code = query.queryItemValue(QStringLiteral("code")).trimmed();
+        if (code.isEmpty())
+            m_forcedResults.remove(bc);
+        else
+            m_forcedResults.insert(bc, code);
+        reply.body = code.isEmpty() ? "cleared" : "next " + bc.toUtf8() + " answers " + code.toUtf8();
         return reply;
     }
     if (path == QLatin1String("/ajaxhandler/dataupdate.ashx")) {

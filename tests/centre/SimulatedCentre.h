@@ -75,11 +75,12 @@ public:
     bool writeServerList() const;
 
     // The web pages and requests, by URL. Besides the client's pages, a
-    // control page for trying every answer of the order window:
+    // control page for trying every answer of the trading windows:
     // "/centre/orderresult?code=N" makes the next "add_order" answer result N
     // without touching the book ("code=x": an unreadable answer; "code="
-    // clears it). The password change and the simulated-account application
-    // change the account book.
+    // clears it); "&bc=del_order", "&bc=update_position" or "&bc=delivery"
+    // does the same for that request. The password change and the
+    // simulated-account application change the account book.
     CentreHttp::Reply page(const QUrl& url);
     // A bank gateway's page: whether its check values match its values.
     static CentreHttp::Reply gatewayPage(const QUrl& url);
@@ -115,5 +116,5 @@ private:
     QMap<QString, double> m_turnovers;  // day turnover per commodity
     QMap<QString, double> m_highs;
     QMap<QString, double> m_lows;
-    mutable QString m_forcedOrderResult;  // set through the control page
+    mutable QMap<QString, QString> m_forcedResults;  // command word -> next result, set through the control page
 };

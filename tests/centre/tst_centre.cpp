@@ -95,6 +95,38 @@ private slots:
         QCOMPARE(u->positions.first().lots, 1);
     }
 
+    // A stop-loss keeps the commodity's span (ten price steps) from the
+    // latest price, below a bought position's and above a sold one's; 0
+    // removes it. A delivery the balance cannot pay is refused.
+    void positionAnswers_data()
+    {
+        QTest::addColumn<int>("isBuy");
+        QTest::addColumn<double>("loss");
+        QTest::addColumn<int>("result");
+        // Silver at 460, step 0.5: the span is 5.
+        QTest::newRow("buy, span kept") << 1 << 455.0 << int(CentreBook::ChangeDone);
+        QTest::newRow("buy, too close") << 1 << 455.5 << int(CentreBook::ChangeOutOfRange);
+        QTest::newRow("buy, removed") << 1 << 0.0 << int(CentreBook::ChangeDone);
+        QTest::newRow("sell, span kept") << 0 << 465.0 << int(CentreBook::ChangeDone);
+        QTest::newRow("sell, too close") << 0 << 464.5 << int(CentreBook::ChangeOutOfRange);
+    }
+
+    void positionAnswers()
+    {
+        QFETCH(int, isBuy);
+        QFETCH(double, loss);
+        QFETCH(int, result);
+        CentreBook book;
+        QCOMPARE(book.commodity("kmAg100")->span, 5.0);
+        QCOMPARE(book.loginReply(1001)["merlist"][0]["span"].asDouble(), 5.0);
+        QCOMPARE(book.addOrder(1001, "kmAg100", isBuy, 1, isBuy ? 470.0 : 450.0, 0, -1), int(CentreBook::OrderDone));
+        QCOMPARE(book.setStopLoss(1001, isBuy, "kmAg100", loss), result);
+
+        QCOMPARE(book.addOrder(1003, "kmAg2000", 1, 1, 9300.0, 0, -1), int(CentreBook::OrderDone));
+        QCOMPARE(book.deliver(1003, "kmAg2000", 1, 1), int(CentreBook::DeliverNoFunds));
+        QCOMPARE(book.deliver(1003, "kmAg2000", 0, 1), int(CentreBook::ChangeNoPosition));
+    }
+
     void orderRefusals_data()
     {
         QTest::addColumn<int>("uid");
@@ -180,6 +212,8 @@ private slots:
                  QByteArray("{\"MList\":[]}"));
         QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code=23"))), QByteArray("next add_order answers 23"));
         QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code="))), QByteArray("cleared"));
+        QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code=8&bc=delivery"))),
+                 QByteArray("next delivery answers 8"));
     }
 
     void accountRequests_data()
