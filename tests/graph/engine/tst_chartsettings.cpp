@@ -274,10 +274,6 @@ private slots:
     void writtenFileIsAHandBuiltStream()
     {
         TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::D1);
-        auto* ma = new FakeIndicant(kMa, TEVCLIENT_IndicantInterface::Container);
-        ma->addChild(new FakeIndicant(QStringLiteral("MA1"), TEVCLIENT_IndicantInterface::Visible));
-        chart->indicantList()->registerIndicant(ma);
-        chart->indicantList()->registerIndicant(new FakeIndicant(kRsi, TEVCLIENT_IndicantInterface::SubChart));
         chart->setIndicantVisible(kMa, true);
         chart->setParam(S::Ma2, 300);
         chart->showGrid(true);
@@ -287,7 +283,13 @@ private slots:
         QCOMPARE(block.size(), 52);
         QCOMPARE(quint8(block[18]), quint8(300 & 0xFF));
         QCOMPARE(quint8(block[19]), quint8(300 >> 8));
-        const QMap<QString, int> map{{kMa, 1}, {QStringLiteral("MA1"), 1}, {kRsi, 0}};
+        // Every indicator and series of the chart by name, shown or not.
+        QMap<QString, int> map;
+        for (const TEVCLIENT_IndicantInterface* item : chart->indicantList()->items())
+            map.insert(item->name(), item->isVisible() ? 1 : 0);
+        QCOMPARE(map.value(kMa), 1);
+        QCOMPARE(map.value(QStringLiteral("MA1")), 1);
+        QCOMPARE(map.value(kRsi, -1), 0);
         QCOMPARE(readFile(settingsPath(QStringLiteral("AG"))), settingsFile(20, block, map));
     }
 
