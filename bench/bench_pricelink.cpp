@@ -163,7 +163,7 @@ void benchPriceSlot()
     QElapsedTimer timer;
     timer.start();
     for (const auto& quote : qAsConst(quotes))
-        window->slot_PriceDataFromPrice(quote);
+        window->applyQuote(quote);
     const double ms = timer.nsecsElapsed() / 1e6;
     std::printf("slot_PriceDataFromPrice: %d quotes, 8 commodities, 20 positions, 20 orders: %.0f ns/quote\n",
                 kSlotQuotes, ms * 1e6 / kSlotQuotes);

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the simulated trading centre on
-# 127.0.0.1 (which writes the client's server list pointing at itself), and
-# starts the client the way the launcher does (start argument "11&11"), on
-# the user's display or, when there is none, under a virtual X server. The
-# centre is stopped when the client exits.
+# 127.0.0.1 (which writes the client's server list pointing at itself and
+# serves the update manifest), and starts the launcher, which checks for
+# updates and starts the client, on the user's display or, when there is
+# none, under a virtual X server. The centre is stopped when the client exits.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
 build="${ORVO_BUILD_DIR:-$root/build}"
+# The client plays its sounds from "Sounds/" relative to its working folder;
+# the build writes them beside the program, so it starts there.
 cd "$build/bin"
+[ -f Sounds/disconnect.wav ] || echo "No Sounds/ beside the client: a dropped link stays silent." >&2
 
 centre_pid=""
 stop_centre() {
@@ -36,11 +39,25 @@ if [ -x ./OrvoCentre ]; then
   fi
   echo "Simulated centre running (log: $centre_log). Log in as demo / 123456."
 else
-  echo "No simulated centre in this build (tests are off); starting the client alone." >&2
+  echo "No simulated centre in this build (tests are off); the launcher finds no update server and starts the client." >&2
 fi
 
+# The launcher starts the client detached and ends; wait until every client
+# of this build has ended too (found by its program file).
+run_launcher() {
+  ./launcher
+  local pid running
+  while :; do
+    running=""
+    for pid in /proc/[0-9]*; do
+      [ "$pid/exe" -ef ./OrvoClient ] && running=1 && break
+    done
+    [ -n "$running" ] || break
+    sleep 1
+  done
+}
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  ./OrvoClient "11&11" "$@"
+  run_launcher
 else
-  xvfb-run -a -s "-screen 0 1600x900x24" ./OrvoClient "11&11" "$@"
+  xvfb-run -a -s "-screen 0 1600x900x24" bash -c "$(declare -f run_launcher); run_launcher"
 fi

@@ -1,26 +1,111 @@
 #include "CentrePages.h"
 
 #include "CentreHosts.h"
+#include "GbkText.h"
 
 namespace CentrePages {
 namespace {
-constexpr int kCentrePagePort = 8091;
+constexpr int kWebPort = 8091;
+constexpr int kPaymentGatewayPort = 8088;
+constexpr int kBankOrderGatewayPort = 8098;
+constexpr int kWealthPort = 8090;
+const QString kDataUpdatePath = QStringLiteral("/ajaxhandler/dataupdate.ashx");
+const char kOrderCountPath[] = "/ajaxhandler/tradecount.ashx";
+
+QString& overrideHost()
+{
+    static QString host;
+    return host;
+}
+int s_overridePort = 0;
+
+QString host(const char* configured)
+{
+    return QString::fromUtf8(configured);
+}
 }
 
-QUrl pageUrl(const QString& host, int port, const QString& path, const QueryItems& query)
+void overrideServer(const QString& host, int port)
 {
-    QByteArray text = "http://" + host.toUtf8() + ':' + QByteArray::number(port) + path.toUtf8();
+    overrideHost() = host;
+    s_overridePort = port;
+}
+
+QUrl pageUrl(const QString& host, int port, const QString& path, const QueryItems& query, ValueBytes bytes)
+{
+    const bool redirected = !overrideHost().isEmpty();
+    if (redirected)
+        port = s_overridePort;
+    QByteArray text = "http://" + (redirected ? overrideHost() : host).toUtf8();
+    if (port >= 0)
+        text += ':' + QByteArray::number(port);
+    text += path.toUtf8();
     for (int i = 0; i < query.size(); ++i) {
+        const QString& value = query.at(i).second;
         text += i == 0 ? '?' : '&';
-        text += QUrl::toPercentEncoding(query.at(i).first) + '=' + QUrl::toPercentEncoding(query.at(i).second);
+        const QByteArray valueBytes = bytes == ValueBytes::Gbk ? Gbk::fromUnicode(value) : value.toUtf8();
+        text += QUrl::toPercentEncoding(query.at(i).first) + '=' + valueBytes.toPercentEncoding();
     }
     return QUrl::fromEncoded(text, QUrl::StrictMode);
 }
 
 QUrl currencyPage(const QString& loginName, const QString& credential)
 {
-    return pageUrl(QString::fromUtf8(CentreHosts::kWebHostReal), kCentrePagePort,
-                   QStringLiteral("/WinForm/CurrencyList.aspx"),
+    return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, QStringLiteral("/WinForm/CurrencyList.aspx"),
                    {{QStringLiteral("logname"), loginName}, {QStringLiteral("pwd"), credential}});
+}
+
+QUrl passwordChange(bool simulated, const QString& loginName, const QString& oldDigest, const QString& newDigest)
+{
+    return pageUrl(host(simulated ? CentreHosts::kWebHostSimulated : CentreHosts::kWebHostReal), kWebPort,
+                   kDataUpdatePath,
+                   {{QStringLiteral("flag"), QStringLiteral("23")},
+                    {QStringLiteral("logname"), loginName},
+                    {QStringLiteral("oldpwd"), oldDigest},
+                    {QStringLiteral("newpwd"), newDigest}});
+}
+
+QUrl simulatedAccountApplication(const QueryItems& items)
+{
+    return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, kDataUpdatePath,
+                   QueryItems{{QStringLiteral("flag"), QStringLiteral("17")}} + items);
+}
+
+QUrl bankPaymentPage(const QueryItems& items)
+{
+    return pageUrl(host(CentreHosts::kBankHostPayment), kPaymentGatewayPort, QStringLiteral("/Paiement.aspx"), items,
+                   ValueBytes::Gbk);
+}
+
+QUrl bankOrderPage(const QString& page, const QueryItems& items)
+{
+    return pageUrl(host(CentreHosts::kBankHostOrder), kBankOrderGatewayPort, QLatin1Char('/') + page, items,
+                   ValueBytes::Gbk);
+}
+
+QUrl depositPaymentPage(const QString& loginName, const QString& money, const QString& bankType)
+{
+    return pageUrl(host(CentreHosts::kWebHostPayment), -1, QStringLiteral("/yhjk/payRequest.aspx"),
+                   {{QStringLiteral("username"), loginName},
+                    {QStringLiteral("money"), money},
+                    {QStringLiteral("banktype"), bankType}});
+}
+
+QUrl agreementSignUp(const QString& loginName, const QString& credential)
+{
+    return pageUrl(host(CentreHosts::kWebHostWealth), kWealthPort, QStringLiteral("/ajaxhandler/agreementsign.ashx"),
+                   {{QStringLiteral("logname"), loginName}, {QStringLiteral("pwd"), credential}});
+}
+
+QUrl orderCountPage(const QString& loginName)
+{
+    return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, QString::fromLatin1(kOrderCountPath),
+                   {{QStringLiteral("logname"), loginName}});
+}
+
+QUrl holdingDaysPage(const QString& loginName, const QString& code)
+{
+    return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, QString::fromLatin1(kOrderCountPath),
+                   {{QStringLiteral("logname"), loginName}, {QStringLiteral("mcode"), code}});
 }
 }

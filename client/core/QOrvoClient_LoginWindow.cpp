@@ -258,9 +258,11 @@ void QOrvoClient_LoginWindow::slot_startLogin()
         showBox(QStringLiteral("登录错误"), QStringLiteral("该用户仅限于分析系统"));
         return;
     }
-    // An empty address names no server either.
+    // An empty address names no server either, and an entry without a price
+    // server (the default entry, when the list names no servers) would start
+    // the price link on nothing and end the login a minute later.
     const QString address = m_currentServer.Ip.trimmed();
-    if (address.isEmpty() || address == kNoServerAddress) {
+    if (address.isEmpty() || address == kNoServerAddress || m_currentServer.PriceServer.trimmed().isEmpty()) {
         showBox(kLoginTitle, QStringLiteral("请选择正确的服务器"));
         return;
     }

@@ -59,6 +59,8 @@ public:
 
     // Runs the handling of one trade reply text (an envelope, no terminator).
     void dispatchTradeReply(const QString& text);
+    // Takes one quote into the latest-price map and tells the views.
+    void applyQuote(const QSharedPointer<tPriceData>& quote);
     // A second way in, not used by the link: dispatches every complete
     // message of buffer (cut at "\r\n\r\n") and keeps the unfinished rest.
     void dispatchReplyBuffer(QString& buffer);
@@ -139,10 +141,22 @@ private slots:
 private:
     // Deletes both links and empties their labels.
     void dropLinks();
-    // Whether the object is the current trade or price link.
+    // Deletes a link and marks what it may still have queued to the window
+    // as stale until the event loop has passed it (see the fences below).
+    void retireLink(QObject* link, int& fences);
+    // Whether the object is the current trade (price) link, and nothing a
+    // deleted one queued before it is still waiting in the event queue.
+    bool isTradeLink(QObject* link) const;
+    bool isPriceLink(QObject* link) const;
     bool isCurrentLink(QObject* link) const;
     // Sets the label of the link that sent a signal to its name + suffix.
     void setLinkText(QObject* link, const QString& suffix);
+
+    // Markers queued behind the signals of deleted trade (price) links that
+    // the event loop has not reached yet. A new link may take a deleted one's
+    // address, so while one is pending the sender alone cannot tell them apart.
+    int m_tradeFences = 0;
+    int m_priceFences = 0;
 };
 
 // Moves `widget` so that its centre lies on the centre of `reference`'s geometry.

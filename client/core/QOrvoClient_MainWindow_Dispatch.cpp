@@ -49,10 +49,10 @@ QString cancelResultText(int result, int orderId)
 
 void QOrvoClient_MainWindow::slot_PriceDataFromTrade(QSharedPointer<QString> text)
 {
-    // Replies still queued from a trade link that has since been deleted
-    // belong to an earlier login and must not act on this one.
-    QObject* link = sender();
-    if (link && link != static_cast<QObject*>(m_tradeInterface))
+    // Replies still queued from a trade link that has since been deleted (a
+    // null sender) or replaced belong to an earlier login and must not act
+    // on this one.
+    if (!isTradeLink(sender()))
         return;
     if (text)
         dispatchTradeReply(*text);
@@ -138,9 +138,12 @@ void QOrvoClient_MainWindow::onLoginReply(const QString& para)
     login.parse(para);
 
     if (!login.isAccepted()) {
+        // The box runs before the quit: a quit asked for first would end the
+        // box's own loop at once, and the user would never see why the
+        // client closed.
+        backToLogin(login.reason);
         if (login.reason == QString::fromUtf8(kRefusedForGood))
             QCoreApplication::quit();
-        backToLogin(login.reason);
         return;
     }
 

@@ -40,11 +40,10 @@ void QOrvoClient_MainWindow::StartLogin(const QString& user, const QString& pass
     m_pricePort = pricePort;
 
     // The new link is made while the old one still holds its memory, so the
-    // two never share an address: signals the old link queued just before it
-    // went are then told apart from the new link's by their sender.
+    // two never share an address; the fence covers links deleted earlier.
     QOrvoClient_TradeInterface* oldLink = m_tradeInterface;
     m_tradeInterface = new QOrvoClient_TradeInterface(this);
-    delete oldLink;
+    retireLink(oldLink, m_tradeFences);
     m_tradeInterface->setHeartSecs(kHeartSecs);
     // The password never goes to the debug output.
     qDebug() << "QOrvoClient_MainWindow::StartLogin" << tradeHost << tradePort << user << "***";
@@ -56,7 +55,7 @@ void QOrvoClient_MainWindow::startPriceNetwork()
 {
     // Made before the old link is deleted, for the reason given in StartLogin.
     QOrvoClient_PriceInterface* newLink = new QOrvoClient_PriceInterface(this);
-    delete m_priceInterface;
+    retireLink(m_priceInterface, m_priceFences);
     m_priceInterface = nullptr;
     qDebug() << "QOrvoClient_MainWindow::startPriceNetwork()" << m_priceServer << m_pricePort;
     m_priceInterface = newLink;
@@ -73,15 +72,26 @@ void QOrvoClient_MainWindow::startPriceNetwork()
 void QOrvoClient_MainWindow::dropLinks()
 {
     if (m_tradeInterface) {
-        delete m_tradeInterface;
+        retireLink(m_tradeInterface, m_tradeFences);
         m_tradeInterface = nullptr;
         m_tradeNetLabel->clear();
     }
     if (m_priceInterface) {
-        delete m_priceInterface;
+        retireLink(m_priceInterface, m_priceFences);
         m_priceInterface = nullptr;
         m_priceNetLabel->clear();
     }
+}
+
+void QOrvoClient_MainWindow::retireLink(QObject* link, int& fences)
+{
+    if (!link)
+        return;
+    // The destructor waits for the link's thread, so everything the link
+    // queued to this window lies ahead of the marker posted now.
+    delete link;
+    ++fences;
+    QMetaObject::invokeMethod(this, [&fences] { --fences; }, Qt::QueuedConnection);
 }
 
 void QOrvoClient_MainWindow::slot_startTradeNetwork()
@@ -120,19 +130,27 @@ void QOrvoClient_MainWindow::backToLogin(const QString& message)
     login->raise();
 }
 
+bool QOrvoClient_MainWindow::isTradeLink(QObject* link) const
+{
+    return link && link == static_cast<QObject*>(m_tradeInterface) && m_tradeFences == 0;
+}
+
+bool QOrvoClient_MainWindow::isPriceLink(QObject* link) const
+{
+    return link && link == static_cast<QObject*>(m_priceInterface) && m_priceFences == 0;
+}
+
 bool QOrvoClient_MainWindow::isCurrentLink(QObject* link) const
 {
-    return link && (link == static_cast<QObject*>(m_tradeInterface) || link == static_cast<QObject*>(m_priceInterface));
+    return isTradeLink(link) || isPriceLink(link);
 }
 
 void QOrvoClient_MainWindow::setLinkText(QObject* link, const QString& suffix)
 {
     // Signals still queued from a link that has since been deleted name no label.
-    if (!isCurrentLink(link))
-        return;
-    if (link == static_cast<QObject*>(m_tradeInterface))
+    if (isTradeLink(link))
         m_tradeNetLabel->setText(kTradeLinkName + suffix);
-    else
+    else if (isPriceLink(link))
         m_priceNetLabel->setText(kPriceLinkName + suffix);
 }
 

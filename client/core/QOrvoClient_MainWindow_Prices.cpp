@@ -19,6 +19,15 @@ int directionAgainst(float previous, float current)
 
 void QOrvoClient_MainWindow::slot_PriceDataFromPrice(QSharedPointer<tPriceData> quote)
 {
+    // Quotes still queued from a price link that has since been deleted (a
+    // null sender) or replaced belong to an earlier login.
+    if (!isPriceLink(sender()))
+        return;
+    applyQuote(quote);
+}
+
+void QOrvoClient_MainWindow::applyQuote(const QSharedPointer<tPriceData>& quote)
+{
     if (!quote)
         return;
 

@@ -3,8 +3,9 @@
 #include <QString>
 
 // What the trade server answers to an order request; read from the reply's
-// "Para" text. A reply that cannot be read leaves every field 0 or empty
-// (result 0 is no success for order results).
+// "Para" text. A result that cannot be read as a 32-bit code reads as
+// kUnreadableResult, never as a code a window could take for success; the
+// other fields of an unreadable reply stay 0 or empty.
 class QOrvoClient_OrderResultResponse
 {
 public:

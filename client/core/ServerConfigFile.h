@@ -34,7 +34,8 @@ bool parse(const QByteArray& bytes, QList<tServerInfo>& list, tServerInfo& curre
 // Replaces, in every top-level `Actual`, the text of Ip, Port, AcName,
 // GraphServer and GraphPort with `current`'s (only elements that already hold
 // text). Returns the whole document indented by 4 spaces in the encoding its
-// XML declaration names, or an empty array when the bytes are not XML.
+// XML declaration names, or an empty array when the bytes are not XML or the
+// result would not read back as written (the same entries and declaration).
 // `acNameReplaced`, when given, tells whether an AcName text was replaced.
 QByteArray rewriteCurrent(const QByteArray& bytes, const tServerInfo& current, bool* acNameReplaced = nullptr);
 }

@@ -172,7 +172,6 @@ private:
                 emit m_link->signal_ReconnectError();
             }
         }
-        emit m_link->signal_Reconnect();
         // Even without a count-down the next attempt waits one tick, so a
         // peer that refuses at once cannot drive the loop flat out.
         m_countdown = std::max(0, policy.delaySecs);
@@ -196,6 +195,10 @@ private:
             return;
         }
         m_tick.stop();
+        // The attempt itself is what "reconnecting" reports, so a label shows
+        // it while the connect runs rather than for an instant before the
+        // count-down.
+        emit m_link->signal_Reconnect();
         attempt();
     }
 

@@ -28,9 +28,9 @@ struct KQ_ReconnectPolicy
 // The loop: connect; onLoopStart(); send the first message; report the link
 // up; read and hand the bytes to onDataReceived(). When the connection drops
 // (or a parser sets m_error, or an unfinished record outgrows the receive
-// cap) the link reports it down, then waits and connects again, announcing
-// each wait with signal_Reconnect() and its count-down with
-// signal_ReconnectTimer(seconds). After KQ_ReconnectPolicy::maxAttempts
+// cap) the link reports it down, then waits and connects again, counting the
+// wait down with signal_ReconnectTimer(seconds) and announcing each new
+// attempt with signal_Reconnect(). After KQ_ReconnectPolicy::maxAttempts
 // failed attempts in a row it emits signal_ReconnectError() once and keeps
 // trying at the same pace; the count starts again after a success.
 //

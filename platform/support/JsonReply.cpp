@@ -1,12 +1,13 @@
 #include "JsonReply.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
-#include <QJsonValue>
-#include <QVariant>
 #include <QLocale>
+
+#include <json/reader.h>
+#include <json/value.h>
+
 #include <cmath>
+#include <cstring>
+#include <exception>
 #include <limits>
 
 namespace {
@@ -14,12 +15,110 @@ namespace {
 // Replies are small; anything far beyond a reply's size is refused before
 // the parser sees it.
 constexpr int kMaxReplyBytes = 64 * 1024 * 1024;
+// Nesting deeper than this is refused as a whole, well before the stack runs out.
+constexpr int kMaxNesting = 1024;
 
-QJsonValue member(const QJsonObject& object, const char* key)
+// Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+bool isUtf8(const unsigned char* p, const unsigned char* end)
 {
-    if (!key)
-        return QJsonValue(QJsonValue::Undefined);
-    return object.value(QLatin1String(key));
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        unsigned lowest = 0;
+        unsigned code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            lowest = 0x80;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            lowest = 0x800;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            lowest = 0x10000;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        for (int i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+// The JSON grammar has no comments, but the parser below skips them between
+// tokens whatever its settings; a "/" outside a string is refused here.
+bool slashOutsideStrings(const char* p, const char* end)
+{
+    bool inString = false;
+    for (; p < end; ++p) {
+        if (inString) {
+            if (*p == '\\')
+                ++p;
+            else if (*p == '"')
+                inString = false;
+        } else if (*p == '"') {
+            inString = true;
+        } else if (*p == '/') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Numbers beyond the double range read as infinities; such a text is refused
+// as a whole, as a number that cannot be represented.
+bool allFinite(const Json::Value& value)
+{
+    switch (value.type()) {
+    case Json::realValue:
+        return std::isfinite(value.asDouble());
+    case Json::arrayValue:
+    case Json::objectValue:
+        for (const Json::Value& element : value) {
+            if (!allFinite(element))
+                return false;
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+// One reader per thread: the graph link parses replies in its own thread.
+Json::CharReader& reader()
+{
+    thread_local const std::unique_ptr<Json::CharReader> instance([] {
+        Json::CharReaderBuilder builder;
+        Json::CharReaderBuilder::strictMode(&builder.settings_);
+        builder["rejectDupKeys"] = false;  // of a repeated key the last value counts
+        builder["stackLimit"] = kMaxNesting;
+        builder["skipBom"] = true;
+        return builder.newCharReader();
+    }());
+    return *instance;
+}
+
+QString textOf(const Json::Value& value)
+{
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (!value.getString(&begin, &end))
+        return QString();
+    return QString::fromUtf8(begin, int(end - begin));
 }
 
 QString cutAtNul(const QString& text)
@@ -28,18 +127,22 @@ QString cutAtNul(const QString& text)
     return nul < 0 ? text : text.left(nul);
 }
 
-// Script number of a value: NaN when it has none.
-double numberOf(const QJsonValue& value)
+// Script number of a value (null for a missing member): NaN when it has none.
+double numberOf(const Json::Value* value)
 {
-    switch (value.type()) {
-    case QJsonValue::Double:
-        return value.toDouble();
-    case QJsonValue::Bool:
-        return value.toBool() ? 1.0 : 0.0;
-    case QJsonValue::Null:
+    if (!value)
+        return std::nan("");
+    switch (value->type()) {
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue:
+        return value->asDouble();
+    case Json::booleanValue:
+        return value->asBool() ? 1.0 : 0.0;
+    case Json::nullValue:
         return 0.0;
-    case QJsonValue::String: {
-        const QString text = cutAtNul(value.toString()).trimmed();
+    case Json::stringValue: {
+        const QString text = cutAtNul(textOf(*value)).trimmed();
         if (text.isEmpty())
             return 0.0;
         bool ok = false;
@@ -58,16 +161,14 @@ double numberOf(const QJsonValue& value)
     }
 }
 
-// A JSON number written as a whole number within the 64-bit range, exactly
-// (a double would lose the low bits beyond 2^53).
-bool exactWhole(const QJsonValue& value, qint64* whole)
+// A JSON number written as a whole number within the signed 64-bit range,
+// exactly (a double would lose the low bits beyond 2^53). Larger whole
+// numbers read as doubles.
+bool exactWhole(const Json::Value* value, qint64* whole)
 {
-    if (value.type() != QJsonValue::Double)
+    if (!value || value->type() != Json::intValue)
         return false;
-    const QVariant exact = value.toVariant();
-    if (exact.type() != QVariant::LongLong)
-        return false;
-    *whole = exact.toLongLong();
+    *whole = value->asInt64();
     return true;
 }
 
@@ -94,17 +195,35 @@ JsonReply JsonReply::parse(const QByteArray& utf8)
 {
     if (utf8.isEmpty() || utf8.size() > kMaxReplyBytes)
         return JsonReply();
-    // The parser limits nesting itself and reports a deep text as an error.
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const char* begin = utf8.constData();
+    const char* end = begin + utf8.size();
+    if (!isUtf8(reinterpret_cast<const unsigned char*>(begin), reinterpret_cast<const unsigned char*>(end)))
         return JsonReply();
-    return JsonReply(document.object());
+    if (slashOutsideStrings(begin, end))
+        return JsonReply();
+    auto root = std::make_shared<Json::Value>();
+    try {
+        if (!reader().parse(begin, end, root.get(), nullptr))
+            return JsonReply();
+    } catch (const std::exception&) {
+        return JsonReply();  // nesting beyond the limit, or out of memory
+    }
+    if (!root->isObject() || !allFinite(*root))
+        return JsonReply();
+    const Json::Value* object = root.get();
+    return JsonReply(std::move(root), object);
+}
+
+const Json::Value* JsonReply::member(const char* key) const
+{
+    if (!m_object || !key)
+        return nullptr;
+    return m_object->find(key, key + std::strlen(key));
 }
 
 bool JsonReply::contains(const char* key) const
 {
-    return m_valid && key && m_object.contains(QLatin1String(key));
+    return member(key) != nullptr;
 }
 
 int JsonReply::toInt(const char* key) const
@@ -114,9 +233,7 @@ int JsonReply::toInt(const char* key) const
 
 unsigned JsonReply::toUInt(const char* key) const
 {
-    if (!m_valid)
-        return 0;
-    const QJsonValue value = member(m_object, key);
+    const Json::Value* value = member(key);
     qint64 whole = 0;
     if (exactWhole(value, &whole))
         return quint32(quint64(whole));
@@ -125,15 +242,13 @@ unsigned JsonReply::toUInt(const char* key) const
 
 qint64 JsonReply::toInt64(const char* key) const
 {
-    if (!m_valid)
-        return 0;
-    const QJsonValue value = member(m_object, key);
+    const Json::Value* value = member(key);
     qint64 whole = 0;
     if (exactWhole(value, &whole))
         return whole;
-    if (value.type() == QJsonValue::String) {
+    if (value && value->isString()) {
         bool ok = false;
-        whole = cutAtNul(value.toString()).trimmed().toLongLong(&ok);
+        whole = cutAtNul(textOf(*value)).trimmed().toLongLong(&ok);
         if (ok)
             return whole;
     }
@@ -150,28 +265,31 @@ qint64 JsonReply::toInt64(const char* key) const
 
 double JsonReply::toDouble(const char* key) const
 {
-    if (!m_valid)
-        return 0.0;
-    const double number = numberOf(member(m_object, key));
+    const double number = numberOf(member(key));
     return std::isnan(number) ? 0.0 : number;
 }
 
 bool JsonReply::toBool(const char* key) const
 {
-    if (!m_valid)
+    const Json::Value* value = member(key);
+    if (!value)
         return false;
-    const QJsonValue value = member(m_object, key);
-    switch (value.type()) {
-    case QJsonValue::Bool:
-        return value.toBool();
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
+    switch (value->type()) {
+    case Json::booleanValue:
+        return value->asBool();
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue: {
+        const double number = value->asDouble();
         return number != 0.0 && !std::isnan(number);
     }
-    case QJsonValue::String:
-        return !value.toString().isEmpty();
-    case QJsonValue::Array:
-    case QJsonValue::Object:
+    case Json::stringValue: {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        return value->getString(&begin, &end) && end != begin;
+    }
+    case Json::arrayValue:
+    case Json::objectValue:
         return true;
     default:
         return false;
@@ -180,19 +298,19 @@ bool JsonReply::toBool(const char* key) const
 
 QString JsonReply::toText(const char* key) const
 {
-    if (!m_valid)
+    const Json::Value* value = member(key);
+    if (!value)
         return QString();
-    const QJsonValue value = member(m_object, key);
-    switch (value.type()) {
-    case QJsonValue::String:
-        return cutAtNul(value.toString());
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        qint64 whole = 0;
-        if (exactWhole(value, &whole))
-            return QString::number(whole);
-        const double number = value.toDouble();
+    switch (value->type()) {
+    case Json::stringValue:
+        return cutAtNul(textOf(*value));
+    case Json::booleanValue:
+        return value->asBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::intValue:
+        return QString::number(value->asInt64());
+    case Json::uintValue:
+    case Json::realValue: {
+        const double number = value->asDouble();
         if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 1e21)
             return QString::number(number, 'f', 0);
         return QString::number(number, 'g', QLocale::FloatingPointShortest);
@@ -204,30 +322,26 @@ QString JsonReply::toText(const char* key) const
 
 bool JsonReply::isArray(const char* key) const
 {
-    return m_valid && member(m_object, key).isArray();
+    const Json::Value* value = member(key);
+    return value && value->isArray();
 }
 
 QList<JsonReply> JsonReply::objects(const char* key) const
 {
     QList<JsonReply> result;
-    if (!m_valid)
+    const Json::Value* value = member(key);
+    if (!value || !value->isArray())
         return result;
-    const QJsonValue value = member(m_object, key);
-    if (!value.isArray())
-        return result;
-    const QJsonArray array = value.toArray();
-    result.reserve(array.size());
-    for (const QJsonValue& element : array) {
+    result.reserve(int(qMin<Json::ArrayIndex>(value->size(), Json::ArrayIndex(std::numeric_limits<int>::max()))));
+    for (const Json::Value& element : *value) {
         if (element.isObject())
-            result.append(JsonReply(element.toObject()));
+            result.append(JsonReply(m_root, &element));
     }
     return result;
 }
 
 JsonReply JsonReply::object(const char* key) const
 {
-    if (!m_valid)
-        return JsonReply();
-    const QJsonValue value = member(m_object, key);
-    return value.isObject() ? JsonReply(value.toObject()) : JsonReply();
+    const Json::Value* value = member(key);
+    return value && value->isObject() ? JsonReply(m_root, value) : JsonReply();
 }

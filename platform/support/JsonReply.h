@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
+
+#include <memory>
+
+namespace Json {
+class Value;
+}
 
 // The one reader of the JSON replies of the centre's servers. Replies are
 // parsed as JSON data and never run as script: a server, or anyone on the
@@ -17,7 +22,12 @@
 // - booleans are true for non-zero numbers, non-empty texts and objects;
 // - texts are cut at their first NUL character.
 // A text that is not a JSON object gives the empty record, on which every
-// accessor returns its empty value.
+// accessor returns its empty value; so does a text with bytes that are not
+// UTF-8, a number beyond the double range, or nesting deeper than 1024.
+// Of a repeated key the last value counts.
+//
+// Records are cheap to copy: the records taken from one reply share its
+// parsed tree.
 class JsonReply
 {
 public:
@@ -27,7 +37,7 @@ public:
     // The same over UTF-8 bytes.
     static JsonReply parse(const QByteArray& utf8);
 
-    bool isObject() const { return m_valid; }
+    bool isObject() const { return m_object != nullptr; }
     bool contains(const char* key) const;
 
     int toInt(const char* key) const;
@@ -45,8 +55,11 @@ public:
     JsonReply object(const char* key) const;
 
 private:
-    explicit JsonReply(const QJsonObject& object) : m_object(object), m_valid(true) {}
+    JsonReply(std::shared_ptr<const Json::Value> root, const Json::Value* object)
+        : m_root(std::move(root)), m_object(object) {}
 
-    QJsonObject m_object;
-    bool m_valid = false;
+    const Json::Value* member(const char* key) const;
+
+    std::shared_ptr<const Json::Value> m_root;  // keeps the tree alive
+    const Json::Value* m_object = nullptr;      // an object in m_root; null for the empty record
 };

@@ -65,6 +65,7 @@ QList<CentreBook::User> CentreBook::defaultUsers()
         user.uid = row.uid;
         user.loginName = QString::fromUtf8(row.loginName);
         user.password = QString::fromUtf8(row.password);
+        user.passwordDigest = md5HexDashed(user.password);
         user.realName = QString::fromUtf8(row.realName);
         user.bankCard = QString::fromUtf8(row.bankCard);
         user.balance = row.balance;
@@ -161,7 +162,7 @@ int CentreBook::login(const QString& loginName, const QString& loginPassword, QS
         *reason = QStringLiteral("用户不存在");
         return 0;
     }
-    if (loginPassword != md5HexDashed(u->password) && loginPassword != u->password) {
+    if (loginPassword != u->passwordDigest && md5HexDashed(loginPassword) != u->passwordDigest) {
         *reason = QStringLiteral("密码错误");
         return 0;
     }
@@ -171,7 +172,39 @@ int CentreBook::login(const QString& loginName, const QString& loginPassword, QS
 bool CentreBook::pageCredentialMatches(const QString& loginName, const QString& credential) const
 {
     const User* u = userByName(loginName);
-    return u && credential == md5HexDashed(u->loginName + md5HexDashed(u->password));
+    return u && credential == md5HexDashed(u->loginName + u->passwordDigest);
+}
+
+char CentreBook::changePassword(const QString& loginName, const QString& oldDigest, const QString& newDigest)
+{
+    for (User& u : m_users) {
+        if (u.loginName != loginName)
+            continue;
+        if (newDigest.isEmpty())
+            return 'A';
+        if (oldDigest != u.passwordDigest)
+            return 'B';
+        u.passwordDigest = newDigest;
+        return 'T';
+    }
+    return 'A';
+}
+
+QString CentreBook::openSimulatedAccount(const QString& realName, QString* password)
+{
+    int uid = 0;
+    for (const User& u : m_users)
+        uid = qMax(uid, u.uid);
+    User user;
+    user.uid = uid + 1;
+    user.loginName = QStringLiteral("sim%1").arg(user.uid);
+    user.password = QString::number(100000 + (user.uid * 7919) % 900000);
+    user.passwordDigest = md5HexDashed(user.password);
+    user.realName = realName;
+    user.balance = 1000000.0;
+    m_users << user;
+    *password = user.password;
+    return user.loginName;
 }
 
 Json::Value CentreBook::loginReply(int uid) const
@@ -388,6 +421,8 @@ int CentreBook::addOrder(int uid, const QString& code, int isBuy, int lots, doub
     const double last = m_prices.value(code, 0.0);
     if (last <= 0.0 || !std::isfinite(price) || price <= 0.0)
         return OrderClosed;
+    if (price < c->basePrice * kPriceBandLow || price > c->basePrice * kPriceBandHigh)
+        return OrderOutOfRange;
     if (kind == 0) {
         const double needed = marginOf(*c, qMax(price, last), lots) + feeOf(*c, qMax(price, last), lots);
         if (needed > available(*u))
@@ -406,6 +441,8 @@ int CentreBook::addOrder(int uid, const QString& code, int isBuy, int lots, doub
     order.price = price;
     order.matchid = matchid;
     order.time = now();
+    if (kind == 0)
+        ++u->dayOrders[code];
     if (crosses(order.isBuy, price, last))
         fill(*u, order, last);
     else
@@ -420,6 +457,8 @@ int CentreBook::cancelOrder(int uid, quint32 orderId)
         return CancelNoUser;
     for (int i = 0; i < u->orders.size(); ++i) {
         if (static_cast<quint32>(u->orders.at(i).id) == orderId) {
+            if (u->orders.at(i).kind == 0)
+                ++u->dayCancels[u->orders.at(i).code];
             u->orders.removeAt(i);
             return OrderDone;
         }
@@ -507,4 +546,33 @@ QList<int> CentreBook::setPrice(const QString& code, double price)
             changed << u.uid;
     }
     return changed;
+}
+
+QByteArray CentreBook::orderCountReply(const QString& loginName, const QString& code) const
+{
+    const User* u = userByName(loginName);
+    if (!code.isEmpty()) {
+        qint64 days = -1;
+        const QDateTime now = m_fixedNow.isValid() ? m_fixedNow : QDateTime::currentDateTime();
+        for (const Position& p : u ? u->positions : QList<Position>()) {
+            const QDateTime opened = QDateTime::fromString(p.time, QLatin1String(kTimeFormat));
+            if (p.code == code && opened.isValid())
+                days = qMax(days, opened.secsTo(now) / 86400);
+        }
+        return QByteArray::number(days);
+    }
+    QByteArray list = "{\"MList\":[";
+    if (u) {
+        QStringList codes = u->dayOrders.keys();
+        for (const QString& c : u->dayCancels.keys()) {
+            if (!codes.contains(c))
+                codes << c;
+        }
+        for (int i = 0; i < codes.size(); ++i) {
+            list += (i ? ",{" : "{") + QByteArray("\"MPCode\":\"") + codes.at(i).toUtf8() + "\",\"DCount\":"
+                + QByteArray::number(u->dayOrders.value(codes.at(i))) + ",\"CCount\":"
+                + QByteArray::number(u->dayCancels.value(codes.at(i))) + '}';
+        }
+    }
+    return list + "]}";
 }

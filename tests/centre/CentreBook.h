@@ -61,12 +61,15 @@ public:
     {
         int uid = 0;
         QString loginName;
-        QString password;
+        QString password;        // as first given; passwordDigest holds the current one
+        QString passwordDigest;  // dashed MD5 form, as the web server keeps it
         QString realName;
         QString bankCard;
         double balance = 0.0;
         QList<Position> positions;
         QList<Order> orders;
+        QMap<QString, int> dayOrders;   // opening orders placed per commodity
+        QMap<QString, int> dayCancels;  // opening orders cancelled per commodity
     };
 
     // Result codes of the order requests (1 is success).
@@ -75,6 +78,7 @@ public:
         OrderNoUser = 2,
         OrderNoFunds = 3,
         OrderNoGoods = 4,
+        OrderOutOfRange = 20,
         OrderNoCommodity = 21,
         OrderClosed = 22,
         OrderBadKind = 25,
@@ -109,12 +113,29 @@ public:
     bool pageCredentialMatches(const QString& loginName, const QString& credential) const;
     const User* userByName(const QString& loginName) const;
 
+    // The web server's password change: 'T' done, 'B' the old password's
+    // digest does not match, 'A' no such user or no new digest.
+    char changePassword(const QString& loginName, const QString& oldDigest, const QString& newDigest);
+    // Opens a simulated account for the applicant's name and returns its
+    // new login name; the password goes to *password.
+    QString openSimulatedAccount(const QString& realName, QString* password);
+
     int addOrder(int uid, const QString& code, int isBuy, int lots, double price, int kind, int matchid);
     // The cancelled order's id goes to orderId.
     int cancelOrder(int uid, quint32 orderId);
     int setStopLoss(int uid, int isBuy, const QString& code, double loss);
     int setLossAndProfit(int uid, int positionId, double loss, double profit);
     int deliver(int uid, const QString& code, int isBuy, int lots);
+
+    // Orders outside half to twice a commodity's starting price are refused
+    // (OrderOutOfRange): the walk stays within half and one and a half.
+    static constexpr double kPriceBandLow = 0.5;
+    static constexpr double kPriceBandHigh = 2.0;
+
+    // The order counter's page: without a code, the user's day counts as
+    // {"MList":[{"MPCode":..,"DCount":..,"CCount":..}]}; with a code, the
+    // whole days the user's oldest position of it has been held, or -1.
+    QByteArray orderCountReply(const QString& loginName, const QString& code) const;
 
     // The latest price of every commodity; resting orders and stop prices
     // act on it. Returns the uids whose account changed.

@@ -1,8 +1,10 @@
 #include "SimulatedCentre.h"
 
 #include "ConfigFolder.h"
+#include "DigestForms.h"
 #include "GbkText.h"
 #include "JsonReply.h"
+#include "ProductVersion.h"
 #include "TestGraphServer.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
@@ -67,6 +69,11 @@ QString SimulatedCentre::realServerName()
     return QStringLiteral("铭拓实盘服务器");
 }
 
+QString SimulatedCentre::serverListVersion()
+{
+    return QStringLiteral("1");
+}
+
 QString SimulatedCentre::simulatedServerName()
 {
     return QStringLiteral("铭拓模拟服务器");
@@ -106,7 +113,18 @@ bool SimulatedCentre::start(const Ports& ports)
         if (!m_web->start(quint16(ports.web)))
             return false;
     }
-    return true;
+    if (ports.update >= 0) {
+        m_update = new CentreHttp([this](const QUrl& url) { return updatePage(url); }, this);
+        if (!m_update->start(quint16(ports.update)))
+            return false;
+    }
+    const auto gateway = [this](int port, CentreHttp** server) {
+        if (port < 0)
+            return true;
+        *server = new CentreHttp(&SimulatedCentre::gatewayPage, this);
+        return (*server)->start(quint16(port));
+    };
+    return gateway(ports.paymentGateway, &m_paymentGateway) && gateway(ports.bankOrderGateway, &m_bankOrderGateway);
 }
 
 quint16 SimulatedCentre::tradePort() const
@@ -127,6 +145,11 @@ quint16 SimulatedCentre::graphPort() const
 quint16 SimulatedCentre::webPort() const
 {
     return m_web ? m_web->port() : 0;
+}
+
+quint16 SimulatedCentre::updatePort() const
+{
+    return m_update ? m_update->port() : 0;
 }
 
 void SimulatedCentre::setQuoteInterval(int ms)
@@ -227,6 +250,17 @@ void SimulatedCentre::onTradeRequest(int connection, const QString& bc, const QS
     const int uid = m_sessions.value(connection, 0);
     if (bc == QLatin1String("load_userinfo")) {
         reply(connection, "load_userinfo", m_book.userInfo(uid), uid);
+    } else if (bc == QLatin1String("add_order") && !m_forcedOrderResult.isEmpty()) {
+        bool number = false;
+        const int code = m_forcedOrderResult.toInt(&number);
+        m_forcedOrderResult.clear();
+        if (number) {
+            Json::Value para = result(uid, code, request.toText("clidoid"));
+            para["orderid"] = 0;
+            reply(connection, "add_order", para, uid);
+        } else {
+            m_trade->sendTo(connection, TestTradeServer::reply(QStringLiteral("add_order"), QStringLiteral("x"), uid));
+        }
     } else if (bc == QLatin1String("add_order")) {
         const int code = m_book.addOrder(uid, request.toText("mmcode"), request.toInt("Isbuy"), request.toInt("number"),
                                          request.toDouble("price"), request.toInt("doadverse"),
@@ -258,7 +292,7 @@ QByteArray SimulatedCentre::serverList() const
     w.setAutoFormatting(true);
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("SvrConfig"));
-    w.writeTextElement(QStringLiteral("version"), QStringLiteral("1"));
+    w.writeTextElement(QStringLiteral("version"), serverListVersion());
     const auto entry = [&](const QString& name, bool withPrice) {
         w.writeStartElement(QStringLiteral("Actual"));
         w.writeTextElement(QStringLiteral("AcName"), name);
@@ -294,7 +328,7 @@ bool SimulatedCentre::writeServerList() const
     return file.commit();
 }
 
-CentreHttp::Reply SimulatedCentre::page(const QUrl& url) const
+CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
 {
     const QUrlQuery query(url);
     const QString path = url.path();
@@ -328,6 +362,18 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url) const
         reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
         return reply;
     }
+    if (path == QLatin1String("/ajaxhandler/tradecount.ashx")) {
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = m_book.orderCountReply(query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded),
+                                            query.queryItemValue(QStringLiteral("mcode"), QUrl::FullyDecoded));
+        return reply;
+    }
+    if (path == QLatin1String("/centre/orderresult")) {
+        reply.contentType = "text/plain; charset=utf-8";
+        m_forcedOrderResult = query.queryItemValue(QStringLiteral("code")).trimmed();
+        reply.body = m_forcedOrderResult.isEmpty() ? "cleared" : "next add_order answers " + m_forcedOrderResult.toUtf8();
+        return reply;
+    }
     if (path == QLatin1String("/ajaxhandler/dataupdate.ashx")) {
         reply.contentType = "text/plain; charset=utf-8";
         const QString flag = query.queryItemValue(QStringLiteral("flag"));
@@ -339,6 +385,20 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url) const
                 list += "{\"acid\":" + QByteArray::number(n.id) + ",\"actitle\":\"" + QByteArray(n.title) + "\"}";
             }
             reply.body = list + "]}";
+            return reply;
+        }
+        if (flag == QLatin1String("23")) {
+            const char result = m_book.changePassword(query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded),
+                                                      query.queryItemValue(QStringLiteral("oldpwd"), QUrl::FullyDecoded),
+                                                      query.queryItemValue(QStringLiteral("newpwd"), QUrl::FullyDecoded));
+            reply.body = QByteArray("{\"result\":\"") + result + "\"}";
+            return reply;
+        }
+        if (flag == QLatin1String("17")) {
+            const QString name = query.queryItemValue(QStringLiteral("uname"), QUrl::FullyDecoded);
+            QString password;
+            const QString login = name.isEmpty() ? QStringLiteral("未分配") : m_book.openSimulatedAccount(name, &password);
+            reply.body = "{\"logname\":\"" + login.toUtf8() + "\",\"logpwd\":\"" + password.toUtf8() + "\"}";
             return reply;
         }
         if (flag == QLatin1String("22")) {
@@ -356,5 +416,87 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url) const
     }
     reply.status = 404;
     reply.body = "not found";
+    return reply;
+}
+
+namespace {
+// A query value of a bank gateway's page: percent escapes of GBK bytes.
+QString gbkQueryValue(const QUrl& url, const QString& key)
+{
+    for (const QByteArray& item : url.query(QUrl::FullyEncoded).toLatin1().split('&')) {
+        const int equals = item.indexOf('=');
+        if (equals > 0 && QByteArray::fromPercentEncoding(item.left(equals)) == key.toLatin1())
+            return Gbk::toUnicode(QByteArray::fromPercentEncoding(item.mid(equals + 1)));
+    }
+    return QString();
+}
+}
+
+CentreHttp::Reply SimulatedCentre::gatewayPage(const QUrl& url)
+{
+    const auto value = [&url](const char* key) { return gbkQueryValue(url, QString::fromLatin1(key)); };
+    const auto mac = [](const QString& text, int length) { return md5HexLower(text).left(length); };
+    const QString path = url.path();
+    QString what;
+    bool valid = false;
+    if (path == QLatin1String("/Paiement.aspx")) {
+        what = value("type") == QLatin1String("I") ? QStringLiteral("入金") : QStringLiteral("出金");
+        valid = value("macs") == mac(value("mkt") + value("bktype") + value("lgid") + value("amount") + value("type"), 32)
+            && value("tradeTmac") == mac(value("tradeT"), 32);
+        what += QStringLiteral(" %1 元，用户 %2").arg(value("amount"), value("lgid"));
+    } else if (path == QLatin1String("/OrderApply.aspx")) {
+        what = value("orderType") == QLatin1String("I") ? QStringLiteral("入金") : QStringLiteral("出金");
+        valid = value("rtmac") == mac(value("rTime"), 16) && value("lgmac") == mac(value("lgId"), 16)
+            && value("otypemac") == mac(value("orderType"), 16) && value("oamountmac") == mac(value("oamount"), 16);
+        what += QStringLiteral(" %1 元，用户 %2").arg(value("oamount"), value("lgId"));
+    } else if (path == QLatin1String("/SignUpReq.aspx") || path == QLatin1String("/SignOffReq.aspx")) {
+        what = path == QLatin1String("/SignUpReq.aspx") ? QStringLiteral("签约") : QStringLiteral("解约");
+        valid = value("lgmac") == mac(value("lgId"), 32) && value("rtmac") == mac(value("rTime"), 32);
+        what += QStringLiteral("，用户 %1").arg(value("lgId"));
+    } else {
+        CentreHttp::Reply missing;
+        missing.status = 404;
+        missing.body = "not found";
+        return missing;
+    }
+    CentreHttp::Reply reply;
+    reply.body = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>银行网关</title></head><body><h3>%1</h3><p>%2</p></body></html>")
+                     .arg(valid ? QStringLiteral("申请已受理") : QStringLiteral("校验失败"), what.toHtmlEscaped())
+                     .toUtf8();
+    return reply;
+}
+
+CentreHttp::Reply SimulatedCentre::updatePage(const QUrl& url) const
+{
+    const QString base = QStringLiteral("http://%1:%2/newkelmar/").arg(QLatin1String(kLoopback)).arg(updatePort());
+    const QString path = url.path();
+    CentreHttp::Reply reply;
+    reply.contentType = "application/octet-stream";
+    if (path == QLatin1String("/newkelmar/version.xml")) {
+        QXmlStreamWriter w(&reply.body);
+        w.setAutoFormatting(true);
+        w.writeStartDocument();
+        w.writeStartElement(QStringLiteral("update"));
+        w.writeTextElement(QStringLiteral("check"), QStringLiteral("%1.%2.%3.%4")
+                                                        .arg(ProductVersion::kMajor)
+                                                        .arg(ProductVersion::kMinor)
+                                                        .arg(ProductVersion::kPatch)
+                                                        .arg(ProductVersion::kTweak));
+        w.writeTextElement(QStringLiteral("setupUrl"), base + QStringLiteral("Setup.exe"));
+        w.writeTextElement(QStringLiteral("serverVersion"), serverListVersion());
+        w.writeTextElement(QStringLiteral("serverPath"), base + QStringLiteral("SvrConfig.xml"));
+        w.writeEndElement();
+        w.writeEndDocument();
+        reply.contentType = "text/xml; charset=utf-8";
+    } else if (path == QLatin1String("/newkelmar/SvrConfig.xml")) {
+        reply.body = serverList();
+        reply.contentType = "text/xml; charset=utf-8";
+    } else if (path == QLatin1String("/newkelmar/Setup.exe")) {
+        // The centre has no real installer: a script that says so.
+        reply.body = "#!/bin/sh\necho 'OrvoCentre: simulated installer, nothing to install.'\n";
+    } else {
+        reply.status = 404;
+        reply.body = "not found";
+    }
     return reply;
 }

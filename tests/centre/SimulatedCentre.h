@@ -30,9 +30,20 @@ public:
         int price = 0;
         int graph = 0;
         int web = -1;
+        // The bank window's gateways (-1: none).
+        int paymentGateway = -1;
+        int bankOrderGateway = -1;
+        int update = -1;  // the update server; -1 serves no updates
     };
     // The centre's web server port, where the client finds its pages.
     static constexpr int kWebPort = 8091;
+    // The bank gateways' ports, where the bank window opens its pages.
+    static constexpr int kPaymentGatewayPort = 8088;
+    static constexpr int kBankOrderGatewayPort = 8098;
+    // The update server's port, where the launcher finds the manifest.
+    static constexpr int kUpdatePort = 8094;
+    // The version of the server list the centre writes and offers.
+    static QString serverListVersion();
     // Names of the two servers in the server list; the second is the
     // simulated-account server (its name holds "模拟").
     static QString realServerName();
@@ -46,6 +57,7 @@ public:
     quint16 pricePort() const;
     quint16 graphPort() const;
     quint16 webPort() const;
+    quint16 updatePort() const;
 
     // One step of the price walk every interval (0 stops the walk).
     void setQuoteInterval(int ms);
@@ -58,8 +70,18 @@ public:
     // Writes it to "SvrConfig.xml" in the configuration folder (whole or not at all).
     bool writeServerList() const;
 
-    // The web pages, by URL.
-    CentreHttp::Reply page(const QUrl& url) const;
+    // The web pages and requests, by URL. Besides the client's pages, a
+    // control page for trying every answer of the order window:
+    // "/centre/orderresult?code=N" makes the next "add_order" answer result N
+    // without touching the book ("code=x": an unreadable answer; "code="
+    // clears it). The password change and the simulated-account application
+    // change the account book.
+    CentreHttp::Reply page(const QUrl& url);
+    // A bank gateway's page: whether its check values match its values.
+    static CentreHttp::Reply gatewayPage(const QUrl& url);
+    // The update server: the manifest naming the built client's version and
+    // this server list, the list itself, and an installer download.
+    CentreHttp::Reply updatePage(const QUrl& url) const;
 
     CentreBook& book() { return m_book; }
     TestTradeServer* tradeServer() const { return m_trade; }
@@ -79,6 +101,9 @@ private:
     TestPriceServer* m_price = nullptr;
     TestGraphServer* m_graph = nullptr;
     CentreHttp* m_web = nullptr;
+    CentreHttp* m_paymentGateway = nullptr;
+    CentreHttp* m_bankOrderGateway = nullptr;
+    CentreHttp* m_update = nullptr;
     QTimer m_walk;
     QRandomGenerator m_random{20240601u};
     QHash<int, int> m_sessions;         // trade connection -> uid
@@ -86,4 +111,5 @@ private:
     QMap<QString, double> m_turnovers;  // day turnover per commodity
     QMap<QString, double> m_highs;
     QMap<QString, double> m_lows;
+    mutable QString m_forcedOrderResult;  // set through the control page
 };

@@ -25,12 +25,19 @@ int main(int argc, char* argv[])
                                    QStringLiteral("port"), QStringLiteral("17003"));
     const QCommandLineOption web(QStringLiteral("web-port"), QStringLiteral("Web server port (-1: no pages)."),
                                  QStringLiteral("port"), QString::number(SimulatedCentre::kWebPort));
+    const QCommandLineOption payment(QStringLiteral("payment-port"), QStringLiteral("Payment gateway port (-1: none)."),
+                                     QStringLiteral("port"), QString::number(SimulatedCentre::kPaymentGatewayPort));
+    const QCommandLineOption bankOrder(QStringLiteral("bank-order-port"),
+                                       QStringLiteral("Bank-order gateway port (-1: none)."), QStringLiteral("port"),
+                                       QString::number(SimulatedCentre::kBankOrderGatewayPort));
+    const QCommandLineOption update(QStringLiteral("update-port"), QStringLiteral("Update server port (-1: no updates)."),
+                                    QStringLiteral("port"), QString::number(SimulatedCentre::kUpdatePort));
     const QCommandLineOption interval(QStringLiteral("interval"), QStringLiteral("Milliseconds between quotes."),
                                       QStringLiteral("ms"), QStringLiteral("1000"));
     const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Stop after this many seconds (0: run until stopped)."),
                                      QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption noList(QStringLiteral("no-server-list"), QStringLiteral("Do not write the client's server list."));
-    parser.addOptions({trade, price, graph, web, interval, seconds, noList});
+    parser.addOptions({trade, price, graph, web, payment, bankOrder, update, interval, seconds, noList});
     parser.process(app);
 
     SimulatedCentre centre;
@@ -41,6 +48,9 @@ int main(int argc, char* argv[])
     ports.price = parser.value(price).toInt();
     ports.graph = parser.value(graph).toInt();
     ports.web = parser.value(web).toInt();
+    ports.paymentGateway = parser.value(payment).toInt();
+    ports.bankOrderGateway = parser.value(bankOrder).toInt();
+    ports.update = parser.value(update).toInt();
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (!centre.start(ports)) {
@@ -57,7 +67,8 @@ int main(int argc, char* argv[])
         QTimer::singleShot(limit * 1000, &app, &QCoreApplication::quit);
 
     out << "OrvoCentre ready trade=" << centre.tradePort() << " price=" << centre.pricePort()
-        << " graph=" << centre.graphPort() << " web=" << centre.webPort() << "\n";
+        << " graph=" << centre.graphPort() << " web=" << centre.webPort()
+        << " update=" << centre.updatePort() << "\n";
     out.flush();
     return app.exec();
 }

@@ -108,6 +108,7 @@ private slots:
         QTest::newRow("bad kind") << 1001 << "kmAg100" << 1 << 1 << 3 << int(CentreBook::OrderBadKind);
         QTest::newRow("no lots") << 1001 << "kmAg100" << 1 << 0 << 0 << int(CentreBook::OrderBadLots);
         QTest::newRow("too dear") << 1003 << "Cu5T" << 1 << 1 << 0 << int(CentreBook::OrderNoFunds);
+        QTest::newRow("beyond the price band") << 1001 << "kmAg100" << 1 << 1 << 0 << int(CentreBook::OrderOutOfRange);
     }
 
     void orderRefusals()
@@ -161,6 +162,60 @@ private slots:
         const QByteArray notice = fetch(QUrl(base + QStringLiteral("/ajaxhandler/dataupdate.ashx?flag=22&id=3")));
         QVERIFY(notice.contains("\"acbody\":\"") && notice.contains("\"acedittime\":\"2024-06-01"));
         QCOMPARE(fetch(QUrl(base + QStringLiteral("/nothing"))), QByteArray("not found"));
+
+        // The order counter's page: opening orders and their cancels per
+        // commodity, and the days the oldest position has been held.
+        CentreBook& book = centre.book();
+        book.setClock(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        QCOMPARE(book.addOrder(1001, "kmAg100", 1, 1, 470.0, 0, -1), int(CentreBook::OrderDone));
+        QCOMPARE(book.addOrder(1001, "kmAg100", 1, 1, 240.0, 0, -1), int(CentreBook::OrderDone));
+        QCOMPARE(book.cancelOrder(1001, quint32(book.user(1001)->orders.first().id)), int(CentreBook::OrderDone));
+        const QString counts = base + QStringLiteral("/ajaxhandler/tradecount.ashx?logname=demo");
+        QCOMPARE(fetch(QUrl(counts)), QByteArray("{\"MList\":[{\"MPCode\":\"kmAg100\",\"DCount\":2,\"CCount\":1}]}"));
+        book.setClock(QDateTime(QDate(2024, 6, 4), QTime(8, 0)));
+        QCOMPARE(fetch(QUrl(counts + QStringLiteral("&mcode=kmAg100"))), QByteArray("2"));
+        QCOMPARE(fetch(QUrl(counts + QStringLiteral("&mcode=Cu1T"))), QByteArray("-1"));
+        QCOMPARE(fetch(QUrl(base + QStringLiteral("/ajaxhandler/tradecount.ashx?logname=nobody"))),
+                 QByteArray("{\"MList\":[]}"));
+        QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code=23"))), QByteArray("next add_order answers 23"));
+        QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code="))), QByteArray("cleared"));
+    }
+
+    void accountRequests_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("answer");
+        const QString old = md5HexDashed(QStringLiteral("123456"));
+        QTest::newRow("unknown user") << "flag=23&logname=nobody&oldpwd=" + old + "&newpwd=x" << QByteArray(R"({"result":"A"})");
+        QTest::newRow("no new password") << "flag=23&logname=demo&oldpwd=" + old + "&newpwd=" << QByteArray(R"({"result":"A"})");
+        QTest::newRow("wrong old password") << "flag=23&logname=demo&oldpwd=x&newpwd=y" << QByteArray(R"({"result":"B"})");
+        QTest::newRow("changed") << "flag=23&logname=demo&oldpwd=" + old + "&newpwd=y" << QByteArray(R"({"result":"T"})");
+        QTest::newRow("application without a name") << "flag=17&subf=km&uname=" << QByteArray(R"({"logname":"未分配","logpwd":""})");
+        QTest::newRow("application") << "flag=17&subf=km&uname=%E5%BC%A0" << QByteArray(R"({"logname":"sim1004","logpwd":")");
+    }
+
+    void accountRequests()
+    {
+        QFETCH(QString, query);
+        QFETCH(QByteArray, answer);
+        SimulatedCentre centre;
+        const QByteArray body = centre.page(QUrl(QStringLiteral("http://h/ajaxhandler/dataupdate.ashx?") + query)).body;
+        QVERIFY2(body.startsWith(answer), body.constData());
+    }
+
+    void gatewayChecks()
+    {
+        const QString time = QStringLiteral("20240601093005");
+        const QString mac = md5HexLower(time);
+        const auto page = [](const QString& address) {
+            return QString::fromUtf8(SimulatedCentre::gatewayPage(QUrl(address)).body);
+        };
+        const QString good = QStringLiteral("http://h/SignUpReq.aspx?lgId=demo&lgmac=%1&rTime=%2&rtmac=%3")
+                                 .arg(md5HexLower(QStringLiteral("demo")), time, mac);
+        QVERIFY(page(good).contains(QStringLiteral("申请已受理")));
+        QVERIFY(page(QString(good).replace(QStringLiteral("lgId=demo"), QStringLiteral("lgId=other")))
+                    .contains(QStringLiteral("校验失败")));
+        QCOMPARE(SimulatedCentre::gatewayPage(QUrl(QStringLiteral("http://h/other.aspx"))).status, 404);
     }
 
     void requestHeads_data()

@@ -46,6 +46,17 @@ void TestHttpServer::setReply(const QByteArray& status, const QByteArray& body)
     m_body = body;
 }
 
+QList<QByteArray> TestHttpServer::requestedPaths() const
+{
+    QList<QByteArray> paths;
+    for (const QByteArray& request : m_requests) {
+        const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+        if (words.size() >= 2)
+            paths << words.at(1);
+    }
+    return paths;
+}
+
 void TestHttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
@@ -61,11 +72,34 @@ void TestHttpServer::onNewConnection()
                 socket->abort();
                 return;
             }
-            if (m_silent || wasComplete || !request.contains("\r\n\r\n"))
+            if (wasComplete || !request.contains("\r\n\r\n"))
                 return;
-            socket->write("HTTP/1.1 " + m_status + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
-                          + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
-            socket->disconnectFromHost();
+            if (m_holding)
+                m_held.append({socket, index});
+            else
+                answer(socket, request);
         });
     }
+}
+
+void TestHttpServer::answerHeld()
+{
+    const auto held = m_held;
+    m_held.clear();
+    for (const auto& entry : held) {
+        if (entry.first && entry.first->state() == QAbstractSocket::ConnectedState)
+            answer(entry.first, m_requests.at(entry.second));
+    }
+}
+
+void TestHttpServer::answer(QTcpSocket* socket, const QByteArray& request)
+{
+    const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+    const PathReply reply = m_pathReplies.value(words.value(1), PathReply{m_status, m_body, {}, m_silent});
+    if (reply.silent)
+        return;
+    socket->write("HTTP/1.1 " + reply.status + "\r\nContent-Type: text/plain; charset=utf-8\r\n" + reply.headers
+                  + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n"
+                  + reply.body);
+    socket->disconnectFromHost();
 }

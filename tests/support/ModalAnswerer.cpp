@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QMessageBox>
+#include <QPointer>
 
 ModalAnswerer::ModalAnswerer(QObject* parent, int periodMs)
     : QObject(parent)
@@ -22,13 +22,20 @@ QStringList ModalAnswerer::texts() const
 
 void ModalAnswerer::poll()
 {
-    const QList<QWidget*> widgets = QApplication::topLevelWidgets();
-    for (QWidget* widget : widgets) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
+    // Guarded: a hook may run an event loop in which other boxes end.
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        widgets << widget;
+    for (const QPointer<QWidget>& widget : widgets) {
+        auto* box = qobject_cast<QMessageBox*>(widget.data());
         if (!box || !box->isVisible())
             continue;
         m_boxes.append({box->windowTitle(), box->text()});
-        if (QAbstractButton* button = box->button(QMessageBox::Ok))
+        if (m_beforeAnswer)
+            m_beforeAnswer(box);
+        if (QAbstractButton* button = box->button(m_answer))
+            button->click();
+        else if (QAbstractButton* button = box->button(QMessageBox::Ok))
             button->click();
         else
             box->done(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,11 @@ public:
     // Hands each modal dialog (not message box) to `handler` instead of
     // rejecting it; the handler must end the dialog (accept, reject, done).
     void setDialogHandler(std::function<void(QDialog*)> handler) { m_dialogHandler = std::move(handler); }
+    // The button to press on a message box that has it (Ok by default).
+    void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
+
+    // Runs for each box just before it is answered, while it is still open.
+    void setBeforeAnswer(std::function<void(QMessageBox*)> hook) { m_beforeAnswer = std::move(hook); }
 
 private slots:
     void poll();
@@ -38,4 +44,6 @@ private:
     QTimer m_timer;
     QList<Box> m_boxes;
     std::function<void(QDialog*)> m_dialogHandler;
+    QMessageBox::StandardButton m_answer = QMessageBox::Ok;
+    std::function<void(QMessageBox*)> m_beforeAnswer;
 };

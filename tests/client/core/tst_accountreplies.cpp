@@ -161,20 +161,20 @@ private slots:
         QTest::newRow("order id 2^31") << R"({"result":1,"orderid":2147483648})" << "0 1 -2147483648  "
                                        << "1 0  " << "1 0  ";
         // Cut to 32 bits these would read as 0 (success) or 1; they are no usable code.
-        QTest::newRow("result 2^32") << R"({"result":4294967296})" << "0 0 0  " << bad + " 0  " << bad + " 0  ";
-        QTest::newRow("result 2^32 + 1 as text") << R"({"result":"4294967297"})" << "0 1 0  " << bad + " 0  "
+        QTest::newRow("result 2^32") << R"({"result":4294967296})" << "0 " + bad + " 0  " << bad + " 0  " << bad + " 0  ";
+        QTest::newRow("result 2^32 + 1 as text") << R"({"result":"4294967297"})" << "0 " + bad + " 0  " << bad + " 0  "
                                                  << bad + " 0  ";
-        QTest::newRow("result below the range") << R"({"result":-2147483649})" << "0 2147483647 0  " << bad + " 0  "
+        QTest::newRow("result below the range") << R"({"result":-2147483649})" << "0 " + bad + " 0  " << bad + " 0  "
                                                 << bad + " 0  ";
         QTest::newRow("largest result") << R"({"result":2147483647.5})" << "0 2147483647 0  " << "2147483647 0  "
                                         << "2147483647 0  ";
-        QTest::newRow("no result") << R"({"user":4,"info":"x"})" << "4 0 0 x " << bad + " 4 x " << bad + " 4 x ";
-        QTest::newRow("null result") << R"({"result":null})" << "0 0 0  " << bad + " 0  " << bad + " 0  ";
-        QTest::newRow("text result") << R"({"result":"ok"})" << "0 0 0  " << bad + " 0  " << bad + " 0  ";
-        QTest::newRow("boolean result") << R"({"result":false})" << "0 0 0  " << bad + " 0  " << bad + " 0  ";
-        QTest::newRow("object result") << R"({"result":{}})" << "0 0 0  " << bad + " 0  " << bad + " 0  ";
-        QTest::newRow("not an object") << "<html>" << "0 0 0  " << bad + " 0  " << bad + " 0  ";
-        QTest::newRow("empty text") << "" << "0 0 0  " << bad + " 0  " << bad + " 0  ";
+        QTest::newRow("no result") << R"({"user":4,"info":"x"})" << "4 " + bad + " 0 x " << bad + " 4 x " << bad + " 4 x ";
+        QTest::newRow("null result") << R"({"result":null})" << "0 " + bad + " 0  " << bad + " 0  " << bad + " 0  ";
+        QTest::newRow("text result") << R"({"result":"ok"})" << "0 " + bad + " 0  " << bad + " 0  " << bad + " 0  ";
+        QTest::newRow("boolean result") << R"({"result":false})" << "0 " + bad + " 0  " << bad + " 0  " << bad + " 0  ";
+        QTest::newRow("object result") << R"({"result":{}})" << "0 " + bad + " 0  " << bad + " 0  " << bad + " 0  ";
+        QTest::newRow("not an object") << "<html>" << "0 " + bad + " 0  " << bad + " 0  " << bad + " 0  ";
+        QTest::newRow("empty text") << "" << "0 " + bad + " 0  " << bad + " 0  " << bad + " 0  ";
     }
 
     void results()

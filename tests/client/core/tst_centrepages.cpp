@@ -34,6 +34,51 @@ private slots:
         QCOMPARE(query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded), name);
         QCOMPARE(query.queryItemValue(QStringLiteral("pwd"), QUrl::FullyDecoded), credential);
     }
+
+    void accountAddresses_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray real = CentreHosts::kWebHostReal;
+        const QByteArray simulated = CentreHosts::kWebHostSimulated;
+        QTest::newRow("password, real") << CentrePages::passwordChange(false, QStringLiteral("a&b"), "O", "N")
+                                        << "http://" + real + ":8091/ajaxhandler/dataupdate.ashx?flag=23&logname=a%26b&oldpwd=O&newpwd=N";
+        QTest::newRow("password, simulated") << CentrePages::passwordChange(true, QStringLiteral("u"), "O", "N")
+                                             << "http://" + simulated + ":8091/ajaxhandler/dataupdate.ashx?flag=23&logname=u&oldpwd=O&newpwd=N";
+        QTest::newRow("application") << CentrePages::simulatedAccountApplication({{QStringLiteral("uname"), QStringLiteral("张#")}})
+                                     << "http://" + real + ":8091/ajaxhandler/dataupdate.ashx?flag=17&uname=%E5%BC%A0%23";
+        // GBK bytes of "张" are D5 C5.
+        QTest::newRow("payment gateway") << CentrePages::bankPaymentPage({{QStringLiteral("lgid"), QStringLiteral("张 1")}})
+                                         << "http://" + QByteArray(CentreHosts::kBankHostPayment) + ":8088/Paiement.aspx?lgid=%D5%C5%201";
+        QTest::newRow("bank-order gateway") << CentrePages::bankOrderPage(QStringLiteral("SignUpReq.aspx"), {{QStringLiteral("lgId"), QStringLiteral("张")}})
+                                            << "http://" + QByteArray(CentreHosts::kBankHostOrder) + ":8098/SignUpReq.aspx?lgId=%D5%C5";
+        QTest::newRow("deposit page, default port") << CentrePages::depositPaymentPage(QStringLiteral("u"), QStringLiteral("1234"), QStringLiteral("ABC"))
+                                                    << "http://" + QByteArray(CentreHosts::kWebHostPayment) + "/yhjk/payRequest.aspx?username=u&money=1234&banktype=ABC";
+    }
+
+    void accountAddresses()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QByteArray, expected);
+        QVERIFY(url.isValid());
+        QCOMPARE(url.toEncoded(), expected);
+    }
+
+    // The order counter's two addresses, the second the first with the
+    // code appended; the test override moves every address.
+    void orderCountPages()
+    {
+        const QByteArray host = QByteArray("http://") + CentreHosts::kWebHostReal + ":8091";
+        QCOMPARE(CentrePages::orderCountPage(QStringLiteral("a&b")).toEncoded(),
+                 host + "/ajaxhandler/tradecount.ashx?logname=a%26b");
+        QCOMPARE(CentrePages::holdingDaysPage(QStringLiteral("a&b"), QStringLiteral("Cu 1T")).toEncoded(),
+                 host + "/ajaxhandler/tradecount.ashx?logname=a%26b&mcode=Cu%201T");
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), 40001);
+        QCOMPARE(CentrePages::orderCountPage(QStringLiteral("demo")).toEncoded(),
+                 QByteArray("http://127.0.0.1:40001/ajaxhandler/tradecount.ashx?logname=demo"));
+        CentrePages::overrideServer(QString(), 0);
+        QVERIFY(CentrePages::orderCountPage(QStringLiteral("demo")).toEncoded().startsWith(host));
+    }
 };
 
 QTEST_MAIN(TestCentrePages)

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace {
 
 // The reply text as the link hands it over: the envelope without terminator.
@@ -92,6 +94,9 @@ int runDispatchChild(int argc, char** argv)
             QTimer::singleShot(1000, [] { QCoreApplication::exit(42); });
         });
         code = app.exec();
+        // The boxes the user saw, one per line, for the parent to compare.
+        for (const QString& text : answerer.texts())
+            std::printf("%s\n", text.toUtf8().constData());
         qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
     }
     TEVCLIENT_DataManager::deleteGlobalDM();
@@ -398,11 +403,16 @@ private slots:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("debug");
         QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("box");
         const QString outoff = replyText("outoff_user", "{}");
-        QTest::newRow("outoff_user") << outoff << false << 0;
-        QTest::newRow("outoff_user, -dbg") << outoff << true << 42;
-        QTest::newRow("banned user") << replyText("login", "{\"rst\":\"F\",\"reason\":\"禁止登录用户\"}") << false << 0;
-        QTest::newRow("wrong password") << replyText("login", "{\"rst\":\"F\",\"reason\":\"密码错误\"}") << false << 42;
+        const QString outoffBox = QStringLiteral("服务器主动断开连接,请查看是否用户在别的地方登录.");
+        QTest::newRow("outoff_user") << outoff << false << 0 << outoffBox;
+        QTest::newRow("outoff_user, -dbg") << outoff << true << 42 << outoffBox;
+        // The user sees why the client closes before it does.
+        QTest::newRow("banned user") << replyText("login", "{\"rst\":\"F\",\"reason\":\"禁止登录用户\"}") << false << 0
+                                     << QStringLiteral("禁止登录用户");
+        QTest::newRow("wrong password") << replyText("login", "{\"rst\":\"F\",\"reason\":\"密码错误\"}") << false << 42
+                                        << QStringLiteral("密码错误");
     }
 
     void programEnd()
@@ -410,6 +420,7 @@ private slots:
         QFETCH(QString, reply);
         QFETCH(bool, debug);
         QFETCH(int, exitCode);
+        QFETCH(QString, box);
         QTemporaryDir home;
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -422,6 +433,7 @@ private slots:
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), exitCode);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), box + QLatin1Char('\n'));
     }
 
 private:

@@ -220,6 +220,66 @@ private slots:
         QVERIFY(m_sounds.isEmpty());
     }
 
+    // The reconnect text stands for the attempt itself, so it shows while
+    // the attempt runs (here one that hangs until its time-out).
+    void reconnectTextShowsDuringTheAttempt()
+    {
+        SilentListener silent;
+        QVERIFY(silent.isValid());
+        m_main->m_priceServer = QStringLiteral("127.0.0.1");
+        m_main->m_pricePort = silent.port();
+        m_main->startPriceNetwork();
+        QTRY_COMPARE(label(m_main->m_priceNetLabel), QStringLiteral("报价网络断开,1秒后开始重连.."));
+        QTRY_COMPARE(label(m_main->m_priceNetLabel), QStringLiteral("报价网络断开..正在重连.."));
+    }
+
+    // A login reply and a quote the links queued just before the menu's
+    // return to the login window arrive after both links are gone, or after
+    // new links (which may reuse the old addresses) have taken their place.
+    void repliesAndQuotesQueuedBeforeReturnToLoginAreDropped_data()
+    {
+        QTest::addColumn<bool>("loginAgain");
+        QTest::newRow("return to login") << false;
+        QTest::newRow("return to login, log in again at once") << true;
+    }
+
+    void repliesAndQuotesQueuedBeforeReturnToLoginAreDropped()
+    {
+        QFETCH(bool, loginAgain);
+        loginOnline();
+        const QString title = m_main->windowTitle();
+        QOrvoClient_TradeInterface* oldTrade = m_main->m_tradeInterface;
+        QOrvoClient_PriceInterface* oldPrice = m_main->m_priceInterface;
+        const QString accepted = EnvelopeCodec::replyText(
+            QStringLiteral("login"), TestTradeServer::loginAccepted(8, QStringLiteral("李四,6222,0,3")));
+        auto quote = QSharedPointer<tPriceData>::create();
+        quote->code = QStringLiteral("kmAg100");
+        quote->lastPrice = 4000.5f;
+        std::thread([&] {
+            emit oldTrade->signal_DataReceived(QSharedPointer<QString>::create(accepted.left(accepted.size() - 4)));
+            emit oldPrice->signal_PriceData(quote);
+            emit oldPrice->signal_NetStateChanged(1);
+        }).join();
+        m_main->m_menuBar->loginAction()->trigger();
+        SilentListener silent;
+        QVERIFY(silent.isValid());
+        if (loginAgain) {
+            // The new links hang in their connect and send nothing themselves.
+            m_main->StartLogin(QStringLiteral("u1"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"), silent.port(),
+                               QStringLiteral("127.0.0.1"), 0, QStringLiteral("127.0.0.1"), silent.port());
+            m_main->startPriceNetwork();
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(g_priceMap.isEmpty());
+        QCOMPARE(m_main->windowTitle(), title);
+        QCOMPARE(m_main->m_userId, 0);
+        QVERIFY(!m_main->m_online);
+        QCOMPARE(label(m_main->m_priceNetLabel), loginAgain ? QStringLiteral("正在连接报价网络") : QString());
+        QCOMPARE(m_main->m_tradeInterface != nullptr, loginAgain);
+        QCOMPARE(m_main->m_priceInterface != nullptr, loginAgain);
+        QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+    }
+
     void failedReconnectsEndTheProgram()
     {
         loginOnline();

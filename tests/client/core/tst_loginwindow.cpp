@@ -30,6 +30,7 @@ const QList<TestConfigFiles::Entry> kServers{
     {QStringLiteral("模拟服务器"), QStringLiteral("127.0.0.1"), 29, QStringLiteral("127.0.0.2"), 39},
     {QStringLiteral("空"), QStringLiteral("0.0.0.0"), 1, QString(), 0},
     {QStringLiteral("无地址"), QString(), 1, QString(), 0},
+    {QStringLiteral("无报价"), QStringLiteral("127.0.0.1"), 9, QString(), 0},
 };
 }
 
@@ -109,6 +110,7 @@ private slots:
         QTest::newRow("reserved name, any case, spaces") << 2 << " kRaN " << "" << "登录错误" << "该用户仅限于分析系统";
         QTest::newRow("no server before empty fields") << 2 << "" << "" << "登录" << "请选择正确的服务器";
         QTest::newRow("empty address") << 3 << "u" << "p" << "登录" << "请选择正确的服务器";
+        QTest::newRow("no price server") << 4 << "u" << "p" << "登录" << "请选择正确的服务器";
         QTest::newRow("empty name") << 0 << "   " << "p" << "登录" << "用户名不能为空.";
         QTest::newRow("empty password") << 0 << "u" << "  " << "登录" << "密码不能为空.";
     }
@@ -132,6 +134,24 @@ private slots:
         QVERIFY(m_main->m_loginName.isEmpty());             // no login
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!m_window.isNull());
+    }
+
+    // A list that names no servers leaves the default entry current, and it
+    // names no price server: the login is refused instead of started.
+    void emptyServerListRefusesTheLogin()
+    {
+        TestConfigFiles::writeServerConfig(TestConfigFiles::serverList({}, kServers.at(0)));
+        QOrvoClient_LoginWindow window(m_main);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        TestConfigFiles::writeServerConfig(TestConfigFiles::serverList(kServers, kServers.at(0)));
+        QCOMPARE(window.currentServer().Ip, kServers.at(0).ip);
+        child<QComboBox>(&window, "m_userNameComboBox")->setEditText(QStringLiteral("u"));
+        child<QLineEdit>(&window, "m_passwordLineEdit")->setText(QStringLiteral("p"));
+        ModalAnswerer answerer;
+        QTest::mouseClick(child<QPushButton>(&window, "m_loginPushButton"), Qt::LeftButton);
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("请选择正确的服务器")});
+        QVERIFY(m_main->m_loginName.isEmpty());
+        QVERIFY(TestConfigFiles::readUserFile().isEmpty());
     }
 
     void handOff_data()

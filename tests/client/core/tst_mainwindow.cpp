@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTranslator>
 #include <QtTest>
 
 class TestMainWindow : public QObject
@@ -34,6 +35,12 @@ private slots:
         QVERIFY(g_numDataCache != nullptr);
         QVERIFY(!window->styleSheet().isEmpty());
         QVERIFY(QFile::exists(QStringLiteral(":/new/prefix1/qt_zh_CN.qm")));
+        {
+            // The translation names further catalogues; it loads only with all of them.
+            QTranslator translator;
+            QVERIFY(translator.load(QStringLiteral(":/new/prefix1/qt_zh_CN")));
+            QCOMPARE(translator.translate("QPlatformTheme", "OK"), QStringLiteral("确定"));
+        }
         QVERIFY(!window->windowIcon().isNull());
         QCOMPARE(window->m_netState, 2);
         QVERIFY(!window->m_online);

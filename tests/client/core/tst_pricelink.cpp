@@ -3,8 +3,10 @@
 #include "ClientGlobals.h"
 #include "LinkTestSupport.h"
 #include "ClientTestHome.h"
+#include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "PriceRecordWriter.h"
+#include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_PriceInterface.h"
 #include "TestPriceServer.h"
@@ -42,6 +44,8 @@ private slots:
         new ModalAnswerer(this);
         m_window = new QOrvoClient_MainWindow(nullptr);
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        // The window's start drops its links; the tests' links come after it.
+        QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
 
         KQ_LongLinkInterface::setReconnectPolicy(fastReconnectPolicy(1));
     }
@@ -69,10 +73,13 @@ private slots:
         m_link->setHeartSecs(10);
         m_link->setFirstMsg(QByteArray(PriceWire::kSubscription, PriceWire::kSubscriptionSize));
         m_link->start(QStringLiteral("127.0.0.1"), m_server->port());
+        // The window takes quotes from its current price link only.
+        m_window->m_priceInterface = m_link;
     }
 
     void cleanup()
     {
+        m_window->m_priceInterface = nullptr;
         delete m_link;
         m_link = nullptr;
         delete m_server;

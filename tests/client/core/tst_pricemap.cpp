@@ -66,7 +66,7 @@ private slots:
         QSharedPointer<tPriceData> last;
         for (float price : prices) {
             last = makeQuote(QStringLiteral("kmAg100"), price);
-            m_window->slot_PriceDataFromPrice(last);
+            m_window->applyQuote(last);
         }
         QCOMPARE(directionOf(*last), expected);
         QCOMPARE(g_priceMap.size(), 1);
@@ -75,24 +75,24 @@ private slots:
 
     void onlyDirectionBitsChange()
     {
-        m_window->slot_PriceDataFromPrice(makeQuote(QStringLiteral("Cu1T"), 2.0f));
+        m_window->applyQuote(makeQuote(QStringLiteral("Cu1T"), 2.0f));
         // Bit 0 set, stale down bits: the new direction replaces only bits 1-2.
         auto quote = makeQuote(QStringLiteral("Cu1T"), 3.0f, 0x1u | 0x6u);
-        m_window->slot_PriceDataFromPrice(quote);
+        m_window->applyQuote(quote);
         QCOMPARE(quote->flags, 0x1u | 0x2u);
         auto flat = makeQuote(QStringLiteral("Cu1T"), 3.0f, 0x6u);
-        m_window->slot_PriceDataFromPrice(flat);
+        m_window->applyQuote(flat);
         QCOMPARE(flat->flags, 0u);
         auto down = makeQuote(QStringLiteral("Cu1T"), 1.0f, 0x1u);
-        m_window->slot_PriceDataFromPrice(down);
+        m_window->applyQuote(down);
         QCOMPARE(down->flags, 0x1u | 0x6u);
     }
 
     void commoditiesAreKeptApart()
     {
-        m_window->slot_PriceDataFromPrice(makeQuote(QStringLiteral("Cu1T"), 5.0f));
+        m_window->applyQuote(makeQuote(QStringLiteral("Cu1T"), 5.0f));
         auto other = makeQuote(QStringLiteral("Cu5T"), 1.0f);
-        m_window->slot_PriceDataFromPrice(other);
+        m_window->applyQuote(other);
         QCOMPARE(directionOf(*other), 0);
         QCOMPARE(g_priceMap.size(), 2);
         QCOMPARE(g_priceMap.value(QStringLiteral("Cu1T"))->lastPrice, 5.0f);
@@ -121,7 +121,7 @@ private slots:
                                });
         connections << connect(m_window, &QOrvoClient_MainWindow::signal_UpdatePriceData, this,
                                [&] { order << "prices"; });
-        m_window->slot_PriceDataFromPrice(makeQuote(QStringLiteral("Cu1T"), 7.0f));
+        m_window->applyQuote(makeQuote(QStringLiteral("Cu1T"), 7.0f));
         for (const auto& c : connections)
             disconnect(c);
         QCOMPARE(order, (QStringList{"funds", "positions", "orders", "prices"}));

@@ -8,6 +8,7 @@
 #include "TestConfigFiles.h"
 
 #include <QComboBox>
+#include <QDomDocument>
 #include <QtTest>
 
 namespace {
@@ -188,6 +189,65 @@ private slots:
         QVERIFY(out.contains("<PriceServer>p</PriceServer>"));
         QVERIFY(out.contains("\n    <Actual>"));  // indented by four spaces
         QVERIFY(ServerConfigFile::rewriteCurrent("<broken", current).isEmpty());
+    }
+
+    // Whatever the file and the entry hold, the writer either writes what
+    // the reader reads back as written, declaration included, or nothing.
+    void writerWritesOnlyWhatReadsBack_data()
+    {
+        QTest::addColumn<QByteArray>("declaration");
+        QTest::addColumn<QString>("acName");
+        QTest::addColumn<bool>("written");
+        const QString name = QStringLiteral("模拟服务器");
+        QTest::newRow("plain") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << name << true;
+        QTest::newRow("no declaration") << QByteArray() << name << true;
+        QTest::newRow("apostrophe in version") << QByteArray("<?xml version=\"'\" encoding=\"UTF-8\"?>") << name << true;
+        QTest::newRow("quote in version") << QByteArray("<?xml version='\"' encoding=\"UTF-8\"?>") << name << true;
+        QTest::newRow("ampersand in version") << QByteArray("<?xml version=\"1&amp;0\"?>") << name << true;
+        QTest::newRow("ampersand in encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"a&amp;b\"?>") << name
+                                               << true;
+        QTest::newRow("quote in encoding") << QByteArray("<?xml version=\"1.0\" encoding='U\"TF'?>") << name << true;
+        QTest::newRow("field-like version")
+            << QByteArray("<?xml version=\"1' encoding='GBK\"?>") << QStringLiteral("plain") << true;
+        QTest::newRow("GBK") << QByteArray("<?xml version=\"1.0\" encoding=\"GBK\" standalone='yes'?>") << name << true;
+        QTest::newRow("Latin-1, Chinese name")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") << name << true;
+        QTest::newRow("markup in the name") << QByteArray() << QStringLiteral("<a&b \"'>") << true;
+        QTest::newRow("control character in the name") << QByteArray() << QStringLiteral("a\x01b") << true;
+        QTest::newRow("line ends in the name") << QByteArray() << QStringLiteral("a\r\nb\r") << true;
+        QTest::newRow("lone surrogate in the name") << QByteArray() << QString(QChar(0xD800)) << false;
+        QTest::newRow("non-character in the name") << QByteArray() << QString(QChar(0xFFFF)) << false;
+    }
+
+    void writerWritesOnlyWhatReadsBack()
+    {
+        QFETCH(QByteArray, declaration);
+        QFETCH(QString, acName);
+        QFETCH(bool, written);
+        const QByteArray xml = declaration
+            + "<r><Actual><Ip>old</Ip><Port>1</Port><AcName>old</AcName><GraphServer>g</GraphServer>"
+              "<GraphPort>2</GraphPort></Actual><ActualList><Actual><AcName>x</AcName><Ip>y</Ip>"
+              "<PriceServer>p</PriceServer><PricePort>3</PricePort></Actual></ActualList></r>\n";
+        QList<tServerInfo> listBefore;
+        tServerInfo current;
+        QVERIFY(ServerConfigFile::parse(xml, listBefore, current));
+        current.AcName = acName;
+        current.Ip = QStringLiteral("1.2.3.4");
+        const QByteArray out = ServerConfigFile::rewriteCurrent(xml, current);
+        QCOMPARE(!out.isEmpty(), written);
+        if (!written)
+            return;
+        QList<tServerInfo> list;
+        tServerInfo reread;
+        QVERIFY(ServerConfigFile::parse(out, list, reread));
+        QCOMPARE(describe(reread), describe(current));
+        QCOMPARE(describe(list), describe(listBefore));
+        // The declaration reads back as it was read, and a second round
+        // changes nothing.
+        QDomDocument before, after;
+        QVERIFY(before.setContent(xml) && after.setContent(out));
+        QCOMPARE(after.firstChild().toProcessingInstruction().data(), before.firstChild().toProcessingInstruction().data());
+        QCOMPARE(ServerConfigFile::rewriteCurrent(out, current), out);
     }
 
 private:

@@ -100,17 +100,19 @@ private slots:
     {
         QStringList texts;
         QStringList titles;
+        QStringList buttons;
         QList<QByteArray> storage{"OrvoClient", "bad"};
         QVector<char*> argv{storage[0].data(), storage[1].data(), nullptr};
         int argc = 2;
         const int code = runClient(argc, argv.data(), [&](QApplication& app) {
             auto* poll = new QTimer(&app);
-            QObject::connect(poll, &QTimer::timeout, [&texts, &titles] {
+            QObject::connect(poll, &QTimer::timeout, [&texts, &titles, &buttons] {
                 for (QWidget* widget : QApplication::topLevelWidgets()) {
                     auto* box = qobject_cast<QMessageBox*>(widget);
                     if (box && box->isVisible()) {
                         texts << box->text();
                         titles << box->windowTitle();
+                        buttons << box->button(QMessageBox::Ok)->text();
                         box->button(QMessageBox::Ok)->click();
                     }
                 }
@@ -120,6 +122,8 @@ private slots:
         QCOMPARE(code, 0);
         QCOMPARE(texts, QStringList{QStringLiteral("参数错误，请用Launcher启动系统")});
         QCOMPARE(titles, QStringList{QStringLiteral("OrvoClient")});
+        // Qt's own texts come from the installed Chinese translation.
+        QCOMPARE(buttons, QStringList{QStringLiteral("确定")});
         QVERIFY(g_dataManager == nullptr);
     }
 

@@ -81,7 +81,7 @@ private slots:
         server.dropClients();
         QTRY_COMPARE(server.receivedOn(1).size(), 1);
         QCOMPARE(server.receivedOn(1).first().raw, first.raw);
-        QTRY_COMPARE(log.events, (QStringList{"up", "down", "reconnect", "timer:2", "timer:1", "up"}));
+        QTRY_COMPARE(log.events, (QStringList{"up", "down", "timer:2", "timer:1", "reconnect", "up"}));
         QCOMPARE(server.badRequestCount(), 1); // "REQ" is no envelope
     }
 

@@ -152,7 +152,7 @@ private slots:
         QTRY_COMPARE(peer.received.value(0), kLogin);
         peer.dropAll();
         QTRY_COMPARE(peer.received.value(1), kLogin);
-        QTRY_COMPARE(log.events, (QStringList{"up", "down", "reconnect", "timer:2", "timer:1", "up"}));
+        QTRY_COMPARE(log.events, (QStringList{"up", "down", "timer:2", "timer:1", "reconnect", "up"}));
         QCOMPARE(link.loopStarts(), 2);
         QCOMPARE(link.reconnectSecs(), 0);
         link.sendRequest("X");

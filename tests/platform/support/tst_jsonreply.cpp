@@ -1,6 +1,9 @@
 #include "JsonReply.h"
 
+#include <QFile>
 #include <QtTest>
+
+#include <unistd.h>
 
 class TestJsonReply : public QObject
 {
@@ -13,7 +16,25 @@ private slots:
     void arraysAndObjects();
     void deepNestingIsRefused();
     void utf8Bytes();
+    void repeatedKeys();
+    void repeatedKeysDoNotLeak();
 };
+
+namespace {
+
+// Resident size of this process in bytes, from /proc/self/statm.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().simplified().split(' ');
+    if (fields.size() < 2)
+        return -1;
+    return fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+}
 
 void TestJsonReply::conversions_data()
 {
@@ -35,6 +56,8 @@ void TestJsonReply::conversions_data()
     QTest::newRow("text") << "\"abc\"" << 0 << 0u << qint64(0) << 0.0 << true << "abc";
     QTest::newRow("empty text") << "\"\"" << 0 << 0u << qint64(0) << 0.0 << false << "";
     QTest::newRow("text with nul") << "\"ab\\u0000cd\"" << 0 << 0u << qint64(0) << 0.0 << true << "ab";
+    QTest::newRow("slash in text") << "\"a/b\"" << 0 << 0u << qint64(0) << 0.0 << true << "a/b";
+    QTest::newRow("quote then slash") << "\"x\\\"/*\"" << 0 << 0u << qint64(0) << 0.0 << true << "x\"/*";
     QTest::newRow("chinese") << "\"白银\"" << 0 << 0u << qint64(0) << 0.0 << true << "白银";
     QTest::newRow("true") << "true" << 1 << 1u << qint64(1) << 1.0 << true << "true";
     QTest::newRow("false") << "false" << 0 << 0u << qint64(0) << 0.0 << false << "false";
@@ -93,6 +116,11 @@ void TestJsonReply::notAnObject_data()
     QTest::newRow("cut") << QStringLiteral("{\"v\":1,\"w\":\"abc");
     QTest::newRow("trailing garbage") << QStringLiteral("{\"v\":1}x");
     QTest::newRow("single quotes") << QStringLiteral("{'v':1}");
+    QTest::newRow("number beyond double") << QStringLiteral("{\"v\":1e400}");
+    QTest::newRow("negative beyond double") << QStringLiteral("{\"w\":[-1e400]}");
+    QTest::newRow("nan") << QStringLiteral("{\"v\":NaN}");
+    QTest::newRow("comment") << QStringLiteral("{\"v\":1 /* c */}");
+    QTest::newRow("trailing comma") << QStringLiteral("{\"v\":1,}");
 }
 
 void TestJsonReply::notAnObject()
@@ -148,6 +176,41 @@ void TestJsonReply::utf8Bytes()
     QCOMPARE(reply.toText("name"), QStringLiteral("黄金"));
     // Bytes that are not UTF-8 make no object, and do not crash.
     QVERIFY(!JsonReply::parse(QByteArray("{\"name\":\"\xb0\xd7\"}")).isObject());
+}
+
+void TestJsonReply::repeatedKeys()
+{
+    const JsonReply reply = JsonReply::parse(QByteArray(
+        "{\"v\":[1],\"o\":{\"a\":1},\"v\":{\"b\":2},\"o\":[{\"c\":3}],\"v\":7}"));
+    QVERIFY(reply.isObject());
+    QCOMPARE(reply.toInt("v"), 7);
+    QVERIFY(reply.isArray("o"));
+    QCOMPARE(reply.objects("o").value(0).toInt("c"), 3);
+    QVERIFY(!reply.object("o").isObject());
+}
+
+void TestJsonReply::repeatedKeysDoNotLeak()
+{
+    // A large reply whose keys repeat with array and object values, as a
+    // broken or hostile server may send; parsed many times, the process must
+    // not grow with every parse.
+    QByteArray text = "{";
+    const QByteArray array = "[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20]";
+    for (int i = 0; i < 20000; ++i)
+        text += "\"a\":" + array + ",\"b\":{\"c\":" + array + "},";
+    text += "\"a\":0}";
+    QVERIFY(text.size() > 2 * 1024 * 1024);
+
+    QCOMPARE(JsonReply::parse(text).toInt("a"), 0);
+    const qint64 before = residentBytes();
+    QVERIFY(before > 0);
+    for (int i = 0; i < 20; ++i) {
+        const JsonReply reply = JsonReply::parse(text);
+        QVERIFY(reply.isObject());
+        QCOMPARE(reply.object("b").objects("c").size(), 0);
+    }
+    const qint64 grown = residentBytes() - before;
+    QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QStringLiteral("grew by %1 bytes").arg(grown)));
 }
 
 QTEST_APPLESS_MAIN(TestJsonReply)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The outside browser program that shows the centre's pages to the user.
+// Every window that opens a page in it goes through here.
+namespace OrvoBrowse {
+// What the program shows: the page's address and its window title.
+struct Page
+{
+    QString address;
+    QString title;
+};
+
+// The page named by the program's two arguments, each beginning with "/":
+// whichever is an http or https address is the address, the other the
+// title, so both orders of the arguments work. Leading slashes are dropped.
+Page pageFromArguments(const QStringList& arguments);
+
+// Starts "OrvoBrowse" from the client program's folder, detached, with the
+// two arguments in the order given. Whether it started is not examined.
+void start(const QString& firstArgument, const QString& secondArgument);
+
+// For tests: while set, start() hands the page to the observer instead of
+// starting the program.
+using Observer = std::function<void(const Page& page)>;
+void setObserverForTests(Observer observer);
+}
