@@ -74,6 +74,11 @@ void TEVCLIENT_IDCASI::drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart
     if (!painter || !chart)
         return;
     IndicantLegend legend(painter, chart);
+    writeLegend(legend, chart);
+}
+
+void TEVCLIENT_IDCASI::writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const
+{
     legend.add(UiText::text(UiText::AsiTitle));
     legend.add(QLatin1Char(' ') + valueText(IndicantLegend::hoveredIndex(chart)), IndicantLegend::seriesColor(name()));
 }

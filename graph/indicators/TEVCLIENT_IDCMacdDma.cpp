@@ -79,11 +79,16 @@ void TEVCLIENT_IDCMACDContainer::drawTitle(QPainter* painter, TEVCLIENT_GraphWid
 {
     if (!painter || !chart)
         return;
+    IndicantLegend legend(painter, chart);
+    writeLegend(legend, chart);
+}
+
+void TEVCLIENT_IDCMACDContainer::writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const
+{
     const int index = IndicantLegend::hoveredIndex(chart);
     const TEVCLIENT_IDCDemo* bars = series(0);
     const TEVCLIENT_IDCDemo* diffLine = series(1);
     const TEVCLIENT_IDCDemo* deaLine = series(2);
-    IndicantLegend legend(painter, chart);
     legend.add(UiText::text(UiText::MacdTitle));
     // Long period with DIFF, short with DEA, signal with the bars.
     QStringList numbers;
@@ -151,10 +156,15 @@ void TEVCLIENT_IDCDMAContainer::drawTitle(QPainter* painter, TEVCLIENT_GraphWidg
 {
     if (!painter || !chart)
         return;
+    IndicantLegend legend(painter, chart);
+    writeLegend(legend, chart);
+}
+
+void TEVCLIENT_IDCDMAContainer::writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const
+{
     const int index = IndicantLegend::hoveredIndex(chart);
     const TEVCLIENT_IDCDemo* ddd = series(0);
     const TEVCLIENT_IDCDemo* ama = series(1);
-    IndicantLegend legend(painter, chart);
     legend.add(UiText::text(UiText::DmaTitle));
     legend.add(QStringLiteral("(%1,%2,%3) ")
                    .arg(chart->getParam(S::DmaShort))

@@ -2,6 +2,8 @@
 
 #include "TEVCLIENT_IndicantSeries.h"
 
+class IndicantLegend;
+
 TEVCLIENT_DECLARE_SERIES(TEVCLIENT_IDCMACD, TEVCLIENT_IDCDemo2, "MACD", QRgb(0xFF00FFu))
 TEVCLIENT_DECLARE_SERIES(TEVCLIENT_IDCMACD_DIFF, TEVCLIENT_IDCDemo, "MACD DIFF", Qt::white)
 TEVCLIENT_DECLARE_SERIES(TEVCLIENT_IDCMACD_DEA, TEVCLIENT_IDCDemo, "MACD DEA", Qt::yellow)
@@ -17,6 +19,8 @@ public:
     QString name() const override;
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     void drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
+    // The legend's texts at the hovered candle.
+    void writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const;
 
     // The smoothed average over bars last - period + 1 .. last.
     static double smoothedAverage(const tIndicantInput& input, int last, int period);
@@ -37,6 +41,8 @@ public:
     QString name() const override;
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     void drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
+    // The legend's texts at the hovered candle.
+    void writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const;
 
 protected:
     void compute(const tIndicantInput& input, tValueRange& range) override;

@@ -70,8 +70,13 @@ void TEVCLIENT_IDCRsiContainer::drawTitle(QPainter* painter, TEVCLIENT_GraphWidg
 {
     if (!painter || !chart)
         return;
-    const int index = IndicantLegend::hoveredIndex(chart);
     IndicantLegend legend(painter, chart);
+    writeLegend(legend, chart);
+}
+
+void TEVCLIENT_IDCRsiContainer::writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const
+{
+    const int index = IndicantLegend::hoveredIndex(chart);
     legend.add(UiText::text(UiText::RsiTitle));
     legend.add(QStringLiteral("(6,12,24) "));
     for (int i = 0; i < seriesCount(); ++i) {
@@ -127,6 +132,11 @@ void TEVCLIENT_IDCCCI::drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart
     if (!painter || !chart)
         return;
     IndicantLegend legend(painter, chart);
+    writeLegend(legend, chart);
+}
+
+void TEVCLIENT_IDCCCI::writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const
+{
     legend.add(UiText::text(UiText::CciTitle));
     legend.add(QStringLiteral("(%1) ").arg(chart->getParam(S::CciPeriod)));
     legend.add(valueText(IndicantLegend::hoveredIndex(chart)) + QLatin1Char(' '), IndicantLegend::seriesColor(name()));
@@ -182,8 +192,13 @@ void TEVCLIENT_IDCROCContainer::drawTitle(QPainter* painter, TEVCLIENT_GraphWidg
 {
     if (!painter || !chart)
         return;
-    const int index = IndicantLegend::hoveredIndex(chart);
     IndicantLegend legend(painter, chart);
+    writeLegend(legend, chart);
+}
+
+void TEVCLIENT_IDCROCContainer::writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const
+{
+    const int index = IndicantLegend::hoveredIndex(chart);
     legend.add(UiText::text(UiText::RocTitle));
     legend.add(QStringLiteral("(%1,%2) ").arg(chart->getParam(S::RocPeriod)).arg(chart->getParam(S::RocAverage)));
     legend.add(QStringLiteral("ROC:") + series(0)->valueText(index) + QLatin1Char(' '),

@@ -2,6 +2,8 @@
 
 #include "TEVCLIENT_IndicantSeries.h"
 
+class IndicantLegend;
+
 TEVCLIENT_DECLARE_SERIES(TEVCLIENT_IDCRsi6, TEVCLIENT_IDCDemo, "RSI/6", Qt::yellow)
 TEVCLIENT_DECLARE_SERIES(TEVCLIENT_IDCRsi12, TEVCLIENT_IDCDemo, "RSI/12", Qt::white)
 TEVCLIENT_DECLARE_SERIES(TEVCLIENT_IDCRsi24, TEVCLIENT_IDCDemo, "RSI/24", Qt::red)
@@ -16,6 +18,8 @@ public:
     TEVCLIENT_IDCRsiContainer();
     QString name() const override;
     void drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
+    // The legend's texts at the hovered candle.
+    void writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const;
 
 protected:
     void compute(const tIndicantInput& input, tValueRange& range) override;
@@ -31,6 +35,8 @@ public:
     QColor defaultColor() const override { return Qt::white; }
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     void drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
+    // The legend's texts at the hovered candle.
+    void writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const;
 
 protected:
     void compute(const tIndicantInput& input, tValueRange& range) override;
@@ -48,6 +54,8 @@ public:
     QString name() const override;
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     void drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
+    // The legend's texts at the hovered candle.
+    void writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const;
 
 protected:
     void compute(const tIndicantInput& input, tValueRange& range) override;

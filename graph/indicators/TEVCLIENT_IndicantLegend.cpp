@@ -10,9 +10,10 @@ const int kBaselineAboveTop = 5;
 }
 
 IndicantLegend::IndicantLegend(QPainter* painter, TEVCLIENT_GraphWidget* chart)
-    : m_painter(painter), m_metrics(painter->font())
+    : m_painter(painter), m_metrics(painter ? painter->font() : QFont())
 {
-    m_painter->save();
+    if (m_painter)
+        m_painter->save();
     const QRect& pane = chart->getRect(TEVCLIENT_GraphWidget::IndicatorPane, false);
     m_x = pane.left();
     m_y = pane.top() - kBaselineAboveTop;
@@ -20,18 +21,24 @@ IndicantLegend::IndicantLegend(QPainter* painter, TEVCLIENT_GraphWidget* chart)
 
 IndicantLegend::~IndicantLegend()
 {
-    m_painter->restore();
+    if (m_painter)
+        m_painter->restore();
 }
 
 void IndicantLegend::add(const QString& text)
 {
-    m_painter->drawText(m_x, m_y, text);
+    if (m_painter)
+        m_painter->drawText(m_x, m_y, text);
+    else
+        m_pieces.append({text, m_pen});
     m_x += m_metrics.horizontalAdvance(text);
 }
 
 void IndicantLegend::add(const QString& text, const QColor& color)
 {
-    m_painter->setPen(color);
+    if (m_painter)
+        m_painter->setPen(color);
+    m_pen = color;
     add(text);
 }
 

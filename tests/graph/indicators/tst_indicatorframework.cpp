@@ -7,8 +7,10 @@
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
+#include "TEVCLIENT_IDCASI.h"
 #include "TEVCLIENT_IDCMacdDma.h"
 #include "TEVCLIENT_IDCOscillators.h"
+#include "TEVCLIENT_IndicantLegend.h"
 #include "TEVCLIENT_IndicantList.h"
 #include "TEVCLIENT_SpliterHelper.h"
 
@@ -358,6 +360,81 @@ private slots:
         const auto* bars = static_cast<TEVCLIENT_IDCDemo2*>(macd->series(0));
         QCOMPARE(int(bars->zeroLine()), int(std::floor(chart->subChartTopValue() / chart->subChartUnitsPerPixel())));
         QCOMPARE(macd->series(1)->count(), 0);
+    }
+
+    void legends_data()
+    {
+        QTest::addColumn<int>("indicator");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("colors");  // "" = the painter's pen on entry
+        QTest::newRow("RSI") << 0 << QStringList{"相对强弱指标", "(6,12,24) ", "RSI1:none ", "RSI2:none ", "RSI3:none "}
+                             << QStringList{"", "", "RSI/6", "RSI/12", "RSI/24"};
+        QTest::newRow("MACD") << 6
+                              << QStringList{"MACD 指数平滑异同平均线", "(26,12,9) ", "DIFF:none ", "DEA:none ",
+                                             "MACD:none "}
+                              << QStringList{"", "", "MACD DIFF", "MACD DEA", "#ff00ff"};
+        QTest::newRow("DMA") << 7 << QStringList{"DMA 平均线差", "(10,50,10) ", "DDD:", "none ", "AMA:", "none"}
+                             << QStringList{"", "", "DMA DDD", "DMA DDD", "DMA AMA", "DMA AMA"};
+        QTest::newRow("ASI") << 8 << QStringList{"ASI 震动升降指标", " none"}
+                             << QStringList{"", "ASI 震动升降指标 (副图)"};
+        QTest::newRow("CCI") << 9 << QStringList{"CCI 顺势指标", "(14) ", "none "}
+                             << QStringList{"", "", "CCI 顺势指标 (副图)"};
+        QTest::newRow("ROC") << 10 << QStringList{"ROC 变动速率", "(12,6) ", "ROC:none ", "ROCMA:none "}
+                             << QStringList{"", "", "ROC", "ROC MA"};
+    }
+
+    // The legends with no candle under the mouse.
+    void legends()
+    {
+        QFETCH(int, indicator);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, colors);
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::D1);
+        I* item = top(chart, indicator);
+        chart->setIndicantVisible(item, true);
+        IndicantLegend legend(nullptr, chart);
+        if (auto* rsi = dynamic_cast<TEVCLIENT_IDCRsiContainer*>(item))
+            rsi->writeLegend(legend, chart);
+        else if (auto* macd = dynamic_cast<TEVCLIENT_IDCMACDContainer*>(item))
+            macd->writeLegend(legend, chart);
+        else if (auto* dma = dynamic_cast<TEVCLIENT_IDCDMAContainer*>(item))
+            dma->writeLegend(legend, chart);
+        else if (auto* asi = dynamic_cast<TEVCLIENT_IDCASI*>(item))
+            asi->writeLegend(legend, chart);
+        else if (auto* cci = dynamic_cast<TEVCLIENT_IDCCCI*>(item))
+            cci->writeLegend(legend, chart);
+        else
+            static_cast<TEVCLIENT_IDCROCContainer*>(item)->writeLegend(legend, chart);
+        QStringList gotTexts;
+        QStringList gotColors;
+        for (const IndicantLegend::Piece& piece : legend.pieces()) {
+            gotTexts << piece.text;
+            gotColors << (piece.color.isValid() ? piece.color.name() : QString());
+        }
+        for (QString& color : colors) {
+            if (!color.isEmpty() && !color.startsWith('#'))
+                color = g_colorTable->getNamedColor(color, false).name();
+        }
+        QCOMPARE(gotTexts, texts);
+        QCOMPARE(gotColors, colors);
+    }
+
+    // The MACD parameter text names only the shown lines, and none when none is.
+    void macdLegendFollowsShownLines()
+    {
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::D1);
+        auto* macd = static_cast<TEVCLIENT_IDCMACDContainer*>(container(chart, 6));
+        macd->series(1)->setVisible(false);
+        {
+            IndicantLegend legend(nullptr, chart);
+            macd->writeLegend(legend, chart);
+            QCOMPARE(legend.pieces().at(1).text, QStringLiteral("(12,9) "));
+        }
+        macd->series(0)->setVisible(false);
+        macd->series(2)->setVisible(false);
+        IndicantLegend legend(nullptr, chart);
+        macd->writeLegend(legend, chart);
+        QCOMPARE(legend.pieces().at(1).text, QStringLiteral("DIFF:none "));
     }
 
 private:
