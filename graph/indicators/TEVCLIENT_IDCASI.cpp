@@ -47,7 +47,7 @@ void TEVCLIENT_IDCASI::compute(const tIndicantInput& in, tValueRange& range)
     const tIndicantInput::History* history = in.history();
     if (!history || history->isEmpty())
         return;
-    QMap<QDateTime, double> sums;
+    QMap<tIndicantInput::Time, double> sums;
     double sum = 0.0;
     auto it = history->constBegin();
     const tAtom* previous = it.value().data();

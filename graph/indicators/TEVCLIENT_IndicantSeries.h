@@ -36,7 +36,9 @@ struct tSumRing
 struct TEVCLIENT_EXPORT tIndicantInput
 {
     typedef QVector<QSharedPointer<tAtom>> Atoms;
-    typedef QMap<QDateTime, QSharedPointer<tAtom>> History;
+    // A candle's time, whatever type the candles carry it in.
+    typedef decltype(tAtom::time) Time;
+    typedef QMap<Time, QSharedPointer<tAtom>> History;
 
     tIndicantInput(const Atoms& warmUp, const Atoms& visible, const TEVCLIENT_ChartSettings& settings,
                    const History* history = nullptr);
