@@ -1,6 +1,7 @@
 // Cost of the graph link's reply parser on 1 000 000 candle records fed in
 // random chunks, against a memcpy of the same bytes; and of merging a page of
 // 300 candles into a cache of 10 000.
+#include "BenchZones.h"
 #include "GraphRecordWriter.h"
 #include "GraphReplyParser.h"
 #include "TEVCLIENT_DataAtom.h"
@@ -45,73 +46,88 @@ int main(int argc, char** argv)
         at += chunk;
     }
 
-    GraphReplyParser parser;
-    QList<QSharedPointer<tResponseData>> replies;
-    QByteArray buffer;
-    qint64 parsed = 0;
-    QElapsedTimer timer;
-    timer.start();
-    int at = 0;
-    for (int chunk : chunks) {
-        buffer.append(stream.constData() + at, qMin(chunk, stream.size() - at));
-        at += chunk;
-        parser.parse(buffer, replies);
-        for (const auto& reply : replies)
-            parsed += reply->atoms.size();
-        replies.clear();
-    }
-    const qint64 parseNs = timer.nsecsElapsed();
-
-    std::vector<char> copy(size_t(stream.size()));
-    timer.restart();
-    at = 0;
-    for (int chunk : chunks) {
-        const int n = qMin(chunk, stream.size() - at);
-        std::memcpy(copy.data() + at, stream.constData() + at, size_t(n));
-        at += n;
-    }
-    const qint64 copyNs = qMax<qint64>(1, timer.nsecsElapsed());
-
-    // Merging a page into an open cache of 10 000 candles.
     TEVCLIENT_DataAtom::init();
-    const int kCache = 10000;
-    const int kRounds = 50;
-    qint64 mergeNs = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        TEVCLIENT_DataAtom cache(ChartPeriod::M1);
-        cache.createCache();
-        QList<QSharedPointer<tAtom>> history;
-        const QDateTime newest(QDate(2024, 3, 5), QTime(14, 0));
-        for (int i = 0; i < kCache; ++i) {
-            auto atom = QSharedPointer<tAtom>::create();
-            atom->time = newest.addSecs(-60LL * (kCache - i));
-            atom->minPrice = 1;
-            atom->maxPrice = 2;
-            history << atom;
+    forEachZoneSetting([&](const char* zone) {
+        // Best of three parses, the way the link feeds the parser.
+        double parseNs = 1e300;
+        qint64 parsed = 0;
+        for (int round = 0; round < 3; ++round) {
+            GraphReplyParser parser;
+            QList<QSharedPointer<tResponseData>> replies;
+            QByteArray buffer;
+            parsed = 0;
+            QElapsedTimer timer;
+            timer.start();
+            int at = 0;
+            for (int chunk : chunks) {
+                buffer.append(stream.constData() + at, qMin(chunk, stream.size() - at));
+                at += chunk;
+                parser.parse(buffer, replies);
+                for (const auto& reply : replies)
+                    parsed += reply->atoms.size();
+                replies.clear();
+            }
+            parseNs = qMin(parseNs, double(timer.nsecsElapsed()));
         }
-        cache.dataResponse(history);
-        QList<QSharedPointer<tAtom>> page;
-        for (int i = 0; i < kPerReply; ++i) {
-            auto atom = QSharedPointer<tAtom>::create();
-            atom->time = newest.addSecs(-60LL * (kCache + kPerReply - i));
-            atom->minPrice = 1;
-            atom->maxPrice = 2;
-            page << atom;
-        }
-        cache.setRequestState(TEVCLIENT_DataAtom::RequestPageSent);
-        timer.restart();
-        cache.dataResponse(page);
-        mergeNs += timer.nsecsElapsed();
-        if (cache.atoms().size() != kCache + kPerReply)
-            std::printf("merge lost candles\n");
-    }
 
-    std::printf("graph reply parser: %lld records in %zu chunks of 1..4096 bytes\n", parsed, chunks.size());
-    std::printf("  parse: %.1f ms, %.2f M records/s, %.0f MB/s\n", parseNs / 1e6, parsed / (parseNs / 1e9) / 1e6,
-                stream.size() / (parseNs / 1e9) / 1e6);
-    std::printf("  memcpy of the same bytes: %.2f ms; parse / memcpy = %.0fx\n", copyNs / 1e6,
-                double(parseNs) / copyNs);
-    std::printf("merge of a 300-candle page into 10000 candles: %.1f us (mean of %d)\n",
-                mergeNs / 1e3 / kRounds, kRounds);
+        // Baseline: best of five copies of the same chunks into a receive buffer.
+        std::vector<char> sink(4096);
+        double copyNs = 1e300;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            int at = 0;
+            for (int chunk : chunks) {
+                const int n = qMin(chunk, stream.size() - at);
+                std::memcpy(sink.data(), stream.constData() + at, size_t(n));
+                at += n;
+                asm volatile("" : : "r"(sink.data()) : "memory");
+            }
+            copyNs = qMin(copyNs, qMax(1.0, double(timer.nsecsElapsed())));
+        }
+
+        // Merging a page into an open cache of 10 000 candles.
+        const int kCache = 10000;
+        const int kRounds = 50;
+        qint64 mergeNs = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            TEVCLIENT_DataAtom cache(ChartPeriod::M1);
+            cache.createCache();
+            QList<QSharedPointer<tAtom>> history;
+            const LocalInstant newest = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
+            for (int i = 0; i < kCache; ++i) {
+                auto atom = QSharedPointer<tAtom>::create();
+                atom->time = newest.addSecs(-60LL * (kCache - i));
+                atom->minPrice = 1;
+                atom->maxPrice = 2;
+                history << atom;
+            }
+            cache.dataResponse(history);
+            QList<QSharedPointer<tAtom>> page;
+            for (int i = 0; i < kPerReply; ++i) {
+                auto atom = QSharedPointer<tAtom>::create();
+                atom->time = newest.addSecs(-60LL * (kCache + kPerReply - i));
+                atom->minPrice = 1;
+                atom->maxPrice = 2;
+                page << atom;
+            }
+            cache.setRequestState(TEVCLIENT_DataAtom::RequestPageSent);
+            QElapsedTimer timer;
+            timer.start();
+            cache.dataResponse(page);
+            mergeNs += timer.nsecsElapsed();
+            if (cache.atoms().size() != kCache + kPerReply)
+                std::printf("merge lost candles\n");
+        }
+
+        std::printf("graph reply parser [%s]: %lld records in %zu chunks of 1..4096 bytes\n", zone, parsed,
+                    chunks.size());
+        std::printf("  parse: %.1f ms, %.2f M records/s, %.0f MB/s, %.0f ns/record\n", parseNs / 1e6,
+                    parsed / (parseNs / 1e9) / 1e6, stream.size() / (parseNs / 1e9) / 1e6, parseNs / parsed);
+        std::printf("  memcpy of the same chunks into a receive buffer: %.2f ms; parse / memcpy = %.1fx\n",
+                    copyNs / 1e6, parseNs / copyNs);
+        std::printf("  merge of a 300-candle page into 10000 candles: %.1f us (mean of %d)\n",
+                    mergeNs / 1e3 / kRounds, kRounds);
+    });
     return 0;
 }

@@ -1,5 +1,6 @@
 // The quote path: decoding the price server's stream as it arrives in pieces,
 // and the main window's handling of each quote.
+#include "BenchZones.h"
 #include "ClientGlobals.h"
 #include "PriceRecordDecoder.h"
 #include "PriceRecordWriter.h"
@@ -71,7 +72,7 @@ std::vector<int> pieceSizes(int total)
     return sizes;
 }
 
-void benchDecode(int quotesPerSecond)
+void benchDecode(int quotesPerSecond, const char* zone)
 {
     const QByteArray stream = buildStream(TestPriceServer::centreCommodities(), quotesPerSecond);
     const std::vector<int> pieces = pieceSizes(stream.size());
@@ -112,8 +113,8 @@ void benchDecode(int quotesPerSecond)
             std::printf("decode: wrong count %lld / %lld\n", out.quotes, out.charts);
     }
 
-    std::printf("decode: %lld quote records (%d bytes, %zu pieces of 1..%d bytes), %d quotes per server second\n",
-                decoded, stream.size(), pieces.size(), kMaxPiece, quotesPerSecond);
+    std::printf("decode [%s]: %lld quote records (%d bytes, %zu pieces of 1..%d bytes), %d quotes per server second\n",
+                zone, decoded, stream.size(), pieces.size(), kMaxPiece, quotesPerSecond);
     std::printf("decode: %.1f ms, %.2f million records/s, %.0f ns/record\n", decodeMs,
                 decoded / decodeMs / 1000.0, decodeMs * 1e6 / double(decoded));
     std::printf("decode: memcpy of the same pieces %.2f ms; decode / memcpy = %.0f\n", copyMs, decodeMs / copyMs);
@@ -181,8 +182,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // One quote of each of the 8 commodities per second, then a new second on every quote.
-    benchDecode(8);
-    benchDecode(1);
+    forEachZoneSetting([](const char* zone) {
+        benchDecode(8, zone);
+        benchDecode(1, zone);
+    });
     benchPriceSlot();
     return 0;
 }

@@ -10,6 +10,7 @@ PriceRecordDecoder::PriceRecordDecoder(Output& output)
 
 bool PriceRecordDecoder::decode(QByteArray& buffer)
 {
+    m_times = LocalInstantMaker();  // offsets are looked up afresh for every call
     const PriceParseResult result = parsePriceRecords(buffer.constData(), buffer.size(), *this);
     // The parsed prefix leaves the buffer in one move, not record by record.
     if (result.consumed > 0)
@@ -50,7 +51,7 @@ void PriceRecordDecoder::quote(const PriceQuoteRecord& record)
     p.askPrice2 = record.askPrice[1];
     p.askVolume3 = record.askVolume[2];
     p.askPrice3 = record.askPrice[2];
-    p.time = timeOf(record.seconds);
+    p.time = TEVCLIENT_DataManager::serverTime(record.seconds, m_times);
     p.flags = 0;
 
     auto chart = QSharedPointer<tNewData>::create();
@@ -63,17 +64,6 @@ void PriceRecordDecoder::quote(const PriceQuoteRecord& record)
 
     m_output.priceDecoded(std::move(price));
     m_output.chartDataDecoded(std::move(chart));
-}
-
-const QDateTime& PriceRecordDecoder::timeOf(quint64 seconds)
-{
-    // The local-time conversion costs far more than the rest of a quote, and
-    // a second's quotes of all commodities carry the same time.
-    if (!m_lastTime.isValid() || seconds != m_lastSeconds) {
-        TEVCLIENT_DataManager::getDatetime(seconds, m_lastTime);
-        m_lastSeconds = seconds;
-    }
-    return m_lastTime;
 }
 
 void PriceRecordDecoder::tradingHours(qint32 openSeconds, qint32 closeSeconds)

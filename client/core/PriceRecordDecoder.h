@@ -5,7 +5,6 @@
 #include "TEVCLIENT_DataTypes.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QHash>
 #include <QSharedPointer>
 #include <QString>
@@ -43,11 +42,8 @@ private:
     void quote(const PriceQuoteRecord& record) override;
     void tradingHours(qint32 openSeconds, qint32 closeSeconds) override;
 
-    // The server's time as a local date-time; quotes of one second share it.
-    const QDateTime& timeOf(quint64 seconds);
-
     Output& m_output;
     QHash<int, QString> m_codes;
-    quint64 m_lastSeconds = 0;
-    QDateTime m_lastTime;  // invalid until the first quote
+    // Finds the local offsets of one decode call's quote times.
+    LocalInstantMaker m_times;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocalInstant.h"
+
 #include <QDateTime>
 #include <QMetaType>
 #include <QSharedPointer>
@@ -28,7 +30,7 @@ struct tPriceData
     float askPrice2 = 0.0f;
     qint32 askVolume3 = 0;
     float askPrice3 = 0.0f;
-    QDateTime time;
+    LocalInstant time;  // the quote's time (toDateTime() for display)
     // Bits 1-2: signed two-bit direction against the previous quote of the
     // commodity (1 up, -1 down, 0 unchanged or first). Bit 0 belongs to the
     // tick cache. All other bits are 0.

@@ -12,7 +12,7 @@ namespace {
 
 using namespace GraphReply;
 
-QSharedPointer<tAtom> readAtom(const uchar* p, quint8 type)
+QSharedPointer<tAtom> readAtom(const uchar* p, quint8 type, LocalInstantMaker& times)
 {
     auto atom = QSharedPointer<tAtom>::create();
     if (type == kTypeCandle) {
@@ -28,7 +28,7 @@ QSharedPointer<tAtom> readAtom(const uchar* p, quint8 type)
         atom->maxPrice = LittleEndian::readF32(p + kPointHighOffset);
         atom->minPrice = LittleEndian::readF32(p + kPointLowOffset);
     }
-    TEVCLIENT_DataManager::getDatetime(LittleEndian::readU64(p + kTimeOffset), atom->time);
+    atom->time = TEVCLIENT_DataManager::serverTime(LittleEndian::readU64(p + kTimeOffset), times);
     return atom;
 }
 
@@ -46,6 +46,7 @@ bool GraphReplyParser::parse(QByteArray& buffer, QList<QSharedPointer<tResponseD
     const int size = buffer.size();
     int at = 0;
     bool ok = true;
+    LocalInstantMaker times;  // one per call: a zone change between calls is seen
     while (at < size) {
         const uchar* p = data + at;
         const int left = size - at;
@@ -75,6 +76,7 @@ bool GraphReplyParser::parse(QByteArray& buffer, QList<QSharedPointer<tResponseD
             m_current->timeType = timeType;
             m_current->code = Gbk::toUnicode(code, codeLength);
             m_pending = LittleEndian::readU16(p + kHeaderCountOffset);
+            m_current->atoms.reserve(m_pending);  // at most 65 535 pointers
             at += kRecordSize;
             if (m_pending == 0)
                 done.append(m_current);
@@ -84,7 +86,7 @@ bool GraphReplyParser::parse(QByteArray& buffer, QList<QSharedPointer<tResponseD
             ok = false;
             break;
         }
-        m_current->atoms.append(readAtom(p, type));
+        m_current->atoms.append(readAtom(p, type, times));
         at += kRecordSize;
         if (--m_pending == 0)
             done.append(m_current);
@@ -127,7 +129,8 @@ void parseGraphTextReplies(QByteArray& buffer, QList<QSharedPointer<tResponseDat
         response->code = reply.toText("npcode");
         for (const JsonReply& item : reply.objects("para")) {
             auto atom = QSharedPointer<tAtom>::create();
-            atom->time = QDateTime::fromString(item.toText("time"), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            atom->time = LocalInstant::fromDateTime(
+                QDateTime::fromString(item.toText("time"), QStringLiteral("yyyy-MM-dd hh:mm:ss")));
             atom->firstPrice = item.toDouble("firstPrice");
             atom->lastPrice = item.toDouble("lastPrice");
             atom->maxPrice = item.toDouble("maxPrice");

@@ -46,9 +46,6 @@ const int kPointLowOffset = 20;
 // requests do (GraphRequest::kTerminator).
 const int kTextRequestCode = 7002;
 
-// The server's clock: seconds of UTC+8 wall-clock time counted as UTC.
-const qint64 kServerClockOffsetSecs = 28800;
-
 }
 
 // Cuts binary replies out of received bytes. Pure: it is driven with byte

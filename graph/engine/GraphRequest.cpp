@@ -1,6 +1,7 @@
 #include "GraphRequest.h"
 
 #include "GbkText.h"
+#include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_DataTypes.h"
 
 namespace GraphRequest {
@@ -45,10 +46,12 @@ QByteArray first(const QString& code, int timeType)
     return Gbk::fromUnicode(head(code, timeType) + QLatin1Char('}')) + kTerminator;
 }
 
-QByteArray page(const QString& code, int timeType, const QDateTime& endTime)
+QByteArray page(const QString& code, int timeType, const LocalInstant& endTime)
 {
+    const QDateTime serverClock =
+        QDateTime::fromSecsSinceEpoch(TEVCLIENT_DataManager::serverSeconds(endTime), Qt::UTC);
     const QString text = head(code, timeType) + QStringLiteral(",\"EndTime\":\"")
-        + endTime.toString(QLatin1String(kEndTimeFormat)) + QStringLiteral("\",\"Count\":\"")
+        + serverClock.toString(QLatin1String(kEndTimeFormat)) + QStringLiteral("\",\"Count\":\"")
         + QString::number(kPageCount) + QStringLiteral("\"}");
     return Gbk::fromUnicode(text) + kTerminator;
 }

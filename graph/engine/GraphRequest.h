@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LocalInstant.h"
 #include "TevClientGraph_global.h"
 
 #include <QByteArray>
@@ -19,8 +20,9 @@ const char* const kEndTimeFormat = "yyyy-MM-dd hh:mm:ss";
 
 // The request for a period's newest history.
 TEVCLIENT_EXPORT QByteArray first(const QString& code, int timeType);
-// The request for the 300 candles older than endTime.
-TEVCLIENT_EXPORT QByteArray page(const QString& code, int timeType, const QDateTime& endTime);
+// The request for the 300 candles older than endTime, which is written on
+// the server's clock (UTC+8 wall-clock time), whatever the client's zone.
+TEVCLIENT_EXPORT QByteArray page(const QString& code, int timeType, const LocalInstant& endTime);
 // `text` as a JSON string literal, quotes included.
 TEVCLIENT_EXPORT QString jsonString(const QString& text);
 

@@ -21,62 +21,6 @@ const QDateTime& epoch()
     return LocalClock::localEpoch();
 }
 
-// The weeks' base: Sunday 1970-01-04 00:00 local time.
-QDateTime weekBase()
-{
-    return epoch().addDays(3);
-}
-
-// Day and week starts are whole local days after the epoch or the weeks'
-// base; the last few are kept per zone, as live prices and painting ask for
-// the same days again and again.
-struct DayStart
-{
-    int base = -1;
-    qint64 days = 0;
-    QDateTime start;
-};
-
-QDateTime daysAfter(int base, qint64 days)
-{
-    if (!LocalClock::cacheEnabled())
-        return (base == 0 ? epoch() : weekBase()).addDays(days);
-    thread_local quint64 zone = 0;
-    thread_local QDateTime weekBaseValue;
-    thread_local DayStart memo[4];
-    thread_local int next = 0;
-    const quint64 now = LocalClock::zoneSerial();
-    if (zone != now) {
-        zone = now;
-        weekBaseValue = weekBase();
-        for (DayStart& entry : memo)
-            entry = DayStart();
-    }
-    for (const DayStart& entry : memo) {
-        if (entry.base == base && entry.days == days)
-            return entry.start;
-    }
-    const QDateTime value = (base == 0 ? epoch() : weekBaseValue).addDays(days);
-    memo[next] = DayStart{base, days, value};
-    next = (next + 1) % 4;
-    return value;
-}
-
-// weekBase().toMSecsSinceEpoch(), kept per zone.
-qint64 weekBaseMSecs()
-{
-    if (!LocalClock::cacheEnabled())
-        return weekBase().toMSecsSinceEpoch();
-    thread_local quint64 zone = 0;
-    thread_local qint64 value = 0;
-    const quint64 now = LocalClock::zoneSerial();
-    if (zone != now) {
-        value = weekBase().toMSecsSinceEpoch();
-        zone = now;
-    }
-    return value;
-}
-
 qint64 floorDiv(qint64 a, qint64 b)
 {
     qint64 q = a / b;
@@ -85,11 +29,56 @@ qint64 floorDiv(qint64 a, qint64 b)
     return q;
 }
 
-const qint64 kMinuteMs = 60 * 1000;
+// The epoch in UTC seconds, kept per zone.
+qint64 epochSecs()
+{
+    return floorDiv(LocalClock::localEpochMSecs(), 1000);
+}
+
+// Local midnight `days` days after the epoch's date (day and week starts);
+// the last few are kept per zone, as live prices and painting ask for the
+// same days again and again.
+LocalInstant midnightAfter(qint64 days)
+{
+    struct DayStart
+    {
+        bool valid = false;
+        qint64 days = 0;
+        LocalInstant start;
+    };
+    if (!LocalClock::cacheEnabled())
+        return LocalInstant::fromDateTime(epoch().addDays(days));
+    thread_local quint64 zone = 0;
+    thread_local DayStart memo[4];
+    thread_local int next = 0;
+    const quint64 now = LocalClock::zoneSerial();
+    if (zone != now) {
+        zone = now;
+        for (DayStart& entry : memo)
+            entry = DayStart();
+    }
+    for (const DayStart& entry : memo) {
+        if (entry.valid && entry.days == days)
+            return entry.start;
+    }
+    const LocalInstant value = LocalInstant::fromDateTime(epoch().addDays(days));
+    memo[next] = DayStart{true, days, value};
+    next = (next + 1) % 4;
+    return value;
+}
+
+const qint64 kMinuteSecs = 60;
 const qint64 kMinutesPerDay = 1440;
 const qint64 kMinutesPerWeek = 10080;
+const qint64 kDaysToFirstSunday = 3;  // 1970-01-04 was a Sunday
 const int kMinutesPerHalfHour = 30;
 const int kSecondsPerHalfHour = 1800;
+
+// A volume sum or difference worked out in 64 bits, clamped to the int range.
+int clampToInt(qint64 value)
+{
+    return int(qBound<qint64>(std::numeric_limits<int>::min(), value, std::numeric_limits<int>::max()));
+}
 
 int managerOpenTime()
 {
@@ -136,6 +125,20 @@ int TEVCLIENT_DataAtom::totalCount() const
     return total;
 }
 
+LocalInstant TEVCLIENT_DataAtom::periodStartOf(const LocalInstant& t, int timeType, bool shifted)
+{
+    return periodStartOf(t, timeType, shifted, managerOpenTime());
+}
+
+LocalInstant TEVCLIENT_DataAtom::periodStartOf(const LocalInstant& t, int timeType, bool shifted,
+                                               int openHalfHours)
+{
+    Period period;
+    if (!t.isValid() || !periodOf(t, timeType, shifted, openHalfHours, period))
+        return LocalInstant();
+    return period.start;
+}
+
 QDateTime TEVCLIENT_DataAtom::periodStartOf(const QDateTime& t, int timeType, bool shifted)
 {
     return periodStartOf(t, timeType, shifted, managerOpenTime());
@@ -143,19 +146,21 @@ QDateTime TEVCLIENT_DataAtom::periodStartOf(const QDateTime& t, int timeType, bo
 
 QDateTime TEVCLIENT_DataAtom::periodStartOf(const QDateTime& t, int timeType, bool shifted, int openHalfHours)
 {
-    if (!t.isValid())
-        return QDateTime();
-    Period period;
-    if (!periodOf(LocalClock::toMSecs(t), timeType, shifted, openHalfHours, period))
-        return QDateTime();
-    return period.start;
+    return periodStartOf(LocalInstant::fromDateTime(t), timeType, shifted, openHalfHours).toDateTime();
 }
 
-bool TEVCLIENT_DataAtom::periodOf(qint64 tMs, int timeType, bool shifted, int openHalfHours, Period& out,
-                                  const QDateTime* original)
+qint64 TEVCLIENT_DataAtom::tradingDayOf(qint64 utcSecs, int openHalfHours)
 {
-    const qint64 eMs = LocalClock::localEpochMSecs();
-    const qint64 minutes = (tMs - eMs) / kMinuteMs;  // truncated
+    const qint64 minutes = (utcSecs - epochSecs()) / kMinuteSecs;  // truncated
+    return floorDiv(minutes - qint64(kMinutesPerHalfHour) * openHalfHours, kMinutesPerDay);
+}
+
+bool TEVCLIENT_DataAtom::periodOf(const LocalInstant& t, int timeType, bool shifted, int openHalfHours,
+                                  Period& out)
+{
+    const qint64 tSecs = t.utcSecs();
+    const qint64 eSecs = epochSecs();
+    const qint64 minutes = (tSecs - eSecs) / kMinuteSecs;  // truncated
     const qint64 shift = shifted ? qint64(kMinutesPerHalfHour) * openHalfHours : 0;
     switch (timeType) {
     case ChartPeriod::M1:
@@ -168,36 +173,42 @@ bool TEVCLIENT_DataAtom::periodOf(qint64 tMs, int timeType, bool shifted, int op
         static const qint64 spans[] = {1, 5, 15, 30, 60, 240};
         const qint64 k = timeType == ChartPeriod::S1 ? 1 : spans[timeType];
         const qint64 first = floorDiv(minutes, k) * k;
-        out.from = eMs + first * kMinuteMs;
-        out.to = out.from + k * kMinuteMs;
+        out.from = eSecs + first * kMinuteSecs;
+        out.to = out.from + k * kMinuteSecs;
         // A time already at its period's start is its own start.
-        out.start = original && out.from == tMs ? *original : LocalClock::fromMSecs(out.from);
+        out.start = out.from == tSecs ? t : LocalInstant::fromUtcSecs(out.from);
         return true;
     }
     case ChartPeriod::D1: {
         // With the shift, a time before the day's opening belongs to the day before.
         const qint64 day = floorDiv(minutes - shift, kMinutesPerDay);
-        out.from = eMs + (day * kMinutesPerDay + shift) * kMinuteMs;
-        out.to = out.from + kMinutesPerDay * kMinuteMs;
-        out.start = daysAfter(0, day);
+        out.from = eSecs + (day * kMinutesPerDay + shift) * kMinuteSecs;
+        out.to = out.from + kMinutesPerDay * kMinuteSecs;
+        out.start = midnightAfter(day);
         return true;
     }
     case ChartPeriod::W1: {
-        // Weeks run from Sunday midnight; 1970-01-04 was a Sunday.
-        const qint64 bMs = weekBaseMSecs();
-        const qint64 week = floorDiv((tMs - bMs) / kMinuteMs - shift, kMinutesPerWeek);
-        out.from = bMs + (week * kMinutesPerWeek + shift) * kMinuteMs;
-        out.to = out.from + kMinutesPerWeek * kMinuteMs;
-        out.start = daysAfter(1, week * 7);
+        // Weeks run from Sunday midnight. Their base is the epoch plus three
+        // whole days: converted on its own, 1970-01-04 may take another
+        // offset than the epoch (zones whose offset changed since 1970), which
+        // would move every week.
+        const qint64 bSecs = eSecs + kDaysToFirstSunday * kMinutesPerDay * kMinuteSecs;
+        const qint64 week = floorDiv((tSecs - bSecs) / kMinuteSecs - shift, kMinutesPerWeek);
+        out.from = bSecs + (week * kMinutesPerWeek + shift) * kMinuteSecs;
+        out.to = out.from + kMinutesPerWeek * kMinuteSecs;
+        out.start = midnightAfter(kDaysToFirstSunday + week * 7);
         return true;
     }
     case ChartPeriod::MN: {
-        const qint64 shiftMs = qint64(openHalfHours) * kSecondsPerHalfHour * 1000;
-        const QDate day = LocalClock::localDate(shifted ? tMs - shiftMs : tMs);
+        const qint64 shiftSecs = qint64(openHalfHours) * kSecondsPerHalfHour;
+        const QDate day = (shifted ? LocalInstant::fromUtcSecs(tSecs - shiftSecs) : t).localDate();
         const QDate first(day.year(), day.month(), 1);
-        out.start = QDateTime(first, QTime(0, 0));
-        out.from = out.start.toMSecsSinceEpoch() + (shifted ? shiftMs : 0);
-        out.to = QDateTime(first.addMonths(1), QTime(0, 0)).toMSecsSinceEpoch() + (shifted ? shiftMs : 0);
+        out.start = LocalInstant::fromDateTime(QDateTime(first, QTime(0, 0)));
+        const LocalInstant next = LocalInstant::fromDateTime(QDateTime(first.addMonths(1), QTime(0, 0)));
+        if (out.start.isNull() || next.isNull())
+            return false;
+        out.from = out.start.utcSecs() + (shifted ? shiftSecs : 0);
+        out.to = next.utcSecs() + (shifted ? shiftSecs : 0);
         return true;
     }
     default:
@@ -209,13 +220,6 @@ bool TEVCLIENT_DataAtom::isFlat(const tAtom& atom)
 {
     const double spread = std::fabs(atom.maxPrice - atom.minPrice);
     return spread <= 1e-12 * qMin(std::fabs(atom.maxPrice), std::fabs(atom.minPrice));
-}
-
-bool TEVCLIENT_DataAtom::updateData(QSharedPointer<tNewData> price)
-{
-    if (!price || !price->time.isValid())
-        return false;
-    return updateData(price, LocalClock::toMSecs(price->time));
 }
 
 bool TEVCLIENT_DataAtom::updateInPlace(tAtom& last, const tNewData& price)
@@ -242,32 +246,39 @@ bool TEVCLIENT_DataAtom::updateInPlace(tAtom& last, const tNewData& price)
     return true;
 }
 
-bool TEVCLIENT_DataAtom::updateData(const QSharedPointer<tNewData>& price, qint64 timeMs)
+bool TEVCLIENT_DataAtom::updateData(QSharedPointer<tNewData> price)
 {
-    if (!price)
+    return price && updateData(*price);
+}
+
+bool TEVCLIENT_DataAtom::updateData(const tNewData& price)
+{
+    if (!price.time.isValid())
         return false;
     const int timeType = type();
+    const qint64 timeSecs = price.time.utcSecs();
+    const int open = managerOpenTime();
+    // Most prices fall into the newest candle's period, whose bounds are
+    // remembered until the map changes, so they cost neither date arithmetic
+    // nor a walk to the map's end. Bounds found with another trading-day
+    // opening are no longer those of the period.
+    if (m_newestPeriodKnown && open == m_newestPeriodOpen) {
+        if (timeSecs >= m_newestPeriodFrom && timeSecs < m_newestPeriodTo)
+            return updateInPlace(*m_newestPeriodAtom, price);
+        if (timeSecs < m_newestPeriodFrom)
+            return false;  // a late price: its period is already closed
+    }
     QSharedPointer<tAtom> last;
     if (!m_atoms.isEmpty())
         last = (m_atoms.constEnd() - 1).value();
 
-    // Most prices fall into the newest candle's period, whose bounds are
-    // remembered, so they cost no date arithmetic.
-    if (last && last == m_newestPeriodAtom) {
-        if (timeMs >= m_newestPeriodFrom && timeMs < m_newestPeriodTo)
-            return updateInPlace(*last, *price);
-        if (timeMs < m_newestPeriodFrom)
-            return false;  // a late price: its period is already closed
-    }
-
-    const int open = managerOpenTime();
     Period period;
-    if (!periodOf(timeMs, timeType, true, open, period))
+    if (!periodOf(price.time, timeType, true, open, period))
         return false;
     if (last) {
         if (period.start == last->time) {
-            rememberNewestPeriod(last, period);
-            return updateInPlace(*last, *price);
+            rememberNewestPeriod(last, period, open);
+            return updateInPlace(*last, price);
         }
         if (period.start < last->time)
             return false;
@@ -275,43 +286,46 @@ bool TEVCLIENT_DataAtom::updateData(const QSharedPointer<tNewData>& price, qint6
 
     auto atom = QSharedPointer<tAtom>::create();
     atom->time = period.start;
-    atom->volume = price->volume;
+    atom->volume = price.volume;
     if (timeType == ChartPeriod::S1) {
-        atom->avgPrice = price->average;
-        atom->curPrice = price->price;
-        atom->minPrice = atom->maxPrice = price->price;
+        atom->avgPrice = price.average;
+        atom->curPrice = price.price;
+        atom->minPrice = atom->maxPrice = price.price;
         // The intraday chart starts afresh every trading day, swapped points included.
-        if (last
-            && periodStartOf(period.start, ChartPeriod::D1, true, open)
-                != periodStartOf(last->time, ChartPeriod::D1, true, open)) {
+        if (last && tradingDayOf(period.start.utcSecs(), open) != tradingDayOf(last->time.utcSecs(), open)) {
             m_atoms.clear();
             dropSwapFiles();
         }
     } else {
-        atom->firstPrice = atom->lastPrice = atom->minPrice = atom->maxPrice = price->price;
+        atom->firstPrice = atom->lastPrice = atom->minPrice = atom->maxPrice = price.price;
     }
     addNewAtom(atom);
-    rememberNewestPeriod(atom, period);
+    rememberNewestPeriod(atom, period, open);
     return true;
 }
 
-void TEVCLIENT_DataAtom::rememberNewestPeriod(const QSharedPointer<tAtom>& atom, const Period& period)
+void TEVCLIENT_DataAtom::rememberNewestPeriod(const QSharedPointer<tAtom>& atom, const Period& period, int open)
 {
     m_newestPeriodAtom = atom;
     m_newestPeriodFrom = period.from;
     m_newestPeriodTo = period.to;
+    m_newestPeriodOpen = open;
+    m_newestPeriodKnown = true;
 }
 
 void TEVCLIENT_DataAtom::addNewAtom(QSharedPointer<tAtom> atom)
 {
     if (!atom)
         return;
+    m_newestPeriodKnown = false;
     if (!m_atoms.isEmpty()) {
         auto newest = m_atoms.end() - 1;
         if (isFlat(*newest.value()))
             m_atoms.erase(newest);
     }
-    if (!isOpen() && m_atoms.size() > kClosedMemoryLimit) {
+    // While swap files cannot be written, new candles do not try again (each
+    // try copies the map); the candles stay in memory until a save succeeds.
+    if (!isOpen() && m_atoms.size() > kClosedMemoryLimit && !CandleSwapFile::writesFailing()) {
         const QVector<QSharedPointer<tAtom>> all = m_atoms.values().toVector();
         if (swapOut(all))
             m_atoms.clear();
@@ -326,6 +340,7 @@ void TEVCLIENT_DataAtom::dataResponse(QList<QSharedPointer<tAtom>>& atoms)
         setRequestState(RequestReceived);
     else if (state == RequestPageSent)
         setRequestState(atoms.isEmpty() ? RequestExhausted : RequestReceived);
+    m_newestPeriodKnown = false;
 
     loadAllFromDisk();
     const int timeType = type();
@@ -336,7 +351,7 @@ void TEVCLIENT_DataAtom::dataResponse(QList<QSharedPointer<tAtom>>& atoms)
         if (!atom->time.isValid())
             continue;
         Period period;
-        if (!periodOf(LocalClock::toMSecs(atom->time), timeType, false, open, period, &atom->time))
+        if (!periodOf(atom->time, timeType, false, open, period))
             continue;
         atom->time = period.start;
         m_atoms.insert(period.start, atom);  // the server's candle replaces a live one
@@ -376,6 +391,7 @@ void TEVCLIENT_DataAtom::saveAllToDisk()
 {
     if (m_atoms.isEmpty())
         return;
+    m_newestPeriodKnown = false;
     auto newestIt = m_atoms.end() - 1;
     const QSharedPointer<tAtom> newest = newestIt.value();
     m_atoms.erase(newestIt);
@@ -405,6 +421,8 @@ void TEVCLIENT_DataAtom::saveAllToDisk()
 
 void TEVCLIENT_DataAtom::loadAllFromDisk()
 {
+    if (!m_swaps.isEmpty())
+        m_newestPeriodKnown = false;
     for (const QSharedPointer<tSwapRecord>& record : m_swaps) {
         const QString path = CandleSwapFile::folder() + record->fileName;
         QString code;
@@ -509,7 +527,7 @@ int TEVCLIENT_DataAtom::transNum(const tAtom& atom, int timeType, const QVector<
     if (index < 0 || index >= visible.size())
         return 0;
     if (timeType == ChartPeriod::W1 || timeType == ChartPeriod::MN)
-        return latestVolume ? *latestVolume + atom.volume : atom.volume;
+        return latestVolume ? clampToInt(qint64(*latestVolume) + qint64(atom.volume)) : atom.volume;
 
     const tAtom* previous = nullptr;
     if (index > 0)
@@ -518,10 +536,10 @@ int TEVCLIENT_DataAtom::transNum(const tAtom& atom, int timeType, const QVector<
         previous = older.last().data();
     if (!previous)
         return timeType == ChartPeriod::S1 ? atom.volume : 0;
-    if (periodStartOf(previous->time, ChartPeriod::D1, true, openHalfHours)
-        == periodStartOf(atom.time, ChartPeriod::D1, true, openHalfHours)) {
-        const int difference = atom.volume - previous->volume;
-        return difference >= 0 ? difference : atom.volume;
+    if (tradingDayOf(previous->time.utcSecs(), openHalfHours) == tradingDayOf(atom.time.utcSecs(), openHalfHours)) {
+        // In 64 bits: the wire's volumes may be anything.
+        const qint64 difference = qint64(atom.volume) - qint64(previous->volume);
+        return difference >= 0 ? clampToInt(difference) : atom.volume;
     }
     return atom.volume;
 }

@@ -8,8 +8,6 @@
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_UiTexts.h"
 
-#include "LocalClock.h"
-
 #include <QDebug>
 
 template class Singleton<TEVCLIENT_DataManager>;
@@ -47,13 +45,17 @@ void TEVCLIENT_DataManager::deleteGlobalDM()
 
 void TEVCLIENT_DataManager::getDatetime(unsigned long long seconds, QDateTime& out)
 {
-    // Beyond the year 9999 the milliseconds would overflow: no date-time.
-    const unsigned long long kLastSecond = 253402300799ull + 28800;
-    if (seconds > kLastSecond) {
-        out = QDateTime();
-        return;
-    }
-    out = LocalClock::fromMSecs(static_cast<qint64>(seconds) * 1000 - 28800000);
+    LocalInstantMaker maker;
+    out = serverTime(seconds, maker).toDateTime();
+}
+
+LocalInstant TEVCLIENT_DataManager::serverTime(unsigned long long seconds, LocalInstantMaker& maker)
+{
+    // Beyond the year 9999 the milliseconds would overflow: no time.
+    const unsigned long long kLastSecond = 253402300799ull + kServerClockOffsetSecs;
+    if (seconds > kLastSecond)
+        return LocalInstant();
+    return maker.at(qint64(seconds) - kServerClockOffsetSecs);
 }
 
 TEVCLIENT_DataInterface* TEVCLIENT_DataManager::currentLink()
@@ -128,6 +130,9 @@ void TEVCLIENT_DataManager::setServerAddr(const QString& host, unsigned short po
         m_link = nullptr;
         if (g_currentLink == old)
             g_currentLink = nullptr;
+        // Whatever the old link was asked for, the new one asks again (a
+        // stopped link reported no loss, so nothing else resets it).
+        resetRequests();
     }
     m_link = new TEVCLIENT_DataInterface((m_flags & FlagJsonReplies) != 0);
     g_currentLink = m_link;
@@ -143,26 +148,36 @@ void TEVCLIENT_DataManager::setServerAddr(const QString& host, unsigned short po
 
 void TEVCLIENT_DataManager::stopGraphServer()
 {
-    if (m_link)
+    if (m_link) {
         m_link->requestStop();
+        // A stopped link emits no loss: requests in flight are void now.
+        resetRequests();
+    }
     m_latestPrices = QMap<QString, QSharedPointer<tNewData>>();
+}
+
+void TEVCLIENT_DataManager::resetRequests()
+{
+    for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
+        for (TEVCLIENT_DataAtom& cache : entry->caches)
+            cache.setRequestState(TEVCLIENT_DataAtom::RequestNone);
+        if (entry->chart) {
+            entry->chart->needUpdate(true);
+            entry->chart->startWaitingTimer(500);
+        }
+    }
 }
 
 void TEVCLIENT_DataManager::slot_NetState(int state)
 {
+    if (state == 0) {
+        resetRequests();
+        return;
+    }
     for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
-        if (state != 0) {
-            if (entry->chart) {
-                entry->chart->tryGetData();
-                entry->chart->stopWaitingTimer();
-            }
-        } else {
-            for (TEVCLIENT_DataAtom& cache : entry->caches)
-                cache.setRequestState(TEVCLIENT_DataAtom::RequestNone);
-            if (entry->chart) {
-                entry->chart->needUpdate(true);
-                entry->chart->startWaitingTimer(500);
-            }
+        if (entry->chart) {
+            entry->chart->tryGetData();
+            entry->chart->stopWaitingTimer();
         }
     }
 }
@@ -184,10 +199,10 @@ void TEVCLIENT_DataManager::slot_NewData(QSharedPointer<tNewData> data)
     entry->text = data->text;
     if (!data->time.isValid())
         return;
-    const qint64 timeMs = LocalClock::toMSecs(data->time);
     const int shown = entry->chart ? entry->chart->getTimeType() : -1;
+    const tNewData& price = *data;
     for (int i = 0; i < entry->caches.size(); ++i) {
-        if (entry->caches[i].updateData(data, timeMs) && i == shown)
+        if (entry->caches[i].updateData(price) && i == shown)
             entry->chart->needUpdate(true);
     }
 }

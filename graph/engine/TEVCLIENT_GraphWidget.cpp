@@ -308,7 +308,7 @@ void TEVCLIENT_GraphWidget::tryGetData()
     case TEVCLIENT_DataAtom::RequestReceived:
         if (m_settings.testBit(TEVCLIENT_ChartSettings::KeyScrolling | TEVCLIENT_ChartSettings::DragScrolling)) {
             const auto& atoms = m_cache->atoms();
-            const QDateTime end = atoms.isEmpty() ? QDateTime::currentDateTime() : atoms.constBegin().key();
+            const LocalInstant end = atoms.isEmpty() ? LocalInstant::currentTime() : atoms.constBegin().key();
             link->sendRequest(GraphRequest::page(m_code, type, end));
             m_cache->setRequestState(TEVCLIENT_DataAtom::RequestPageSent);
             needUpdate(true);

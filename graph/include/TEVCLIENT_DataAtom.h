@@ -55,14 +55,20 @@ public:
 
     // Start of the period that contains t. Live prices use shifted = true,
     // which moves day, week and month boundaries to the trading-day opening.
-    static QDateTime periodStartOf(const QDateTime& t, int timeType, bool shifted);
+    static LocalInstant periodStartOf(const LocalInstant& t, int timeType, bool shifted);
     // Same, with the trading-hours start given (half hours after midnight).
+    static LocalInstant periodStartOf(const LocalInstant& t, int timeType, bool shifted, int openHalfHours);
+    // The same for a date-time (null for an invalid one or an unknown type).
+    static QDateTime periodStartOf(const QDateTime& t, int timeType, bool shifted);
     static QDateTime periodStartOf(const QDateTime& t, int timeType, bool shifted, int openHalfHours);
+    // Number of the trading day (counted from the local epoch) that holds the
+    // instant utcSecs when the day opens openHalfHours after midnight.
+    static qint64 tradingDayOf(qint64 utcSecs, int openHalfHours);
 
     // Merges one live price; true when a candle changed.
     bool updateData(QSharedPointer<tNewData> price);
-    // The same with the price's time already in milliseconds since the epoch.
-    bool updateData(const QSharedPointer<tNewData>& price, qint64 timeMs);
+    // The same without taking a reference (the manager's path for every quote).
+    bool updateData(const tNewData& price);
     // Adds one candle (removing a flat newest one, swapping when closed and full).
     void addNewAtom(QSharedPointer<tAtom> atom);
     // Merges one history reply; the server's candle wins over one of the same period.
@@ -101,24 +107,23 @@ public:
     tProductEntry* owner() const { return m_owner; }
     void setOwner(tProductEntry* owner) { m_owner = owner; }
 
-    const QMap<QDateTime, QSharedPointer<tAtom>>& atoms() const { return m_atoms; }
+    const QMap<LocalInstant, QSharedPointer<tAtom>>& atoms() const { return m_atoms; }
     const QList<QSharedPointer<tSwapRecord>>& swapRecords() const { return m_swaps; }
     // Candles in memory and in swap files.
     int totalCount() const;
 
 private:
-    // A period: its start and the span of times [from, to) in milliseconds
-    // since the epoch that fall into it.
+    // A period: its start and the span of instants [from, to) in UTC seconds
+    // that fall into it.
     struct Period
     {
-        QDateTime start;
+        LocalInstant start;
         qint64 from = 0;
         qint64 to = 0;
     };
-    static bool periodOf(qint64 tMs, int timeType, bool shifted, int openHalfHours, Period& out,
-                         const QDateTime* original = nullptr);
+    static bool periodOf(const LocalInstant& t, int timeType, bool shifted, int openHalfHours, Period& out);
     bool updateInPlace(tAtom& last, const tNewData& price);
-    void rememberNewestPeriod(const QSharedPointer<tAtom>& atom, const Period& period);
+    void rememberNewestPeriod(const QSharedPointer<tAtom>& atom, const Period& period, int open);
 
     static const unsigned kTypeMask = 0x1F;
     static const unsigned kOpenBit = 0x20;
@@ -131,12 +136,16 @@ private:
     void dropSwapFiles();
     static bool isFlat(const tAtom& atom);
 
-    QMap<QDateTime, QSharedPointer<tAtom>> m_atoms;
+    QMap<LocalInstant, QSharedPointer<tAtom>> m_atoms;
     QList<QSharedPointer<tSwapRecord>> m_swaps;
     unsigned m_status = 0;
     tProductEntry* m_owner = nullptr;
-    // The period of the newest candle as the last live price found it.
+    // The period of the newest candle as the last live price found it, and
+    // the trading-day opening it was found with (day, week and month bounds
+    // move with it).
     QSharedPointer<tAtom> m_newestPeriodAtom;
     qint64 m_newestPeriodFrom = 0;
     qint64 m_newestPeriodTo = 0;
+    int m_newestPeriodOpen = 0;
+    bool m_newestPeriodKnown = false;  // cleared by every change of the map
 };

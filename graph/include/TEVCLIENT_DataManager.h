@@ -68,8 +68,15 @@ public:
     static TEVCLIENT_DataManager* initGlobalDM(unsigned int flags);
     // Deletes the manager held in mGlobalDM, when there is one, and clears the pointer.
     static void deleteGlobalDM();
+    // The server's clock: UTC+8 wall-clock time counted as UTC.
+    static constexpr qint64 kServerClockOffsetSecs = 28800;
     // Server time: seconds * 1000 - 28800000 milliseconds since the epoch.
     static void getDatetime(unsigned long long seconds, QDateTime& out);
+    // The same instant without a date-time, its local offset found through
+    // `maker`; null beyond the year 9999.
+    static LocalInstant serverTime(unsigned long long seconds, LocalInstantMaker& maker);
+    // The server's wall-clock seconds of an instant (inverse of serverTime).
+    static qint64 serverSeconds(const LocalInstant& time) { return time.utcSecs() + kServerClockOffsetSecs; }
     // The graph link the charts send their requests through; null without one.
     static TEVCLIENT_DataInterface* currentLink();
 
@@ -136,6 +143,8 @@ private:
     friend class TEVCLIENT_KeyboardGetter;
     void keyboardGetterAdded();
     void keyboardGetterRemoved();
+    // Every cache back to "nothing requested"; open charts wait for the link.
+    void resetRequests();
 
     QMap<QString, QSharedPointer<tProductEntry>> m_products;
     TEVCLIENT_DataInterface* m_link = nullptr;

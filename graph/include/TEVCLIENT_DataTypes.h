@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LocalInstant.h"
 #include "TevClientGraph_global.h"
 
 #include <QDateTime>
@@ -14,7 +15,7 @@ struct tNewData
     QString code;          // commodity code
     QString text;          // name text (the price link leaves it empty)
     qint32 volume = 0;     // the day's cumulative volume
-    QDateTime time;        // time of the quote
+    LocalInstant time;     // time of the quote
     double price = 0.0;    // last price
     double average = 0.0;  // average price of the day (turnover / volume)
 };
@@ -28,7 +29,7 @@ struct tAtom
     double minPrice = 0.0;    // low
     double maxPrice = 0.0;    // high
     qint32 volume = 0;        // cumulative volume of the day at the last price
-    QDateTime time;           // start of the candle's period
+    LocalInstant time;        // start of the candle's period
     qint16 screenIndex = -1;  // place in the chart's visible window, -1 outside it
     double& curPrice;         // the close under its intraday name
     double& avgPrice;         // the open under its intraday name
@@ -58,7 +59,7 @@ struct tAtom
 // direction of the last move (-1 older, +1 newer, 0 none).
 struct tScrollAnchor
 {
-    QDateTime time;
+    LocalInstant time;
     qint32 olderCount = 0;  // visible candles up to and including the anchor
     qint32 newerCount = 0;  // visible candles after the anchor
     qint32 x = 0;

@@ -113,8 +113,6 @@ private:
             first = m_link->m_firstMsg;
         }
         m_state = State::Up;
-        m_failures = 0;
-        m_errorReported = false;
         if (!first.isEmpty())
             write(first);
         else
@@ -134,12 +132,12 @@ private:
             if (m_link->m_error.load() != 0) {
                 qDebug() << "KQ_LongLinkInterface::onReadyRead: unreadable record (error"
                          << m_link->m_error.load() << "), starting a fresh connection";
-                return lost("unreadable record");
+                return lost("unreadable record", true);
             }
             if (m_buffer.size() > KQ_LongLinkInterface::kMaxReceiveBytes) {
                 qDebug() << "KQ_LongLinkInterface::onReadyRead: unfinished record over"
                          << KQ_LongLinkInterface::kMaxReceiveBytes << "bytes, starting a fresh connection";
-                return lost("receive buffer overflow");
+                return lost("receive buffer overflow", true);
             }
             if (m_link->m_isStop.load())
                 return checkStop();
@@ -147,8 +145,10 @@ private:
     }
 
     // The current attempt failed or the connection went down: report it and
-    // count down to the next attempt.
-    void lost(const QString& why)
+    // count down to the next attempt. A connection dropped for bytes that
+    // cannot be read counts as a failed attempt, so a server that sends them
+    // every time meets the same limit as one that cannot be reached.
+    void lost(const QString& why, bool badBytes = false)
     {
         if (m_state != State::Connecting && m_state != State::Up)
             return;
@@ -165,7 +165,13 @@ private:
             qDebug() << "KQ_LongLinkInterface::lost: link down:" << why;
             m_link->m_isConnected = false;
             emit m_link->signal_NetStateChanged(0);
-        } else {
+            if (!badBytes) {
+                // A connection that ended normally was a success.
+                m_failures = 0;
+                m_errorReported = false;
+            }
+        }
+        if (!wasUp || badBytes) {
             ++m_failures;
             if (m_failures >= policy.maxAttempts && !m_errorReported) {
                 m_errorReported = true;

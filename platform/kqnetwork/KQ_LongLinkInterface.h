@@ -32,7 +32,9 @@ struct KQ_ReconnectPolicy
 // wait down with signal_ReconnectTimer(seconds) and announcing each new
 // attempt with signal_Reconnect(). After KQ_ReconnectPolicy::maxAttempts
 // failed attempts in a row it emits signal_ReconnectError() once and keeps
-// trying at the same pace; the count starts again after a success.
+// trying at the same pace. A connection dropped for unreadable bytes (or an
+// overflow) counts as a failed attempt; the count starts again when a
+// connection ends in any other way.
 //
 // signal_NetStateChanged(int) is emitted on changes only:
 //   1  the link is up: connected, and the first message has been written;

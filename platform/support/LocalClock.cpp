@@ -4,6 +4,7 @@
 #include <QTime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace LocalClock {
@@ -29,6 +30,27 @@ qint64 floorDiv(qint64 a, qint64 b)
 qint64 fieldsMs(const QDate& date, const QTime& time)
 {
     return (date.toJulianDay() - kJulianDayOf1970) * kMsPerDay + time.msecsSinceStartOfDay();
+}
+
+// The UTC offset and summer-time mark Qt gives the instant `ms` in local
+// time. From 1970 on Qt takes them from localtime_r, which is asked directly
+// here (Qt re-reads the zone before every call); before 1970 Qt applies the
+// standard offset, so Qt is asked.
+bool qtOffset(qint64 ms, int& offsetSecs, bool& dst)
+{
+    if (ms >= 0) {
+        const time_t secs = time_t(ms / 1000);
+        struct tm fields;
+        if (localtime_r(&secs, &fields)) {
+            offsetSecs = int(fields.tm_gmtoff);
+            dst = fields.tm_isdst > 0;
+            return true;
+        }
+    }
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+    offsetSecs = int((fieldsMs(local.date(), local.time()) - ms) / 1000);
+    dst = local.isDaylightTime();
+    return local.isValid();
 }
 
 // What Qt says of one instant: its UTC offset and whether it is summer time.
@@ -90,6 +112,7 @@ struct Cache
         zoneKnown = true;
         tzSet = now != nullptr;
         tz = now ? now : "";
+        ::tzset();  // localtime_r reads the zone only when told to
         ++serial;
         clear();
     }
@@ -98,12 +121,8 @@ struct Cache
     {
         Sample& s = samples[quint64(boundary) % kSamples];
         if (!s.valid || s.boundary != boundary) {
-            const qint64 ms = boundary * kWindowMs;
-            const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
             s.boundary = boundary;
-            s.offsetSecs = int((fieldsMs(local.date(), local.time()) - ms) / 1000);
-            s.dst = local.isDaylightTime();
-            s.valid = true;
+            s.valid = qtOffset(boundary * kWindowMs, s.offsetSecs, s.dst);
         }
         return s;
     }
@@ -134,6 +153,8 @@ struct Cache
         }
         const Sample start = sample(number);
         const Sample end = sample(number + 1);
+        if (!start.valid || !end.valid)
+            return nullptr;
         w.number = number;
         w.offsetSecs = start.offsetSecs;
         w.dst = start.dst;
@@ -236,6 +257,36 @@ qint64 localEpochMSecs()
         c->epochKnown = true;
     }
     return c->epochMs;
+}
+
+OffsetSpan offsetSpan(qint64 secs)
+{
+    OffsetSpan span;
+    const qint64 windowSecs = kWindowMs / 1000;
+    if (Cache* c = activeCache()) {
+        // Every window is computed here (two cheap samples), not only the
+        // ones looked at twice.
+        const qint64 number = floorDiv(secs, windowSecs);
+        c->missedWindow = number;
+        c->missedWindowKnown = true;
+        const Window* w = c->window(number);
+        if (w && w->uniform) {
+            span.fromSecs = number * windowSecs;
+            span.toSecs = span.fromSecs + windowSecs;
+            span.offsetSecs = w->offsetSecs;
+            return span;
+        }
+    }
+    bool dst = false;
+    qtOffset(secs * 1000, span.offsetSecs, dst);
+    span.fromSecs = secs;
+    span.toSecs = secs + 1;
+    return span;
+}
+
+int utcOffsetSecs(qint64 secs)
+{
+    return offsetSpan(secs).offsetSecs;
 }
 
 quint64 zoneSerial()

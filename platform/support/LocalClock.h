@@ -36,6 +36,22 @@ qint64 localEpochMSecs();
 // derived from it.
 quint64 zoneSerial();
 
+// An interval of instants [fromSecs, toSecs), in UTC seconds, over which the
+// local zone's UTC offset is offsetSecs.
+struct OffsetSpan
+{
+    qint64 fromSecs = 1;
+    qint64 toSecs = 0;  // empty until filled
+    int offsetSecs = 0;
+    bool contains(qint64 secs) const { return secs >= fromSecs && secs < toSecs; }
+};
+// The UTC offset Qt gives the instant `secs` (UTC seconds) in local time,
+// and a span around it that shares it (at most 15 minutes; a single second
+// near a change of offset).
+OffsetSpan offsetSpan(qint64 secs);
+// offsetSpan(secs).offsetSecs.
+int utcOffsetSecs(qint64 secs);
+
 // With false every call goes straight to Qt (for comparisons). Applies to
 // the calling thread.
 void setCacheEnabled(bool on);

@@ -166,7 +166,7 @@ private slots:
         for (const QSharedPointer<tAtom>& atom : cache.atoms())
             QVERIFY2(qAbs(atom->lastPrice - 460.0) < 240.0, qPrintable(QString::number(atom->lastPrice)));
         const QDateTime now = QDateTime::currentDateTime();
-        QTRY_VERIFY(qAbs(cache.atoms().lastKey().secsTo(now)) <= 600);
+        QTRY_VERIFY(qAbs(cache.atoms().lastKey().toDateTime().secsTo(now)) <= 600);
         g_dataManager->closeWidget(chart);
     }
 

@@ -16,7 +16,7 @@ QByteArray logOf(const QList<QSharedPointer<tResponseData>>& replies)
         out << reply->timeType << reply->code << qint32(reply->atoms.size());
         for (const QSharedPointer<tAtom>& atom : reply->atoms)
             out << atom->firstPrice << atom->lastPrice << atom->maxPrice << atom->minPrice << atom->volume
-                << atom->time;
+                << atom->time.utcSecs() << atom->time.offsetSecs();
     }
     return log;
 }

@@ -19,13 +19,14 @@ public:
 
     void priceDecoded(QSharedPointer<tPriceData> quote) override
     {
-        m_out << quint8('P') << quote->code << quote->volume << quote->time;
+        m_out << quint8('P') << quote->code << quote->volume << quote->time.utcSecs() << quote->time.offsetSecs();
         for (float price : {quote->lastPrice, quote->highPrice, quote->lowPrice, quote->bidPrice1, quote->askPrice3})
             m_out << bitsOf(price);
     }
     void chartDataDecoded(QSharedPointer<tNewData> data) override
     {
-        m_out << quint8('C') << data->code << data->volume << data->time << data->price << data->average;
+        m_out << quint8('C') << data->code << data->volume << data->time.utcSecs() << data->time.offsetSecs()
+               << data->price << data->average;
     }
     void tradingHoursDecoded(int openHalfHours, int spanHalfHours) override
     {

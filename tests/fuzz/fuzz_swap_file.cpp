@@ -5,24 +5,18 @@
 
 #include "CandleSwapFile.h"
 
-#include <QBuffer>
+#include <cmath>
 
 namespace {
 
 QByteArray written(const QString& code, const CandleSwapFile::Candles& candles)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    FUZZ_CHECK(CandleSwapFile::write(buffer, code, candles));
-    return bytes;
+    return CandleSwapFile::encode(code, candles);
 }
 
-bool readBack(QByteArray bytes, QString& code, CandleSwapFile::Candles& candles)
+bool readBack(const QByteArray& bytes, QString& code, CandleSwapFile::Candles& candles)
 {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return CandleSwapFile::read(buffer, code, candles);
+    return CandleSwapFile::decode(bytes, code, candles);
 }
 
 }
@@ -33,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CandleSwapFile::Candles candles;
     if (!readBack(Fuzz::bytes(data, size), code, candles))
         return 0;
+    // Only sane candles come out: finite prices, a time in range.
+    for (const auto& atom : candles) {
+        FUZZ_CHECK(std::isfinite(atom->firstPrice) && std::isfinite(atom->lastPrice) && std::isfinite(atom->maxPrice)
+                   && std::isfinite(atom->minPrice));
+        FUZZ_CHECK(atom->time.utcSecs() >= CandleSwapFile::kFirstSaneSecs
+                   && atom->time.utcSecs() <= CandleSwapFile::kLastSaneSecs);
+    }
 
     const QByteArray first = written(code, candles);
     QString codeAgain;

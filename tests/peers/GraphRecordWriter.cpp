@@ -1,5 +1,7 @@
 #include "GraphRecordWriter.h"
 
+#include "TEVCLIENT_DataManager.h"
+
 #include <QtEndian>
 #include <cstring>
 
@@ -25,7 +27,7 @@ struct Record
 
 quint64 serverSeconds(const QDateTime& time)
 {
-    return quint64(time.toMSecsSinceEpoch() / 1000 + kServerClockOffsetSecs);
+    return quint64(time.toMSecsSinceEpoch() / 1000 + TEVCLIENT_DataManager::kServerClockOffsetSecs);
 }
 
 QByteArray header(const QByteArray& code, quint16 count, quint16 timeType)
@@ -75,7 +77,7 @@ QByteArray unknown(quint8 type)
 
 QByteArray record(const tAtom& atom, int timeType)
 {
-    const quint64 seconds = serverSeconds(atom.time);
+    const quint64 seconds = quint64(TEVCLIENT_DataManager::serverSeconds(atom.time));
     if (timeType == ChartPeriod::S1)
         return point(float(atom.avgPrice), float(atom.curPrice), atom.volume, float(atom.maxPrice),
                      float(atom.minPrice), seconds);

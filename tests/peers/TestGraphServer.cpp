@@ -106,7 +106,7 @@ QList<QSharedPointer<tAtom>> TestGraphServer::generated(const QString& code, int
             continue;
         const quint32 r = mix(codeSeed ^ quint32(start.toSecsSinceEpoch() / 60) ^ quint32(timeType << 24));
         auto atom = QSharedPointer<tAtom>::create();
-        atom->time = start;
+        atom->time = LocalInstant::fromDateTime(start);
         const double open = base + (r % 2000) / 100.0 - 10.0;
         const double close = open + ((r >> 11) % 400) / 100.0 - 2.0;
         atom->firstPrice = open;
@@ -128,7 +128,7 @@ QList<QSharedPointer<tAtom>> TestGraphServer::generated(const QString& code, int
 
 QList<QSharedPointer<tAtom>> TestGraphServer::candles(const QString& code, int timeType)
 {
-    QMap<QDateTime, QSharedPointer<tAtom>> merged;
+    QMap<LocalInstant, QSharedPointer<tAtom>> merged;
     for (const auto& atom : generated(code, timeType, m_now, m_depth, m_bases.value(code)))
         merged.insert(atom->time, atom);
     if (const QSharedPointer<tProductEntry> live = m_live.value(code)) {
@@ -150,7 +150,7 @@ void TestGraphServer::feedQuote(const QString& code, double price, qint32 volume
     }
     auto data = QSharedPointer<tNewData>::create();
     data->code = code;
-    data->time = time;
+    data->time = LocalInstant::fromDateTime(time);
     data->price = price;
     data->volume = volume;
     data->average = average;
@@ -163,8 +163,12 @@ QByteArray TestGraphServer::reply(const Request& request)
     const QList<QSharedPointer<tAtom>> all = candles(request.code, request.timeType);
     QList<QSharedPointer<tAtom>> chosen;
     if (request.page) {
-        const QDateTime end =
-            QDateTime::fromString(request.endTime, QLatin1String(GraphRequest::kEndTimeFormat));
+        // The end time is on the server's clock: UTC+8 wall-clock time.
+        QDateTime serverClock = QDateTime::fromString(request.endTime, QLatin1String(GraphRequest::kEndTimeFormat));
+        serverClock.setTimeSpec(Qt::UTC);
+        const LocalInstant end = serverClock.isValid()
+            ? LocalInstant::fromUtcSecs(serverClock.toSecsSinceEpoch() - TEVCLIENT_DataManager::kServerClockOffsetSecs)
+            : LocalInstant();
         const int count = qBound(0, request.count.toInt(), 0xFFFF);
         for (int i = all.size() - 1; i >= 0 && chosen.size() < count; --i) {
             if (end.isValid() && all.at(i)->time < end)

@@ -5,11 +5,13 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
 
 namespace {
-QDateTime at(const char* text)
+LocalInstant at(const char* text)
 {
-    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return LocalInstant::fromDateTime(
+        QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
 QSharedPointer<tNewData> price(const char* time, double last, int volume = 0, double average = 0.0)
@@ -89,9 +91,9 @@ private slots:
         QFETCH(bool, shifted);
         QFETCH(QString, time);
         QFETCH(QString, start);
-        const QDateTime t = at(time.toLatin1().constData());
+        const LocalInstant t = at(time.toLatin1().constData());
         QVERIFY(t.isValid());
-        const QDateTime result = TEVCLIENT_DataAtom::periodStartOf(t, type, shifted, 18);
+        const LocalInstant result = TEVCLIENT_DataAtom::periodStartOf(t, type, shifted, 18);
         if (start.isEmpty())
             QVERIFY(result.isNull());
         else
@@ -270,8 +272,8 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("index");
-        QTest::addColumn<int>("previousVolume");  // -1: no previous candle
-        QTest::addColumn<QString>("previousTime");
+        QTest::addColumn<int>("previousVolume");
+        QTest::addColumn<QString>("previousTime");  // empty: no previous candle
         QTest::addColumn<int>("volume");
         QTest::addColumn<int>("latest");  // -1: no latest price
         QTest::addColumn<int>("expected");
@@ -286,6 +288,13 @@ private slots:
         QTest::newRow("D1 own volume") << 6 << 7 << 100 << "2024-03-05 10:00:00" << 130 << -1 << 130;
         QTest::newRow("W1 newest with latest") << 7 << 1 << 100 << "2024-03-05 10:00:00" << 130 << 20 << 150;
         QTest::newRow("MN without latest") << 8 << 1 << 100 << "2024-03-05 10:00:00" << 130 << -1 << 130;
+        // Wire volumes may be anything: sums and differences never overflow.
+        QTest::newRow("M1 difference beyond int") << 0 << 1 << INT_MIN << "2024-03-05 10:00:00" << INT_MAX << -1
+                                                  << INT_MAX;
+        QTest::newRow("M1 difference below int") << 0 << 1 << INT_MAX << "2024-03-05 10:00:00" << INT_MIN << -1
+                                                 << INT_MIN;
+        QTest::newRow("W1 sum beyond int") << 7 << 1 << 100 << "2024-03-05 10:00:00" << INT_MAX << INT_MAX
+                                           << INT_MAX;
     }
 
     void transNum()
@@ -300,7 +309,7 @@ private slots:
         QVector<QSharedPointer<tAtom>> visible, older;
         auto atom = candle("2024-03-05 10:01:00", 1, 1, 1, 1, volume);
         QSharedPointer<tAtom> previous;
-        if (previousVolume >= 0)
+        if (!previousTime.isEmpty())
             previous = candle(previousTime.toLatin1().constData(), 1, 1, 1, 1, previousVolume);
         if (index == 0) {
             if (previous)

@@ -484,7 +484,7 @@ private slots:
 
         auto price = QSharedPointer<tNewData>::create();
         price->code = code;
-        price->time = QDateTime(QDate(2024, 3, 5), QTime(10, 0, 10));
+        price->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(10, 0, 10)));
         price->price = 100.0;
         price->volume = 5;
         m_manager->slot_NewData(price);

@@ -17,7 +17,7 @@ QSharedPointer<tNewData> price(const QString& code, const QDateTime& time, doubl
     auto data = QSharedPointer<tNewData>::create();
     data->code = code;
     data->text = QStringLiteral("白银");
-    data->time = time;
+    data->time = LocalInstant::fromDateTime(time);
     data->price = last;
     data->volume = volume;
     return data;
@@ -174,7 +174,7 @@ private slots:
         reply->timeType = ChartPeriod::M1;
         for (int i = 0; i < 3; ++i) {
             auto atom = QSharedPointer<tAtom>::create();
-            atom->time = kNow.addSecs(-600 + 60 * i);
+            atom->time = LocalInstant::fromDateTime(kNow.addSecs(-600 + 60 * i));
             atom->minPrice = 1;
             atom->maxPrice = 2;
             reply->atoms << atom;
@@ -233,6 +233,38 @@ private slots:
         const QDateTime t(QDate(2024, 3, 5), QTime(9, 30));
         QCOMPARE(TEVCLIENT_DataAtom::periodStartOf(t, ChartPeriod::D1, true),
                  QDateTime(QDate(2024, 3, 4), QTime(0, 0)));
+    }
+
+    void rememberedBoundsFollowTheOpening_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("start");
+        // Opening 09:00, then 07:00: the second price opens the next period.
+        QTest::newRow("D1") << int(ChartPeriod::D1) << "2024-03-05 08:00:00" << "2024-03-05 08:30:00"
+                            << "2024-03-05 00:00:00";
+        QTest::newRow("W1") << int(ChartPeriod::W1) << "2024-03-03 08:00:00" << "2024-03-03 08:30:00"
+                            << "2024-03-03 00:00:00";
+        QTest::newRow("MN") << int(ChartPeriod::MN) << "2024-03-01 08:00:00" << "2024-03-01 08:30:00"
+                            << "2024-03-01 00:00:00";
+    }
+
+    void rememberedBoundsFollowTheOpening()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, start);
+        const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        TEVCLIENT_DataAtom cache(type);
+        cache.createCache();
+        m_manager->slot_SetOpenTime(18, 26);
+        QVERIFY(cache.updateData(price(QStringLiteral("AG"), QDateTime::fromString(first, format), 10, 1)));
+        QVERIFY(cache.atoms().lastKey().toDateTime() < QDateTime::fromString(start, format));
+        m_manager->slot_SetOpenTime(14, 26);
+        QVERIFY(cache.updateData(price(QStringLiteral("AG"), QDateTime::fromString(second, format), 11, 2)));
+        QCOMPARE(cache.atoms().lastKey().toDateTime(), QDateTime::fromString(start, format));
     }
 
     void keyboardGetters()

@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(m_server->requests().size(), 2);
         // 09:00 to 14:02: one point a minute.
         QCOMPARE(points.atoms().size(), 302);
-        QCOMPARE(points.atoms().firstKey(), QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        QCOMPARE(points.atoms().firstKey().toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         QVERIFY(points.atoms().first()->avgPrice > 0);
     }
 
@@ -96,13 +96,15 @@ private slots:
         chart->setScrollingFlags(false, true);
         const QList<int> sizes{600, 650, 650};
         for (int round = 0; round < sizes.size(); ++round) {
-            const QDateTime oldest = cache.atoms().firstKey();
+            const LocalInstant oldest = cache.atoms().firstKey();
             chart->tryGetData();
             QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestPageSent));
             QTRY_COMPARE(m_server->requests().size(), round + 2);
             const TestGraphServer::Request page = m_server->requests().last();
             QVERIFY(page.page);
-            QCOMPARE(page.endTime, oldest.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            // Written on the server's clock.
+            QCOMPARE(page.endTime, QDateTime::fromSecsSinceEpoch(TEVCLIENT_DataManager::serverSeconds(oldest), Qt::UTC)
+                                       .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
             QCOMPARE(page.count, QStringLiteral("300"));
             QTRY_VERIFY(cache.requestState() != TEVCLIENT_DataAtom::RequestPageSent);
             QCOMPARE(cache.atoms().size(), sizes[round]);
@@ -147,7 +149,7 @@ private slots:
         m_manager->showWidget(kCode, ChartPeriod::M15);
         TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M15];
         QTRY_COMPARE(cache.atoms().size(), 300);
-        QCOMPARE(cache.atoms().lastKey(), QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
+        QCOMPARE(cache.atoms().lastKey().toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
         QCOMPARE(cache.atoms().last()->lastPrice, 556.5);
         QCOMPARE(cache.atoms().last()->firstPrice, 555.0);
         QCOMPARE(cache.atoms().last()->volume, 12);
@@ -182,6 +184,37 @@ private slots:
         QCOMPARE(m_server->requests().last().timeType, int(ChartPeriod::H1));
         QVERIFY(!m_server->requests().last().page);
         QVERIFY(!chart->isWaiting());
+    }
+
+    void reloginAsksAgain_data()
+    {
+        QTest::addColumn<bool>("waitForHistory");
+        QTest::newRow("first request in flight") << false;
+        QTest::newRow("history received") << true;
+    }
+
+    void reloginAsksAgain()
+    {
+        // Return to login stops the link without a loss; logging in again
+        // replaces it. Every chart asks again on the new link.
+        QFETCH(bool, waitForHistory);
+        connectLink();
+        m_manager->showWidget(kCode, ChartPeriod::M1);
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M1];
+        QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestFirstSent));
+        if (waitForHistory)
+            QTRY_COMPARE(cache.atoms().size(), 300);
+        m_manager->stopGraphServer();
+        QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestNone));
+        QTRY_VERIFY(m_manager->link()->isFinished());
+        QCoreApplication::processEvents();  // whatever the old link still queued
+        m_server->clearRequests();
+
+        connectLink();
+        QTRY_COMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().first().code, kCode);
+        QTRY_COMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestReceived));
+        QCOMPARE(cache.atoms().size(), 300);
     }
 
 private:

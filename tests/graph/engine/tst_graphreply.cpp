@@ -7,6 +7,7 @@
 #include "TEVCLIENT_DataManager.h"
 
 #include <QtTest>
+#include <ctime>
 
 namespace {
 using Replies = QList<QSharedPointer<tResponseData>>;
@@ -38,8 +39,8 @@ void checkTwoReplies(const Replies& replies)
     QCOMPARE(c.maxPrice, 3.0);
     QCOMPARE(c.minPrice, 1.0);
     QCOMPARE(c.volume, 10);
-    QCOMPARE(c.time, QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-    QCOMPARE(replies[0]->atoms[1]->time, QDateTime(QDate(2024, 3, 5), QTime(10, 5)));
+    QCOMPARE(c.time.toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    QCOMPARE(replies[0]->atoms[1]->time.toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 5)));
     QCOMPARE(replies[1]->code, QStringLiteral("kmAg100"));
     QCOMPARE(replies[1]->timeType, int(ChartPeriod::S1));
     const tAtom& p = *replies[1]->atoms[0];
@@ -149,7 +150,7 @@ private slots:
             + GraphRecordWriter::candle(1, 1, 1, 1, 1, 28800);
         Replies replies;
         QVERIFY(parser.parse(buffer, replies));
-        QCOMPARE(replies[0]->atoms[0]->time.toUTC(), QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
+        QCOMPARE(replies[0]->atoms[0]->time.toDateTime().toUTC(), QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
         // Seconds beyond any date give no date-time instead of an overflow.
         QDateTime t;
         TEVCLIENT_DataManager::getDatetime(~0ull, t);
@@ -213,17 +214,47 @@ private slots:
             QCOMPARE(done[0]->timeType, timeType);
             QCOMPARE(done[0]->code, QStringLiteral("AG"));
             QCOMPARE(done[0]->atoms.size(), atoms);
-            QCOMPARE(done[0]->atoms[0]->time, QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+            QCOMPARE(done[0]->atoms[0]->time.toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
             QCOMPARE(done[0]->atoms[0]->minPrice, 0.5);
             QCOMPARE(done[0]->atoms[0]->volume, 0);
         }
+    }
+
+    void pageEndTimeOnServerClock_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("Shanghai: the same bytes") << QByteArray("Asia/Shanghai") << "2024-03-05 09:05:07"
+                                                 << "2024-03-05 09:05:07";
+        QTest::newRow("Berlin winter") << QByteArray("Europe/Berlin") << "2024-03-05 09:05:07"
+                                       << "2024-03-05 16:05:07";
+        QTest::newRow("Berlin summer") << QByteArray("Europe/Berlin") << "2024-07-05 09:05:07"
+                                       << "2024-07-05 15:05:07";
+        QTest::newRow("New York, across the date") << QByteArray("America/New_York") << "2024-03-05 20:00:00"
+                                                   << "2024-03-06 09:00:00";
+    }
+
+    void pageEndTimeOnServerClock()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, local);
+        QFETCH(QString, server);
+        qputenv("TZ", zone);
+        tzset();
+        const LocalInstant end =
+            LocalInstant::fromDateTime(QDateTime::fromString(local, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        const QByteArray request = GraphRequest::page(QStringLiteral("AG"), ChartPeriod::M1, end);
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+        QVERIFY2(request.contains("\"EndTime\":\"" + server.toLatin1() + "\""), request.constData());
     }
 
     void requestTexts()
     {
         QCOMPARE(GraphRequest::first(QStringLiteral("AG"), ChartPeriod::H4),
                  QByteArray("{\"cmdCode\":\"7002\",\"mpCode\":\"AG\",\"mpName\":\"mpName\",\"time\":\"H4\"}\r\n\r\n"));
-        QCOMPARE(GraphRequest::page(QStringLiteral("AG"), ChartPeriod::S1, QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7))),
+        QCOMPARE(GraphRequest::page(QStringLiteral("AG"), ChartPeriod::S1, LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)))),
                  QByteArray("{\"cmdCode\":\"7002\",\"mpCode\":\"AG\",\"mpName\":\"mpName\",\"time\":\"S1\","
                             "\"EndTime\":\"2024-03-05 09:05:07\",\"Count\":\"300\"}\r\n\r\n"));
         // A code cannot break the request; Chinese text goes as GBK.

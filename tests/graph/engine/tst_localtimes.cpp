@@ -45,8 +45,9 @@ QDateTime referenceStart(const QDateTime& t, int type, bool shifted)
     case ChartPeriod::D1:
         return epoch.addDays(floorDiv(minutes - shift, 1440));
     case ChartPeriod::W1: {
-        const QDateTime base = epoch.addDays(3);
-        return base.addDays(floorDiv((tMs - base.toMSecsSinceEpoch()) / 60000 - shift, 10080) * 7);
+        // Sunday 1970-01-04: the epoch plus three whole days.
+        const qint64 baseMs = eMs + 3 * 86400000LL;
+        return epoch.addDays(3 + floorDiv((tMs - baseMs) / 60000 - shift, 10080) * 7);
     }
     case ChartPeriod::MN: {
         const QDate day = QDateTime::fromMSecsSinceEpoch(tMs - shift * 60000).date();
@@ -92,6 +93,8 @@ private slots:
     void livePricesBucket_data() { zones_data(); }
     void parsedCandleTimes();
     void parsedCandleTimes_data() { zones_data(); }
+    void weeksStartOnLocalSunday_data();
+    void weeksStartOnLocalSunday();
 
 private:
     QTemporaryDir m_home;
@@ -147,19 +150,19 @@ void TestLocalTimes::livePricesBucket()
         double price = 100;
         for (qint64 at : instantsAround(change)) {
             auto data = QSharedPointer<tNewData>::create();
-            data->time = QDateTime::fromMSecsSinceEpoch(at);
+            data->time = LocalInstant::fromUtcSecs(at / 1000);
             for (int i = 0; i < 2; ++i) {  // two prices, so no candle stays flat
                 data->price = (price += 1);
                 cache.updateData(data);
             }
-            const QDateTime start = referenceStart(data->time, type, true);
+            const QDateTime start = referenceStart(data->time.toDateTime(), type, true);
             if (expected.isEmpty() || expected.last() != start)
                 expected << start;
         }
-        const QList<QDateTime> keys = cache.atoms().keys();
+        const QList<LocalInstant> keys = cache.atoms().keys();
         QCOMPARE(keys.size(), expected.size());
         for (int i = 0; i < keys.size(); ++i)
-            sameLocal(keys[i], expected[i], ChartPeriod::name(type));
+            sameLocal(keys[i].toDateTime(), expected[i], ChartPeriod::name(type));
     }
 }
 
@@ -178,7 +181,41 @@ void TestLocalTimes::parsedCandleTimes()
     QCOMPARE(replies.size(), 1);
     QCOMPARE(replies[0]->atoms.size(), instants.size());
     for (int i = 0; i < instants.size(); ++i)
-        sameLocal(replies[0]->atoms[i]->time, QDateTime::fromMSecsSinceEpoch(instants[i] / 1000 * 1000), QStringLiteral("parsed"));
+        sameLocal(replies[0]->atoms[i]->time.toDateTime(), QDateTime::fromMSecsSinceEpoch(instants[i] / 1000 * 1000), QStringLiteral("parsed"));
+}
+
+void TestLocalTimes::weeksStartOnLocalSunday_data()
+{
+    // Zones whose UTC offset in 1970 differs from today's (Singapore and
+    // Kuala Lumpur +07:30 then, Kathmandu +05:30), and two that kept theirs.
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QString>("sunday");
+    for (const char* zone : {"Asia/Singapore", "Asia/Kuala_Lumpur", "Asia/Kathmandu", "Asia/Shanghai", "UTC"}) {
+        auto row = [zone](const char* what, const char* local, const char* sunday) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(zone), QLatin1String(what))))
+                << QByteArray(zone) << QString::fromLatin1(local) << QString::fromLatin1(sunday);
+        };
+        row("Sunday midnight", "2024-03-03 00:00:00", "2024-03-03");
+        row("Sunday 00:10", "2024-03-03 00:10:00", "2024-03-03");
+        row("Wednesday", "2024-03-06 12:00:00", "2024-03-03");
+        row("Saturday night", "2024-03-09 23:59:00", "2024-03-03");
+        row("next Sunday", "2024-03-10 00:00:00", "2024-03-10");
+    }
+}
+
+void TestLocalTimes::weeksStartOnLocalSunday()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, local);
+    QFETCH(QString, sunday);
+    useZone(zone);
+    const QDateTime t = QDateTime::fromString(local, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime expected(QDate::fromString(sunday, Qt::ISODate), QTime(0, 0));
+    // A live price (shifted by an opening at 00:00) and a history candle.
+    QCOMPARE(TEVCLIENT_DataAtom::periodStartOf(LocalInstant::fromDateTime(t), ChartPeriod::W1, true, 0).toDateTime(),
+             expected);
+    QCOMPARE(TEVCLIENT_DataAtom::periodStartOf(t, ChartPeriod::W1, false, kOpen), expected);
 }
 
 QTEST_MAIN(TestLocalTimes)

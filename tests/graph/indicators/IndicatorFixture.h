@@ -26,7 +26,7 @@ inline QSharedPointer<tAtom> candle(int k, double open, double close, double hig
     atom->maxPrice = high;
     atom->minPrice = low;
     atom->volume = 100 + k;
-    atom->time = QDateTime(QDate(2026, 3, 2), QTime(0, 0), Qt::UTC).addSecs(3600 * k);
+    atom->time = LocalInstant::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(0, 0), Qt::UTC).addSecs(3600 * k));
     return atom;
 }
 
@@ -72,7 +72,7 @@ struct Window
 {
     QVector<QSharedPointer<tAtom>> warmUp;
     QVector<QSharedPointer<tAtom>> visible;
-    QMap<QDateTime, QSharedPointer<tAtom>> history;
+    QMap<decltype(tAtom::time), QSharedPointer<tAtom>> history;
 };
 
 inline Window split(const QVector<QSharedPointer<tAtom>>& all, int warmUp)

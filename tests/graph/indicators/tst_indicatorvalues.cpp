@@ -606,7 +606,7 @@ private slots:
         QVector<QSharedPointer<tAtom>> visible;
         for (int k = 0; k < 60; ++k)
             visible.append(IndicatorFixture::candle(k, 50, 50, 50, 50));
-        QMap<QDateTime, QSharedPointer<tAtom>> history;
+        tIndicantInput::History history;
         for (const auto& atom : visible)
             history.insert(atom->time, atom);
         const QVector<QSharedPointer<tAtom>> warmUp;

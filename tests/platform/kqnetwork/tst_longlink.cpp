@@ -234,6 +234,33 @@ private slots:
         QCOMPARE(link.m_error.load(), quint16(0));
     }
 
+    void badBytesEveryTimeGiveUpOnce()
+    {
+        // The peer answers every connection with bytes the parser refuses:
+        // each drop is a failed attempt, paced and reported like one.
+        RawPeer peer;
+        QObject::connect(&peer.server, &QTcpServer::newConnection, &peer, [&peer] {
+            for (QTcpSocket* s : peer.sockets) {
+                if (s && s->property("answered").isNull()) {
+                    s->setProperty("answered", true);
+                    s->write("BAD");
+                }
+            }
+        });
+        KQ_LongLinkInterface::setReconnectPolicy(fastReconnectPolicy(1, 3));
+        ProbeLink link;
+        LinkSignalLog log;
+        log.attach(&link);
+        link.start("127.0.0.1", peer.port());
+        QTRY_COMPARE(log.events.count("error"), 1);
+        QCOMPARE(log.events.mid(0, log.events.indexOf("error")).count("down"), 3);
+        QCOMPARE(log.events.mid(0, log.events.indexOf("error")).count("up"), 3);
+        // Still trying, paced by the count-down, without a second report.
+        QTRY_VERIFY(log.events.count("down") >= 5);
+        QCOMPARE(log.events.count("error"), 1);
+        QVERIFY(log.events.count("timer:1") >= 5);
+    }
+
     void heartbeatWhenIdle()
     {
         RawPeer peer;
