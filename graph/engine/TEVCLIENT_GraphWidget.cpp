@@ -94,7 +94,7 @@ TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget()
     // A chart deleted without its close event (its window deleted, or the
     // program ending with charts open) still keeps its settings and leaves
     // no pointer to itself behind.
-    if (!m_settingsSaved) {
+    if (!m_closed) {
         saveSettings();
         TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
         tProductEntry* entry = manager ? manager->product(m_code) : nullptr;
@@ -605,9 +605,9 @@ void TEVCLIENT_GraphWidget::resizeEvent(QResizeEvent* event)
 
 void TEVCLIENT_GraphWidget::closeEvent(QCloseEvent* event)
 {
-    if (!m_settingsSaved) {
+    if (!m_closed) {
         serialize(true);
-        m_settingsSaved = true;
+        m_closed = true;
         if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance())
             manager->closeWidget(this);
     }

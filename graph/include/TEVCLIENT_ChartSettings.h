@@ -13,7 +13,7 @@
 class TEVCLIENT_EXPORT TEVCLIENT_ChartSettings
 {
 public:
-    static const int kSize = 52;
+    static constexpr int kSize = 52;
 
     // Bits of the settings word (bytes 0..3).
     enum WordBit : quint32 {
@@ -60,9 +60,9 @@ public:
         ParamCount
     };
 
-    static const int kSizeCount = 6;       // size indices 0..5
-    static const int kDefaultSizeIndex = 2;
-    static const int kGraphTypeCount = 3;  // candles, bamboo bars, close line
+    static constexpr int kSizeCount = 6;       // size indices 0..5
+    static constexpr int kDefaultSizeIndex = 2;
+    static constexpr int kGraphTypeCount = 3;  // candles, bamboo bars, close line
 
     // All bytes zero.
     TEVCLIENT_ChartSettings();
@@ -107,6 +107,6 @@ public:
     const unsigned char* data() const { return m_bytes; }
 
 private:
-    static const int kDebugOffset = 14;
+    static constexpr int kDebugOffset = 14;
     unsigned char m_bytes[kSize];
 };

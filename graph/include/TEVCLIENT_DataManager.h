@@ -55,7 +55,7 @@ public:
         FlagHideGrid = 0x2,            // a new chart hides its grid
         FlagColorSet2 = 0x4,           // second default colour set
         FlagNoIndicatorPane = 0x10,    // no indicator pane on a double click, no indicator menu
-        FlagDoubleClickVolume = 0x20,  // a double click in the price pane may show the volume pane
+        FlagVolumePaneOnDoubleClick = 0x20,  // a double click in the price pane may show the volume pane
         FlagColorSet3 = 0x40,          // third default colour set, no vertical grid lines
         FlagJsonReplies = 0x100,       // the graph link reads JSON text replies
         FlagTenPeriods = 0x200         // the period menu offers ten periods

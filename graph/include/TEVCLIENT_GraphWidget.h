@@ -210,5 +210,5 @@ private:
     QWidget* m_panelHost = nullptr;
     TEVCLIENT_IndicantInterface* m_rememberedSub = nullptr;
     QPoint m_lastMousePoint;
-    bool m_settingsSaved = false;  // the close event saved them already
+    bool m_closed = false;  // the close event saved the settings and handed the chart back
 };

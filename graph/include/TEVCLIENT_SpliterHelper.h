@@ -22,7 +22,7 @@ class TEVCLIENT_EXPORT TEVCLIENT_SpliterHelper : public QObject
 {
     Q_OBJECT
 public:
-    static const int kMaxItems = 32;
+    static constexpr int kMaxItems = 32;
 
     // Panes stacked top to bottom with these minimum and maximum sizes.
     TEVCLIENT_SpliterHelper(const QList<int>& minimums, QList<int> maximums, QWidget* owner);

@@ -50,7 +50,7 @@ private slots:
     void on_but_size_clicked();
 
 protected:
-    static const quint8 kCompact = 0x01;
+    static constexpr quint8 kCompact = 0x01;
 
     QTimer m_timer;
     QSharedPointer<tAtom> m_current;

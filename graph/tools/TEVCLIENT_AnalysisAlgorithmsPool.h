@@ -26,7 +26,7 @@ class TEVCLIENT_EXPORT TEVCLIENT_AnalysisAlgorithmsPool : public QObject
     Q_OBJECT
 public:
     // Ids of the tool types run 0..kTypeCount-1.
-    static const int kTypeCount = 12;
+    static constexpr int kTypeCount = 12;
     // Interaction states.
     enum State { Armed = 0, Idle = 1, Dragging = 2, Pressed = 3, ContextMenu = 4, Initial = 5 };
 

@@ -28,11 +28,11 @@ public:
     const QList<Box>& boxes() const { return m_boxes; }
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
+    // The button to press on a message box that has it (Ok by default).
+    void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
     // Hands each modal dialog (not message box) to `handler` instead of
     // rejecting it; the handler must end the dialog (accept, reject, done).
     void setDialogHandler(std::function<void(QDialog*)> handler) { m_dialogHandler = std::move(handler); }
-    // The button to press on a message box that has it (Ok by default).
-    void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
 
     // Runs for each box just before it is answered, while it is still open.
     void setBeforeAnswer(std::function<void(QMessageBox*)> hook) { m_beforeAnswer = std::move(hook); }
@@ -43,7 +43,7 @@ private slots:
 private:
     QTimer m_timer;
     QList<Box> m_boxes;
-    std::function<void(QDialog*)> m_dialogHandler;
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
     std::function<void(QMessageBox*)> m_beforeAnswer;
+    std::function<void(QDialog*)> m_dialogHandler;
 };

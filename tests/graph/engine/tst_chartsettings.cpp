@@ -1,6 +1,7 @@
 // The chart's settings block and its settings file "W<code>Settings.dat",
 // the size table, the switches, and a chart that goes without its close event.
 #include "TEVCLIENT_ChartSettings.h"
+#include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_FlowingWidget.h"
 #include "TEVCLIENT_GraphWidget.h"
@@ -40,10 +41,18 @@ public:
     void draw(QPainter*, TEVCLIENT_GraphWidget*) override {}
     int getYPosFromXPos(int, TEVCLIENT_GraphWidget*, double*) override { return -1; }
     QColor defaultColor() const override { return Qt::white; }
+    bool showSettingDialog(TEVCLIENT_GraphWidget*) override
+    {
+        ++dialogs;
+        return accept;
+    }
     TEVCLIENT_FlowingWidget* createFlowingWidget(TEVCLIENT_GraphWidget* chart) override
     {
         return m_withPanel ? new TEVCLIENT_FlowingWidget(this, chart) : nullptr;
     }
+
+    int dialogs = 0;
+    bool accept = true;
 
 private:
     QString m_name;
@@ -291,6 +300,76 @@ private slots:
         QCOMPARE(map.value(QStringLiteral("MA1")), 1);
         QCOMPARE(map.value(kRsi, -1), 0);
         QCOMPARE(readFile(settingsPath(QStringLiteral("AG"))), settingsFile(20, block, map));
+    }
+
+    // The first indicator of the name with a settings dialog runs it; an
+    // accepted dialog saves the settings and colours and repaints.
+    void indicatorSettings()
+    {
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::M1);
+        // A name of its own: the chart's real indicators have dialogs too.
+        const QString name = QStringLiteral("FAKE 指标");
+        auto* plain = new FakeIndicant(name, 0);
+        auto* first = new FakeIndicant(name, TEVCLIENT_IndicantInterface::HasSettings);
+        auto* second = new FakeIndicant(name, TEVCLIENT_IndicantInterface::HasSettings);
+        for (auto* item : {plain, first, second})
+            chart->indicantList()->registerIndicant(item);
+        first->accept = false;
+        chart->startIndicantSetting(name);
+        QCOMPARE((QList<int>{plain->dialogs, first->dialogs, second->dialogs}), (QList<int>{0, 1, 0}));
+        QVERIFY(!QFile::exists(settingsPath(QStringLiteral("AG"))));
+
+        QFile::remove(TEVCLIENT_ColorTable::filePath());
+        QTRY_VERIFY(!chart->repaintPending());
+        first->accept = true;
+        chart->startIndicantSetting(name);
+        QCOMPARE(first->dialogs, 2);
+        QVERIFY(QFile::exists(settingsPath(QStringLiteral("AG"))));
+        QVERIFY(QFile::exists(TEVCLIENT_ColorTable::filePath()));
+        QVERIFY(chart->repaintPending());
+    }
+
+    // One sub-chart indicator at a time; the pane follows it, and the one
+    // hidden last is remembered.
+    void subChartIndicators()
+    {
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::M1);
+        const QString macdName = QStringLiteral("MACD 指数平滑异同平均线 (副图)");
+        // The chart's own RSI and MACD.
+        TEVCLIENT_IndicantInterface* rsi = nullptr;
+        TEVCLIENT_IndicantInterface* macd = nullptr;
+        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
+            if (item->name() == kRsi)
+                rsi = item;
+            else if (item->name() == macdName)
+                macd = item;
+        }
+        QVERIFY(rsi && macd);
+        TEVCLIENT_SpliterHelper* splitter = chart->splitter();
+        chart->setIndicantVisible(kRsi, true);
+        QVERIFY(splitter->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+        chart->setIndicantVisible(macdName, true);
+        QVERIFY(!rsi->isVisible());
+        QVERIFY(macd->isVisible());
+        QVERIFY(splitter->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+        QVERIFY(!chart->rememberedSubChartIndicant());
+        QCOMPARE(chart->indicantList()->getSubChartIndicant(false), macd);
+        macd->setFlag(TEVCLIENT_IndicantInterface::Selected, true);
+        chart->setIndicantVisible(macdName, false);
+        QVERIFY(!macd->testFlag(TEVCLIENT_IndicantInterface::Selected));
+        QVERIFY(!splitter->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+        QCOMPARE(chart->rememberedSubChartIndicant(), macd);
+        QVERIFY(!chart->indicantList()->getSubChartIndicant(false));
+        QCOMPARE(chart->indicantList()->getSubChartIndicant(true), macd);
+        QVERIFY(macd->isVisible());
+        QStringList names;
+        chart->getIndicantNames(names);
+        QCOMPARE(names.indexOf(kRsi), 0);
+        QVERIFY(names.contains(macdName));
+        QVERIFY(chart->getIndicantVisible(macdName));
+        QVERIFY(!chart->getIndicantVisible(QStringLiteral("x")));
+        chart->setIndicantVisible(QStringLiteral("x"), true);
+        QVERIFY(!rsi->isVisible());
     }
 
     // A write that cannot finish leaves the old file whole.
