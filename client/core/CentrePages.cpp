@@ -9,6 +9,7 @@ constexpr int kWebPort = 8091;
 constexpr int kPaymentGatewayPort = 8088;
 constexpr int kBankOrderGatewayPort = 8098;
 constexpr int kWealthPort = 8090;
+constexpr int kListingPort = 8088;
 const QString kDataUpdatePath = QStringLiteral("/ajaxhandler/dataupdate.ashx");
 const char kOrderCountPath[] = "/ajaxhandler/tradecount.ashx";
 
@@ -107,5 +108,29 @@ QUrl holdingDaysPage(const QString& loginName, const QString& code)
 {
     return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, QString::fromLatin1(kOrderCountPath),
                    {{QStringLiteral("logname"), loginName}, {QStringLiteral("mcode"), code}});
+}
+
+QUrl goodsListRequest(const QString& loginName)
+{
+    return pageUrl(host(CentreHosts::kWebHostListing), kListingPort, kDataUpdatePath,
+                   {{QStringLiteral("flag"), QStringLiteral("26")}, {QStringLiteral("logname"), loginName}});
+}
+
+QUrl goodsDetailPage(const QString& loginName, int goodsId)
+{
+    return pageUrl(host(CentreHosts::kWebHostListing), kListingPort, QStringLiteral("/MerOperate/ApOrder.aspx"),
+                   {{QStringLiteral("logname"), loginName}, {QStringLiteral("gid"), QString::number(goodsId)}});
+}
+
+QUrl goodsListingPage(const QString& loginName)
+{
+    return pageUrl(host(CentreHosts::kWebHostListing), kListingPort, QStringLiteral("/MerOperate/ApMer.aspx"),
+                   {{QStringLiteral("logname"), loginName}});
+}
+
+QUrl priceBarList(const QString& code, const QString& period)
+{
+    return pageUrl(host(CentreHosts::kWebHostListing), kListingPort, QStringLiteral("/ajaxhandler/pricebars.ashx"),
+                   {{QStringLiteral("mcode"), code}, {QStringLiteral("period"), period}});
 }
 }

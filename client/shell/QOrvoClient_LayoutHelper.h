@@ -15,6 +15,8 @@ public:
     enum WidgetKey {
         kGraphMdiArea = 0,
         kWebView = 1,
+        kSupplyList = 5,
+        kPurchaseList = 6,
     };
 
     QOrvoClient_LayoutHelper() = default;
@@ -22,6 +24,8 @@ public:
     virtual void arrangeWidgets(QOrvoClient_MainWindow* window) = 0;
 
     QWidget* widget(int key) const { return m_widgets.value(key, nullptr); }
+    // Files the widget under the key, replacing what was filed there.
+    void addWidget(int key, QWidget* widget) { m_widgets.insert(key, widget); }
 
 protected:
     ~QOrvoClient_LayoutHelper() = default;
