@@ -182,6 +182,8 @@ double QOrvoClient_PriceGraphWindow::yToPrice(int y, const QRect& rect, double t
 
 void QOrvoClient_PriceGraphWindow::getPriceRange(double& low, double& high, int end, int start) const
 {
+    end = qMin(end, m_barList.size());
+    start = qMax(start, 0);
     for (int i = end - 1; i >= start; --i) {
         const tPriceBar& bar = m_barList.at(i);
         if (i == end - 1 || bar.minPrice < low)
