@@ -1,8 +1,9 @@
 #include "ServerListFile.h"
 
+#include "ConfigFolder.h"
+
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 
 namespace ServerListFile {
 
@@ -32,16 +33,7 @@ bool replace(const QString& source, const QString& target)
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // Flushed here: a write cut short while committing would otherwise go
-    // unnoticed and leave a truncated list in place.
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return ConfigFolder::writeWhole(target, bytes);
 }
 
 }

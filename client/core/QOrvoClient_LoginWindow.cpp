@@ -1,6 +1,7 @@
 #include "QOrvoClient_LoginWindow.h"
 
 #include "ClientGlobals.h"
+#include "ConfigFolder.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_SimulantApplyWindow.h"
 #include "ui_QOrvoClient_LoginWindow.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QSaveFile>
 
 namespace {
 // This user name belongs to the analysis system and cannot trade.
@@ -114,14 +114,7 @@ void QOrvoClient_LoginWindow::saveCurrentServer()
         return;
     if (acNameReplaced && g_mainWindow)
         g_mainWindow->m_isSimulate = m_currentServer.AcName.contains(kSimulatedServerMark);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    if (out.write(rewritten) != rewritten.size()) {
-        out.cancelWriting();
-        return;
-    }
-    out.commit();
+    ConfigFolder::writeWhole(path, rewritten);
 }
 
 bool QOrvoClient_LoginWindow::loadUserFile()

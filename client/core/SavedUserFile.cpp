@@ -5,7 +5,6 @@
 #include "JsonText.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <json/reader.h>
 #include <memory>
 
@@ -123,18 +122,7 @@ QByteArray encode(const tUserInfo& active, const QList<tUserInfo>& users)
 
 bool write(const QByteArray& fileBytes)
 {
-    const QString filePath = path();
-    if (!ConfigFolder::ensureExists(QFileInfo(filePath).absolutePath()))
-        return false;
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Set on the temporary file before it replaces the old one.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(fileBytes) != fileBytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Only its owner may read the file: it holds the saved passwords.
+    return ConfigFolder::writeWhole(path(), fileBytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 }

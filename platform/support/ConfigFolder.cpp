@@ -28,7 +28,7 @@ bool ensureExists(const QString& path)
     return QDir().mkpath(path);
 }
 
-bool writeWhole(const QString& path, const QByteArray& bytes)
+bool writeWhole(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
 {
     if (path.isEmpty() || !ensureExists(QFileInfo(path).absolutePath()))
         return false;
@@ -37,6 +37,10 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
     // being lost in a flush that commit() does not check.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
+    if (permissions && !file.setPermissions(permissions)) {
+        file.cancelWriting();
+        return false;
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

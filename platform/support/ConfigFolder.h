@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 // The configuration folder that the client, the charting library and the
@@ -19,5 +20,8 @@ bool ensureExists(const QString& path);
 // Writes a file whole or not at all: its folder is created when missing, the
 // bytes go to a temporary file that replaces the old one only when every
 // byte was written (a short write, say on a full disk, keeps the old file).
-bool writeWhole(const QString& path, const QByteArray& bytes);
+// Non-empty `permissions` are set on the temporary file before it replaces
+// the old one, so the file never exists with wider rights.
+bool writeWhole(const QString& path, const QByteArray& bytes,
+                QFileDevice::Permissions permissions = QFileDevice::Permissions());
 }

@@ -239,8 +239,11 @@ private slots:
         QFETCH(QString, textStart);
         LauncherRun run;
         QVERIFY(run.prepare());
-        run.setup.guardMs = 20;
-        ModalAnswerer answerer(nullptr, 400);
+        // Long enough that a loaded machine still answers the manifest
+        // within one interval, short enough to pass several times while the
+        // answerer leaves each box open.
+        run.setup.guardMs = 200;
+        ModalAnswerer answerer(nullptr, 1500);
         run.reply("/version.xml", run.manifest("1.2.3.4", "7"));
         if (cause == QLatin1String("redirect")) {
             run.reply("/version.xml", "moved", "302 Found", "Location: /moved.xml\r\n");

@@ -3,6 +3,7 @@
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
 #include "GbkText.h"
+#include "FileSizeLimit.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "SavedUserFile.h"
@@ -169,6 +170,26 @@ private slots:
         form.password->setText(QStringLiteral("p"));
         QVERIFY(!window->saveUserFile());
         QCOMPARE(window->userList().size(), 1);  // kept in memory
+    }
+
+    // A write cut short (a full disk) leaves the saved file as it was.
+    void shortWriteKeepsTheOldFile()
+    {
+        ModalAnswerer answerer;
+        auto window = std::make_unique<QOrvoClient_LoginWindow>(nullptr);
+        Form form(window.get());
+        form.user->setEditText(QStringLiteral("u"));
+        form.password->setText(QStringLiteral("p"));
+        form.remember->setChecked(true);
+        QVERIFY(window->saveUserFile());
+        const QByteArray before = TestConfigFiles::readUserFile();
+
+        form.user->setEditText(QString(2000, QLatin1Char('x')));
+        {
+            FileSizeLimit limit(before.size() + 16);
+            QVERIFY(!window->saveUserFile());
+        }
+        QCOMPARE(TestConfigFiles::readUserFile(), before);
     }
 
 private:
