@@ -8,6 +8,7 @@
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_FenshiHelper.h"
 #include "TEVCLIENT_FlowingWidget.h"
 #include "TEVCLIENT_IndicantInterface.h"
 #include "TEVCLIENT_IndicantList.h"
@@ -87,6 +88,7 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     connect(m_splitter, &TEVCLIENT_SpliterHelper::signal_NeedUpdate, this, &TEVCLIENT_GraphWidget::slot_NeedUpdate);
     m_splitter->setItemVisible(VolumePane, false);
     m_splitter->setItemVisible(IndicatorPane, false);
+    m_fenshi = new TEVCLIENT_FenshiHelper(this);
 }
 
 TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget()
@@ -399,6 +401,14 @@ void TEVCLIENT_GraphWidget::setPainterTransForExactScroll(QPainter& painter, boo
     Q_UNUSED(recompute);
 }
 
+void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, double value)
+{
+    // Stub until the chart's painting lands.
+    Q_UNUSED(painter);
+    Q_UNUSED(point);
+    Q_UNUSED(value);
+}
+
 void TEVCLIENT_GraphWidget::setSubChartScale(double topValue, double unitsPerPixel)
 {
     m_subTop = topValue;
@@ -555,42 +565,6 @@ void TEVCLIENT_GraphWidget::registerAAnalysisAlgorithm(int type)
 
 // --- Events --------------------------------------------------------------------------
 
-bool TEVCLIENT_GraphWidget::event(QEvent* event)
-{
-    // The drawing tools' share of the events comes with the chart's mouse handling.
-    return QWidget::event(event);
-}
-
-void TEVCLIENT_GraphWidget::mousePressEvent(QMouseEvent* event)
-{
-    QWidget::mousePressEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    QWidget::mouseReleaseEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QWidget::mouseDoubleClickEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    QWidget::mouseMoveEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::keyPressEvent(QKeyEvent* event)
-{
-    QWidget::keyPressEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::keyReleaseEvent(QKeyEvent* event)
-{
-    QWidget::keyReleaseEvent(event);
-}
-
 void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent* event)
 {
     // Stub until the chart's painting lands.
@@ -612,10 +586,4 @@ void TEVCLIENT_GraphWidget::closeEvent(QCloseEvent* event)
             manager->closeWidget(this);
     }
     QWidget::closeEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::contextMenuEvent(QContextMenuEvent* event)
-{
-    // Stub until the chart's context menu lands.
-    QWidget::contextMenuEvent(event);
 }
