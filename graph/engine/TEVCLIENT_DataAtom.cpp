@@ -338,11 +338,13 @@ void TEVCLIENT_DataAtom::dataResponse(QList<QSharedPointer<tAtom>>& atoms)
     const int state = requestState();
     if (state == RequestFirstSent)
         setRequestState(RequestReceived);
-    else if (state == RequestPageSent)
-        setRequestState(atoms.isEmpty() ? RequestExhausted : RequestReceived);
     m_newestPeriodKnown = false;
 
     loadAllFromDisk();
+    // A page asks for the candles before the oldest one held; a reply that
+    // brings none older ends paging, so a view parked at the oldest candle
+    // does not ask again on every rebuild.
+    const LocalInstant oldestBefore = m_atoms.isEmpty() ? LocalInstant() : m_atoms.constBegin().key();
     const int timeType = type();
     const int open = managerOpenTime();
     for (const QSharedPointer<tAtom>& atom : atoms) {
@@ -355,6 +357,10 @@ void TEVCLIENT_DataAtom::dataResponse(QList<QSharedPointer<tAtom>>& atoms)
             continue;
         atom->time = period.start;
         m_atoms.insert(period.start, atom);  // the server's candle replaces a live one
+    }
+    if (state == RequestPageSent) {
+        const bool older = !m_atoms.isEmpty() && (oldestBefore.isNull() || m_atoms.constBegin().key() < oldestBefore);
+        setRequestState(older ? RequestReceived : RequestExhausted);
     }
     if (!isOpen())
         saveAllToDisk();

@@ -183,6 +183,16 @@ void TEVCLIENT_GraphWidget::setTimeType(int type)
 
     m_settings.setTimeType(type);
     needUpdate(true);
+    // The old period's picture and window go: the new cache may hold nothing
+    // yet, and its walks must not start from a candle it does not hold.
+    delete m_image;
+    m_image = nullptr;
+    m_visible.clear();
+    m_warmUp.clear();
+    m_firstX = 0;
+    m_highestIndex = m_lowestIndex = 0;
+    m_priceTop = m_priceUnit = m_volumeTop = m_volumeUnit = 0.0;
+    m_hovered.reset();
 
     m_cache = &entry->caches[type];
     m_cache->createCache();
@@ -332,29 +342,7 @@ void TEVCLIENT_GraphWidget::resetAnchor()
     m_anchor.reset();
 }
 
-void TEVCLIENT_GraphWidget::updateOnScreenData()
-{
-    // Stub until the chart's geometry lands: the visible window is not built yet.
-}
-
-// --- Geometry (stubs until the chart's geometry and painting land) ---------------
-
-QRect& TEVCLIENT_GraphWidget::getRect(int pane, bool recompute)
-{
-    Q_UNUSED(recompute);
-    static QRect outside;
-    if (pane < 0 || pane >= PaneCount) {
-        outside = QRect();
-        return outside;
-    }
-    return m_rects[pane];
-}
-
-QRect TEVCLIENT_GraphWidget::getBottomRect()
-{
-    const int last = m_splitter->getLastVisibleItem();
-    return last >= 0 && last < PaneCount ? m_rects[last] : QRect();
-}
+// --- Geometry (the rest lives in TEVCLIENT_GraphWidgetGeometry.cpp) --------------
 
 bool TEVCLIENT_GraphWidget::getYPosFromValue(double value, int& y) const
 {
@@ -368,45 +356,6 @@ bool TEVCLIENT_GraphWidget::getYValueFromPos(int y, double& value) const
 {
     value = m_priceTop - y * m_priceUnit;
     return true;
-}
-
-bool TEVCLIENT_GraphWidget::getTimeFromXPos(int x, QDateTime& time)
-{
-    // Stub until the chart's geometry lands.
-    Q_UNUSED(x);
-    Q_UNUSED(time);
-    return false;
-}
-
-bool TEVCLIENT_GraphWidget::getXPosFromTime(const QDateTime& time, int& x)
-{
-    // Stub until the chart's geometry lands.
-    Q_UNUSED(time);
-    Q_UNUSED(x);
-    return false;
-}
-
-QSharedPointer<tAtom> TEVCLIENT_GraphWidget::getAtomFromXPos(int x, int* centreX)
-{
-    // Stub until the chart's geometry lands.
-    Q_UNUSED(x);
-    Q_UNUSED(centreX);
-    return QSharedPointer<tAtom>();
-}
-
-void TEVCLIENT_GraphWidget::setPainterTransForExactScroll(QPainter& painter, bool recompute)
-{
-    // Stub until the chart's scrolling lands: no translation.
-    Q_UNUSED(painter);
-    Q_UNUSED(recompute);
-}
-
-void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, double value)
-{
-    // Stub until the chart's painting lands.
-    Q_UNUSED(painter);
-    Q_UNUSED(point);
-    Q_UNUSED(value);
 }
 
 void TEVCLIENT_GraphWidget::setSubChartScale(double topValue, double unitsPerPixel)
@@ -564,12 +513,6 @@ void TEVCLIENT_GraphWidget::registerAAnalysisAlgorithm(int type)
 }
 
 // --- Events --------------------------------------------------------------------------
-
-void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent* event)
-{
-    // Stub until the chart's painting lands.
-    QWidget::paintEvent(event);
-}
 
 void TEVCLIENT_GraphWidget::resizeEvent(QResizeEvent* event)
 {

@@ -1,4 +1,4 @@
-// The context menu, and the legends and curves of the indicators.
+// The context menu and the dispatch of its actions.
 #include "TEVCLIENT_GraphWidget.h"
 
 #include "TEVCLIENT_AnalysisAlgorithmsPool.h"
@@ -13,7 +13,6 @@
 #include <QContextMenuEvent>
 #include <QDebug>
 #include <QMenu>
-#include <QPainter>
 
 namespace {
 QAction* addDataAction(QMenu* menu, const QString& text, int data, bool checkable = false, bool checked = false)
@@ -143,46 +142,5 @@ void TEVCLIENT_GraphWidget::contextMenuEvent(QContextMenuEvent* event)
     } else if (k == colorData) {
         if (g_colorTable)
             g_colorTable->showDialog();
-    }
-}
-
-void TEVCLIENT_GraphWidget::drawIndicantText(QPainter& painter)
-{
-    const bool paneShown = m_splitter->isItemVisible(IndicatorPane);
-    bool mainDone = false;
-    bool subDone = !paneShown;
-    for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
-        if (item->parent())
-            continue;
-        if (!item->testFlag(TEVCLIENT_IndicantInterface::SubChart)) {
-            if (!mainDone) {
-                item->drawTitle(&painter, this);
-                mainDone = true;
-            }
-        } else if (!subDone && item->isVisible()) {
-            item->drawTitle(&painter, this);
-            subDone = true;
-        }
-        if (mainDone && subDone)
-            break;
-    }
-}
-
-void TEVCLIENT_GraphWidget::drawIndicants(QPainter& painter)
-{
-    const bool paneShown = m_splitter->isItemVisible(IndicatorPane);
-    for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
-        if (item->parent() || !item->isVisible())
-            continue;
-        const bool sub = item->testFlag(TEVCLIENT_IndicantInterface::SubChart);
-        if (sub && !paneShown)
-            continue;
-        painter.save();
-        painter.setClipRect(getRect(sub ? IndicatorPane : PricePane, false));
-        setPainterTransForExactScroll(painter, false);
-        if (g_colorTable)
-            painter.setPen(g_colorTable->getNamedColor(item->name(), false));
-        item->draw(&painter, this);
-        painter.restore();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QSharedPointer>
@@ -118,11 +119,6 @@ public:
     // action; the default runs it modally. Tests replace it to check the menu.
     typedef std::function<QAction*(QMenu& menu, const QPoint& globalPos)> MenuRunner;
     void setMenuRunner(const MenuRunner& runner) { m_menuRunner = runner; }
-    // Indicator legends (every paint) and curves (into the off-screen image).
-    void drawIndicantText(QPainter& painter);
-    void drawIndicants(QPainter& painter);
-    // The highest-high or lowest-low label at a point of the price pane.
-    void drawMaxOrMinValue(QPainter& painter, QPoint& point, double value);
     // The intraday axis of period 9.
     TEVCLIENT_FenshiHelper* fenshiHelper() const { return m_fenshi; }
 
@@ -142,8 +138,15 @@ public:
     void setScrollingFlags(bool dragging, bool keyScrolling);
     // Drops the scroll anchor: the chart follows the newest candle again.
     void resetAnchor();
-    // The visible window of candles from the current cache.
+    // The visible window of candles from the current cache: window around
+    // the scroll anchor, high/low scan, price and volume scales, and the
+    // request for older history when a scroll reached the oldest candle.
     void updateOnScreenData();
+    // Rebuilds the off-screen image of the chart (grids, axes, candles,
+    // volume bars, indicators, drawing tools).
+    void updateBuffer();
+    // The off-screen image; null before the first rebuild.
+    const QImage* offscreenImage() const { return m_image; }
 
     // --- Geometry -----------------------------------------------------------
     // Rectangle of pane 0..2, recomputed from the splitter when asked.
@@ -158,6 +161,16 @@ public:
     QSharedPointer<tAtom> getAtomFromXPos(int x, int* centreX = nullptr);
     // Translates the painter by the exact-scroll offset while scrolling.
     void setPainterTransForExactScroll(QPainter& painter, bool recompute);
+    // Length in seconds of a candle of the time type (the intraday chart's
+    // points are a minute apart); 0 outside 0..9.
+    static int periodSeconds(int timeType);
+    // Volume scale of the volume pane, and the visible candles with the
+    // highest high and the lowest low.
+    double volumeTopValue() const { return m_volumeTop; }
+    double volumeUnitsPerPixel() const { return m_volumeUnit; }
+    int highestIndex() const { return m_highestIndex; }
+    int lowestIndex() const { return m_lowestIndex; }
+    int exactScrollOffset() const { return m_exactOffset; }
 
     // --- Indicators ---------------------------------------------------------
     void setIndicantVisible(const QString& name, bool visible);
@@ -233,8 +246,41 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
+    // Painting: the scene into the off-screen image, the overlay over it.
+    void drawForeground(QPainter& painter);
+    void drawItems(QPainter& painter);
+    void _drawCandle(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose, double openMinusClose);
+    void _drawBamboo(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose, double openMinusClose);
+    void _drawGrid(QPainter& painter, const QRect& rect, double top, double perPixel, bool plainNumbers);
+    void drawGrid0(QPainter& painter);
+    void drawGrid1(QPainter& painter);
+    void drawGrid2(QPainter& painter);
+    void drawBottomTime(QPainter& painter);
+    void drawTransNum(QPainter& painter);
+    void drawMaxOrMinValue(QPainter& painter, QPoint& point, double value);
+    void drawDBGInfo(QPainter& painter);
+    void drawTempInfo(QPainter& painter);
+    void drawIndicants(QPainter& painter);
+    void drawIndicantText(QPainter& painter);
+
 private:
     friend class TEVCLIENT_FenshiHelper;  // reads the window's extremes and the volume scale
+    // Centre x of the visible candle i.
+    int candleX(int i) const { return m_firstX + i * getSpace(); }
+    bool isScrolling() const;
+    // Pens of one rebuild: candles and bars rising, falling and unchanged.
+    struct CandlePens
+    {
+        QPen rising;
+        QPen falling;
+        QPen flat;
+        QColor risingFill;
+        QColor fallingFill;
+    };
+    void prepareCandlePens();
+    // The product text of the information line.
+    QString productText() const;
+
     // Sets a "hidden" bit; true when it changed (and the image was invalidated).
     bool setHiddenBit(quint32 bit, bool show);
     void setHovered(const QSharedPointer<tAtom>& atom);
@@ -272,5 +318,6 @@ private:
     _KeyScrollHelper* m_keyScroller = nullptr;
     MenuRunner m_menuRunner;
     TEVCLIENT_FenshiHelper* m_fenshi = nullptr;
+    CandlePens m_pens;
     bool m_closed = false;  // the close event saved the settings and handed the chart back
 };

@@ -1,0 +1,569 @@
+// Painting of the chart: the scene into the off-screen image when it is
+// invalid, then at every paint the overlay (price line, cross-hair, info and
+// status lines) over it.
+#include "TEVCLIENT_GraphWidget.h"
+
+#include "ChartStatusText.h"
+#include "ChartTimeText.h"
+#include "TEVCLIENT_AnalysisAlgorithmsPool.h"
+#include "TEVCLIENT_ColorTable.h"
+#include "TEVCLIENT_DataAtom.h"
+#include "TEVCLIENT_DataInterface.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_FenshiHelper.h"
+#include "TEVCLIENT_IndicantInterface.h"
+#include "TEVCLIENT_IndicantList.h"
+#include "TEVCLIENT_SpliterHelper.h"
+#include "TEVCLIENT_UiTexts.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+const int kMinimumWidth = 70;
+const int kGridStep = 32;
+const int kPriceLabelInset = 57;  // grid labels this far left of the widget's right edge
+const double kNoScale = 1e-12;
+const int kHighLowLabelWidth = 64;
+
+const QColor& colorAt(int index)
+{
+    static const QColor none;
+    const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
+    return manager ? manager->getColor(index) : none;
+}
+
+int rowOf(double top, double perPixel, double value)
+{
+    return int(std::floor((top - value) / perPixel));
+}
+
+// A series of a sub-chart indicator is drawn in the indicator pane too.
+bool inSubChart(const TEVCLIENT_IndicantInterface* item)
+{
+    return item->testFlag(TEVCLIENT_IndicantInterface::SubChart)
+           || (item->parent() && item->parent()->testFlag(TEVCLIENT_IndicantInterface::SubChart));
+}
+}
+
+// --- The off-screen image --------------------------------------------------------
+
+void TEVCLIENT_GraphWidget::updateBuffer()
+{
+    for (int pane = 0; pane < PaneCount; ++pane)
+        getRect(pane, true);
+    if (!m_cache)
+        return;
+    const int type = getTimeType();
+    const bool hasData = !m_cache->atoms().isEmpty();
+    if (hasData) {
+        m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, true);
+        updateOnScreenData();
+        if (type != ChartPeriod::S1) {
+            for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+                if (!item->parent() && item->isVisible())
+                    item->calculate(this);
+            }
+        }
+        QSharedPointer<tAtom> under = getAtomFromXPos(mapFromGlobal(QCursor::pos()).x());
+        if (!under && !m_visible.isEmpty())
+            under = m_visible.last();
+        setHovered(under);
+    } else {
+        // A cache without candles yet: background, grid and status only, and
+        // the next paint tries again.
+        m_visible.clear();
+        m_warmUp.clear();
+        m_firstX = 0;
+    }
+
+    if (!m_image || m_image->size() != size()) {
+        delete m_image;
+        m_image = new QImage(size(), QImage::Format_RGB32);
+    }
+    m_image->fill(colorAt(TEVCLIENT_ColorTable::Background));
+    if (type == ChartPeriod::S1)
+        m_fenshi->updateLayout();  // the intraday axis draws its own grids, time axis and curves
+
+    QPainter painter(m_image);
+    painter.setFont(font());
+    setPainterTransForExactScroll(painter, true);
+    painter.resetTransform();
+    drawGrid0(painter);
+    drawGrid1(painter);
+    drawGrid2(painter);
+    if (!hasData)
+        return;
+    drawBottomTime(painter);
+    m_splitter->drawSpliterLine(painter, colorAt(TEVCLIENT_ColorTable::Foreground));
+    if (type == ChartPeriod::S1) {
+        m_fenshi->drawLines(painter);
+        m_fenshi->drawVolumes(painter);
+    } else {
+        drawItems(painter);
+        drawIndicants(painter);
+        drawTransNum(painter);
+    }
+    if (TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(type)) {
+        painter.save();
+        setPainterTransForExactScroll(painter, false);
+        pool->drawElements(&painter);
+        painter.restore();
+    }
+}
+
+void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent*)
+{
+    if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid))
+        updateBuffer();
+    if (!m_settings.testBit(TEVCLIENT_ChartSettings::PanelGeometryValid))
+        updateFlowingWidget();
+    QPainter painter(this);
+    if (m_image)
+        painter.drawImage(0, 0, *m_image);
+    else
+        painter.fillRect(rect(), colorAt(TEVCLIENT_ColorTable::Background));
+    drawForeground(painter);
+    drawIndicantText(painter);
+    drawDBGInfo(painter);
+    if (m_settings.debugByte() & 0x1)
+        drawTempInfo(painter);
+    if (TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(getTimeType()))
+        pool->drawCurrentElement(&painter);
+}
+
+// --- Candles, bars and the close line ----------------------------------------------
+
+void TEVCLIENT_GraphWidget::prepareCandlePens()
+{
+    const int width = getLineWidth();
+    m_pens.risingFill = colorAt(TEVCLIENT_ColorTable::RisingBar);
+    m_pens.fallingFill = colorAt(TEVCLIENT_ColorTable::FallingBar);
+    m_pens.rising = QPen(m_pens.risingFill, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    m_pens.falling = QPen(m_pens.fallingFill, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    m_pens.flat = QPen(QColor(Qt::gray), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
+{
+    const int width = geometry().right() - geometry().left();
+    if (m_splitter->getH(PricePane) < 7 || width < kMinimumWidth || m_visible.isEmpty())
+        return;
+    // Every visible candle at one price: no scale to place them on.
+    if (std::fabs(m_priceUnit) <= kNoScale)
+        return;
+    painter.save();
+    painter.setClipRect(getRect(PricePane, false).adjusted(1, 1, -1, -1));
+    setPainterTransForExactScroll(painter, false);
+    prepareCandlePens();
+    const int graphType = getGraphType();
+    const double top = m_priceTop;
+    const double unit = m_priceUnit;
+    const int space = getSpace();
+    const bool debug = (m_settings.debugByte() & 0x1) && m_anchor;
+    if (graphType == GRAPH_LINE)
+        painter.setPen(QPen(colorAt(TEVCLIENT_ColorTable::Curve)));
+    int x = m_firstX;
+    int previousClose = 0;
+    for (int i = 0; i < m_visible.size(); ++i, x += space) {
+        const tAtom& atom = *m_visible.at(i);
+        const int yClose = rowOf(top, unit, atom.lastPrice);
+        if (graphType == GRAPH_CANDLE || graphType == GRAPH_BAMBOO) {
+            const int yHigh = rowOf(top, unit, atom.maxPrice);
+            const int yLow = rowOf(top, unit, atom.minPrice);
+            const int yOpen = rowOf(top, unit, atom.firstPrice);
+            const double d = atom.firstPrice - atom.lastPrice;
+            if (graphType == GRAPH_CANDLE) {
+                _drawCandle(painter, x, yHigh, yLow, yOpen, yClose, d);
+                if (debug && atom.time == m_anchor->time)
+                    painter.fillRect(QRect(QPoint(x - 10, yHigh), QPoint(x + 9, yLow - 1)), Qt::yellow);
+            } else {
+                _drawBamboo(painter, x, yHigh, yLow, yOpen, yClose, d);
+            }
+        } else if (graphType == GRAPH_LINE && i > 0) {
+            painter.drawLine(x - space, previousClose, x, yClose);
+        }
+        previousClose = yClose;
+    }
+    // Labels at the highest high and, on another candle, at the lowest low.
+    if (m_highestIndex < m_visible.size()) {
+        const tAtom& high = *m_visible.at(m_highestIndex);
+        QPoint point(candleX(m_highestIndex), rowOf(top, unit, high.maxPrice));
+        drawMaxOrMinValue(painter, point, high.maxPrice);
+    }
+    if (m_lowestIndex != m_highestIndex && m_lowestIndex < m_visible.size()) {
+        const tAtom& low = *m_visible.at(m_lowestIndex);
+        QPoint point(candleX(m_lowestIndex), rowOf(top, unit, low.minPrice));
+        drawMaxOrMinValue(painter, point, low.minPrice);
+    }
+    painter.restore();
+}
+
+void TEVCLIENT_GraphWidget::_drawCandle(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose,
+                                        double openMinusClose)
+{
+    const int half = getHalfWidth();
+    if (openMinusClose < 0) {
+        painter.setPen(m_pens.rising);
+        painter.fillRect(QRect(QPoint(x - half, yClose), QPoint(x + half, yOpen)), m_pens.risingFill);
+    } else if (openMinusClose > 0) {
+        painter.setPen(m_pens.falling);
+        painter.fillRect(QRect(QPoint(x - half, yOpen), QPoint(x + half, yClose)), m_pens.fallingFill);
+    } else {
+        painter.setPen(m_pens.flat);
+        painter.drawLine(x - half, yOpen, x + half, yOpen);
+    }
+    painter.drawLine(x, yHigh, x, yLow);
+}
+
+void TEVCLIENT_GraphWidget::_drawBamboo(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose,
+                                        double openMinusClose)
+{
+    const int half = getHalfWidth();
+    painter.setPen(openMinusClose < 0 ? m_pens.rising : openMinusClose > 0 ? m_pens.falling : m_pens.flat);
+    painter.drawLine(x, yHigh, x, yLow);
+    painter.drawLine(x - half, yOpen, x, yOpen);
+    painter.drawLine(x, yClose, x + half, yClose);
+}
+
+void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, double value)
+{
+    painter.setPen(QColor(Qt::gray));
+    const QString text = QString::number(value, 'f', 2);
+    const QRect& price = getRect(PricePane, false);
+    const int x = point.x();
+    const int y = point.y();
+    if (x < (price.right() - price.left() + 1) / 2) {
+        painter.drawLine(point, QPoint(x + 20, y + 1));
+        painter.drawText(QRect(QPoint(x + 20, y - 10), QPoint(x + 20 + kHighLowLabelWidth, y + 12)),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
+    } else {
+        painter.drawLine(point, QPoint(x - 21, y + 1));
+        painter.drawText(QRect(QPoint(x - 21 - kHighLowLabelWidth, y - 10), QPoint(x - 21, y + 12)),
+                         Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+}
+
+// --- Grids, axes and volume --------------------------------------------------------
+
+void TEVCLIENT_GraphWidget::_drawGrid(QPainter& painter, const QRect& rect, double top, double perPixel,
+                                      bool plainNumbers)
+{
+    const QColor& gridColor = colorAt(TEVCLIENT_ColorTable::Grid);
+    painter.setPen(QPen(gridColor, 1, Qt::SolidLine));
+    painter.drawRect(rect);
+    const QPen dashed(gridColor, 1, Qt::DashLine);
+    const bool hidden = m_settings.testBit(TEVCLIENT_ChartSettings::GridHidden);
+    const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
+    const bool noVertical = manager && (manager->flags() & TEVCLIENT_DataManager::FlagColorSet3);
+    if (!hidden && !noVertical) {
+        painter.setPen(dashed);
+        for (int x = rect.left() + kGridStep; x < rect.right(); x += kGridStep)
+            painter.drawLine(x, rect.top(), x, rect.bottom());
+    }
+    // Labels need a scale: a chart without candles shows the grid alone.
+    const bool labels = !m_visible.isEmpty();
+    const int labelX = (geometry().right() - geometry().left()) - kPriceLabelInset;
+    const QColor& textColor = colorAt(TEVCLIENT_ColorTable::Text);
+    for (int y = rect.top() + kGridStep; y < rect.bottom(); y += kGridStep) {
+        if (!hidden) {
+            painter.setPen(dashed);
+            painter.drawLine(rect.left(), y, rect.right(), y);
+        }
+        if (!labels)
+            continue;
+        const double value = top - y * perPixel;
+        painter.setPen(textColor);
+        painter.drawText(QPoint(labelX, y), plainNumbers ? QString::number(value, 'g', 6)
+                                                          : QString::number(value, 'f', 2));
+    }
+}
+
+void TEVCLIENT_GraphWidget::drawGrid0(QPainter& painter)
+{
+    const int width = geometry().right() - geometry().left();
+    if (width <= 69 || m_splitter->getH(PricePane) < 29)
+        return;
+    const QRect& price = getRect(PricePane, false);
+    if (getTimeType() == ChartPeriod::S1)
+        m_fenshi->drawGrid(painter, price, m_priceTop, m_priceUnit);
+    else
+        _drawGrid(painter, price, m_priceTop, m_priceUnit, false);
+    if (m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) || !m_cache || m_cache->atoms().isEmpty()
+        || std::fabs(m_priceUnit) <= kNoScale)
+        return;
+    const double close = (m_cache->atoms().constEnd() - 1).value()->lastPrice;
+    const int y = rowOf(m_priceTop, m_priceUnit, close);
+    if (y <= price.top() || y >= price.bottom())
+        return;
+    const QRect box(QPoint(price.right(), y - 13), QPoint(price.right() + 53, y - 1));
+    painter.fillRect(box, colorAt(TEVCLIENT_ColorTable::PriceLine));
+    painter.setPen(colorAt(TEVCLIENT_ColorTable::Text));
+    painter.drawText(box, Qt::AlignCenter, QString::number(close, 'f', 2));
+}
+
+void TEVCLIENT_GraphWidget::drawGrid1(QPainter& painter)
+{
+    const int width = geometry().right() - geometry().left();
+    if (width < kMinimumWidth || !m_splitter->isItemVisible(VolumePane))
+        return;
+    if (getTimeType() == ChartPeriod::S1)
+        m_fenshi->drawGrid(painter, getRect(VolumePane, false), m_volumeTop, m_volumeUnit);
+    else
+        _drawGrid(painter, getRect(VolumePane, false), m_volumeTop, m_volumeUnit, true);
+}
+
+void TEVCLIENT_GraphWidget::drawGrid2(QPainter& painter)
+{
+    const int width = geometry().right() - geometry().left();
+    if (width < kMinimumWidth || !m_splitter->isItemVisible(IndicatorPane))
+        return;
+    _drawGrid(painter, getRect(IndicatorPane, false), m_subTop, m_subUnit, false);
+}
+
+void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
+{
+    if (getTimeType() == ChartPeriod::S1) {
+        m_fenshi->drawBottomTime(painter);
+        return;
+    }
+    const QRect bottom = getBottomRect();
+    const ChartTimeText::Format format = ChartTimeText::axisFormat(getTimeType());
+    painter.setPen(QPen(colorAt(TEVCLIENT_ColorTable::Text), 1));
+    bool label = true;  // every other candle found is labelled
+    for (int x = bottom.left() + kGridStep; x < bottom.right(); x += kGridStep) {
+        const QSharedPointer<tAtom> atom = getAtomFromXPos(x);
+        if (!atom)
+            continue;
+        if (label)
+            painter.drawText(QPoint(x - 10, bottom.bottom() + 13), ChartTimeText::format(atom->time, format));
+        label = !label;
+    }
+}
+
+void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)
+{
+    if (!m_splitter->isItemVisible(VolumePane) || m_visible.isEmpty())
+        return;
+    const QRect& pane = getRect(VolumePane, false);
+    painter.save();
+    painter.setClipRect(pane);
+    setPainterTransForExactScroll(painter, false);
+    painter.setPen(QColor(Qt::yellow));
+    painter.setBrush(Qt::NoBrush);
+    const int half = getHalfWidth();
+    const int space = getSpace();
+    const bool scaled = std::fabs(m_volumeUnit) > kNoScale;
+    const int bottom = pane.bottom() - 11;
+    int x = m_firstX;
+    for (int i = 0; i < m_visible.size(); ++i, x += space) {
+        const int volume = m_cache->getTransNum(m_visible.at(i).data(), this);
+        int top;
+        if (volume <= 0)
+            top = pane.bottom() - 10;
+        else if (!scaled)
+            top = pane.top() + 10;
+        else
+            top = rowOf(m_volumeTop, m_volumeUnit, volume);
+        painter.drawRect(QRect(QPoint(x - half, top), QPoint(x + half - 1, bottom)).normalized());
+    }
+    painter.restore();
+}
+
+// --- Indicators ----------------------------------------------------------------------
+
+void TEVCLIENT_GraphWidget::drawIndicants(QPainter& painter)
+{
+    const bool paneShown = m_splitter->isItemVisible(IndicatorPane);
+    for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        if (item->parent() || !item->isVisible())
+            continue;
+        const bool sub = inSubChart(item);
+        if (sub && !paneShown)
+            continue;
+        painter.save();
+        painter.setClipRect(getRect(sub ? IndicatorPane : PricePane, false));
+        setPainterTransForExactScroll(painter, false);
+        if (g_colorTable)
+            painter.setPen(g_colorTable->getNamedColor(item->name(), false));
+        item->draw(&painter, this);
+        painter.restore();
+    }
+}
+
+void TEVCLIENT_GraphWidget::drawIndicantText(QPainter& painter)
+{
+    const bool paneShown = m_splitter->isItemVisible(IndicatorPane);
+    bool mainDone = false;
+    bool subDone = !paneShown;
+    for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        if (item->parent())
+            continue;
+        if (!inSubChart(item)) {
+            if (!mainDone) {
+                item->drawTitle(&painter, this);
+                mainDone = true;
+            }
+        } else if (!subDone && item->isVisible()) {
+            item->drawTitle(&painter, this);
+            subDone = true;
+        }
+        if (mainDone && subDone)
+            break;
+    }
+}
+
+// --- The overlay -------------------------------------------------------------------
+
+QString TEVCLIENT_GraphWidget::productText() const
+{
+    // The live price carries no name; the price link knows the commodity by its code.
+    const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
+    const tProductEntry* entry = manager ? manager->product(m_code) : nullptr;
+    return entry && !entry->text.isEmpty() ? entry->text : m_code;
+}
+
+void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
+{
+    const int type = getTimeType();
+    const bool intraday = type == ChartPeriod::S1;
+    const QRect& price = getRect(PricePane, false);
+    const bool cacheHasData = m_cache && !m_cache->atoms().isEmpty();
+
+    // Current-price line.
+    if (!m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) && cacheHasData
+        && std::fabs(m_priceUnit) > kNoScale) {
+        const int y = rowOf(m_priceTop, m_priceUnit, (m_cache->atoms().constEnd() - 1).value()->lastPrice);
+        if (y > price.top() && y < price.bottom()) {
+            painter.setPen(colorAt(TEVCLIENT_ColorTable::PriceLine));
+            painter.drawLine(price.left(), y, price.right(), y);
+        }
+    }
+
+    const QPoint mouse = mapFromGlobal(QCursor::pos());
+    const bool volumeShown = m_splitter->isItemVisible(VolumePane);
+    const bool subShown = m_splitter->isItemVisible(IndicatorPane);
+    int pane = -1;
+    for (int i = 0; i < PaneCount && pane < 0; ++i) {
+        if (m_splitter->isItemVisible(i) && m_rects[i].contains(mouse))
+            pane = i;
+    }
+    const QColor& textColor = colorAt(TEVCLIENT_ColorTable::Text);
+    const QColor& background = colorAt(TEVCLIENT_ColorTable::Background);
+    const ChartTimeText::Format crossFormat = ChartTimeText::crossFormat(type);
+    QSharedPointer<tAtom> under;
+    if (pane >= 0)
+        under = getAtomFromXPos(mouse.x());
+
+    if (pane >= 0 && !m_splitter->isMoveStarted() && !m_settings.testBit(TEVCLIENT_ChartSettings::CrossHidden)) {
+        const int width = geometry().right() - geometry().left();
+        painter.setPen(textColor);
+        for (int i = 0; i < PaneCount; ++i) {
+            if (m_splitter->isItemVisible(i))
+                painter.drawLine(mouse.x(), m_rects[i].top(), mouse.x(), m_rects[i].bottom());
+        }
+        painter.drawLine(10, mouse.y(), width - 59, mouse.y());
+
+        if (under || intraday) {
+            const int bottom = getBottomRect().bottom();
+            const QRect box(QPoint(mouse.x() - 20, bottom + 2), QPoint(mouse.x() + 49, bottom + 14));
+            painter.fillRect(box, textColor);
+            painter.setPen(background);
+            QString time;
+            if (intraday)
+                m_fenshi->timeTextAt(mouse.x(), time);
+            else
+                time = ChartTimeText::format(under->time, crossFormat);
+            painter.drawText(box, Qt::AlignCenter, time);
+        }
+
+        QString value;
+        if (pane == PricePane)
+            value = QString::number(m_priceTop - mouse.y() * m_priceUnit, 'f', 2);
+        else if (pane == VolumePane && volumeShown)
+            value = QString::number(qMax<qint64>(0, qint64(m_volumeTop - mouse.y() * m_volumeUnit)));
+        else if (pane == IndicatorPane && subShown && m_indicants->getSubChartIndicant(false))
+            value = QString::number(m_subTop - mouse.y() * m_subUnit, 'f', 2);
+        if (!value.isNull()) {
+            const QRect box(QPoint(price.right(), mouse.y() - 13), QPoint(price.right() + 53, mouse.y() - 1));
+            painter.fillRect(box, textColor);
+            painter.setPen(background);
+            painter.drawText(box, Qt::AlignCenter, value);
+        }
+    }
+
+    if (intraday) {
+        m_fenshi->drawForeground(painter, mouse);
+        return;  // no selection squares on the intraday chart
+    }
+    // Information line: the candle under the cursor, or else the newest one.
+    const tAtom* info = under.data();
+    if (!info && cacheHasData)
+        info = (m_cache->atoms().constEnd() - 1).value().data();
+    if (info) {
+        const QLatin1Char space(' ');
+        const QString line = productText() + space + UiText::periodLabel(type) + space
+                             + ChartTimeText::format(info->time, crossFormat) + space
+                             + UiText::text(UiText::InfoOpen) + QString::number(info->firstPrice, 'f', 2) + space
+                             + UiText::text(UiText::InfoHigh) + QString::number(info->maxPrice, 'f', 2) + space
+                             + UiText::text(UiText::InfoLow) + QString::number(info->minPrice, 'f', 2) + space
+                             + UiText::text(UiText::InfoClose) + QString::number(info->lastPrice, 'f', 2);
+        painter.setPen(textColor);
+        painter.drawText(QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),
+                         Qt::AlignLeft | Qt::AlignBottom, line);
+        if (volumeShown) {
+            const QRect& volume = m_rects[VolumePane];
+            const QString& title = UiText::text(UiText::InfoVolume);
+            const QPoint at(volume.left(), volume.top() - 5);
+            painter.drawText(at, title);
+            painter.drawText(at + QPoint(painter.fontMetrics().horizontalAdvance(title), 0),
+                             QStringLiteral(" %1").arg(info->volume));
+        }
+    }
+
+    // Selection squares along the selected price-pane indicator.
+    TEVCLIENT_IndicantInterface* selected = m_indicants->getSelectedIndicant();
+    if (selected && !inSubChart(selected)) {
+        painter.save();
+        painter.setClipRect(price);
+        setPainterTransForExactScroll(painter, false);
+        painter.setCompositionMode(QPainter::CompositionMode_Difference);
+        painter.setPen(colorAt(TEVCLIENT_ColorTable::Foreground));
+        painter.setBrush(Qt::white);
+        const int width = geometry().right() - geometry().left();
+        for (int x = 20; x <= width; x += 40) {
+            const int y = selected->getYPosFromXPos(x, this, nullptr);
+            if (y >= 0)
+                painter.drawRect(QRect(QPoint(x - 2, y - 2), QPoint(x + 2, y + 2)));
+        }
+        painter.restore();
+    }
+}
+
+void TEVCLIENT_GraphWidget::drawDBGInfo(QPainter& painter)
+{
+    const TEVCLIENT_DataInterface* link = TEVCLIENT_DataManager::currentLink();
+    ChartStatusText::LinkState state = ChartStatusText::LinkUp;
+    int countdown = 0;
+    if (link && link->isStopRequested()) {
+        state = ChartStatusText::LinkStopped;
+    } else if (link && !link->isConnected()) {
+        state = ChartStatusText::LinkDown;
+        countdown = link->reconnectSecs();
+    }
+    const ChartStatusText::Line line =
+        ChartStatusText::build(m_cache ? m_cache->requestState() : 0, state, countdown);
+    const QRect& price = getRect(PricePane, false);
+    painter.setPen(line.color);
+    painter.drawText(QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),
+                     Qt::AlignRight | Qt::AlignBottom, line.text);
+}
+
+void TEVCLIENT_GraphWidget::drawTempInfo(QPainter& painter)
+{
+    const QRect& price = getRect(PricePane, false);
+    painter.fillRect(QRect(QPoint(price.left() + 10, price.top() + 35), QPoint(price.right() - 10, price.bottom() - 10)),
+                     QColor(0, 0, 0, 100));
+}
