@@ -2,6 +2,8 @@
 // sequence, context menu, and the keyboard router.
 #include "ChartSettingsFile.h"
 #include "TEVCLIENT_AnalysisAlgorithmsPool.h"
+#include "TEVCLIENT_DataAtom.h"
+#include "TestGraphServer.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
@@ -82,6 +84,21 @@ public:
         return false;
     }
 };
+
+const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 0));
+
+void sendMouse(QWidget* w, QEvent::Type type, const QPoint& pos)
+{
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void sendKey(QWidget* w, QEvent::Type type, int key, bool autoRepeat)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(w, &event);
+}
 
 const quint8 kMain = TEVCLIENT_IndicantInterface::Visible;
 const quint8 kSub = TEVCLIENT_IndicantInterface::Visible | TEVCLIENT_IndicantInterface::SubChart;
@@ -166,6 +183,125 @@ private slots:
         // Left and Right are accepted again afterwards: no drag bit refuses them.
         QTest::keyClick(m_chart, Qt::Key_Right);
         QVERIFY(!m_chart->settings().testBit(S::KeyScrolling));
+    }
+
+    // Holding Left: one anchor, 10-pixel steps, auto-repeats ignored; the
+    // release drops the anchor only while the newest candle is in view.
+    void keyScroll_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<bool>("anchorKept");
+        QTest::newRow("released at the newest candle") << 0 << false;
+        QTest::newRow("released far back") << 60 << true;
+    }
+    void keyScroll()
+    {
+        QFETCH(int, steps);
+        QFETCH(bool, anchorKept);
+        fillCache(300);
+        sendKey(m_chart, QEvent::KeyPress, Qt::Key_Left, false);
+        const QSharedPointer<tScrollAnchor> anchor = m_chart->anchor();
+        QVERIFY(anchor);
+        QVERIFY(m_chart->settings().testBit(S::KeyScrolling));
+        _KeyScrollHelper* scroller = m_chart->keyScroller();
+        QVERIFY(scroller && scroller->isRunning());
+        QCOMPARE(anchor->x, int(m_chart->firstCandleX()) + 10);  // one step at once
+        sendKey(m_chart, QEvent::KeyPress, Qt::Key_Left, true);
+        QCOMPARE(m_chart->anchor(), anchor);
+        QCOMPARE(m_chart->keyScroller(), scroller);
+        const int before = anchor->x;
+        scroller->slot_Timeout();
+        QCOMPARE(anchor->x, before + 10);
+        for (int i = 0; i < steps; ++i) {
+            scroller->slot_Timeout();
+            m_chart->repaint();  // the window follows the anchor
+        }
+        sendKey(m_chart, QEvent::KeyRelease, Qt::Key_Left, true);  // auto-repeat release: ignored
+        QVERIFY(m_chart->keyScroller());
+        sendKey(m_chart, QEvent::KeyRelease, Qt::Key_Left, false);
+        QVERIFY(!m_chart->keyScroller());
+        QVERIFY(!m_chart->settings().testBit(S::KeyScrolling));
+        QCOMPARE(bool(m_chart->anchor()), anchorKept);
+    }
+
+    // The real timer moves the view too.
+    void keyScrollTimer()
+    {
+        fillCache(300);
+        m_chart->startKeyScroll(-1);
+        const QSharedPointer<tScrollAnchor> anchor = m_chart->anchor();
+        QVERIFY(anchor);
+        m_chart->setAttribute(Qt::WA_UpdatesDisabled);  // no re-pinning while we watch x
+        const int start = anchor->x;
+        QTRY_VERIFY(anchor->x >= start + 20);
+        QCOMPARE((anchor->x - start) % 10, 0);
+        m_chart->setAttribute(Qt::WA_UpdatesDisabled, false);
+        m_chart->stopKeyScroll();
+    }
+
+    void dragScroll()
+    {
+        fillCache(300);
+        const int y = m_chart->splitter()->getRect(TEVCLIENT_GraphWidget::PricePane).center().y();
+        sendMouse(m_chart, QEvent::MouseButtonPress, QPoint(300, y));
+        QVERIFY(m_chart->settings().testBit(S::DragScrolling));
+        const QSharedPointer<tScrollAnchor> anchor = m_chart->anchor();
+        QVERIFY(anchor);
+        const int x = anchor->x;
+        sendMouse(m_chart, QEvent::MouseMove, QPoint(340, y));
+        QCOMPARE(anchor->x, x + 40);
+        QCOMPARE(anchor->direction, -1);
+        sendMouse(m_chart, QEvent::MouseMove, QPoint(330, y));
+        QCOMPARE(anchor->direction, 1);
+        sendMouse(m_chart, QEvent::MouseButtonRelease, QPoint(330, y));
+        QVERIFY(!m_chart->settings().testBit(S::DragScrolling));
+        // Left and Right work again after the drag.
+        sendKey(m_chart, QEvent::KeyPress, Qt::Key_Right, false);
+        QVERIFY(m_chart->settings().testBit(S::KeyScrolling));
+        sendKey(m_chart, QEvent::KeyRelease, Qt::Key_Right, false);
+    }
+
+    // Dragging back to the oldest candle asks for one page; an empty page ends paging.
+    void pagingWhileDragging()
+    {
+        TestGraphServer server;
+        QVERIFY(server.start());
+        server.setNow(kNow);
+        server.setHistoryDepth(300);
+        server.setFirstCount(300);
+        m_manager->setServerAddr(QStringLiteral("127.0.0.1"), server.port());
+        TEVCLIENT_DataAtom* cache = m_chart->currentCache();
+        QTRY_COMPARE(cache->requestState(), int(TEVCLIENT_DataAtom::RequestReceived));
+        QTRY_COMPARE(cache->atoms().size(), 300);
+        const int y = m_chart->splitter()->getRect(TEVCLIENT_GraphWidget::PricePane).center().y();
+        auto pages = [&] {
+            int n = 0;
+            for (const auto& request : server.requests())
+                n += request.page ? 1 : 0;
+            return n;
+        };
+        for (int drag = 0; drag < 8; ++drag) {
+            sendMouse(m_chart, QEvent::MouseButtonPress, QPoint(60, y));
+            for (int x = 80; x <= 540; x += 20) {
+                sendMouse(m_chart, QEvent::MouseMove, QPoint(x, y));
+                m_chart->repaint();
+            }
+            sendMouse(m_chart, QEvent::MouseButtonRelease, QPoint(540, y));
+            if (cache->requestState() != TEVCLIENT_DataAtom::RequestReceived)
+                break;
+        }
+        QTRY_COMPARE(pages(), 1);
+        QTRY_COMPARE(cache->requestState(), int(TEVCLIENT_DataAtom::RequestExhausted));
+        for (int drag = 0; drag < 2; ++drag) {
+            sendMouse(m_chart, QEvent::MouseButtonPress, QPoint(60, y));
+            sendMouse(m_chart, QEvent::MouseMove, QPoint(400, y));
+            m_chart->repaint();
+            sendMouse(m_chart, QEvent::MouseButtonRelease, QPoint(400, y));
+        }
+        QCOMPARE(cache->requestState(), int(TEVCLIENT_DataAtom::RequestExhausted));  // a send would change it
+        QCOMPARE(pages(), 1);
+        QCOMPARE(cache->atoms().size(), 300);
+        m_manager->stopGraphServer();
     }
 
     void deleteReachesTools()
@@ -262,7 +398,7 @@ private slots:
     {
         QTest::addColumn<int>("timeType");
         QTest::addColumn<unsigned>("flags");
-        QTest::addColumn<int>("selected");  // 0 none, 1 selected, 2 selected with a dialog
+        QTest::addColumn<int>("selected");  // 0 none, 1 selected, 2 selected with a dialog, 3 anchored
         QTest::addColumn<QString>("menu");
         QTest::addColumn<int>("choose");
         QTest::addColumn<QString>("after");
@@ -302,6 +438,13 @@ private slots:
             << "删除指标=21 " + head + periods9
                    + "] 显示网格=14 显示十字准线=15 显示当前价线=16 常用指标[MAIN=17 SUB=18 ] 颜色设置=19 设置...=20"
             << 20 << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB0 dialog1 colours";
+        QTest::newRow("anchored")
+            << 0 << 0u << 3
+            << head + periods9
+                   + "] 显示网格=14 显示十字准线=15 显示当前价线=16 常用指标[MAIN=17 SUB=18 ] 颜色设置=19 显示最新数据=20"
+            << 20 << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB0";
+        QTest::newRow("anchor kept by another choice") << 0 << 0u << 3 << QString() << 15
+                                                      << "g0 s2 t0 grid1 cross0 line1 MAIN1 SUB0 anchor";
     }
     void contextMenu()
     {
@@ -316,7 +459,13 @@ private slots:
         m_chart->setAnalysisPool(timeType, new RecordingPool(m_chart));
         const int row = 60;
         quint8 mainFlags = kMain;
-        if (selected)
+        if (selected == 3) {
+            fillCache(300);
+            m_chart->startKeyScroll(-1);
+            m_chart->setScrollingFlags(false, false);
+            m_chart->stopKeyScroll();  // leaves the anchor: no tryResetAnchor without the scroll bit
+            QVERIFY(m_chart->anchor());
+        } else if (selected)
             mainFlags |= TEVCLIENT_IndicantInterface::Selected;
         if (selected == 2)
             mainFlags |= TEVCLIENT_IndicantInterface::HasSettings;
@@ -347,6 +496,8 @@ private slots:
                             .arg(int(!m_chart->settings().testBit(S::PriceLineHidden)))
                             .arg(int(main->isVisible()))
                             .arg(int(sub->isVisible()));
+        if (m_chart->anchor())
+            state += QStringLiteral(" anchor");
         if (main->dialogs)
             state += QStringLiteral(" dialog%1").arg(main->dialogs);
         if (QFile::exists(TEVCLIENT_ColorTable::filePath()))
@@ -409,6 +560,14 @@ private slots:
     }
 
 private:
+    void fillCache(int count)
+    {
+        QList<QSharedPointer<tAtom>> atoms = TestGraphServer::generated(QStringLiteral("AG"), ChartPeriod::M1, kNow, count);
+        m_chart->currentCache()->dataResponse(atoms);
+        m_chart->repaint();
+        QVERIFY(!m_chart->visibleAtoms().isEmpty());
+    }
+
     static QString describe(QMenu& menu)
     {
         QString out;
