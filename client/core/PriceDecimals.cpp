@@ -34,4 +34,12 @@ int forCode(const QString& code)
     const auto it = g_merpMap.constFind(code);
     return it == g_merpMap.constEnd() ? 0 : forCommodity(it.value());
 }
+
+double round(double price, int decimals)
+{
+    if (!std::isfinite(price))
+        return price;
+    const double scale = std::pow(10.0, qBound(0, decimals, kMaxPriceDecimals));
+    return std::round(price * scale) / scale;
+}
 }

@@ -16,4 +16,7 @@ int forStep(double step, int precision = 0);
 int forCommodity(const tMerpInfo& merp);
 // The commodity of the code in g_merpMap; 0 for an unknown code.
 int forCode(const QString& code);
+// price rounded to decimals (clamped as above), half away from zero; a
+// price that is not finite comes back as it is.
+double round(double price, int decimals);
 }

@@ -67,6 +67,9 @@ public:
     // Dispatches each balanced {...} object of text in turn.
     void dispatchReplyObjects(const QString& text);
 
+    // Whether the price alarm watches (set by slot_startwarn).
+    bool priceAlarmOn() const { return m_warnOn; }
+
     // Login fields read by other windows.
     int m_userId = 0;
     QWebView* m_webView = nullptr;

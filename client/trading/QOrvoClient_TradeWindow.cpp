@@ -6,6 +6,7 @@
 #include "PriceDecimals.h"
 #include "QOrvoClient_MainWindow.h"
 #include "TradeCounter.h"
+#include "WindowBoxes.h"
 #include "ui_QOrvoClient_TradeWindow.h"
 
 #include <QGuiApplication>
@@ -57,7 +58,7 @@ int accountState()
 }
 
 QOrvoClient_TradeWindow::QOrvoClient_TradeWindow(QWidget* parent)
-    : QOrvoClient_BaseWidget(parent), form(new Ui::QOrvoClient_TradeWindow)
+    : QOrvoClient_BaseWidget(parent), form(new Ui::QOrvoClient_TradeWindow), m_boxes(new WindowBoxes(this))
 {
     form->setupUi(this);
 
@@ -277,7 +278,7 @@ void QOrvoClient_TradeWindow::slot_addOrderSell()
 
 void QOrvoClient_TradeWindow::placeOrder(bool isBuy)
 {
-    if (m_placing || m_endWhenIdle)
+    if (m_placing || m_boxes->closingWindow())
         return;
     // The account state of the login: as the windows that open this one.
     const int state = accountState();
@@ -298,7 +299,7 @@ void QOrvoClient_TradeWindow::checkAndConfirm(bool isBuy, const QString& code)
     const double price = priceBox->value();
     const QString title = QString::fromUtf8(kOrderErrorTitle);
 
-    if (m_endWhenIdle)
+    if (m_boxes->closingWindow())
         return endPlacing();
     if (!m_hasQuote || code != m_merpCode)
         return refuse(title, QStringLiteral("该商品暂无行情，不能下单！"));
@@ -318,7 +319,7 @@ void QOrvoClient_TradeWindow::checkAndConfirm(bool isBuy, const QString& code)
 
     showBox(windowTitle(), isBuy ? QStringLiteral("是否确定买入") : QStringLiteral("是否确定卖出"),
             QMessageBox::Yes | QMessageBox::No, [this, isBuy, code, lots, price](int answer) {
-                if (answer != QMessageBox::Yes || m_endWhenIdle) {
+                if (answer != QMessageBox::Yes || m_boxes->closingWindow()) {
                     endPlacing();
                     return;
                 }
@@ -383,7 +384,7 @@ void QOrvoClient_TradeWindow::slot_addOrderResult(int code)
     if (code == 1) {
         if (m_orderType == 0)
             _TradeCounter::whenEstablish();
-        m_endWhenIdle = true;
+        m_boxes->closeWindowWhenIdle();
     }
     emit signal_reloadUserInfo();
     emit refresh();
@@ -400,50 +401,7 @@ void QOrvoClient_TradeWindow::slot_showIndentureWindow() {}
 void QOrvoClient_TradeWindow::showBox(const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
                                       std::function<void(int)> onClosed, bool notice)
 {
-    // One notice per wait: none on top of an unanswered one.
-    if (notice) {
-        if (m_openBox && m_openBoxIsNotice)
-            return;
-        for (const Box& queued : qAsConst(m_boxQueue)) {
-            if (queued.notice)
-                return;
-        }
-    }
-    m_boxQueue.append({title, text, buttons, std::move(onClosed), notice});
-    if (!m_openBox)
-        openNextBox();
-}
-
-void QOrvoClient_TradeWindow::openNextBox()
-{
-    if (m_boxQueue.isEmpty()) {
-        closeWhenIdle();
-        return;
-    }
-    const Box next = m_boxQueue.takeFirst();
-    auto* box = new QMessageBox(QMessageBox::Information, next.title, next.text, next.buttons, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    m_openBox = box;
-    m_openBoxIsNotice = next.notice;
-    const std::function<void(int)> onClosed = next.onClosed;
-    connect(box, &QMessageBox::finished, this, [this, box, onClosed](int) {
-        const int answer = box->standardButton(box->clickedButton());
-        m_openBox = nullptr;
-        m_openBoxIsNotice = false;
-        if (onClosed)
-            onClosed(answer);
-        if (!m_openBox)
-            openNextBox();
-    });
-    box->show();
-}
-
-void QOrvoClient_TradeWindow::closeWhenIdle()
-{
-    // Closing deletes the window later, after the box's own handling ended.
-    if (m_endWhenIdle && !m_openBox && m_boxQueue.isEmpty())
-        close();
+    m_boxes->show(title, text, buttons, std::move(onClosed), notice);
 }
 
 void QOrvoClient_TradeWindow::updateButtons()

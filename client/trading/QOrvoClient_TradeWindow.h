@@ -11,6 +11,7 @@
 
 class QDoubleSpinBox;
 class QTimer;
+class WindowBoxes;
 class _TradeCounter;
 namespace Ui {
 class QOrvoClient_TradeWindow;
@@ -89,15 +90,6 @@ signals:
     void refresh();
 
 private:
-    struct Box
-    {
-        QString title;
-        QString text;
-        QMessageBox::StandardButtons buttons;
-        std::function<void(int)> onClosed;
-        bool notice = false;  // the answer time-out notice
-    };
-
     void placeOrder(bool isBuy);
     void checkAndConfirm(bool isBuy, const QString& code);
     void send(bool isBuy, const QString& code, int lots, double price);
@@ -108,8 +100,6 @@ private:
                  QMessageBox::StandardButtons buttons = QMessageBox::Ok, std::function<void(int)> onClosed = nullptr,
                  bool notice = false);
     void refuse(const QString& title, const QString& text);
-    void openNextBox();
-    void closeWhenIdle();
     void clearPrices();
     void updateButtons();
     void setRowVisible(bool buyRow, bool visible);
@@ -117,8 +107,5 @@ private:
     bool m_hasQuote = false;  // prices come from a quote of the current commodity
     bool m_placing = false;   // between a press and the order sent (or refused)
     bool m_sending = false;   // buttons held while the answer is awaited
-    bool m_endWhenIdle = false;
-    QPointer<QMessageBox> m_openBox;
-    bool m_openBoxIsNotice = false;
-    QList<Box> m_boxQueue;
+    WindowBoxes* m_boxes = nullptr;
 };

@@ -97,8 +97,11 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
     const int type = getTimeType();
     const int space = getSpace();
     const int width = geometry().right() - geometry().left();
-    // A width too small for one candle gives an empty window, never a negative count.
-    const int count = type == ChartPeriod::S1 ? atoms.size() : qMax(0, (width - kUnusedWidth) / space);
+    // A width that leaves no room for a candle gives an empty window, never
+    // a negative count (an anchored window would otherwise still take the
+    // four candles it keeps beyond the right edge).
+    const int rawCount = type == ChartPeriod::S1 ? atoms.size() : (width - kUnusedWidth) / space;
+    const int count = qMax(0, rawCount);
 
     if (m_anchor) {
         // Re-pin the anchor to the candle nearest the centre column without
@@ -129,7 +132,7 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         }
     }
 
-    if (width < kMinimumWidth) {
+    if (width < kMinimumWidth || (rawCount <= 0 && type != ChartPeriod::S1)) {
         m_visible.clear();
         m_warmUp.clear();
     } else {

@@ -138,6 +138,8 @@ public:
     void setScrollingFlags(bool dragging, bool keyScrolling);
     // Drops the scroll anchor: the chart follows the newest candle again.
     void resetAnchor();
+    // Pins the view to a candle (its time, its centre x, the direction of the move).
+    void setScrollAnchor(const QSharedPointer<tScrollAnchor>& anchor) { m_anchor = anchor; }
     // The visible window of candles from the current cache: window around
     // the scroll anchor, high/low scan, price and volume scales, and the
     // request for older history when a scroll reached the oldest candle.

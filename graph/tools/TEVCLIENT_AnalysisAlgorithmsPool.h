@@ -65,6 +65,13 @@ public:
     int currentType() const { return m_currentType; }
     int state() const { return m_state; }
     const QList<TEVCLIENT_AnalysisAlgorithmsInterface*>& elements() const { return m_elements; }
+    // The tool being created or dragged, or the one the context menu acts on.
+    TEVCLIENT_AnalysisAlgorithmsInterface* currentElement() const { return m_currentElement; }
+    const QMap<int, TEVCLIENT_AnalysisAlgorithmsInterface*>& prototypes() const { return m_prototypes; }
+    QMenu* contextMenu() { return &m_contextMenu; }
+    const QList<QAction*>& typeActions() const { return m_typeActions; }
+    // The settings dialog, made on the first "属性" command; null before.
+    TEVCLIENT_AnalysisAlgorithmsSettingDialog* settingDialog() const { return m_settingDialog; }
 
 private slots:
     void showPropertySlot();
@@ -75,6 +82,10 @@ private slots:
     void selectedTypeSlot();
 
 protected:
+    // Whether the left button is down now; a drag whose release went to a
+    // popup ends at the next move without it.
+    virtual bool leftButtonHeld() const;
+
     QList<TEVCLIENT_AnalysisAlgorithmsInterface*> m_elements;
     int m_currentType = 0;
     TEVCLIENT_GraphWidget* m_graphWidget = nullptr;
@@ -85,4 +96,21 @@ protected:
     QList<QAction*> m_typeActions;
     QMap<int, TEVCLIENT_AnalysisAlgorithmsInterface*> m_prototypes;
     TEVCLIENT_AnalysisAlgorithmsSettingDialog* m_settingDialog = nullptr;
+
+private:
+    TEVCLIENT_AnalysisAlgorithmsInterface* pick(const QPoint& point, bool selectedOnly);
+    // Ends a creation, drag or click on the current tool: re-anchors it,
+    // forgets it and repaints.
+    void finishCurrentElement();
+    // Deletes a tool already taken out of `m_elements`: a drag of it ends
+    // and a settings dialog open on it is closed first.
+    void destroyElement(TEVCLIENT_AnalysisAlgorithmsInterface* element);
+    void requestRepaint();
+
+    QPoint m_pressPoint;
+    // Something moved since the last press: the release is not a click.
+    bool m_movedSincePress = false;
+    // The pool took the last press; otherwise the chart did, and gets the
+    // release as well.
+    bool m_pressHandled = false;
 };

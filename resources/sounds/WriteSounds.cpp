@@ -1,7 +1,8 @@
-// Build tool: writes the client's two short sounds as 16-bit mono PCM WAV
-// files into the folder given as the only argument: "disconnect.wav" (a
-// falling two-tone chime, played when a link drops) and "Global.wav" (three
-// short beeps, played by the price alarm). The sounds are generated here so
+// Build tool: writes the client's short sounds as 16-bit mono PCM WAV files
+// into the folder given as the only argument: "disconnect.wav" (a falling
+// two-tone chime, played when a link drops), "Global.wav" (three short beeps,
+// played by the price alarm) and "RirAzoMsg.wav" (a rising two-tone chime,
+// played when the automatic orders' commodity moves beyond its range). The sounds are generated here so
 // the tree ships no recorded audio.
 #include <cmath>
 #include <cstdint>
@@ -81,7 +82,8 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     const bool ok = writeWav(folder + "/disconnect.wav", {{880, 0.15}, {0, 0.03}, {587, 0.25}})
-        && writeWav(folder + "/Global.wav", {{1000, 0.12}, {0, 0.08}, {1000, 0.12}, {0, 0.08}, {1000, 0.12}});
+        && writeWav(folder + "/Global.wav", {{1000, 0.12}, {0, 0.08}, {1000, 0.12}, {0, 0.08}, {1000, 0.12}})
+        && writeWav(folder + "/RirAzoMsg.wav", {{587, 0.12}, {0, 0.03}, {880, 0.2}});
     if (!ok)
         std::fprintf(stderr, "could not write the sounds into %s\n", folder.c_str());
     return ok ? 0 : 1;

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 
 ModalAnswerer::ModalAnswerer(QObject* parent, int periodMs)
@@ -22,6 +24,12 @@ QStringList ModalAnswerer::texts() const
 
 void ModalAnswerer::poll()
 {
+    if (m_menuHandler) {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            m_menuHandler(menu);
+            menu->close();
+        }
+    }
     // Guarded: a hook may run an event loop in which other boxes end.
     QList<QPointer<QWidget>> widgets;
     for (QWidget* widget : QApplication::topLevelWidgets())

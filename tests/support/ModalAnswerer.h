@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QMenu;
 class QWidget;
 
 // Answers modal boxes in tests: while it lives, it polls for an active modal
@@ -28,11 +29,15 @@ public:
     const QList<Box>& boxes() const { return m_boxes; }
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
-    // The button to press on a message box that has it (Ok by default).
-    void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
     // Hands each modal dialog (not message box) to `handler` instead of
     // rejecting it; the handler must end the dialog (accept, reject, done).
     void setDialogHandler(std::function<void(QDialog*)> handler) { m_dialogHandler = std::move(handler); }
+    // Hands each popup menu that runs to `handler` (which may trigger an
+    // action); the menu is closed afterwards. Without a handler menus are
+    // left alone.
+    void setMenuHandler(std::function<void(QMenu*)> handler) { m_menuHandler = std::move(handler); }
+    // The button to press on a message box that has it (Ok by default).
+    void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
 
     // Runs for each box just before it is answered, while it is still open.
     void setBeforeAnswer(std::function<void(QMessageBox*)> hook) { m_beforeAnswer = std::move(hook); }
@@ -43,7 +48,8 @@ private slots:
 private:
     QTimer m_timer;
     QList<Box> m_boxes;
+    std::function<void(QDialog*)> m_dialogHandler;
+    std::function<void(QMenu*)> m_menuHandler;
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
     std::function<void(QMessageBox*)> m_beforeAnswer;
-    std::function<void(QDialog*)> m_dialogHandler;
 };

@@ -28,6 +28,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("link dropped") << QString::fromLatin1(ClientSound::kDisconnect);
         QTest::newRow("price alarm") << QString::fromLatin1(ClientSound::kGlobal);
+        QTest::newRow("automatic orders' range") << QString::fromLatin1(ClientSound::kRangeAlarm);
     }
 
     void shippedBesideTheProgram()

@@ -1,0 +1,456 @@
+// The chart's geometry: pane rectangles, the visible window, the candle,
+// time and x conversions over a cache with a gap, the anchor across a
+// rebuild, paging at the oldest candle, the status line and a period switch.
+#include "ChartSettingsFile.h"
+#include "ChartStatusText.h"
+#include "ConfigFolder.h"
+#include "TEVCLIENT_DataInterface.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_GraphWidget.h"
+#include "TEVCLIENT_SpliterHelper.h"
+#include "TEVCLIENT_UiTexts.h"
+#include "TestGraphServer.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString kCode = QStringLiteral("AG");
+const QDateTime kDay(QDate(2024, 3, 5), QTime(10, 0));
+
+QDateTime at(int minute, int second = 0)
+{
+    return kDay.addSecs(minute * 60 + second);
+}
+
+// M1 candles 10:00-10:09 and 10:20-10:29: a gap of ten minutes between them.
+QList<QSharedPointer<tAtom>> gapCandles()
+{
+    QList<QSharedPointer<tAtom>> atoms;
+    for (int minute : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}) {
+        auto atom = QSharedPointer<tAtom>::create();
+        atom->time = LocalInstant::fromDateTime(at(minute));
+        atom->firstPrice = 100 + minute;
+        atom->lastPrice = 101 + minute;
+        atom->minPrice = 99 + minute;
+        atom->maxPrice = 102 + minute;
+        atom->volume = 10 * (minute + 1);
+        atoms << atom;
+    }
+    return atoms;
+}
+}
+
+class TestChartGeometry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dataHome.isValid());
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
+    }
+
+    void init()
+    {
+        m_manager = TEVCLIENT_DataManager::initGlobalDM(0);
+    }
+
+    void cleanup()
+    {
+        for (const auto& entry : m_manager->products())
+            delete entry->chart;
+        TEVCLIENT_DataManager::deleteGlobalDM();
+        QFile::remove(ChartSettingsFile::path(kCode));
+    }
+
+    void paneRectangles_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("volume");
+        QTest::addColumn<bool>("indicator");
+        QTest::addColumn<QRect>("price");
+        QTest::addColumn<QRect>("volumeRect");
+        QTest::addColumn<QRect>("indicatorRect");
+        QTest::addColumn<QRect>("bottom");
+        const auto r = [](int l, int t, int rt, int b) { return QRect(QPoint(l, t), QPoint(rt, b)); };
+        QTest::newRow("price alone 600x400") << QSize(600, 400) << false << false << r(10, 22, 539, 381)
+                                             << r(10, 381, 539, 381) << r(10, 381, 539, 381) << r(10, 22, 539, 381);
+        QTest::newRow("price alone 800x300") << QSize(800, 300) << false << false << r(10, 22, 739, 281)
+                                             << r(10, 281, 739, 281) << r(10, 281, 739, 281) << r(10, 22, 739, 281);
+        QTest::newRow("with volume 600x400") << QSize(600, 400) << true << false << r(10, 22, 539, 273)
+                                             << r(10, 298, 539, 381) << r(10, 381, 539, 381) << r(10, 298, 539, 381);
+        QTest::newRow("with volume 800x300") << QSize(800, 300) << true << false << r(10, 22, 739, 173)
+                                             << r(10, 198, 739, 281) << r(10, 281, 739, 281) << r(10, 198, 739, 281);
+        QTest::newRow("with indicator 600x400") << QSize(600, 400) << false << true << r(10, 22, 539, 273)
+                                                << r(10, 381, 539, 381) << r(10, 298, 539, 381) << r(10, 298, 539, 381);
+        QTest::newRow("all three 600x400") << QSize(600, 400) << true << true << r(10, 22, 539, 153)
+                                           << r(10, 178, 539, 273) << r(10, 298, 539, 381) << r(10, 298, 539, 381);
+        // Too low for the three minimums: the splitter keeps them, past the bottom.
+        QTest::newRow("all three 800x300") << QSize(800, 300) << true << true << r(10, 22, 739, 73)
+                                           << r(10, 98, 739, 193) << r(10, 218, 739, 301) << r(10, 218, 739, 301);
+    }
+
+    void paneRectangles()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, volume);
+        QFETCH(bool, indicator);
+        TEVCLIENT_GraphWidget* chart = shownChart(size);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::IndicatorPane, indicator);
+        for (int pane = 0; pane < TEVCLIENT_GraphWidget::PaneCount; ++pane)
+            chart->getRect(pane, true);
+        QTEST(chart->getRect(TEVCLIENT_GraphWidget::PricePane, false), "price");
+        QTEST(chart->getRect(TEVCLIENT_GraphWidget::VolumePane, false), "volumeRect");
+        QTEST(chart->getRect(TEVCLIENT_GraphWidget::IndicatorPane, false), "indicatorRect");
+        QTEST(chart->getBottomRect(), "bottom");
+        QCOMPARE(chart->getRect(3, true), QRect());
+    }
+
+    // 120 pixels wide: eleven M1 candles 4 pixels apart, the oldest visible
+    // at x 11 (older ones are cached), the gap between the first two.
+    void atomFromX_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("minute");  // -1: no candle
+        QTest::addColumn<int>("centre");
+        QTest::newRow("first centre") << 11 << 9 << 11;
+        QTest::newRow("one space left truncates to the first") << 6 << 9 << 11;
+        QTest::newRow("left of the window") << 5 << -1 << 0;
+        QTest::newRow("across the gap") << 15 << 20 << 15;
+        QTest::newRow("last") << 52 << 29 << 51;
+        QTest::newRow("right of the window") << 53 << -1 << 0;
+    }
+
+    void atomFromX()
+    {
+        QFETCH(int, x);
+        QFETCH(int, minute);
+        TEVCLIENT_GraphWidget* chart = gapChart();
+        int centre = 0;
+        const QSharedPointer<tAtom> atom = chart->getAtomFromXPos(x, &centre);
+        if (minute < 0) {
+            QVERIFY(!atom);
+            return;
+        }
+        QVERIFY(atom);
+        QCOMPARE(atom->time, LocalInstant::fromDateTime(at(minute)));
+        QTEST(centre, "centre");
+    }
+
+    void timeFromX_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<QDateTime>("time");  // invalid: false
+        QTest::newRow("first visible") << 11 << false << at(9);
+        QTest::newRow("across the gap") << 15 << false << at(20);
+        QTest::newRow("left of the window, cached") << 1 << false << at(7);
+        QTest::newRow("oldest cached") << -27 << false << at(0);
+        QTest::newRow("past the oldest") << -31 << false << QDateTime();
+        QTest::newRow("newest") << 49 << false << at(29);
+        QTest::newRow("past the newest") << 53 << false << QDateTime();
+        QTest::newRow("exact: a pixel right of a centre") << 12 << true << at(9, 15);
+        QTest::newRow("exact: a pixel left of a centre") << 14 << true << at(20, -15);
+    }
+
+    void timeFromX()
+    {
+        QFETCH(int, x);
+        QFETCH(bool, exact);
+        QFETCH(QDateTime, time);
+        TEVCLIENT_GraphWidget* chart = gapChart();
+        chart->setExactConverterFlag(exact);
+        QDateTime found;
+        QCOMPARE(chart->getTimeFromXPos(x, found), time.isValid());
+        if (time.isValid())
+            QCOMPARE(found, time);
+    }
+
+    void xFromTime_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<int>("x");  // -1000: false
+        QTest::newRow("first visible") << at(9) << false << 11;
+        QTest::newRow("after the gap") << at(20) << false << 15;
+        QTest::newRow("within a period") << at(9, 20) << false << 11;
+        QTest::newRow("older, cached") << at(7) << false << 3;
+        QTest::newRow("oldest") << at(0) << false << -25;
+        QTest::newRow("in the gap") << at(15) << false << 15;
+        QTest::newRow("before the oldest") << at(-1) << false << -1000;
+        QTest::newRow("after the newest") << at(31) << false << -1000;
+        QTest::newRow("exact within a period") << at(9, 20) << true << 12;
+        QTest::newRow("exact in the gap") << at(15) << true << 13;
+    }
+
+    void xFromTime()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(bool, exact);
+        QFETCH(int, x);
+        TEVCLIENT_GraphWidget* chart = gapChart();
+        chart->setExactConverterFlag(exact);
+        int found = -1000;
+        QCOMPARE(chart->getXPosFromTime(time, found), x != -1000);
+        if (x != -1000)
+            QCOMPARE(found, x);
+    }
+
+    void flatCandlesHaveNoScale()
+    {
+        TEVCLIENT_GraphWidget* chart = shownChart(QSize(400, 300));
+        QList<QSharedPointer<tAtom>> atoms = gapCandles();
+        for (auto& atom : atoms)
+            atom->firstPrice = atom->lastPrice = atom->minPrice = atom->maxPrice = 50.0;
+        cache().dataResponse(atoms);
+        chart->updateBuffer();
+        QCOMPARE(chart->visibleAtoms().size(), 20);
+        QCOMPARE(chart->priceUnitsPerPixel(), 0.0);
+        int y = -1;
+        QVERIFY(!chart->getYPosFromValue(50.0, y));
+        double value = 0;
+        QVERIFY(chart->getYValueFromPos(10, value));
+        QCOMPARE(value, 50.0);
+        QVERIFY(!chart->grab().isNull());  // paints without dividing by zero
+    }
+
+    // Widths of the candle area ("width" = widget width - 1) at the smallest
+    // size: too narrow for a candle is an empty window, never a negative count.
+    void narrowWidths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("anchored");
+        QTest::addColumn<int>("visible");
+        for (bool anchored : {false, true}) {
+            const char* how = anchored ? "anchored" : "following";
+            QTest::addRow("69 %s", how) << 69 << anchored << 0;
+            QTest::addRow("70 %s", how) << 70 << anchored << 0;
+            QTest::addRow("72 %s", how) << 72 << anchored << 0;
+            // An anchored window keeps four candles beyond the right edge.
+            QTest::addRow("80 %s", how) << 80 << anchored << (anchored ? 11 : 7);
+        }
+    }
+
+    void narrowWidths()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, anchored);
+        TEVCLIENT_ChartSettings settings;
+        settings.applyDefaults();
+        settings.setSizeIndex(0);
+        QVERIFY(ConfigFolder::writeWhole(ChartSettingsFile::path(kCode), ChartSettingsFile::encode(settings, {})));
+        TEVCLIENT_GraphWidget* chart = shownChart(QSize(width + 1, 300));
+        QCOMPARE(chart->getSpace(), 1);
+        QList<QSharedPointer<tAtom>> atoms = gapCandles();
+        cache().dataResponse(atoms);
+        if (anchored) {
+            auto anchor = QSharedPointer<tScrollAnchor>::create();
+            anchor->time = LocalInstant::fromDateTime(at(25));
+            anchor->x = 40;
+            chart->setScrollAnchor(anchor);
+        }
+        chart->updateOnScreenData();
+        QTEST(chart->visibleAtoms().size(), "visible");
+        if (anchored) {
+            QVERIFY(chart->anchor()->olderCount >= 0);
+            QVERIFY(chart->anchor()->newerCount >= 0);
+        }
+    }
+
+    // A scrolled view keeps the anchor's candle under the same pixel when
+    // the window is rebuilt, though the anchor moves to the centre column.
+    void anchorKeepsItsCandle()
+    {
+        TEVCLIENT_GraphWidget* chart = shownChart(QSize(200, 300));
+        QList<QSharedPointer<tAtom>> atoms;
+        for (int i = 0; i < 120; ++i) {
+            auto atom = QSharedPointer<tAtom>::create();
+            atom->time = LocalInstant::fromDateTime(at(i));
+            atom->firstPrice = atom->minPrice = 100 + i % 7;
+            atom->lastPrice = atom->maxPrice = 101 + i % 7;
+            atoms << atom;
+        }
+        cache().dataResponse(atoms);
+        const LocalInstant pinned = LocalInstant::fromDateTime(at(60));
+        for (int x : {30, 97, 150}) {
+            auto anchor = QSharedPointer<tScrollAnchor>::create();
+            anchor->time = pinned;
+            anchor->x = x;
+            anchor->direction = -1;
+            chart->setScrollAnchor(anchor);
+            chart->setScrollingFlags(true, false);
+            chart->updateOnScreenData();
+            QImage image(10, 10, QImage::Format_RGB32);
+            QPainter painter(&image);
+            chart->setPainterTransForExactScroll(painter, true);
+            const int offset = int(painter.transform().dx());
+            int index = -1;
+            for (int i = 0; i < chart->visibleAtoms().size(); ++i) {
+                if (chart->visibleAtoms().at(i)->time == pinned)
+                    index = i;
+            }
+            QVERIFY2(index >= 0, qPrintable(QString::number(x)));
+            QCOMPARE(chart->firstCandleX() + index * chart->getSpace() + offset, x);
+            // The anchor now sits near the centre column (width 199: column 75).
+            QVERIFY(qAbs(chart->anchor()->x - 75) <= chart->getSpace());
+        }
+    }
+
+    // A drag that reaches the oldest candle asks for the page before it once:
+    // the request state moves on, and later rebuilds send nothing.
+    void dragToTheOldestAsksOnce()
+    {
+        KQ_ReconnectPolicy policy;
+        policy.delaySecs = 1;
+        policy.tickMs = 20;
+        KQ_LongLinkInterface::setReconnectPolicy(policy);
+        TestGraphServer server;
+        server.setNow(kDay.addSecs(3600));
+        server.setHistoryDepth(300);
+        QVERIFY(server.start());
+        m_manager->setServerAddr(QStringLiteral("127.0.0.1"), server.port());
+        QTRY_VERIFY(m_manager->link()->isConnected());
+        TEVCLIENT_GraphWidget* chart = shownChart(QSize(400, 300));
+        QTRY_COMPARE(cache().requestState(), int(TEVCLIENT_DataAtom::RequestReceived));
+        QCOMPARE(server.requests().size(), 1);
+
+        auto anchor = QSharedPointer<tScrollAnchor>::create();
+        anchor->time = cache().atoms().firstKey();
+        anchor->x = 200;
+        anchor->direction = -1;
+        chart->setScrollAnchor(anchor);
+        chart->setScrollingFlags(true, false);
+        for (int rebuild = 0; rebuild < 3; ++rebuild)
+            chart->updateOnScreenData();
+        QCOMPARE(cache().requestState(), int(TEVCLIENT_DataAtom::RequestPageSent));
+        QTRY_COMPARE(server.requests().size(), 2);
+        QVERIFY(server.requests().last().page);
+        // The history holds nothing older: the reply ends paging.
+        QTRY_COMPARE(cache().requestState(), int(TEVCLIENT_DataAtom::RequestExhausted));
+        for (int rebuild = 0; rebuild < 3; ++rebuild)
+            chart->updateOnScreenData();
+        // Sending sets the state at once; it stays exhausted.
+        QCOMPARE(cache().requestState(), int(TEVCLIENT_DataAtom::RequestExhausted));
+        QCOMPARE(server.requests().size(), 2);
+        KQ_LongLinkInterface::setReconnectPolicy(KQ_LongLinkInterface::defaultReconnectPolicy());
+    }
+
+    // A page reply whose candles are all newer than the oldest held ends paging.
+    void pageReplyWithNothingOlder()
+    {
+        TEVCLIENT_DataAtom cache(ChartPeriod::M1);
+        cache.createCache();
+        QList<QSharedPointer<tAtom>> atoms = gapCandles();
+        cache.dataResponse(atoms);
+        cache.setRequestState(TEVCLIENT_DataAtom::RequestPageSent);
+        QList<QSharedPointer<tAtom>> newer = gapCandles().mid(5);
+        cache.dataResponse(newer);
+        QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestExhausted));
+        cache.setRequestState(TEVCLIENT_DataAtom::RequestPageSent);
+        auto older = QSharedPointer<tAtom>::create();
+        older->time = LocalInstant::fromDateTime(at(-5));
+        QList<QSharedPointer<tAtom>> page{older};
+        cache.dataResponse(page);
+        QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestReceived));
+    }
+
+    void statusLine_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("link");
+        QTest::addColumn<int>("countdown");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("color");
+        const int up = ChartStatusText::LinkUp;
+        const int down = ChartStatusText::LinkDown;
+        const int stopped = ChartStatusText::LinkStopped;
+        QTest::newRow("up, not requested") << 0 << up << 0 << u8"未与报价服务器连接" << QColor(Qt::red);
+        QTest::newRow("up, requested") << 1 << up << 0 << u8"正在获取数据..." << QColor(Qt::yellow);
+        QTest::newRow("up, received") << 2 << up << 0 << u8"获取数据成功" << QColor(Qt::green);
+        QTest::newRow("up, page sent") << 3 << up << 3 << u8"正在获取数据..." << QColor(Qt::blue);
+        QTest::newRow("up, exhausted") << 4 << up << 0 << u8"获取数据成功" << QColor(Qt::blue);
+        QTest::newRow("down, counting") << 2 << down << 4 << u8"等待重新连接(4)" << QColor(Qt::red);
+        QTest::newRow("down, attempting") << 0 << down << 0 << u8"正在重新连接图形服务器" << QColor(Qt::red);
+        QTest::newRow("stopped") << 0 << stopped << 0 << u8"未与报价服务器连接" << QColor(Qt::red);
+        QTest::newRow("stopped, counting") << 2 << stopped << 3 << u8"未与报价服务器连接" << QColor(Qt::red);
+    }
+
+    void statusLine()
+    {
+        QFETCH(int, state);
+        QFETCH(int, link);
+        QFETCH(int, countdown);
+        const ChartStatusText::Line line =
+            ChartStatusText::build(state, ChartStatusText::LinkState(link), countdown);
+        QTEST(line.text, "text");
+        QTEST(line.color, "color");
+    }
+
+    // Switching to a period whose cache holds nothing shows no candle of the
+    // old period, and the time/x walks have nothing to start from.
+    void periodSwitchToAnEmptyCache()
+    {
+        TEVCLIENT_GraphWidget* chart = shownChart(QSize(400, 300));
+        QList<QSharedPointer<tAtom>> atoms = gapCandles();
+        cache().dataResponse(atoms);
+        chart->updateBuffer();
+        QCOMPARE(chart->visibleAtoms().size(), 20);
+        const QImage before = chart->grab().toImage();
+
+        chart->setTimeType(ChartPeriod::M5);
+        QVERIFY(chart->visibleAtoms().isEmpty());
+        QVERIFY(!chart->offscreenImage());
+        QDateTime time;
+        QVERIFY(!chart->getTimeFromXPos(20, time));
+        int x = 0;
+        QVERIFY(!chart->getXPosFromTime(at(9), x));
+        const QImage after = chart->grab().toImage();
+        QVERIFY(chart->visibleAtoms().isEmpty());
+        // No candle colour is left anywhere in the picture.
+        const QColor rising = m_manager->getColor(4);
+        const QColor falling = m_manager->getColor(5);
+        int candlePixels = 0;
+        for (int yy = 0; yy < before.height(); ++yy) {
+            for (int xx = 0; xx < before.width(); ++xx) {
+                const QRgb pixel = after.pixel(xx, yy);
+                QVERIFY(pixel != rising.rgb() && pixel != falling.rgb());
+                if (before.pixel(xx, yy) == rising.rgb())
+                    ++candlePixels;
+            }
+        }
+        QVERIFY(candlePixels > 0);
+    }
+
+private:
+    TEVCLIENT_DataAtom& cache() { return m_manager->product(kCode)->caches[m_chart->getTimeType()]; }
+
+    TEVCLIENT_GraphWidget* shownChart(const QSize& size)
+    {
+        m_chart = m_manager->showWidget(kCode, ChartPeriod::M1);
+        m_chart->resize(size);
+        m_chart->show();
+        if (!QTest::qWaitForWindowExposed(m_chart))
+            qWarning("chart not exposed");
+        return m_chart;
+    }
+
+    TEVCLIENT_GraphWidget* gapChart()
+    {
+        TEVCLIENT_GraphWidget* chart = shownChart(QSize(120, 300));
+        QList<QSharedPointer<tAtom>> atoms = gapCandles();
+        cache().dataResponse(atoms);
+        chart->updateBuffer();
+        return chart;
+    }
+
+    QTemporaryDir m_dataHome;
+    TEVCLIENT_DataManager* m_manager = nullptr;
+    TEVCLIENT_GraphWidget* m_chart = nullptr;
+};
+
+QTEST_MAIN(TestChartGeometry)
+#include "tst_chartgeometry.moc"
