@@ -3,7 +3,9 @@
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_FenshiHelper.h"
 #include "TEVCLIENT_GraphWidget.h"
+#include "TEVCLIENT_SpliterHelper.h"
 #include "ChartSettingsFile.h"
+#include "GoldenImage.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,6 +22,7 @@ private slots:
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
         qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
+        GoldenImage::useTestFont(12);
     }
 
     void slotLayout_data()
@@ -111,6 +114,50 @@ private slots:
         QVERIFY(!chart->fenshiHelper()->pointAt(QPoint(200, 100)));
         delete chart;
         TEVCLIENT_DataManager::deleteGlobalDM();
+    }
+
+    // Intraday pictures: lines join the points in the trading hours; a point
+    // outside them is left out and breaks the line.
+    void intradayPicture_data()
+    {
+        QTest::addColumn<QStringList>("clocks");
+        QTest::addColumn<bool>("volume");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("one point") << QStringList{"10:00"} << false << "intraday_one";
+        QTest::newRow("two points") << QStringList{"10:00", "12:00"} << false << "intraday_two";
+        QTest::newRow("three points") << QStringList{"10:00", "12:00", "15:30"} << true << "intraday_three";
+        QTest::newRow("out of hours") << QStringList{"10:00", "12:00", "22:40"} << false << "intraday_outofhours";
+    }
+    void intradayPicture()
+    {
+        QFETCH(QStringList, clocks);
+        QFETCH(bool, volume);
+        QFETCH(QString, golden);
+        TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(0);
+        QFile::remove(ChartSettingsFile::path(QStringLiteral("AG")));
+        TEVCLIENT_GraphWidget* chart = manager->showWidget(QStringLiteral("AG"), ChartPeriod::S1);
+        chart->resize(480, 260);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        QList<QSharedPointer<tAtom>> points;
+        for (int i = 0; i < clocks.size(); ++i) {
+            auto point = QSharedPointer<tAtom>::create();
+            point->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime::fromString(clocks.at(i), "hh:mm")));
+            point->curPrice = 100.0 + 4.0 * ((i * 7) % 3);
+            point->avgPrice = 101.0 + i;
+            point->maxPrice = point->curPrice + 1.0;
+            point->minPrice = point->curPrice - 1.0;
+            point->volume = 100 * (i + 1);
+            points << point;
+        }
+        manager->product(QStringLiteral("AG"))->caches[ChartPeriod::S1].dataResponse(points);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
+        chart->needUpdate(true);
+        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));  // no cross-hair
+        const QImage image = chart->grab().toImage();
+        delete chart;
+        TEVCLIENT_DataManager::deleteGlobalDM();
+        ORVO_COMPARE_GOLDEN(image, QStringLiteral("graph/engine/goldens/") + golden + ".png");
     }
 
 private:
