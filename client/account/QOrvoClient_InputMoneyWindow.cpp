@@ -9,7 +9,6 @@
 
 #include <QMessageBox>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 const QString kTitle = QStringLiteral("中国农业银行入金");
@@ -24,10 +23,7 @@ QOrvoClient_InputMoneyWindow::QOrvoClient_InputMoneyWindow(QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/rudvek001.png")));
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowTitle(kTitle);
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
+    centerOnScreen(this);
     ui->m_moneyLineEdit->setValidator(m_validator);
     connect(ui->m_cancelPushButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->m_okkPushButton, &QPushButton::clicked, this, &QOrvoClient_InputMoneyWindow::slot_inputMoney);

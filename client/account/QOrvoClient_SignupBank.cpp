@@ -8,7 +8,6 @@
 
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QScreen>
 
 namespace {
 const QString kTitle = QStringLiteral("出入金申请");
@@ -23,10 +22,7 @@ QOrvoClient_SignupBank::QOrvoClient_SignupBank(QWidget* parent)
     : QOrvoClient_BaseWidget(parent), ui(new Ui::QOrvoClient_SignupBank)
 {
     ui->setupUi(this);
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
+    centerOnScreen(this);
     setWindowTitle(kTitle);
     // Both amount fields take plain amounts of at least 0.01.
     ui->m_moneyLineEdit->setValidator(AmountInput::newValidator(this));

@@ -2,11 +2,11 @@
 
 #include "CentrePages.h"
 #include "CentreWebQuery.h"
+#include "QOrvoClient_MainWindow.h"
 #include "ui_QOrvoClient_SimulantApplyWindow.h"
 
 #include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 const QString kTitle = QStringLiteral("新开模拟帐户");
@@ -37,11 +37,7 @@ QOrvoClient_SimulantApplyWindow::~QOrvoClient_SimulantApplyWindow()
 
 void QOrvoClient_SimulantApplyWindow::centerOnScreen()
 {
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    ::centerOnScreen(this);
 }
 
 void QOrvoClient_SimulantApplyWindow::slot_cancelApply()

@@ -3,6 +3,8 @@
 #include "CentreHosts.h"
 #include "GbkText.h"
 
+#include <QUrlQuery>
+
 namespace CentrePages {
 namespace {
 constexpr int kWebPort = 8091;
@@ -10,6 +12,7 @@ constexpr int kPaymentGatewayPort = 8088;
 constexpr int kBankOrderGatewayPort = 8098;
 constexpr int kWealthPort = 8090;
 const QString kDataUpdatePath = QStringLiteral("/ajaxhandler/dataupdate.ashx");
+constexpr int kListingPagePort = 8088;
 const char kOrderCountPath[] = "/ajaxhandler/tradecount.ashx";
 
 QString& overrideHost()
@@ -95,6 +98,26 @@ QUrl agreementSignUp(const QString& loginName, const QString& credential)
 {
     return pageUrl(host(CentreHosts::kWebHostWealth), kWealthPort, QStringLiteral("/ajaxhandler/agreementsign.ashx"),
                    {{QStringLiteral("logname"), loginName}, {QStringLiteral("pwd"), credential}});
+}
+
+QUrl priceDetailPage(const QString& loginName, const QString& credential, const QString& price,
+                     const QString& code)
+{
+    return pageUrl(host(CentreHosts::kWebHostListing), kListingPagePort,
+                   QStringLiteral("/winform/PriceDList.aspx"),
+                   {{QStringLiteral("logname"), loginName},
+                    {QStringLiteral("pwd"), credential},
+                    {QStringLiteral("price"), price},
+                    {QStringLiteral("mcode"), code}});
+}
+
+QUrl withoutCredential(const QUrl& url)
+{
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("pwd"));
+    QUrl shown = url;
+    shown.setQuery(query);
+    return shown;
 }
 
 QUrl orderCountPage(const QString& loginName)

@@ -48,6 +48,14 @@ QUrl depositPaymentPage(const QString& loginName, const QString& money, const QS
 // server (port 8090), carrying the user's page credentials.
 QUrl agreementSignUp(const QString& loginName, const QString& credential);
 
+// The price-detail page of a commodity on the listing web server, port 8088:
+// "/winform/PriceDList.aspx?logname=..&pwd=..&price=..&mcode=..".
+QUrl priceDetailPage(const QString& loginName, const QString& credential, const QString& price,
+                     const QString& code);
+
+// The address with its "pwd" query item removed, for the debug output.
+QUrl withoutCredential(const QUrl& url);
+
 // The day's opening-order counts of a user per commodity, on the real-account
 // web server: "/ajaxhandler/tradecount.ashx?logname=..".
 QUrl orderCountPage(const QString& loginName);

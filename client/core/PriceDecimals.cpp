@@ -35,6 +35,20 @@ int forCode(const QString& code)
     return it == g_merpMap.constEnd() ? 0 : forCommodity(it.value());
 }
 
+QString text(const QString& code, double price)
+{
+    return QString::number(price, 'f', forCode(code));
+}
+
+qint64 units(double price, int decimals)
+{
+    const double scaled = std::round(price * std::pow(10.0, qBound(0, decimals, kMaxPriceDecimals)));
+    // Beyond the 64-bit range (or not a number) no price compares sensibly.
+    if (!(std::fabs(scaled) < 9.0e18))
+        return std::isnan(scaled) ? 0 : (scaled > 0 ? Q_INT64_C(9000000000000000000) : -Q_INT64_C(9000000000000000000));
+    return qint64(scaled);
+}
+
 double round(double price, int decimals)
 {
     if (!std::isfinite(price))

@@ -16,6 +16,11 @@ int forStep(double step, int precision = 0);
 int forCommodity(const tMerpInfo& merp);
 // The commodity of the code in g_merpMap; 0 for an unknown code.
 int forCode(const QString& code);
+// The price in fixed notation with forCode(code) decimals, no field width.
+QString text(const QString& code, double price);
+// The price in whole units of the last decimal: round(price * 10^decimals).
+// Prices compared in these units agree with what the windows show.
+qint64 units(double price, int decimals);
 // price rounded to decimals (clamped as above), half away from zero; a
 // price that is not finite comes back as it is.
 double round(double price, int decimals);

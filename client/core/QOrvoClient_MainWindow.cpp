@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -87,4 +88,15 @@ void centerOverWidget(QWidget* reference, QWidget* widget)
     const int x = (frame.left() + frame.right()) / 2 - widget->width() / 2;
     const int y = (frame.top() + frame.bottom()) / 2 - widget->height() / 2;
     widget->move(x, y);
+}
+
+void centerOnScreen(QWidget* widget)
+{
+    if (!widget)
+        return;
+    const QScreen* screen = widget->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    widget->move((area.width() - widget->width()) / 2, (area.height() - widget->height()) / 2);
 }

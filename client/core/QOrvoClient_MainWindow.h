@@ -164,3 +164,6 @@ private:
 
 // Moves `widget` so that its centre lies on the centre of `reference`'s geometry.
 void centerOverWidget(QWidget* reference, QWidget* widget);
+// Moves `widget` to ((screen width - width) / 2, (screen height - height) / 2)
+// of the screen that holds it, the screen's own origin not added.
+void centerOnScreen(QWidget* widget);

@@ -3,10 +3,22 @@
 #include "ClientGlobals.h"
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_MerpLastPriceDockWidget.h"
 
 void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
 {
+    using Dock = QOrvoClient_MerpLastPriceDockWidget;
     auto* area = new QOrvoClient_GraphMdiArea(window);
+    // The quote board, a page of the chart area, answers every dock that asks
+    // for the current commodity.
+    auto* board = new Dock(Dock::QuoteBoard, area);
+    QObject::connect(board, &Dock::signal_GetCurMpCode, board, &Dock::slot_GetCurMpCode);
+    m_widgets.insert(kQuoteBoard, board);
     g_graphMdiArea = area;
     m_widgets.insert(kGraphMdiArea, area);
+
+    auto* orderBook = new Dock(Dock::OrderBook, window);
+    window->addDockWidget(Qt::RightDockWidgetArea, orderBook);
+    QObject::connect(orderBook, &Dock::signal_GetCurMpCode, board, &Dock::slot_GetCurMpCode);
+    m_widgets.insert(kOrderBook, orderBook);
 }

@@ -15,6 +15,8 @@ public:
     enum WidgetKey {
         kGraphMdiArea = 0,
         kWebView = 1,
+        kOrderBook = 2,
+        kQuoteBoard = 10,
     };
 
     QOrvoClient_LayoutHelper() = default;

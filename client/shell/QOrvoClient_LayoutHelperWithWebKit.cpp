@@ -3,6 +3,9 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
 #include <QWebView>
 
 void QOrvoClient_LayoutHelperWithWebKit::createWidgets(QOrvoClient_MainWindow* window)
@@ -18,5 +21,13 @@ void QOrvoClient_LayoutHelperWithWebKit::arrangeWidgets(QOrvoClient_MainWindow* 
 {
     auto* area = static_cast<QOrvoClient_GraphMdiArea*>(widget(kGraphMdiArea));
     window->setCentralWidget(area);
+    area->addPage(widget(kQuoteBoard), QStringLiteral("lastprice"), QStringLiteral("商品信息"));
+    if (QWidget* orderBook = widget(kOrderBook))
+        orderBook->setFixedWidth(250);
     area->addPage(widget(kWebView), QStringLiteral("webkit"), QStringLiteral("首页"));
+    // The quote board is the page shown first.
+    if (auto* boardPage = qobject_cast<QMdiSubWindow*>(widget(kQuoteBoard)->parentWidget())) {
+        area->mdiArea()->setActiveSubWindow(boardPage);
+        area->tabBar()->setCurrentIndex(0);
+    }
 }

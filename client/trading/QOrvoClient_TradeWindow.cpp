@@ -9,11 +9,8 @@
 #include "WindowBoxes.h"
 #include "ui_QOrvoClient_TradeWindow.h"
 
-#include <QGuiApplication>
 #include <QIntValidator>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 #include <cmath>
 
@@ -249,11 +246,7 @@ void QOrvoClient_TradeWindow::setLastOrderCode(QString code)
 
 void QOrvoClient_TradeWindow::moveToScreenCenter()
 {
-    QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    centerOnScreen(this);
 }
 
 void QOrvoClient_TradeWindow::slot_sellPriceChange(double price)

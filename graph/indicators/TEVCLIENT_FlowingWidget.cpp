@@ -1,22 +1,69 @@
 #include "TEVCLIENT_FlowingWidget.h"
 
+#include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_GraphWidget.h"
+#include "ui_TEVCLIENT_FlowingWidget.h"
 
-// The panel's form, painting and buttons come with the indicators; this is
-// the frame the chart and the indicators compile against.
+#include <QEvent>
+#include <QPainter>
+
+namespace {
+const int kCoalesceMs = 200;
+const int kBackgroundAlpha = 200;
+
+// The events a panel swallows on the intraday chart, where it neither
+// paints nor reacts.
+bool swallowedOnIntraday(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::Paint:
+    case QEvent::ContextMenu:
+    case QEvent::ToolTip:
+        return true;
+    default:
+        return false;
+    }
+}
+}
+
 TEVCLIENT_FlowingWidget::TEVCLIENT_FlowingWidget(TEVCLIENT_IndicantInterface* indicator,
                                                  TEVCLIENT_GraphWidget* chart)
-    : QWidget(chart), m_indicator(indicator), m_chart(chart)
+    : QWidget(chart), m_ui(new Ui::TEVCLIENT_FlowingWidget), m_indicator(indicator), m_chart(chart)
 {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &TEVCLIENT_FlowingWidget::slot_UpdateUi);
+    m_ui->setupUi(this);
     if (chart)
         connect(chart, &TEVCLIENT_GraphWidget::signal_UnderMouseItemChanged, this,
                 &TEVCLIENT_FlowingWidget::slot_UnderMouseItemChanged);
     setMouseTracking(true);
+    m_ui->label->setMouseTracking(true);
+    m_ui->but_size->setMouseTracking(true);
+    m_ui->but_close->setMouseTracking(true);
+    m_flags = 0;
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &TEVCLIENT_FlowingWidget::slot_UpdateUi);
+    m_ui->but_close->installEventFilter(this);
+    m_ui->but_size->installEventFilter(this);
+    m_ui->label->installEventFilter(this);
 }
 
-TEVCLIENT_FlowingWidget::~TEVCLIENT_FlowingWidget() = default;
+TEVCLIENT_FlowingWidget::~TEVCLIENT_FlowingWidget()
+{
+    delete m_ui;
+}
+
+QString TEVCLIENT_FlowingWidget::labelText() const
+{
+    return m_ui->label->text();
+}
+
+void TEVCLIENT_FlowingWidget::setLabelText(const QString& text)
+{
+    m_ui->label->setText(text);
+}
 
 void TEVCLIENT_FlowingWidget::underMouseItemChanged()
 {
@@ -26,18 +73,37 @@ void TEVCLIENT_FlowingWidget::updateText(tAtom*)
 {
 }
 
+bool TEVCLIENT_FlowingWidget::isIntraday() const
+{
+    return m_chart && m_chart->getTimeType() == ChartPeriod::S1;
+}
+
 bool TEVCLIENT_FlowingWidget::event(QEvent* event)
 {
+    if (isIntraday() && swallowedOnIntraday(event->type()))
+        return true;
     return QWidget::event(event);
 }
 
 bool TEVCLIENT_FlowingWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (isIntraday() && swallowedOnIntraday(event->type()))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
 void TEVCLIENT_FlowingWidget::paintEvent(QPaintEvent* event)
 {
+    if (g_colorTable) {
+        QPainter painter(this);
+        QColor fill = g_colorTable->getColor(TEVCLIENT_ColorTable::Background);
+        fill.setAlpha(kBackgroundAlpha);
+        painter.setBrush(QBrush(fill, Qt::SolidPattern));
+        painter.setPen(g_colorTable->getColor(TEVCLIENT_ColorTable::Foreground));
+        // Behind the label and the buttons, up to where the spacer begins.
+        const int spacer = m_ui->horizontalSpacer->geometry().width();
+        painter.drawRect(QRect(0, 0, width() - spacer - 1, height() - 1));
+    }
     QWidget::paintEvent(event);
 }
 
@@ -45,7 +111,7 @@ void TEVCLIENT_FlowingWidget::slot_UnderMouseItemChanged(QSharedPointer<tAtom> c
 {
     m_current = current;
     if (!m_timer.isActive())
-        m_timer.start(200);
+        m_timer.start(kCoalesceMs);
     underMouseItemChanged();
 }
 
@@ -66,4 +132,5 @@ void TEVCLIENT_FlowingWidget::on_but_size_clicked()
 {
     m_flags ^= kCompact;
     updateText(m_chart ? m_chart->hoveredAtom().data() : nullptr);
+    m_ui->but_size->setText(isCompact() ? QStringLiteral(">>") : QStringLiteral("<<"));
 }

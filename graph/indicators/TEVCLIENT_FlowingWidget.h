@@ -31,8 +31,12 @@ public:
     TEVCLIENT_IndicantInterface* indicator() const { return m_indicator; }
     TEVCLIENT_GraphWidget* chart() const { return m_chart; }
     bool isCompact() const { return (m_flags & kCompact) != 0; }
+    QString labelText() const;
 
 protected:
+    void setLabelText(const QString& text);
+    // The intraday chart: the panel neither paints nor reacts there.
+    bool isIntraday() const;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -1,13 +1,30 @@
 #include "TEVCLIENT_IndicantList.h"
 
 #include "TEVCLIENT_ColorTable.h"
+#include "TEVCLIENT_IDCASI.h"
+#include "TEVCLIENT_IDCBands.h"
+#include "TEVCLIENT_IDCMacdDma.h"
+#include "TEVCLIENT_IDCMovingAverages.h"
+#include "TEVCLIENT_IDCOscillators.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_IndicantInterface.h"
 
 TEVCLIENT_IndicantList::TEVCLIENT_IndicantList(TEVCLIENT_GraphWidget* chart)
     : m_chart(chart)
 {
-    // The indicators register here, in menu order.
+    // Registry order is also the order of the chart's indicator menu.
+    registerIndicant(new TEVCLIENT_IDCRsiContainer);
+    registerIndicant(new TEVCLIENT_IDCMAContainer);
+    registerIndicant(new TEVCLIENT_IDCBBI);
+    registerIndicant(new TEVCLIENT_IDCPBXContainer);
+    registerIndicant(new TEVCLIENT_IDCBOLLContainer);
+    registerIndicant(new TEVCLIENT_IDCDKXContainer);
+    registerIndicant(new TEVCLIENT_IDCMACDContainer);
+    registerIndicant(new TEVCLIENT_IDCDMAContainer);
+    registerIndicant(new TEVCLIENT_IDCASI);
+    registerIndicant(new TEVCLIENT_IDCCCI);
+    registerIndicant(new TEVCLIENT_IDCROCContainer);
+    registerIndicant(new TEVCLIENT_IDCMMVContainer);
 }
 
 TEVCLIENT_IndicantList::~TEVCLIENT_IndicantList()

@@ -115,6 +115,7 @@ QList<CentreBook::Commodity> CentreBook::defaultCommodities()
         c.margin = row.margin;
         c.feeMode = row.feeMode;
         c.fee = row.fee;
+        c.span = row.step * kStopSpanSteps;
         list << c;
     }
     return list;
@@ -239,7 +240,7 @@ Json::Value CentreBook::loginReply(int uid) const
         m["ucgldealcostsell"] = c.fee;
         m["mpdiff"] = 0.0;
         m["mpxchange"] = 1.0;
-        m["span"] = 0.0;
+        m["span"] = c.span;
         merlist.append(m);
     }
     para["merlist"] = merlist;
@@ -471,14 +472,18 @@ int CentreBook::setStopLoss(int uid, int isBuy, const QString& code, double loss
     User* u = user(uid);
     if (!u)
         return ChangeNoUser;
-    int changed = 0;
+    if (heldLots(*u, code, isBuy != 0) == 0)
+        return ChangeNoPosition;
+    // A stop-loss (0 removes it) keeps the span below a buy's price, above a sell's.
+    const Commodity* c = commodity(code);
+    const double last = m_prices.value(code, 0.0);
+    if (c && loss != 0.0 && last > 0.0 && (isBuy ? last - loss : loss - last) < c->span - 1e-9)
+        return ChangeOutOfRange;
     for (Position& p : u->positions) {
-        if (p.code == code && p.isBuy == (isBuy != 0)) {
+        if (p.code == code && p.isBuy == (isBuy != 0))
             p.loss = loss;
-            ++changed;
-        }
     }
-    return changed ? ChangeDone : ChangeNoPosition;
+    return ChangeDone;
 }
 
 int CentreBook::setLossAndProfit(int uid, int positionId, double loss, double profit)
@@ -503,7 +508,13 @@ int CentreBook::deliver(int uid, const QString& code, int isBuy, int lots)
         return ChangeNoUser;
     if (lots < 1 || heldLots(*u, code, isBuy != 0) < lots)
         return ChangeNoPosition;  // 3: not enough goods
-    // The goods change hands at the opening price: no profit or loss.
+    // The buyer pays the goods in full at the latest price, the seller is paid.
+    const Commodity* c = commodity(code);
+    const double value = c ? m_prices.value(code, 0.0) * lots * c->amount : 0.0;
+    if (isBuy != 0 && value > u->balance)
+        return DeliverNoFunds;
+    u->balance += isBuy != 0 ? -value : value;
+    // The goods change hands: no profit or loss on the position.
     takeLots(*u, code, isBuy != 0, lots, 0.0, false);
     return ChangeDone;
 }

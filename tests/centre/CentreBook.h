@@ -30,6 +30,7 @@ public:
         double margin = 10.0;
         int feeMode = 1000;
         double fee = 0.5;
+        double span = 0.0;       // smallest stop-loss distance from the latest price
     };
 
     struct Position
@@ -88,7 +89,15 @@ public:
         CancelGone = 13,
     };
     // Result codes of the position and delivery requests (0 is success).
-    enum ChangeResult { ChangeDone = 0, ChangeNoUser = 2, ChangeNoPosition = 3 };
+    enum ChangeResult {
+        ChangeDone = 0,
+        ChangeNoUser = 2,
+        ChangeNoPosition = 3,   // delivery: not enough goods
+        DeliverNoFunds = 4,
+        ChangeOutOfRange = 71,  // a stop-loss closer to the price than the span
+    };
+    // A commodity's stop-loss span, in price steps.
+    static constexpr int kStopSpanSteps = 10;
 
     CentreBook();
 

@@ -121,7 +121,9 @@ bool SimulatedCentre::start(const Ports& ports)
     const auto gateway = [this](int port, CentreHttp** server) {
         if (port < 0)
             return true;
-        *server = new CentreHttp(&SimulatedCentre::gatewayPage, this);
+        *server = new CentreHttp([this](const QUrl& url) {
+            return url.path() == QLatin1String(kPriceDetailPath) ? page(url) : gatewayPage(url);
+        }, this);
         return (*server)->start(quint16(port));
     };
     return gateway(ports.paymentGateway, &m_paymentGateway) && gateway(ports.bankOrderGateway, &m_bankOrderGateway);
@@ -145,6 +147,11 @@ quint16 SimulatedCentre::graphPort() const
 quint16 SimulatedCentre::webPort() const
 {
     return m_web ? m_web->port() : 0;
+}
+
+quint16 SimulatedCentre::paymentGatewayPort() const
+{
+    return m_paymentGateway ? m_paymentGateway->port() : 0;
 }
 
 quint16 SimulatedCentre::updatePort() const
@@ -250,16 +257,17 @@ void SimulatedCentre::onTradeRequest(int connection, const QString& bc, const QS
     const int uid = m_sessions.value(connection, 0);
     if (bc == QLatin1String("load_userinfo")) {
         reply(connection, "load_userinfo", m_book.userInfo(uid), uid);
-    } else if (bc == QLatin1String("add_order") && !m_forcedOrderResult.isEmpty()) {
+    } else if (m_forcedResults.contains(bc)) {
         bool number = false;
-        const int code = m_forcedOrderResult.toInt(&number);
-        m_forcedOrderResult.clear();
+        const int code = m_forcedResults.take(bc).toInt(&number);
+        const bool order = bc == QLatin1String("add_order") || bc == QLatin1String("del_order");
         if (number) {
             Json::Value para = result(uid, code, request.toText("clidoid"));
-            para["orderid"] = 0;
-            reply(connection, "add_order", para, uid);
+            if (order)
+                para["orderid"] = Json::UInt(request.toUInt("orderid"));
+            m_trade->sendTo(connection, TestTradeServer::reply(bc, para, uid));
         } else {
-            m_trade->sendTo(connection, TestTradeServer::reply(QStringLiteral("add_order"), QStringLiteral("x"), uid));
+            m_trade->sendTo(connection, TestTradeServer::reply(bc, QStringLiteral("x"), uid));
         }
     } else if (bc == QLatin1String("add_order")) {
         const int code = m_book.addOrder(uid, request.toText("mmcode"), request.toInt("Isbuy"), request.toInt("number"),
@@ -370,8 +378,14 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
     }
     if (path == QLatin1String("/centre/orderresult")) {
         reply.contentType = "text/plain; charset=utf-8";
-        m_forcedOrderResult = query.queryItemValue(QStringLiteral("code")).trimmed();
-        reply.body = m_forcedOrderResult.isEmpty() ? "cleared" : "next add_order answers " + m_forcedOrderResult.toUtf8();
+        const QString bc = query.hasQueryItem(QStringLiteral("bc")) ? query.queryItemValue(QStringLiteral("bc"))
+                                                                     : QStringLiteral("add_order");
+        const QString code = query.queryItemValue(QStringLiteral("code")).trimmed();
+        if (code.isEmpty())
+            m_forcedResults.remove(bc);
+        else
+            m_forcedResults.insert(bc, code);
+        reply.body = code.isEmpty() ? "cleared" : "next " + bc.toUtf8() + " answers " + code.toUtf8();
         return reply;
     }
     if (path == QLatin1String("/ajaxhandler/dataupdate.ashx")) {
@@ -413,6 +427,28 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
             reply.body = "{\"acbody\":\"\",\"acedittime\":\"\"}";
             return reply;
         }
+    }
+    if (path == QLatin1String(kPriceDetailPath)) {
+        // The price details of one commodity: its levels around the asked price.
+        const QString name = query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded);
+        const QString code = query.queryItemValue(QStringLiteral("mcode"), QUrl::FullyDecoded);
+        const CentreBook::Commodity* c = m_book.commodity(code);
+        QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>详细</title></head>"
+                                      "<body style=\"font-family:sans-serif\">");
+        if (!c || !m_book.pageCredentialMatches(name, query.queryItemValue(QStringLiteral("pwd"), QUrl::FullyDecoded))) {
+            html += QStringLiteral("<p>请先登录交易系统。</p>");
+        } else {
+            const double price = query.queryItemValue(QStringLiteral("price")).toDouble();
+            html += QStringLiteral("<h3>%1 (%2) 报价 %3</h3><table border=\"1\" cellpadding=\"4\">")
+                        .arg(c->name.toHtmlEscaped(), c->code.toHtmlEscaped(), money(price));
+            for (int level = 3; level >= -3; --level)
+                html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                            .arg(level > 0 ? QStringLiteral("卖%1").arg(level) : level < 0 ? QStringLiteral("买%1").arg(-level) : QStringLiteral("报价"),
+                                 money(price + level * c->step));
+            html += QStringLiteral("</table>");
+        }
+        reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
+        return reply;
     }
     reply.status = 404;
     reply.body = "not found";

@@ -39,6 +39,9 @@ public:
     static constexpr int kWebPort = 8091;
     // The bank gateways' ports, where the bank window opens its pages.
     static constexpr int kPaymentGatewayPort = 8088;
+    // The price-detail page, served on the gateways' ports (it shares 8088
+    // with the payment gateway).
+    static constexpr const char* kPriceDetailPath = "/winform/PriceDList.aspx";
     static constexpr int kBankOrderGatewayPort = 8098;
     // The update server's port, where the launcher finds the manifest.
     static constexpr int kUpdatePort = 8094;
@@ -57,6 +60,7 @@ public:
     quint16 pricePort() const;
     quint16 graphPort() const;
     quint16 webPort() const;
+    quint16 paymentGatewayPort() const;
     quint16 updatePort() const;
 
     // One step of the price walk every interval (0 stops the walk).
@@ -71,11 +75,12 @@ public:
     bool writeServerList() const;
 
     // The web pages and requests, by URL. Besides the client's pages, a
-    // control page for trying every answer of the order window:
+    // control page for trying every answer of the trading windows:
     // "/centre/orderresult?code=N" makes the next "add_order" answer result N
     // without touching the book ("code=x": an unreadable answer; "code="
-    // clears it). The password change and the simulated-account application
-    // change the account book.
+    // clears it); "&bc=del_order", "&bc=update_position" or "&bc=delivery"
+    // does the same for that request. The password change and the
+    // simulated-account application change the account book.
     CentreHttp::Reply page(const QUrl& url);
     // A bank gateway's page: whether its check values match its values.
     static CentreHttp::Reply gatewayPage(const QUrl& url);
@@ -111,5 +116,5 @@ private:
     QMap<QString, double> m_turnovers;  // day turnover per commodity
     QMap<QString, double> m_highs;
     QMap<QString, double> m_lows;
-    mutable QString m_forcedOrderResult;  // set through the control page
+    mutable QMap<QString, QString> m_forcedResults;  // command word -> next result, set through the control page
 };

@@ -1,6 +1,7 @@
 // The simulated centre on its own: the account book's answers, the server
 // list as the client reads it, and the web pages over HTTP.
 #include "CentreBook.h"
+#include "CentrePages.h"
 #include "CentreHttp.h"
 #include "DigestForms.h"
 #include "ServerConfigFile.h"
@@ -94,6 +95,38 @@ private slots:
         QCOMPARE(u->positions.first().lots, 1);
     }
 
+    // A stop-loss keeps the commodity's span (ten price steps) from the
+    // latest price, below a bought position's and above a sold one's; 0
+    // removes it. A delivery the balance cannot pay is refused.
+    void positionAnswers_data()
+    {
+        QTest::addColumn<int>("isBuy");
+        QTest::addColumn<double>("loss");
+        QTest::addColumn<int>("result");
+        // Silver at 460, step 0.5: the span is 5.
+        QTest::newRow("buy, span kept") << 1 << 455.0 << int(CentreBook::ChangeDone);
+        QTest::newRow("buy, too close") << 1 << 455.5 << int(CentreBook::ChangeOutOfRange);
+        QTest::newRow("buy, removed") << 1 << 0.0 << int(CentreBook::ChangeDone);
+        QTest::newRow("sell, span kept") << 0 << 465.0 << int(CentreBook::ChangeDone);
+        QTest::newRow("sell, too close") << 0 << 464.5 << int(CentreBook::ChangeOutOfRange);
+    }
+
+    void positionAnswers()
+    {
+        QFETCH(int, isBuy);
+        QFETCH(double, loss);
+        QFETCH(int, result);
+        CentreBook book;
+        QCOMPARE(book.commodity("kmAg100")->span, 5.0);
+        QCOMPARE(book.loginReply(1001)["merlist"][0]["span"].asDouble(), 5.0);
+        QCOMPARE(book.addOrder(1001, "kmAg100", isBuy, 1, isBuy ? 470.0 : 450.0, 0, -1), int(CentreBook::OrderDone));
+        QCOMPARE(book.setStopLoss(1001, isBuy, "kmAg100", loss), result);
+
+        QCOMPARE(book.addOrder(1003, "kmAg2000", 1, 1, 9300.0, 0, -1), int(CentreBook::OrderDone));
+        QCOMPARE(book.deliver(1003, "kmAg2000", 1, 1), int(CentreBook::DeliverNoFunds));
+        QCOMPARE(book.deliver(1003, "kmAg2000", 0, 1), int(CentreBook::ChangeNoPosition));
+    }
+
     void orderRefusals_data()
     {
         QTest::addColumn<int>("uid");
@@ -179,6 +212,8 @@ private slots:
                  QByteArray("{\"MList\":[]}"));
         QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code=23"))), QByteArray("next add_order answers 23"));
         QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code="))), QByteArray("cleared"));
+        QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code=8&bc=delivery"))),
+                 QByteArray("next delivery answers 8"));
     }
 
     void accountRequests_data()
@@ -216,6 +251,24 @@ private slots:
         QVERIFY(page(QString(good).replace(QStringLiteral("lgId=demo"), QStringLiteral("lgId=other")))
                     .contains(QStringLiteral("校验失败")));
         QCOMPARE(SimulatedCentre::gatewayPage(QUrl(QStringLiteral("http://h/other.aspx"))).status, 404);
+    }
+
+    void priceDetailPage()
+    {
+        SimulatedCentre centre;
+        SimulatedCentre::Ports ports;
+        ports.paymentGateway = 0;
+        QVERIFY(centre.start(ports));
+        const QString pwd = md5HexDashed(QStringLiteral("demo") + md5HexDashed(QStringLiteral("123456")));
+        QUrl address = CentrePages::priceDetailPage(QStringLiteral("demo"), pwd, QStringLiteral("51000.00"),
+                                                    QStringLiteral("Cu1T"));
+        address.setPort(centre.paymentGatewayPort());
+        const QString page = QString::fromUtf8(fetch(address));
+        QVERIFY2(page.contains(QStringLiteral("铜1吨")) && page.contains(QStringLiteral("51010.00")), qPrintable(page));
+        address = CentrePages::priceDetailPage(QStringLiteral("demo"), QStringLiteral("x"), QStringLiteral("1.00"),
+                                               QStringLiteral("Cu1T"));
+        address.setPort(centre.paymentGatewayPort());
+        QVERIFY(QString::fromUtf8(fetch(address)).contains(QStringLiteral("请先登录")));
     }
 
     void requestHeads_data()

@@ -4,6 +4,7 @@
 #include "QOrvoClient_MainWindow.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTranslator>
@@ -112,6 +113,26 @@ private slots:
         moved.resize(size);
         ::centerOverWidget(&ref, &moved);
         QCOMPARE(moved.pos(), expected);
+    }
+
+    // Halves of the free room on the widget's screen, truncated, the
+    // screen's origin not added.
+    void centerOnScreen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("small") << QSize(308, 121);
+        QTest::newRow("odd") << QSize(285, 167);
+        QTest::newRow("larger than the screen") << QSize(5001, 3001);
+    }
+
+    void centerOnScreen()
+    {
+        QFETCH(QSize, size);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QWidget moved;
+        moved.resize(size);
+        ::centerOnScreen(&moved);
+        QCOMPARE(moved.pos(), QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2));
     }
 
 private:

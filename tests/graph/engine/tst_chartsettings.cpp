@@ -283,10 +283,6 @@ private slots:
     void writtenFileIsAHandBuiltStream()
     {
         TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::D1);
-        auto* ma = new FakeIndicant(kMa, TEVCLIENT_IndicantInterface::Container);
-        ma->addChild(new FakeIndicant(QStringLiteral("MA1"), TEVCLIENT_IndicantInterface::Visible));
-        chart->indicantList()->registerIndicant(ma);
-        chart->indicantList()->registerIndicant(new FakeIndicant(kRsi, TEVCLIENT_IndicantInterface::SubChart));
         chart->setIndicantVisible(kMa, true);
         chart->setParam(S::Ma2, 300);
         chart->showGrid(true);
@@ -296,7 +292,13 @@ private slots:
         QCOMPARE(block.size(), 52);
         QCOMPARE(quint8(block[18]), quint8(300 & 0xFF));
         QCOMPARE(quint8(block[19]), quint8(300 >> 8));
-        const QMap<QString, int> map{{kMa, 1}, {QStringLiteral("MA1"), 1}, {kRsi, 0}};
+        // Every indicator and series of the chart by name, shown or not.
+        QMap<QString, int> map;
+        for (const TEVCLIENT_IndicantInterface* item : chart->indicantList()->items())
+            map.insert(item->name(), item->isVisible() ? 1 : 0);
+        QCOMPARE(map.value(kMa), 1);
+        QCOMPARE(map.value(QStringLiteral("MA1")), 1);
+        QCOMPARE(map.value(kRsi, -1), 0);
         QCOMPARE(readFile(settingsPath(QStringLiteral("AG"))), settingsFile(20, block, map));
     }
 
@@ -305,20 +307,22 @@ private slots:
     void indicatorSettings()
     {
         TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::M1);
-        auto* plain = new FakeIndicant(kMa, 0);
-        auto* first = new FakeIndicant(kMa, TEVCLIENT_IndicantInterface::HasSettings);
-        auto* second = new FakeIndicant(kMa, TEVCLIENT_IndicantInterface::HasSettings);
+        // A name of its own: the chart's real indicators have dialogs too.
+        const QString name = QStringLiteral("FAKE 指标");
+        auto* plain = new FakeIndicant(name, 0);
+        auto* first = new FakeIndicant(name, TEVCLIENT_IndicantInterface::HasSettings);
+        auto* second = new FakeIndicant(name, TEVCLIENT_IndicantInterface::HasSettings);
         for (auto* item : {plain, first, second})
             chart->indicantList()->registerIndicant(item);
         first->accept = false;
-        chart->startIndicantSetting(kMa);
+        chart->startIndicantSetting(name);
         QCOMPARE((QList<int>{plain->dialogs, first->dialogs, second->dialogs}), (QList<int>{0, 1, 0}));
         QVERIFY(!QFile::exists(settingsPath(QStringLiteral("AG"))));
 
         QFile::remove(TEVCLIENT_ColorTable::filePath());
         QTRY_VERIFY(!chart->repaintPending());
         first->accept = true;
-        chart->startIndicantSetting(kMa);
+        chart->startIndicantSetting(name);
         QCOMPARE(first->dialogs, 2);
         QVERIFY(QFile::exists(settingsPath(QStringLiteral("AG"))));
         QVERIFY(QFile::exists(TEVCLIENT_ColorTable::filePath()));
@@ -331,10 +335,16 @@ private slots:
     {
         TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::M1);
         const QString macdName = QStringLiteral("MACD 指数平滑异同平均线 (副图)");
-        auto* rsi = new FakeIndicant(kRsi, TEVCLIENT_IndicantInterface::SubChart);
-        auto* macd = new FakeIndicant(macdName, TEVCLIENT_IndicantInterface::SubChart);
-        chart->indicantList()->registerIndicant(rsi);
-        chart->indicantList()->registerIndicant(macd);
+        // The chart's own RSI and MACD.
+        TEVCLIENT_IndicantInterface* rsi = nullptr;
+        TEVCLIENT_IndicantInterface* macd = nullptr;
+        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
+            if (item->name() == kRsi)
+                rsi = item;
+            else if (item->name() == macdName)
+                macd = item;
+        }
+        QVERIFY(rsi && macd);
         TEVCLIENT_SpliterHelper* splitter = chart->splitter();
         chart->setIndicantVisible(kRsi, true);
         QVERIFY(splitter->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
@@ -354,7 +364,8 @@ private slots:
         QVERIFY(macd->isVisible());
         QStringList names;
         chart->getIndicantNames(names);
-        QCOMPARE(names, (QStringList{kRsi, macdName}));
+        QCOMPARE(names.indexOf(kRsi), 0);
+        QVERIFY(names.contains(macdName));
         QVERIFY(chart->getIndicantVisible(macdName));
         QVERIFY(!chart->getIndicantVisible(QStringLiteral("x")));
         chart->setIndicantVisible(QStringLiteral("x"), true);

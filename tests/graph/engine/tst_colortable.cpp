@@ -267,12 +267,14 @@ private slots:
                 labels << label->text();
             const auto fields = dialog->findChildren<TEVCLIENT_ColorComboBox*>();
             fields.at(2)->setColor(Qt::red);
-            fields.at(9)->setColor(Qt::green);
+            // The chart's indicators registered their series names too.
+            fields.at(labels.indexOf(QStringLiteral("RSI/6")))->setColor(Qt::green);
             child<QPushButton>(dialog, "ok")->click();
         });
         g_colorTable->showDialog();
-        QCOMPARE(labels, (QStringList{"背景色", "前景色", "文字色", "网格", "阳柱", "阴柱", "曲线", "当前价线", "MA1",
-                                      "RSI/6"}));
+        QCOMPARE(labels.mid(0, 8), (QStringList{"背景色", "前景色", "文字色", "网格", "阳柱", "阴柱", "曲线", "当前价线"}));
+        QVERIFY(labels.contains(QStringLiteral("MA1")));
+        QVERIFY(labels.contains(QStringLiteral("RSI/6")));
         QCOMPARE(g_colorTable->getColor(TEVCLIENT_ColorTable::Text), QColor(Qt::red));
         QCOMPARE(g_colorTable->getNamedColor(QStringLiteral("RSI/6"), false), QColor(Qt::green));
         QCOMPARE(readFile(TEVCLIENT_ColorTable::filePath()),

@@ -1,0 +1,614 @@
+#include "QOrvoClient_MerpLastPriceDockWidget.h"
+
+#include "AccountMath.h"
+#include "OrvoBrowse.h"
+#include "CentrePages.h"
+#include "ClientGlobals.h"
+#include "DigestForms.h"
+#include "OrderLimits.h"
+#include "PriceDecimals.h"
+#include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_TradeWindow.h"
+#include "TableRows.h"
+#include "ui_QOrvoClient_MerpLastPriceDockWidget.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+
+#include <cmath>
+
+QMap<QString, int> QOrvoClient_MerpLastPriceDockWidget::s_merpRowMap;
+
+namespace {
+
+using Dock = QOrvoClient_MerpLastPriceDockWidget;
+
+const char* const kRaiseIcon = ":/new/prefix1/raise.png";
+const char* const kDropIcon = ":/new/prefix1/drop.png";
+constexpr int kRowHeight = 26;
+
+const char* const kTitles[] = {"商品信息", "商品报价信息", "销售报价", "采购报价"};
+
+const char* const kHeaders[Dock::ColumnCount] = {
+    "商品编码", "商品名称", "最新价格", "人民币/千克报价", "卖价", "买价", "最高",
+    "最低", "涨跌幅", "时间", "成交总量", "成交总金额", "买1量", "卖1量",
+    "买盘总量", "卖盘总量", "平均价格", "昨日收盘价", "今日开盘价", "挂牌", "查看图形"};
+
+// Board columns shown after construction, with their widths (0: left as is),
+// in the order they are set.
+struct ColumnStart
+{
+    int column;
+    int width;
+};
+const ColumnStart kShownColumns[] = {
+    {Dock::ColName, 220}, {Dock::ColLast, 120}, {Dock::ColHigh, 120},    {Dock::ColLow, 120},
+    {Dock::ColTime, 80},  {Dock::ColListing, 100}, {Dock::ColChart, 100}, {Dock::ColChange, 120},
+    {Dock::ColPreClose, 0}, {Dock::ColOpen, 0}};
+
+// Rows of the order-book table from the top, as level indexes (0-2 ask
+// levels 1-3, 3-5 bid levels 1-3), by type; -1 ends a list.
+const int kLevelRows[4][7] = {
+    {-1, -1, -1, -1, -1, -1, -1},
+    {2, 1, 0, 3, 4, 5, -1},
+    {2, 1, 0, -1, -1, -1, -1},
+    {5, 4, 3, -1, -1, -1, -1}};
+
+const QColor kWhite(Qt::white);
+const QColor kRise(Qt::red);
+const QColor kFall(Qt::green);
+
+const QString kBoardButtonStyle = QStringLiteral("background-color : #e00000;");
+const QString kDetailButtonStyle = QStringLiteral("background-color:gray;");
+
+struct Level
+{
+    float price;
+    qint32 quantity;
+};
+
+Level levelOf(const tPriceData& q, int index)
+{
+    switch (index) {
+    case 0: return {q.askPrice1, q.askVolume1};
+    case 1: return {q.askPrice2, q.askVolume2};
+    case 2: return {q.askPrice3, q.askVolume3};
+    case 3: return {q.bidPrice1, q.bidVolume1};
+    case 4: return {q.bidPrice2, q.bidVolume2};
+    default: return {q.bidPrice3, q.bidVolume3};
+    }
+}
+
+// "hh:mm:ss" of the quote's local time, written digit by digit from its
+// cached local seconds (no date-time is built per quote).
+QString timeText(const LocalInstant& time)
+{
+    if (!time.isValid())
+        return QString();
+    constexpr qint64 kDaySecs = 24 * 60 * 60;
+    const int secsOfDay = int(((time.localSecs() % kDaySecs) + kDaySecs) % kDaySecs);
+    const int parts[3] = {secsOfDay / 3600, secsOfDay / 60 % 60, secsOfDay % 60};
+    QChar text[8];
+    for (int i = 0; i < 3; ++i) {
+        text[i * 3] = QLatin1Char(char('0' + parts[i] / 10));
+        text[i * 3 + 1] = QLatin1Char(char('0' + parts[i] % 10));
+        if (i < 2)
+            text[i * 3 + 2] = QLatin1Char(':');
+    }
+    return QString(text, 8);
+}
+
+// A quotient shown as "--" when the divisor is 0 or the result is not a finite number.
+bool usable(double divisor, double result)
+{
+    return divisor != 0.0 && std::isfinite(result);
+}
+
+QString moneyText(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+// A price in fixed notation with the commodity's decimals.
+QString priceText(double price, int decimals)
+{
+    return QString::number(price, 'f', decimals);
+}
+
+void setItemText(QTableWidget* table, int row, int column, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (QTableWidgetItem* item = table->item(row, column))
+        item->setText(text);
+}
+
+void ensureResizeToContents(QTableWidget* table, int column)
+{
+    QHeaderView* header = table->horizontalHeader();
+    if (header->sectionResizeMode(column) != QHeaderView::ResizeToContents)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+// Fits the column to its contents once. Unlike the mode ResizeToContents,
+// which measures every row of the column again on each change of one of its
+// cells, this measures only when called: the board's name column changes its
+// size only when a row comes.
+void fitColumnToContents(QTableWidget* table, int column)
+{
+    QHeaderView* header = table->horizontalHeader();
+    if (header->sectionResizeMode(column) != QHeaderView::Fixed)
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+    table->resizeColumnToContents(column);
+}
+
+}
+
+QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int type, QWidget* parent)
+    : QDockWidget(parent)
+    , m_ui(new Ui::QOrvoClient_MerpLastPriceDockWidget)
+    , m_type(type)
+    , m_raiseIcon(QString::fromLatin1(kRaiseIcon))
+    , m_dropIcon(QString::fromLatin1(kDropIcon))
+{
+    m_ui->setupUi(this);
+    initTableHeaders();
+    if (g_mainWindow)
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_Relogin, this, &Dock::slot_clearTableWidget);
+
+    if (m_type == QuoteBoard) {
+        QTableWidget* board = m_ui->m_marketInfoTableWidget;
+        board->verticalHeader()->hide();
+        board->setSelectionBehavior(QAbstractItemView::SelectRows);
+        board->setSelectionMode(QAbstractItemView::SingleSelection);
+        board->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_columnVisible.resize(board->columnCount());
+        board->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        for (int column = 0; column < board->columnCount(); ++column) {
+            board->hideColumn(column);
+            m_columnVisible[column] = 0;
+        }
+        for (const ColumnStart& start : kShownColumns) {
+            if (start.width > 0)
+                board->setColumnWidth(start.column, start.width);
+        }
+        for (const ColumnStart& start : kShownColumns) {
+            board->showColumn(start.column);
+            m_columnVisible[start.column] = 1;
+        }
+        connect(board, &QTableWidget::itemPressed, this, &Dock::slot_rightMenuTableWidget);
+        connect(board, &QTableWidget::cellDoubleClicked, this, &Dock::slot_showTradeWindow);
+        if (g_mainWindow)
+            connect(board, &QTableWidget::currentItemChanged, g_mainWindow,
+                    &QOrvoClient_MainWindow::slot_merpSelectChange);
+        loadMerpCodes();
+    } else {
+        QTableWidget* book = m_ui->m_statOrderTableWidget;
+        book->verticalHeader()->hide();
+        book->setSelectionBehavior(QAbstractItemView::SelectRows);
+        book->setSelectionMode(QAbstractItemView::NoSelection);
+        book->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        book->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        book->setFocusPolicy(Qt::NoFocus);
+        book->resizeColumnsToContents();
+        book->resizeRowsToContents();
+    }
+
+    if (g_mainWindow)
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, this, &Dock::slot_UpdataMerpPrice);
+    setupTitleBar();
+}
+
+QOrvoClient_MerpLastPriceDockWidget::~QOrvoClient_MerpLastPriceDockWidget()
+{
+    delete m_ui;
+}
+
+QTableWidget* QOrvoClient_MerpLastPriceDockWidget::boardTable() const
+{
+    return m_ui->m_marketInfoTableWidget;
+}
+
+QTableWidget* QOrvoClient_MerpLastPriceDockWidget::orderBookTable() const
+{
+    return m_ui->m_statOrderTableWidget;
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::initTableHeaders()
+{
+    QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    for (int column = 0; column < ColumnCount; ++column)
+        board->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(kHeaders[column])));
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::setupTitleBar()
+{
+    if (m_type == QuoteBoard) {
+        // The board is a page of the chart area: no title bar, and it can be
+        // neither moved, floated nor closed.
+        m_ui->m_statOrderTableWidget->hide();
+        setFeatures(QDockWidget::NoDockWidgetFeatures);
+        auto* emptyTitle = new QWidget(this);
+        setTitleBarWidget(emptyTitle);
+        emptyTitle->hide();
+    } else {
+        m_ui->m_marketInfoTableWidget->hide();
+    }
+    if (m_type >= 0 && m_type < 4)
+        setWindowTitle(QString::fromUtf8(kTitles[m_type]));
+    if (m_type == OrderBook)
+        m_ui->m_statOrderTableWidget->setColumnCount(m_ui->m_statOrderTableWidget->columnCount() - 1);
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::loadMerpCodes()
+{
+    // The commodity list whose limits order entry reads gives the board its order.
+    QSettings list(QString::fromLatin1(OrderLimits::kCommodityList), QSettings::IniFormat);
+    const int sum = list.value(QStringLiteral("MerpCode/sum")).toInt();
+    if (sum == 0) {
+        QMessageBox::about(g_mainWindow, QStringLiteral("系统错误"), QStringLiteral("系统配置文件错误，请重新安装系统！"));
+        // Queued: the board is built inside the main window's constructor,
+        // before the event loop runs, and a quit asked for then is dropped
+        // when the loop starts.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    for (int i = 0; i < sum; ++i)
+        s_merpRowMap.insert(list.value(QStringLiteral("MerpCode/MerpCode%1").arg(i)).toString(), i);
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::slot_UpdataMerpPrice()
+{
+    if (!g_mainWindow || g_mainWindow->m_userId == 0)
+        return;
+    if (m_type == QuoteBoard)
+        updateQuoteTable();
+    else
+        updateOrderBookTable();
+}
+
+bool QOrvoClient_MerpLastPriceDockWidget::findMerpRow(const QString& code, int* row) const
+{
+    const auto known = m_rowOf.constFind(code);
+    if (known != m_rowOf.constEnd()) {
+        *row = known.value();
+        return true;
+    }
+    // A listed code goes before the first row whose code is unlisted or
+    // later in the list; an unlisted code goes to the end.
+    int candidate = m_rows.size();
+    const auto listed = s_merpRowMap.constFind(code);
+    if (listed != s_merpRowMap.constEnd()) {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            const auto rowListed = s_merpRowMap.constFind(m_rows.at(i).code);
+            if (rowListed == s_merpRowMap.constEnd() || rowListed.value() >= listed.value()) {
+                candidate = i;
+                break;
+            }
+        }
+    }
+    *row = candidate;
+    return false;
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::updateQuoteTable()
+{
+    QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    bool rowsAdded = false;
+    for (auto it = g_priceMap.constBegin(); it != g_priceMap.constEnd(); ++it) {
+        const QSharedPointer<tPriceData>& quote = it.value();
+        if (!quote || !g_merpMap.contains(it.key()))
+            continue;
+        int row = 0;
+        const bool existed = findMerpRow(it.key(), &row);
+        // A row that already shows this very quote would get the same texts
+        // and keep its colour.
+        if (existed && m_rows.at(row).shown == quote)
+            continue;
+        if (!existed) {
+            insertBoardRow(row, it.key());
+            rowsAdded = true;
+        }
+        writeBoardRow(row, *quote, existed);
+        m_rows[row].shown = quote;
+    }
+    // The name column fits its contents: names and icons change their
+    // width only when rows come.
+    if (rowsAdded)
+        fitColumnToContents(board, ColName);
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString& code)
+{
+    QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    board->insertRow(row);
+    board->setRowHeight(row, kRowHeight);
+    for (int column = 0; column <= ColOpen; ++column) {
+        auto* item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        item->setForeground(kWhite);
+        if (column == ColCode) {
+            item->setText(code);
+        } else if (column == ColName) {
+            item->setIcon(m_raiseIcon);
+            item->setText(getMerpName(code));
+        }
+        board->setItem(row, column, item);
+    }
+    const struct
+    {
+        int column;
+        const char* text;
+        void (Dock::*slot)();
+    } buttons[] = {{ColListing, "挂牌", &Dock::slot_listing}, {ColChart, "查看图形", &Dock::slot_showGraphWindow}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.text), this);
+        button->setStyleSheet(kBoardButtonStyle);
+        connect(button, &QPushButton::clicked, this, b.slot);
+        board->setCellWidget(row, b.column, button);
+    }
+
+    BoardRow state;
+    state.code = code;
+    state.decimals = PriceDecimals::forCode(code);
+    m_rows.insert(row, state);
+    m_rowOf.clear();
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_rowOf.insert(m_rows.at(i).code, i);
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row, const tPriceData& q, bool existed)
+{
+    QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    BoardRow& state = m_rows[row];
+    QTableWidgetItem* lastItem = board->item(row, ColLast);
+    const double last = double(q.lastPrice);
+
+    QColor colour;
+    if (existed) {
+        // The rise or fall compares the price the row holds as a number, not its text.
+        const double previous = lastItem ? lastItem->data(kPriceRole).toDouble() : last;
+        int direction = 0;
+        if (last > previous)
+            direction = 1;
+        else if (last < previous)
+            direction = -1;
+        if (direction == 0) {
+            QTableWidgetItem* nameItem = board->item(row, ColName);
+            colour = nameItem ? nameItem->foreground().color() : kWhite;
+        } else {
+            colour = direction > 0 ? kRise : kFall;
+            if (state.direction != direction) {
+                state.direction = direction;
+                if (QTableWidgetItem* nameItem = board->item(row, ColName))
+                    nameItem->setIcon(direction > 0 ? m_raiseIcon : m_dropIcon);
+            }
+        }
+        for (int column = 0; column <= ColOpen; ++column) {
+            if (QTableWidgetItem* item = board->item(row, column))
+                item->setForeground(colour);
+        }
+    }
+
+    const int decimals = state.decimals;
+    const double preClose = double(q.preClosePrice);
+    const double change = (last - preClose) * 100.0 / preClose;
+    const double average = double(q.turnover) / double(q.volume);
+
+    if (lastItem)
+        lastItem->setData(kPriceRole, last);
+    setItemText(board, row, ColLast, priceText(last, decimals));
+    setItemText(board, row, ColAsk, priceText(q.askPrice1, decimals));
+    setItemText(board, row, ColBid, priceText(q.bidPrice1, decimals));
+    setItemText(board, row, ColHigh, priceText(q.highPrice, decimals));
+    setItemText(board, row, ColLow, priceText(q.lowPrice, decimals));
+    setItemText(board, row, ColChange,
+                usable(preClose, change) ? QStringLiteral("%1%").arg(moneyText(change)) : QStringLiteral("--"));
+    setItemText(board, row, ColTime, timeText(q.time));
+    setItemText(board, row, ColVolume, QString::number(q.volume));
+    setItemText(board, row, ColTurnover, moneyText(q.turnover));
+    setItemText(board, row, ColBidVolume, QString::number(q.bidVolume1));
+    setItemText(board, row, ColAskVolume, QString::number(q.askVolume1));
+    setItemText(board, row, ColBidTotal, QStringLiteral("N/A"));
+    setItemText(board, row, ColAskTotal, QStringLiteral("N/A"));
+    setItemText(board, row, ColAverage,
+                usable(q.volume, average) ? priceText(average, decimals) : QStringLiteral("--"));
+    setItemText(board, row, ColPreClose, priceText(preClose, decimals));
+    setItemText(board, row, ColOpen, priceText(q.openPrice, decimals));
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
+{
+    if (m_type <= QuoteBoard || m_type > PurchaseQuotes)
+        return;
+    const QString code = currentCode();
+    const auto found = g_priceMap.constFind(code);
+    if (found == g_priceMap.constEnd() || !found.value())
+        return;
+    // The rows already show this very quote.
+    if (found.value() == m_bookShown)
+        return;
+    m_bookShown = found.value();
+    const tPriceData& q = *found.value();
+    const int decimals = PriceDecimals::forCode(code);
+    QTableWidget* book = m_ui->m_statOrderTableWidget;
+    for (int r = 0; r < 7; ++r) {
+        const int level = kLevelRows[m_type][r];
+        if (level < 0)
+            break;
+        const bool ask = level < 3;
+        if (r == book->rowCount()) {
+            book->insertRow(r);
+            book->setRowHeight(r, kRowHeight);
+            for (int column = 0; column < 3; ++column) {
+                auto* item = new QTableWidgetItem;
+                item->setForeground(ask ? kRise : kFall);
+                item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                book->setItem(r, column, item);
+            }
+            if (m_type != OrderBook) {
+                auto* detail = new QPushButton(QStringLiteral("详细"), this);
+                detail->setStyleSheet(kDetailButtonStyle);
+                book->setCellWidget(r, 3, detail);
+                connect(detail, &QPushButton::clicked, this, &Dock::slot_showdetail_btnClicked);
+            }
+        }
+        if (auto* detail = qobject_cast<QPushButton*>(book->cellWidget(r, 3)))
+            detail->setProperty("price", q.lastPrice);
+        const Level l = levelOf(q, level);
+        setItemText(book, r, 0, (ask ? QStringLiteral("卖") : QStringLiteral("买")) + QString::number(level % 3 + 1));
+        setItemText(book, r, 1, priceText(l.price, decimals));
+        setItemText(book, r, 2, QString::number(l.quantity));
+    }
+    ensureResizeToContents(book, 1);
+}
+
+QString QOrvoClient_MerpLastPriceDockWidget::currentCode()
+{
+    QString code;
+    emit signal_GetCurMpCode(&code);
+    return code;
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::slot_GetCurMpCode(QString* code)
+{
+    if (!code)
+        return;
+    QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    if (board->rowCount() == 0) {
+        code->clear();
+        return;
+    }
+    int row = board->currentRow();
+    if (row < 0)
+        row = 0;
+    if (QTableWidgetItem* item = board->item(row, ColCode))
+        *code = item->text();
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::slot_clearTableWidget()
+{
+    removeAllRows(m_ui->m_marketInfoTableWidget);
+    removeAllRows(m_ui->m_statOrderTableWidget);
+    m_rows.clear();
+    m_rowOf.clear();
+    m_bookShown.reset();
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::slot_showdetail_btnClicked()
+{
+    const QObject* button = sender();
+    const double price = button ? button->property("price").toDouble() : 0.0;
+    const QString priceText = QString::asprintf("%.2f", price);
+    const QString title = QStringLiteral("/详细");
+    const QString code = currentCode();
+    QString loginName;
+    QString password;
+    if (g_mainWindow) {
+        loginName = g_mainWindow->m_loginName;
+        password = g_mainWindow->m_password;
+    }
+    const QString credential = md5HexDashed(loginName + md5HexDashed(password));
+    const QUrl address = CentrePages::priceDetailPage(loginName, credential, priceText, code);
+    // The page credential stays out of the debug output.
+    qDebug() << "QOrvoClient_MerpLastPriceDockWidget::slot_showdetail_btnClicked"
+             << CentrePages::withoutCredential(address).toString(QUrl::FullyEncoded) << title;
+    OrvoBrowse::start(QLatin1Char('/') + address.toString(QUrl::FullyEncoded), title);
+}
+
+bool QOrvoClient_MerpLastPriceDockWidget::commandsBlocked()
+{
+    if (!g_mainWindow)
+        return false;
+    const int state = g_mainWindow->m_userInfo.state;
+    return state == 2 || state == 3;
+}
+
+// The context menu opens here; while the account state is 2 or 3 the board
+// refuses it, as it refuses order entry.
+void QOrvoClient_MerpLastPriceDockWidget::slot_rightMenuTableWidget()
+{
+    if (commandsBlocked())
+        return;
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::slot_showTradeWindow()
+{
+    if (commandsBlocked())
+        return;
+    const QString code = currentCode();
+    if (!code.isEmpty())
+        openOrderEntry(code, QString());
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::slot_listing()
+{
+    if (commandsBlocked())
+        return;
+    QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    const QObject* button = sender();
+    for (int row = 0; button && row < board->rowCount(); ++row) {
+        if (board->cellWidget(row, ColListing) != button)
+            continue;
+        // The current row stays as it is.
+        if (QTableWidgetItem* item = board->item(row, ColCode))
+            openOrderEntry(item->text(), QStringLiteral("下单"));
+        return;
+    }
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::openOrderEntry(const QString& code, const QString& title)
+{
+    // A new window each time; those already open stay open.
+    auto* window = new QOrvoClient_TradeWindow(g_mainWindow);
+    if (!title.isEmpty())
+        window->setWindowTitle(title);
+    window->setMerpCode(code);
+    window->setOrderType(0);
+    window->showCentered();
+    window->raise();
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::slot_sendShowGraphSignal()
+{
+    const QString code = currentCode();
+    if (!code.isEmpty())
+        emit signal_showGraphWindow(code);
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::slot_showHide()
+{
+    const auto* action = qobject_cast<QAction*>(sender());
+    if (!action || m_columnVisible.isEmpty())
+        return;
+    const bool shown = action->isChecked();
+    for (const QVariant& value : action->property("relateColums").toList()) {
+        const int column = value.toInt();
+        if (column < 0 || column >= m_columnVisible.size())
+            continue;
+        m_columnVisible[column] = shown ? 1 : 0;
+        m_ui->m_marketInfoTableWidget->setColumnHidden(column, !shown);
+    }
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::slot_showGraphWindow()
+{
+    QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    const QObject* button = sender();
+    for (int row = 0; row < board->rowCount(); ++row) {
+        if (button && board->cellWidget(row, ColChart) == button) {
+            QTableWidgetItem* item = board->item(row, ColCode);
+            if (!item)
+                return;
+            board->setCurrentItem(item);
+            emit signal_showGraphWindow(item->text());
+            return;
+        }
+    }
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "PriceRecords.h"
+
+#include <QDockWidget>
+#include <QHash>
+#include <QIcon>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QVector>
+
+class QTableWidget;
+namespace Ui {
+class QOrvoClient_MerpLastPriceDockWidget;
+}
+
+// The dock of live quotes. One class, four roles by type:
+// 0 the quote board (one row per commodity of the login, in the order of the
+//   commodity list ":/MERPCODE.ini", the others after them);
+// 1 the order book (three ask and three bid levels of the board's current
+//   commodity);
+// 2 and 3 the sales and purchase quotes (three ask or three bid levels, each
+//   with a button that opens the price-detail page).
+// Every instance learns the current commodity by asking the board through
+// signal_GetCurMpCode, which the layout connects to the board's slot.
+class QOrvoClient_MerpLastPriceDockWidget : public QDockWidget
+{
+    Q_OBJECT
+public:
+    enum Type { QuoteBoard = 0, OrderBook = 1, SalesQuotes = 2, PurchaseQuotes = 3 };
+
+    // Board columns.
+    enum Column {
+        ColCode = 0,
+        ColName = 1,
+        ColLast = 2,
+        ColPerKilo = 3,
+        ColAsk = 4,
+        ColBid = 5,
+        ColHigh = 6,
+        ColLow = 7,
+        ColChange = 8,
+        ColTime = 9,
+        ColVolume = 10,
+        ColTurnover = 11,
+        ColBidVolume = 12,
+        ColAskVolume = 13,
+        ColBidTotal = 14,
+        ColAskTotal = 15,
+        ColAverage = 16,
+        ColPreClose = 17,
+        ColOpen = 18,
+        ColListing = 19,
+        ColChart = 20,
+        ColumnCount = 21
+    };
+
+    // The item data role of the board's last-price cell that holds the price
+    // the row shows, as a number (double).
+    static constexpr int kPriceRole = Qt::UserRole;
+
+    QOrvoClient_MerpLastPriceDockWidget(int type, QWidget* parent);
+    ~QOrvoClient_MerpLastPriceDockWidget() override;
+
+    int type() const { return m_type; }
+    QTableWidget* boardTable() const;
+    QTableWidget* orderBookTable() const;
+    // Whether each board column is shown (1) or hidden (0); empty for types other than 0.
+    const QVector<int>& columnVisible() const { return m_columnVisible; }
+
+    // The position of each code in the commodity list.
+    static const QMap<QString, int>& merpRowMap() { return s_merpRowMap; }
+
+signals:
+    void signal_showGraphWindow(QString code);
+    void signal_GetCurMpCode(QString* code);
+
+public slots:
+    void slot_UpdataMerpPrice();
+    void slot_rightMenuTableWidget();
+    void slot_showTradeWindow();
+    void slot_sendShowGraphSignal();
+    void slot_showHide();
+    void slot_listing();
+    void slot_showGraphWindow();
+    void slot_showdetail_btnClicked();
+    void slot_clearTableWidget();
+    void slot_GetCurMpCode(QString* code);
+
+private:
+    // What the board keeps per row besides its cells.
+    struct BoardRow
+    {
+        QString code;
+        QSharedPointer<tPriceData> shown;  // the quote the row shows
+        int decimals = 0;                  // of the commodity's prices
+        int direction = 1;                 // of the icon: 1 rise, -1 fall
+    };
+
+    void loadMerpCodes();
+    void initTableHeaders();
+    void setupTitleBar();
+    void updateQuoteTable();
+    void updateOrderBookTable();
+    bool findMerpRow(const QString& code, int* row) const;
+    void insertBoardRow(int row, const QString& code);
+    void writeBoardRow(int row, const tPriceData& quote, bool existed);
+    // Whether the main window's account state refuses the board's commands.
+    static bool commandsBlocked();
+    QString currentCode();
+    // Opens order entry for the code as an opening order; an empty title
+    // leaves the window's own.
+    void openOrderEntry(const QString& code, const QString& title);
+
+    Ui::QOrvoClient_MerpLastPriceDockWidget* m_ui = nullptr;
+    QVector<int> m_columnVisible;
+    int m_type = 0;
+    QVector<BoardRow> m_rows;          // one per board row, in row order
+    QHash<QString, int> m_rowOf;       // code -> its board row
+    QSharedPointer<tPriceData> m_bookShown;  // the quote the order-book table shows
+    QIcon m_raiseIcon;
+    QIcon m_dropIcon;
+
+    static QMap<QString, int> s_merpRowMap;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+class QTableWidget;
+
+// Removes every row of the table (with the widgets in its cells). Shared by
+// every table that is emptied as a whole: the quote docks, the position
+// window and the supply and purchase lists.
+void removeAllRows(QTableWidget* table);

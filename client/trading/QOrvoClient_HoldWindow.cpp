@@ -1,0 +1,330 @@
+#include "QOrvoClient_HoldWindow.h"
+
+#include "WindowBoxes.h"
+#include "ClientGlobals.h"
+#include "PositionFigures.h"
+#include "PriceDecimals.h"
+#include "QOrvoClient_ChangePositionPrice.h"
+#include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_MerpDeliverWindow.h"
+#include "QOrvoClient_TradeWindow.h"
+#include "ui_QOrvoClient_HoldWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+// Account state of the login under which row actions end silently.
+constexpr int kStateNoTrading = 2;
+constexpr int kRowHeight = 20;
+const char kButtonStyle[] = "background-color: rgb(255, 255, 255);";
+const char kDeliveryTitle[] = "交收";
+const char* const kDeliveryQuestions[] = {
+    "你点击的选项涉及到实物交割，请确认是否要进行实物交收？",
+    "如果是销售挂牌（即卖单）,请确保货物已入交易中心指定仓库，否则将视违约处理。",
+    "点击交收后，将进行交收流程，点击交割当日内，如不能确认交割，将视为违约处理，将扣除全额货款的20%作为违约金。",
+    "是否还将继续交收？如有疑问，请咨询交易中心客服。",
+};
+constexpr int kDeliveryQuestionCount = int(sizeof(kDeliveryQuestions) / sizeof(kDeliveryQuestions[0]));
+
+bool tradingBlocked()
+{
+    return g_mainWindow && g_mainWindow->m_userInfo.state == kStateNoTrading;
+}
+
+QString sideText(bool isBuy)
+{
+    return isBuy ? QStringLiteral("买") : QStringLiteral("卖");
+}
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+}
+
+QOrvoClient_HoldWindow::QOrvoClient_HoldWindow(QWidget* parent)
+    : QWidget(parent), ui(new Ui::QOrvoClient_HoldWindow)
+{
+    ui->setupUi(this);
+    m_boxes = new WindowBoxes(this);
+    m_closeAction = new QAction(tr("平仓"), this);
+    m_closeAction->setStatusTip(m_closeAction->text());
+    m_deliverAction = new QAction(tr("商品交割"), this);
+    m_deliverAction->setStatusTip(m_deliverAction->text());
+
+    QTableWidget* table = ui->m_positionTableWidget;
+    table->verticalHeader()->hide();
+    // Rows are 20 pixels high, below the font's own minimum.
+    table->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+    for (int column : {ColContract, ColAveragePrice, ColTime, ColCloseT5, ColId, ColCode})
+        table->hideColumn(column);
+    table->setSortingEnabled(false);
+
+    if (g_mainWindow)
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_positionListChange, this,
+                &QOrvoClient_HoldWindow::slot_showPositionsList);
+    connect(table, &QTableWidget::cellDoubleClicked, this, &QOrvoClient_HoldWindow::slot_showTradeWindow);
+    if (g_mainWindow) {
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_updatePositionList, this,
+                &QOrvoClient_HoldWindow::slot_showPositionsList);
+        connect(ui->pushButton_2, &QPushButton::clicked, g_mainWindow, &QOrvoClient_MainWindow::slot_loadUserInfo);
+    }
+    connect(m_closeAction, &QAction::triggered, this, &QOrvoClient_HoldWindow::slot_showTradeWindow);
+    connect(m_deliverAction, &QAction::triggered, this, &QOrvoClient_HoldWindow::slot_shwoDeliverWindow);
+}
+
+QOrvoClient_HoldWindow::~QOrvoClient_HoldWindow()
+{
+    delete ui;
+}
+
+QVariant QOrvoClient_HoldWindow::value(int row, int column) const
+{
+    const QTableWidgetItem* item = ui->m_positionTableWidget->item(row, column);
+    return item ? item->data(kValueRole) : QVariant();
+}
+
+void QOrvoClient_HoldWindow::setCell(int row, int column, const QString& text)
+{
+    QTableWidgetItem* item = ui->m_positionTableWidget->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        ui->m_positionTableWidget->setItem(row, column, item);
+    } else if (item->text() != text) {
+        item->setText(text);
+    }
+}
+
+void QOrvoClient_HoldWindow::slot_showPositionsList(QList<CPositionsDTO>& list)
+{
+    QTableWidget* table = ui->m_positionTableWidget;
+    const auto matches = [this](int row, const CPositionsDTO& position) {
+        return value(row, ColCode).toString() == position.mmcode && value(row, ColSide).toBool() == position.Isbuy;
+    };
+    // Rows without a position of their code and side go; the rest stay.
+    for (int row = 0; row < table->rowCount();) {
+        const bool listed = std::any_of(list.cbegin(), list.cend(),
+                                        [&](const CPositionsDTO& position) { return matches(row, position); });
+        if (listed)
+            ++row;
+        else
+            table->removeRow(row);
+    }
+    for (const CPositionsDTO& position : qAsConst(list)) {
+        int found = -1;
+        for (int row = 0; row < table->rowCount() && found < 0; ++row) {
+            if (matches(row, position))
+                found = row;
+        }
+        if (found >= 0)
+            updatePositionRows(position, found);
+        else
+            fillPositionRow(position, table->rowCount());
+    }
+}
+
+void QOrvoClient_HoldWindow::fillPositionRow(CPositionsDTO position, int row)
+{
+    // No row before the commodity is known and has a quote.
+    const auto merp = g_merpMap.constFind(position.mmcode);
+    if (merp == g_merpMap.constEnd())
+        return;
+    const QSharedPointer<tPriceData> quote = g_priceMap.value(position.mmcode);
+    if (!quote)
+        return;
+    const double last = double(quote->lastPrice);
+    const int amount = merp->mpamount;
+
+    QTableWidget* table = ui->m_positionTableWidget;
+    table->insertRow(row);
+    table->setRowHeight(row, kRowHeight);
+    setCell(row, ColId, QString::number(position.id));
+    table->item(row, ColId)->setData(kValueRole, position.id);
+    setCell(row, ColName, merp->mpname);
+    setCell(row, ColCode, position.mmcode);
+    table->item(row, ColCode)->setData(kValueRole, position.mmcode);
+    setCell(row, ColTime, position.time.mid(5));
+    setCell(row, ColMarketValue, money(PositionFigures::marketValue(last, position.number, amount)));
+    setCell(row, ColLast, PriceDecimals::text(position.mmcode, last));
+    setCell(row, ColSide, sideText(position.Isbuy));
+    table->item(row, ColSide)->setData(kValueRole, position.Isbuy);
+    setCell(row, ColPrice, PriceDecimals::text(position.mmcode, position.price));
+    setCell(row, ColLots, QString::number(position.number));
+    table->item(row, ColLots)->setData(kValueRole, position.number);
+    setCell(row, ColProfit,
+            money(PositionFigures::profit(position.Isbuy, position.price, last, position.number, amount)));
+    setCell(row, ColStopLoss, PriceDecimals::text(position.mmcode, position.loss));
+    table->item(row, ColStopLoss)->setData(kValueRole, position.loss);
+
+    const struct
+    {
+        int column;
+        const char* text;
+        void (QOrvoClient_HoldWindow::*slot)();
+    } buttons[] = {
+        {ColClose, "平仓", &QOrvoClient_HoldWindow::slot_pingchang},
+        {ColDeliver, "商品交割", &QOrvoClient_HoldWindow::slot_deliver},
+        {ColChangeStopLoss, "修改止损价", &QOrvoClient_HoldWindow::slot_showChangePositionPrice},
+        {ColContract, "查看买卖合同", nullptr},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.text), this);
+        button->setStyleSheet(QString::fromLatin1(kButtonStyle));
+        if (b.slot)
+            connect(button, &QPushButton::clicked, this, b.slot);
+        table->setCellWidget(row, b.column, button);
+    }
+}
+
+void QOrvoClient_HoldWindow::updatePositionRows(CPositionsDTO position, int row)
+{
+    const auto merp = g_merpMap.constFind(position.mmcode);
+    if (merp == g_merpMap.constEnd())
+        return;
+    const QSharedPointer<tPriceData> quote = g_priceMap.value(position.mmcode);
+    if (!quote)
+        return;
+    const double last = double(quote->lastPrice);
+    const int amount = merp->mpamount;
+    QTableWidget* table = ui->m_positionTableWidget;
+    setCell(row, ColMarketValue, money(PositionFigures::marketValueInCents(last, position.number, amount)));
+    setCell(row, ColLast, PriceDecimals::text(position.mmcode, last));
+    setCell(row, ColPrice, PriceDecimals::text(position.mmcode, position.price));
+    setCell(row, ColLots, QString::number(position.number));
+    table->item(row, ColLots)->setData(kValueRole, position.number);
+    setCell(row, ColProfit,
+            money(PositionFigures::profit(position.Isbuy, position.price, last, position.number, amount)));
+    setCell(row, ColStopLoss, PriceDecimals::text(position.mmcode, position.loss));
+    table->item(row, ColStopLoss)->setData(kValueRole, position.loss);
+}
+
+int QOrvoClient_HoldWindow::rowOfButton(int column, const QObject* button) const
+{
+    const QTableWidget* table = ui->m_positionTableWidget;
+    for (int row = 0; button && row < table->rowCount(); ++row) {
+        if (table->cellWidget(row, column) == button)
+            return row;
+    }
+    return -1;
+}
+
+void QOrvoClient_HoldWindow::slot_showTradeWindow()
+{
+    if (tradingBlocked())
+        return;
+    const int row = ui->m_positionTableWidget->currentRow();
+    if (row < 0)
+        return;
+    auto* window = new QOrvoClient_TradeWindow(g_mainWindow);
+    window->setWindowTitle(QStringLiteral("下单"));
+    window->m_closeBuyPosition = value(row, ColSide).toBool() ? 1 : 0;
+    window->setMerpCode(value(row, ColCode).toString());
+    window->setOrderType(1);
+    window->showCentered();
+    window->raise();
+}
+
+void QOrvoClient_HoldWindow::slot_pingchang()
+{
+    if (tradingBlocked())
+        return;
+    const int row = rowOfButton(ColClose, sender());
+    if (row < 0)
+        return;
+    auto* window = new QOrvoClient_TradeWindow(g_mainWindow);
+    window->m_closeBuyPosition = value(row, ColSide).toBool() ? 1 : 0;
+    window->setMerpCode(value(row, ColCode).toString());
+    window->setOrderType(1);
+    window->showMaxNumber(value(row, ColLots).toInt());
+    window->m_positionId = value(row, ColId).toInt();
+    window->showCentered();
+    window->raise();
+}
+
+void QOrvoClient_HoldWindow::slot_showChangePositionPrice()
+{
+    if (tradingBlocked())
+        return;
+    const int row = rowOfButton(ColChangeStopLoss, sender());
+    if (row < 0)
+        return;
+    QTableWidgetItem* name = ui->m_positionTableWidget->item(row, ColName);
+    auto* window = new QOrvoClient_ChangePositionPrice(value(row, ColCode).toString(), name ? name->text() : QString(),
+                                                       sideText(value(row, ColSide).toBool()),
+                                                       value(row, ColStopLoss).toDouble(), nullptr);
+    window->raise();
+    window->showCentered();
+}
+
+void QOrvoClient_HoldWindow::slot_deliver()
+{
+    askDeliveryQuestion(0, sender());
+}
+
+void QOrvoClient_HoldWindow::askDeliveryQuestion(int index, QObject* button)
+{
+    if (index < kDeliveryQuestionCount) {
+        // The questions come one after the other without nested event
+        // loops; the row is looked up again once all are answered.
+        QPointer<QObject> pressed(button);
+        m_boxes->show(QString::fromUtf8(kDeliveryTitle), QString::fromUtf8(kDeliveryQuestions[index]),
+                      QMessageBox::Yes | QMessageBox::No, [this, index, pressed](int answer) {
+                          if (answer == QMessageBox::Yes)
+                              askDeliveryQuestion(index + 1, pressed.data());
+                      });
+        return;
+    }
+    if (tradingBlocked())
+        return;
+    const int row = rowOfButton(ColDeliver, button);
+    if (row >= 0)
+        openDeliverWindow(row);
+}
+
+void QOrvoClient_HoldWindow::slot_shwoDeliverWindow()
+{
+    if (tradingBlocked())
+        return;
+    const int row = ui->m_positionTableWidget->currentRow();
+    if (row >= 0)
+        openDeliverWindow(row);
+}
+
+void QOrvoClient_HoldWindow::openDeliverWindow(int row)
+{
+    auto* window = new QOrvoClient_MerpDeliverWindow(value(row, ColCode).toString(),
+                                                     sideText(value(row, ColSide).toBool()),
+                                                     value(row, ColLots).toInt(), nullptr);
+    window->raise();
+    window->showCentered();
+}
+
+void QOrvoClient_HoldWindow::slot_rightMenuTableWidget()
+{
+    if (QApplication::mouseButtons() != Qt::RightButton)
+        return;
+    QMenu menu;
+    menu.addAction(m_closeAction);
+    menu.addAction(m_deliverAction);
+    menu.exec(QCursor::pos());
+}
+
+void QOrvoClient_HoldWindow::slot_clearTableWidget()
+{
+    ui->m_positionTableWidget->setRowCount(0);
+}

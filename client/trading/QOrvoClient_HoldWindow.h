@@ -1,0 +1,82 @@
+#pragma once
+
+#include "AccountRecords.h"
+
+#include <QList>
+#include <QWidget>
+
+class WindowBoxes;
+class QAction;
+namespace Ui {
+class QOrvoClient_HoldWindow;
+}
+
+// The account's open positions, one table row per commodity and side, with
+// the latest price, market value and floating profit following every quote,
+// as a plain widget (a page of the user information dock). Rows are kept in
+// place (matched by code and side) so their buttons and the selection
+// survive the updates. From a row the user opens a closing order, a
+// stop-loss change or a delivery application; the window itself never
+// talks to the server.
+class QOrvoClient_HoldWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QOrvoClient_HoldWindow(QWidget* parent = nullptr);
+    ~QOrvoClient_HoldWindow() override;
+
+    enum Column {
+        ColId = 0,
+        ColName = 1,
+        ColCode = 2,
+        ColTime = 3,
+        ColMarketValue = 4,
+        ColSide = 5,
+        ColAveragePrice = 6,
+        ColPrice = 7,
+        ColLast = 8,
+        ColLots = 9,
+        ColProfit = 10,
+        ColStopLoss = 11,
+        ColClose = 12,
+        ColCloseT5 = 13,
+        ColDeliver = 14,
+        ColChangeStopLoss = 15,
+        ColContract = 16,
+        ColumnCount = 17,
+    };
+    // What the actions read back lives as numbers in the item data of the
+    // row: the id (column 0), the code (2), the side as a bool (5), the lots
+    // (9) and the stop-loss price (11), never parsed from the shown text.
+    static constexpr int kValueRole = Qt::UserRole;
+
+public slots:
+    void slot_showPositionsList(QList<CPositionsDTO>& list);
+    // Empties the table (on a new login).
+    void slot_clearTableWidget();
+
+private slots:
+    void slot_showTradeWindow();
+    void slot_pingchang();
+    void slot_deliver();
+    void slot_shwoDeliverWindow();
+    void slot_rightMenuTableWidget();
+    void slot_showChangePositionPrice();
+
+private:
+    void fillPositionRow(CPositionsDTO position, int row);
+    void updatePositionRows(CPositionsDTO position, int row);
+    // The row whose cell widget in column is the button, or -1.
+    int rowOfButton(int column, const QObject* button) const;
+    QVariant value(int row, int column) const;
+    // Asks the delivery questions from index on; all answered Yes opens the
+    // delivery window for the row that still holds the button.
+    void askDeliveryQuestion(int index, QObject* button);
+    void openDeliverWindow(int row);
+    void setCell(int row, int column, const QString& text);
+
+    Ui::QOrvoClient_HoldWindow* ui = nullptr;
+    QAction* m_closeAction = nullptr;
+    QAction* m_deliverAction = nullptr;
+    WindowBoxes* m_boxes = nullptr;
+};

@@ -1,0 +1,270 @@
+#include "TEVCLIENT_IndicantSeries.h"
+
+#include "TEVCLIENT_ColorTable.h"
+#include "TEVCLIENT_DataAtom.h"
+#include "TEVCLIENT_GraphWidget.h"
+
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+#include <limits>
+
+// --- tSumRing ------------------------------------------------------------------------
+
+void tSumRing::reset(int length)
+{
+    count = 0;
+    sum = 0.0;
+    buffer.resize(length > 0 ? length : 0);
+}
+
+void tSumRing::push(double value)
+{
+    const int n = length();
+    if (n <= 0)
+        return;
+    const int slot = count % n;
+    sum += value;
+    if (count >= n)
+        sum -= buffer[slot];
+    buffer[slot] = value;
+    ++count;
+}
+
+// --- tIndicantInput ------------------------------------------------------------------
+
+tIndicantInput::tIndicantInput(const Atoms& warmUp, const Atoms& visible, const TEVCLIENT_ChartSettings& settings,
+                               const History* history)
+    : m_warmUp(warmUp), m_visible(visible), m_settings(settings), m_history(history), m_w(warmUp.size()),
+      m_v(visible.size())
+{
+}
+
+tIndicantInput tIndicantInput::fromChart(const TEVCLIENT_GraphWidget* chart)
+{
+    const TEVCLIENT_DataAtom* cache = chart->currentCache();
+    return tIndicantInput(chart->warmUpAtoms(), chart->visibleAtoms(), chart->settings(),
+                          cache ? &cache->atoms() : nullptr);
+}
+
+// --- TEVCLIENT_IDCDemo ---------------------------------------------------------------
+
+TEVCLIENT_IDCDemo::TEVCLIENT_IDCDemo()
+{
+    m_flags = Visible | OwnColor;
+}
+
+void TEVCLIENT_IDCDemo::prepare(int visibleCount)
+{
+    const int n = isShown() ? visibleCount : 0;
+    m_y.resize(n);
+    m_values.resize(n);
+    m_valid.fill(false, n);
+}
+
+tValueRange TEVCLIENT_IDCDemo::calculateOver(const tIndicantInput& input)
+{
+    tValueRange range;
+    prepare(input.visibleCount());
+    compute(input, range);
+    return range;
+}
+
+void TEVCLIENT_IDCDemo::compute(const tIndicantInput&, tValueRange&)
+{
+}
+
+void TEVCLIENT_IDCDemo::calculate(TEVCLIENT_GraphWidget* chart)
+{
+    if (!chart)
+        return;
+    const tIndicantInput input = tIndicantInput::fromChart(chart);
+    if (m_parent) {
+        prepare(input.visibleCount());
+        return;
+    }
+    tValueRange range = calculateOver(input);
+    if (isSubChart())
+        normalizeValueRange(range, chart);
+    calcYPositions(chart);
+}
+
+bool TEVCLIENT_IDCDemo::setValue(int index, double value, tValueRange* range)
+{
+    if (index < 0 || index >= m_values.size() || !std::isfinite(value))
+        return false;
+    m_values[index] = value;
+    m_valid.setBit(index);
+    if (range)
+        range->add(value);
+    return true;
+}
+
+qint16 TEVCLIENT_IDCDemo::toRow(double row)
+{
+    if (!std::isfinite(row))
+        return -1;
+    if (row >= std::numeric_limits<qint16>::max())
+        return std::numeric_limits<qint16>::max();
+    if (row <= std::numeric_limits<qint16>::min())
+        return std::numeric_limits<qint16>::min();
+    return static_cast<qint16>(row);
+}
+
+void TEVCLIENT_IDCDemo::calcYPositions(TEVCLIENT_GraphWidget* chart)
+{
+    const bool subChart = isSubChart();
+    const double top = chart ? chart->subChartTopValue() : 0.0;
+    const double unit = chart ? chart->subChartUnitsPerPixel() : 0.0;
+    for (int i = 0; i < m_values.size(); ++i) {
+        qint16 row = -1;
+        if (m_valid.testBit(i) && chart) {
+            if (subChart) {
+                row = toRow(std::floor((top - m_values[i]) / unit));
+            } else {
+                int y = -1;
+                if (chart->getYPosFromValue(m_values[i], y))
+                    row = toRow(y);
+            }
+        }
+        m_y[i] = row;
+    }
+}
+
+QString TEVCLIENT_IDCDemo::valueText(int index) const
+{
+    if (!isVisible() || !hasValue(index))
+        return QStringLiteral("none");
+    return QString::asprintf("%.2lf", m_values.at(index));
+}
+
+void TEVCLIENT_IDCDemo::draw(QPainter* painter, TEVCLIENT_GraphWidget* chart)
+{
+    if (!painter || !chart)
+        return;
+    const int x0 = chart->firstCandleX();
+    const int s = chart->getSpace();
+    for (int i = 1; i < m_y.size(); ++i) {
+        if (m_y[i - 1] >= 0 && m_y[i] >= 0)
+            painter->drawLine(x0 + (i - 1) * s, m_y[i - 1], x0 + i * s, m_y[i]);
+    }
+}
+
+int TEVCLIENT_IDCDemo::getYPosFromXPos(int x, TEVCLIENT_GraphWidget* chart, double* factor)
+{
+    if (!chart)
+        return -1;
+    const int x0 = chart->firstCandleX();
+    const int s = chart->getSpace();
+    if (s <= 0)
+        return -1;
+    const int d = (x - x0) / s;
+    if (d < 0 || d >= m_y.size() - 1)
+        return -1;
+    if (!m_valid.testBit(d) || !m_valid.testBit(d + 1))
+        return -1;
+    const int f = x - d * s - x0;
+    const int dy = m_y[d + 1] - m_y[d];
+    if (factor)
+        *factor = f == 0 ? 1.0 : f / std::sqrt(double(dy) * dy + double(f) * f);
+    return m_y[d] + (dy * f) / s;
+}
+
+// --- TEVCLIENT_IDCDemo2 --------------------------------------------------------------
+
+TEVCLIENT_IDCDemo2::TEVCLIENT_IDCDemo2()
+{
+    setFlag(OwnColor, false);
+    setFlag(NotHitTestable, true);
+}
+
+void TEVCLIENT_IDCDemo2::draw(QPainter* painter, TEVCLIENT_GraphWidget* chart)
+{
+    if (!painter || !chart || !g_colorTable)
+        return;
+    const int x0 = chart->firstCandleX();
+    const int s = chart->getSpace();
+    QPen pen(Qt::SolidLine);
+    pen.setWidth(chart->getLineWidth());
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::BevelJoin);
+    const QColor& falling = g_colorTable->getColor(TEVCLIENT_ColorTable::FallingBar);
+    const QColor& rising = g_colorTable->getColor(TEVCLIENT_ColorTable::RisingBar);
+    for (int i = 0; i < m_y.size(); ++i) {
+        if (m_y[i] < 0)
+            continue;
+        painter->save();
+        pen.setColor(m_y[i] >= m_zeroY ? falling : rising);
+        painter->setPen(pen);
+        const int x = x0 + i * s;
+        painter->drawLine(x, m_y[i], x, m_zeroY);
+        painter->restore();
+    }
+}
+
+// --- TEVCLIENT_IDCDemoContainer ------------------------------------------------------
+
+TEVCLIENT_IDCDemoContainer::TEVCLIENT_IDCDemoContainer()
+{
+    m_flags = Container | NotHitTestable;
+}
+
+QString TEVCLIENT_IDCDemoContainer::name() const
+{
+    return QStringLiteral("democontainer");
+}
+
+QColor TEVCLIENT_IDCDemoContainer::defaultColor() const
+{
+    return QColor();
+}
+
+tValueRange TEVCLIENT_IDCDemoContainer::calculateOver(const tIndicantInput& input)
+{
+    tValueRange range;
+    for (int i = 0; i < m_children.size(); ++i)
+        series(i)->prepare(input.visibleCount());
+    compute(input, range);
+    return range;
+}
+
+void TEVCLIENT_IDCDemoContainer::compute(const tIndicantInput&, tValueRange&)
+{
+}
+
+void TEVCLIENT_IDCDemoContainer::scaleFixed(TEVCLIENT_GraphWidget*)
+{
+}
+
+void TEVCLIENT_IDCDemoContainer::calculate(TEVCLIENT_GraphWidget* chart)
+{
+    if (!chart)
+        return;
+    tValueRange range = calculateOver(tIndicantInput::fromChart(chart));
+    if (isSubChart()) {
+        normalizeValueRange(range, chart);
+        scaleFixed(chart);
+    }
+    for (int i = 0; i < m_children.size(); ++i)
+        series(i)->calcYPositions(chart);
+}
+
+void TEVCLIENT_IDCDemoContainer::draw(QPainter* painter, TEVCLIENT_GraphWidget* chart)
+{
+    if (!painter)
+        return;
+    painter->save();
+    for (TEVCLIENT_IndicantInterface* child : qAsConst(m_children)) {
+        if (!child->isVisible())
+            continue;
+        if (g_colorTable)
+            painter->setPen(g_colorTable->getNamedColor(child->name(), false));
+        child->draw(painter, chart);
+    }
+    painter->restore();
+}
+
+int TEVCLIENT_IDCDemoContainer::getYPosFromXPos(int, TEVCLIENT_GraphWidget*, double*)
+{
+    return 0;
+}

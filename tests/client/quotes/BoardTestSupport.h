@@ -1,0 +1,82 @@
+#pragma once
+
+// Shared by the quote view tests: the board and the order book of a main
+// window, commodities and quotes, and the texts of a table column.
+#include "ClientGlobals.h"
+#include "QOrvoClient_LayoutHelper.h"
+#include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_MerpLastPriceDockWidget.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QTableWidget>
+
+using QuoteDock = QOrvoClient_MerpLastPriceDockWidget;
+
+inline QuoteDock* quoteBoard(QOrvoClient_MainWindow* window)
+{
+    return static_cast<QuoteDock*>(window->m_layout.widget(QOrvoClient_LayoutHelper::kQuoteBoard));
+}
+
+inline QuoteDock* orderBook(QOrvoClient_MainWindow* window)
+{
+    return static_cast<QuoteDock*>(window->m_layout.widget(QOrvoClient_LayoutHelper::kOrderBook));
+}
+
+inline tMerpInfo commodity(const QString& code, const QString& name, double step = 0.01)
+{
+    tMerpInfo m;
+    m.mpcode = code;
+    m.mpname = name;
+    m.mppicstep = step;
+    return m;
+}
+
+// A quote whose book lies around the last price: ask level n at last + n,
+// bid level n at last - n, quantities 10 n (ask) and 20 n (bid).
+inline QSharedPointer<tPriceData> quoteOf(const QString& code, float last, float preClose = 100.0f,
+                                          qint32 volume = 10, float turnover = 1005.0f)
+{
+    auto q = QSharedPointer<tPriceData>::create();
+    q->code = code;
+    q->lastPrice = last;
+    q->highPrice = last + 5;
+    q->lowPrice = last - 5;
+    q->openPrice = preClose + 1;
+    q->preClosePrice = preClose;
+    q->volume = volume;
+    q->turnover = turnover;
+    q->askPrice1 = last + 1;
+    q->askPrice2 = last + 2;
+    q->askPrice3 = last + 3;
+    q->askVolume1 = 10;
+    q->askVolume2 = 20;
+    q->askVolume3 = 30;
+    q->bidPrice1 = last - 1;
+    q->bidPrice2 = last - 2;
+    q->bidPrice3 = last - 3;
+    q->bidVolume1 = 20;
+    q->bidVolume2 = 40;
+    q->bidVolume3 = 60;
+    q->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 6, 3), QTime(9, 5, 7)));
+    return q;
+}
+
+inline QStringList columnTexts(const QTableWidget* table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, column);
+        texts << (item ? item->text() : QStringLiteral("<none>"));
+    }
+    return texts;
+}
+
+// Whether the item shows the icon of that resource.
+inline bool showsIcon(const QTableWidgetItem* item, const QString& resource)
+{
+    return item && item->icon().pixmap(16).toImage() == QIcon(resource).pixmap(16).toImage();
+}

@@ -1,0 +1,209 @@
+// The order book (type 1) and the sales and purchase quote docks (types 2
+// and 3): their levels, how they follow the board's current commodity, and
+// the price-detail page their buttons open.
+#include "BoardTestSupport.h"
+#include "OrvoBrowse.h"
+#include "ClientTestHome.h"
+#include "DigestForms.h"
+#include "LiveWidgets.h"
+#include "ModalAnswerer.h"
+#include "QOrvoClient_LoginWindow.h"
+
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString kSilver = QStringLiteral("kmAg100");
+const QString kCopper = QStringLiteral("Cu1T");
+
+QStringList s_debugLines;
+void captureDebug(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    s_debugLines << message;
+}
+
+QStringList headerTexts(const QTableWidget* table)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column)
+        texts << table->horizontalHeaderItem(column)->text();
+    return texts;
+}
+}
+
+class TestOrderBook : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.setUp());
+        m_answerer = new ModalAnswerer(this);
+        m_main = new QOrvoClient_MainWindow(nullptr);
+        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+        m_board = quoteBoard(m_main);
+        m_book = orderBook(m_main);
+        QVERIFY(m_board && m_book);
+    }
+
+    void cleanupTestCase()
+    {
+        OrvoBrowse::setObserverForTests({});
+        delete m_main;
+        m_home.tearDown();
+    }
+
+    void init()
+    {
+        emit m_main->signal_Relogin();
+        g_priceMap.clear();
+        g_merpMap.clear();
+        g_merpMap.insert(kSilver, commodity(kSilver, kSilver, 0.5));
+        g_merpMap.insert(kCopper, commodity(kCopper, kCopper, 1.0));
+        m_main->m_userId = 7;
+    }
+
+    void construction_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("headers");
+        QTest::newRow("order book") << 1 << "商品报价信息" << QStringList{"类型", "价格", "数量"};
+        QTest::newRow("sales") << 2 << "销售报价" << QStringList{"类型", "价格", "数量", "详细"};
+        QTest::newRow("purchases") << 3 << "采购报价" << QStringList{"类型", "价格", "数量", "详细"};
+    }
+
+    void construction()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, title);
+        QFETCH(QStringList, headers);
+        QuoteDock dock(type, nullptr);
+        QCOMPARE(dock.windowTitle(), title);
+        QCOMPARE(headerTexts(dock.orderBookTable()), headers);
+        QVERIFY(dock.boardTable()->isHidden());
+        QVERIFY(!dock.orderBookTable()->isHidden());
+        QVERIFY(dock.columnVisible().isEmpty());
+        QCOMPARE(dock.orderBookTable()->focusPolicy(), Qt::NoFocus);
+    }
+
+    void levels_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("prices");
+        QTest::addColumn<QStringList>("lots");
+        QTest::newRow("order book") << 1 << QStringList{"卖3", "卖2", "卖1", "买1", "买2", "买3"}
+                                    << QStringList{"463.5", "462.5", "461.5", "459.5", "458.5", "457.5"}
+                                    << QStringList{"30", "20", "10", "20", "40", "60"};
+        QTest::newRow("sales") << 2 << QStringList{"卖3", "卖2", "卖1"} << QStringList{"463.5", "462.5", "461.5"}
+                               << QStringList{"30", "20", "10"};
+        QTest::newRow("purchases") << 3 << QStringList{"买3", "买2", "买1"} << QStringList{"457.5", "458.5", "459.5"}
+                                   << QStringList{"60", "40", "20"};
+    }
+
+    void levels()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, prices);
+        QFETCH(QStringList, lots);
+        std::unique_ptr<QuoteDock> own;
+        QuoteDock* dock = m_book;
+        if (type != 1) {
+            own = std::make_unique<QuoteDock>(type, nullptr);
+            dock = own.get();
+            connect(dock, &QuoteDock::signal_GetCurMpCode, m_board, &QuoteDock::slot_GetCurMpCode);
+        }
+        m_main->applyQuote(quoteOf(kSilver, 460.5f));
+        QTableWidget* table = dock->orderBookTable();
+        QCOMPARE(columnTexts(table, 0), labels);
+        QCOMPARE(columnTexts(table, 1), prices);
+        QCOMPARE(columnTexts(table, 2), lots);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QColor expected = labels.at(row).startsWith(QStringLiteral("卖")) ? QColor(Qt::red) : QColor(Qt::green);
+            for (int column = 0; column < 3; ++column)
+                QCOMPARE(table->item(row, column)->foreground().color(), expected);
+            auto* detail = qobject_cast<QPushButton*>(table->cellWidget(row, 3));
+            QCOMPARE(detail != nullptr, type != 1);
+            // Every detail button carries the last price, whatever its level.
+            if (detail)
+                QCOMPARE(detail->property("price").toDouble(), 460.5);
+        }
+    }
+
+    void followsTheBoard()
+    {
+        QTableWidget* table = m_book->orderBookTable();
+        // No board row yet: the book stays as it is.
+        emit m_main->signal_UpdatePriceData();
+        QCOMPARE(table->rowCount(), 0);
+
+        m_main->applyQuote(quoteOf(kSilver, 460.5f));
+        m_main->applyQuote(quoteOf(kCopper, 51000.0f));
+        // Before any selection the book shows row 0.
+        QCOMPARE(m_board->boardTable()->currentRow(), -1);
+        QCOMPARE(table->item(2, 1)->text(), QStringLiteral("461.5"));
+        QTableWidgetItem* firstCell = table->item(0, 1);
+
+        // A new current row rewrites the same six rows.
+        m_board->boardTable()->setCurrentCell(1, 2);
+        QCOMPARE(table->rowCount(), 6);
+        QCOMPARE(table->item(0, 1), firstCell);
+        QCOMPARE(columnTexts(table, 1), (QStringList{"51003", "51002", "51001", "50999", "50998", "50997"}));
+
+        // Quotes of the other commodity leave it alone; its own are shown.
+        m_main->applyQuote(quoteOf(kSilver, 470.0f));
+        QCOMPARE(table->item(3, 1)->text(), QStringLiteral("50999"));
+        m_main->applyQuote(quoteOf(kCopper, 51010.0f));
+        QCOMPARE(table->item(3, 1)->text(), QStringLiteral("51009"));
+
+        emit m_main->signal_Relogin();
+        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(m_board->boardTable()->rowCount(), 0);
+    }
+
+    void detailPage()
+    {
+        m_main->m_loginName = QStringLiteral("张&三");
+        m_main->m_password = QStringLiteral("pw");
+        QuoteDock sales(QuoteDock::SalesQuotes, nullptr);
+        connect(&sales, &QuoteDock::signal_GetCurMpCode, m_board, &QuoteDock::slot_GetCurMpCode);
+        m_main->applyQuote(quoteOf(kCopper, 51000.25f));
+        QList<QPair<QString, QString>> opened;
+        OrvoBrowse::setObserverForTests([&](const OrvoBrowse::Page& page) { opened << qMakePair(page.address, page.title); });
+        s_debugLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureDebug);
+        QTest::mouseClick(qobject_cast<QPushButton*>(sales.orderBookTable()->cellWidget(1, 3)), Qt::LeftButton);
+        qInstallMessageHandler(previous);
+        OrvoBrowse::setObserverForTests({});
+
+        const QString credential = md5HexDashed(QStringLiteral("张&三") + md5HexDashed(QStringLiteral("pw")));
+        QCOMPARE(opened.size(), 1);
+        const QUrl address(opened.first().first);
+        QCOMPARE(opened.first().second, QStringLiteral("详细"));
+        QCOMPARE(address.port(), 8088);
+        QCOMPARE(address.path(), QStringLiteral("/winform/PriceDList.aspx"));
+        const QUrlQuery query(address);
+        QCOMPARE(query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded), QStringLiteral("张&三"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("pwd"), QUrl::FullyDecoded), credential);
+        QCOMPARE(query.queryItemValue(QStringLiteral("price")), QStringLiteral("51000.25"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("mcode")), kCopper);
+        // The debug line names the page but not its credential.
+        const QString line = s_debugLines.join(QLatin1Char('\n'));
+        QVERIFY2(line.contains(QStringLiteral("PriceDList.aspx")), qPrintable(line));
+        QVERIFY2(!line.contains(credential) && !line.contains(QStringLiteral("pwd=")), qPrintable(line));
+    }
+
+private:
+    ClientTestHome m_home;
+    ModalAnswerer* m_answerer = nullptr;
+    QOrvoClient_MainWindow* m_main = nullptr;
+    QuoteDock* m_board = nullptr;
+    QuoteDock* m_book = nullptr;
+};
+
+QTEST_MAIN(TestOrderBook)
+#include "tst_orderbook.moc"

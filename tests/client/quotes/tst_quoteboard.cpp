@@ -1,0 +1,184 @@
+// The board and the order book on the road of a price: logged in through
+// the test trade server, fed by the test price server.
+#include "BoardTestSupport.h"
+#include "ClientTestHome.h"
+#include "GbkText.h"
+#include "LiveWidgets.h"
+#include "ModalAnswerer.h"
+#include "QOrvoClient_LoginWindow.h"
+#include "QOrvoClient_MenuBar.h"
+#include "TestConfigFiles.h"
+#include "TestPriceServer.h"
+#include "TestTradeServer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString kRaise = QStringLiteral(":/new/prefix1/raise.png");
+const QString kDrop = QStringLiteral(":/new/prefix1/drop.png");
+
+Json::Value merpJson(const QString& code, const QString& name)
+{
+    const QByteArray gbkName = Gbk::fromUnicode(name);
+    Json::Value m(Json::objectValue);
+    m["mpid"] = 1;
+    m["mpcode"] = code.toStdString();
+    m["mpname"] = Json::Value(gbkName.constData(), gbkName.constData() + gbkName.size());
+    m["mppicstep"] = 0.01;
+    return m;
+}
+
+PriceQuoteRecord record(float last, float preClose)
+{
+    PriceQuoteRecord q;
+    q.last = last;
+    q.high = last + 10;
+    q.low = last - 10;
+    q.open = preClose;
+    q.preClose = preClose;
+    q.volume = 100;
+    q.turnover = last * 100;
+    for (int level = 0; level < PriceWire::kLevels; ++level) {
+        q.askPrice[level] = last + level + 1;
+        q.askVolume[level] = 4 * (level + 1);
+        q.bidPrice[level] = last - level - 1;
+        q.bidVolume[level] = 5 * (level + 1);
+    }
+    q.seconds = 1717405507;  // shown as 09:05:07 (server seconds are 8 hours ahead)
+    return q;
+}
+}
+
+class TestQuoteBoard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_home.setUp()); }
+    void cleanupTestCase() { m_home.tearDown(); }
+
+    void init()
+    {
+        m_answerer = std::make_unique<ModalAnswerer>();
+        m_trade = std::make_unique<TestTradeServer>();
+        m_price = std::make_unique<TestPriceServer>();
+        QVERIFY(m_trade->start());
+        QVERIFY(m_price->start());
+        // The price server knows one commodity more than the login.
+        m_price->setCommodities({"kmAg100", "kmAg1000", "Cu5T", "Zn9", "Ab1", "Pb7"});
+        TestConfigFiles::writeUserFile(QByteArray());
+        TestConfigFiles::writeServerConfig(TestConfigFiles::serverList(
+            {{QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), m_trade->port(), QStringLiteral("127.0.0.1"),
+              m_price->port()}},
+            {QStringLiteral("默认"), QStringLiteral("127.0.0.1"), m_trade->port(), QString(), 0}));
+        Json::Value merlist(Json::arrayValue);
+        for (const char* code : {"Cu5T", "kmAg100", "Zn9", "kmAg1000", "Ab1"})
+            merlist.append(merpJson(QString::fromLatin1(code), QStringLiteral("商品") + QString::fromLatin1(code)));
+        m_trade->setReply(QStringLiteral("login"),
+                          {TestTradeServer::reply(QStringLiteral("login"),
+                                                  TestTradeServer::loginAccepted(7, QStringLiteral("张三,6222,0,3"), merlist))});
+        m_main = new QOrvoClient_MainWindow(nullptr);
+        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+        login();
+        m_board = quoteBoard(m_main);
+        m_book = orderBook(m_main);
+    }
+
+    void cleanup()
+    {
+        delete m_main.data();
+        for (QOrvoClient_LoginWindow* window : liveWidgets<QOrvoClient_LoginWindow>())
+            delete window;
+        m_trade.reset();
+        m_price.reset();
+        m_answerer.reset();
+    }
+
+    void boardListsTheLoginInListOrder()
+    {
+        for (const char* code : {"Ab1", "Cu5T", "Pb7", "kmAg1000", "Zn9", "kmAg100"})
+            m_price->sendQuote(QString::fromLatin1(code), record(100.0f, 100.0f));
+        // Listed codes in the list's order, then the others as they came; no row for Pb7.
+        const QStringList rows{"kmAg100", "kmAg1000", "Cu5T", "Ab1", "Zn9"};
+        QTRY_COMPARE(columnTexts(m_board->boardTable(), 0), rows);
+        QCOMPARE(columnTexts(m_board->boardTable(), 1).first(), QStringLiteral("商品kmAg100"));
+        QVERIFY(g_priceMap.contains(QStringLiteral("Pb7")));
+    }
+
+    void quoteUpdatesItsRow()
+    {
+        m_price->sendQuote(QStringLiteral("Cu5T"), record(250.0f, 200.0f));
+        QTableWidget* board = m_board->boardTable();
+        QTRY_COMPARE(board->rowCount(), 1);
+        QCOMPARE(board->item(0, 2)->foreground().color(), QColor(Qt::white));
+
+        m_price->sendQuote(QStringLiteral("Cu5T"), record(260.5f, 200.0f));
+        QTRY_COMPARE(board->item(0, 2)->text(), QStringLiteral("260.50"));
+        QCOMPARE(board->item(0, 8)->text(), QStringLiteral("30.25%"));
+        QCOMPARE(board->item(0, 6)->text(), QStringLiteral("270.50"));
+        QCOMPARE(board->item(0, 9)->text(), QStringLiteral("09:05:07"));
+        QCOMPARE(board->item(0, 2)->foreground().color(), QColor(Qt::red));
+        QVERIFY(showsIcon(board->item(0, 1), kRaise));
+
+        m_price->sendQuote(QStringLiteral("Cu5T"), record(240.0f, 200.0f));
+        QTRY_COMPARE(board->item(0, 2)->text(), QStringLiteral("240.00"));
+        QCOMPARE(board->item(0, 0)->foreground().color(), QColor(Qt::green));
+        QVERIFY(showsIcon(board->item(0, 1), kDrop));
+    }
+
+    void orderBookFollowsTheCurrentRow()
+    {
+        m_price->sendQuote(QStringLiteral("kmAg1000"), record(4600.0f, 4500.0f));
+        m_price->sendQuote(QStringLiteral("kmAg100"), record(460.0f, 450.0f));
+        QTableWidget* book = m_book->orderBookTable();
+        QTRY_COMPARE(m_board->boardTable()->rowCount(), 2);
+        // Row 0 before any selection.
+        QCOMPARE(columnTexts(book, 0), (QStringList{"卖3", "卖2", "卖1", "买1", "买2", "买3"}));
+        QCOMPARE(columnTexts(book, 1), (QStringList{"463.00", "462.00", "461.00", "459.00", "458.00", "457.00"}));
+        QCOMPARE(columnTexts(book, 2), (QStringList{"12", "8", "4", "5", "10", "15"}));
+
+        QTest::mouseClick(m_board->boardTable()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          m_board->boardTable()->visualItemRect(m_board->boardTable()->item(1, 2)).center());
+        QCOMPARE(m_board->boardTable()->currentRow(), 1);
+        QCOMPARE(book->item(2, 1)->text(), QStringLiteral("4601.00"));
+
+        m_price->sendQuote(QStringLiteral("kmAg1000"), record(4610.0f, 4500.0f));
+        QTRY_COMPARE(book->item(2, 1)->text(), QStringLiteral("4611.00"));
+    }
+
+    void returnToLoginEmptiesBothTables()
+    {
+        m_price->sendQuote(QStringLiteral("kmAg100"), record(460.0f, 450.0f));
+        QTRY_COMPARE(m_book->orderBookTable()->rowCount(), 6);
+        m_main->m_menuBar->loginAction()->trigger();
+        QCOMPARE(m_board->boardTable()->rowCount(), 0);
+        QCOMPARE(m_book->orderBookTable()->rowCount(), 0);
+    }
+
+private:
+    void login()
+    {
+        QOrvoClient_LoginWindow* window = liveWidgets<QOrvoClient_LoginWindow>().first();
+        window->findChild<QComboBox*>(QStringLiteral("m_userNameComboBox"))->setEditText(QStringLiteral("u1"));
+        window->findChild<QLineEdit*>(QStringLiteral("m_passwordLineEdit"))->setText(QStringLiteral("pw"));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("m_loginPushButton")), Qt::LeftButton);
+        QTRY_COMPARE(m_main->m_userId, 7);
+        QTRY_COMPARE(m_price->subscribedCount(), 1);
+    }
+
+    ClientTestHome m_home;
+    std::unique_ptr<ModalAnswerer> m_answerer;
+    std::unique_ptr<TestTradeServer> m_trade;
+    std::unique_ptr<TestPriceServer> m_price;
+    QPointer<QOrvoClient_MainWindow> m_main;
+    QuoteDock* m_board = nullptr;
+    QuoteDock* m_book = nullptr;
+};
+
+QTEST_MAIN(TestQuoteBoard)
+#include "tst_quoteboard.moc"

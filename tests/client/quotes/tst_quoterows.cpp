@@ -1,0 +1,325 @@
+// The quote board's rows, driven through the main window's quote handler:
+// texts and colours of quote sequences, the order of the rows, what is
+// ignored, the current commodity and the clearing of the tables.
+#include "BoardTestSupport.h"
+#include "ClientTestHome.h"
+#include "LiveWidgets.h"
+#include "ModalAnswerer.h"
+#include "QOrvoClient_LoginWindow.h"
+#include "QOrvoClient_TradeWindow.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+const QString kRaise = QStringLiteral(":/new/prefix1/raise.png");
+const QString kDrop = QStringLiteral(":/new/prefix1/drop.png");
+const QString kSilver = QStringLiteral("kmAg100");
+}
+
+class TestQuoteRows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.setUp());
+        m_answerer = new ModalAnswerer(this);
+        m_main = new QOrvoClient_MainWindow(nullptr);
+        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        // The login window opens once at start; from then on nothing clears the
+        // board. It goes, as after a login, so that it blocks no input.
+        QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+        qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
+        m_board = quoteBoard(m_main);
+        QVERIFY(m_board);
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_main;
+        m_home.tearDown();
+    }
+
+    void init()
+    {
+        qDeleteAll(liveWidgets<QOrvoClient_TradeWindow>());
+        m_main->m_userInfo.state = 0;
+        m_board->slot_clearTableWidget();
+        g_priceMap.clear();
+        g_merpMap.clear();
+        m_main->m_userId = 7;
+    }
+
+    void construction()
+    {
+        QTableWidget* table = m_board->boardTable();
+        QCOMPARE(table->columnCount(), 21);
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("商品名称"));
+        QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("人民币/千克报价"));
+        QCOMPARE(table->horizontalHeaderItem(20)->text(), QStringLiteral("查看图形"));
+        QList<int> shown;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (!table->isColumnHidden(column))
+                shown << column;
+            QCOMPARE(m_board->columnVisible().at(column), table->isColumnHidden(column) ? 0 : 1);
+        }
+        QCOMPARE(shown, (QList<int>{1, 2, 6, 7, 8, 9, 17, 18, 19, 20}));
+        QVERIFY(table->verticalHeader()->isHidden());
+        QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(m_board->orderBookTable()->isHidden());
+        QCOMPARE(m_board->features(), QDockWidget::NoDockWidgetFeatures);
+        QCOMPARE(m_board->windowTitle(), QStringLiteral("商品信息"));
+    }
+
+    void rowColours_data()
+    {
+        QTest::addColumn<QList<float>>("prices");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("icon");
+        const QColor white(Qt::white), red(Qt::red), green(Qt::green);
+        QTest::newRow("new row") << QList<float>{3456.5f} << "3456.50" << white << kRaise;
+        QTest::newRow("same price keeps white") << QList<float>{3456.5f, 3456.5f} << "3456.50" << white << kRaise;
+        QTest::newRow("rise") << QList<float>{3456.5f, 3460.0f} << "3460.00" << red << kRaise;
+        QTest::newRow("fall") << QList<float>{3460.0f, 3450.0f} << "3450.00" << green << kDrop;
+        QTest::newRow("fall then same") << QList<float>{3460.0f, 3450.0f, 3450.0f} << "3450.00" << green << kDrop;
+        QTest::newRow("rise after fall") << QList<float>{3460.0f, 3450.0f, 3455.0f} << "3455.00" << red << kRaise;
+        // The shown texts agree, the numbers do not.
+        QTest::newRow("same text, higher") << QList<float>{3456.5f, 3456.504f} << "3456.50" << red << kRaise;
+        // Unchanged prices that two decimals do not write exactly stay unchanged.
+        QTest::newRow("same unrounded price") << QList<float>{3456.504f, 3456.504f} << "3456.50" << white << kRaise;
+        QTest::newRow("fall then same unrounded")
+            << QList<float>{3460.0f, 3456.504f, 3456.504f} << "3456.50" << green << kDrop;
+        QTest::newRow("same text, lower") << QList<float>{3456.5f, 3456.496f} << "3456.50" << green << kDrop;
+    }
+
+    void rowColours()
+    {
+        QFETCH(QList<float>, prices);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        QFETCH(QString, icon);
+        g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克")));
+        for (float price : prices)
+            m_main->applyQuote(quoteOf(kSilver, price));
+        QTableWidget* table = m_board->boardTable();
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, 2)->text(), text);
+        for (int column = 0; column <= 18; ++column)
+            QCOMPARE(table->item(0, column)->foreground().color(), colour);
+        QVERIFY(showsIcon(table->item(0, 1), icon));
+    }
+
+    void rowTexts_data()
+    {
+        QTest::addColumn<float>("last");
+        QTest::addColumn<float>("preClose");
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<float>("turnover");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("code") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 0 << kSilver;
+        QTest::newRow("name") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 1 << "白银100克";
+        QTest::newRow("last, step 0.01") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 2 << "3456.50";
+        QTest::newRow("last, step 0.5") << 460.5f << 100.0f << 10 << 1005.0f << 0.5 << 2 << "460.5";
+        QTest::newRow("last, step 5") << 2300.0f << 100.0f << 10 << 1005.0f << 5.0 << 2 << "2300";
+        QTest::newRow("last, no step") << 2300.0f << 100.0f << 10 << 1005.0f << 0.0 << 2 << "2300";
+        QTest::newRow("per kilo stays empty") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 3 << "";
+        QTest::newRow("ask 1") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 4 << "3457.50";
+        QTest::newRow("bid 1") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 5 << "3455.50";
+        QTest::newRow("high") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 6 << "3461.50";
+        QTest::newRow("low") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 7 << "3451.50";
+        QTest::newRow("change up") << 110.0f << 100.0f << 10 << 1005.0f << 0.01 << 8 << "10.00%";
+        QTest::newRow("change down") << 95.0f << 100.0f << 10 << 1005.0f << 1.0 << 8 << "-5.00%";
+        QTest::newRow("change, previous close 0") << 95.0f << 0.0f << 10 << 1005.0f << 0.01 << 8 << "--";
+        QTest::newRow("time") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 9 << "09:05:07";
+        QTest::newRow("volume") << 3456.5f << 100.0f << 12 << 1005.0f << 0.01 << 10 << "12";
+        QTest::newRow("turnover is money") << 3456.5f << 100.0f << 10 << 1005.0f << 1.0 << 11 << "1005.00";
+        QTest::newRow("bid 1 lots") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 12 << "20";
+        QTest::newRow("ask 1 lots") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 13 << "10";
+        QTest::newRow("bid total") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 14 << "N/A";
+        QTest::newRow("ask total") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 15 << "N/A";
+        QTest::newRow("average") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 16 << "100.50";
+        QTest::newRow("average, volume 0") << 3456.5f << 100.0f << 0 << 1005.0f << 0.01 << 16 << "--";
+        QTest::newRow("previous close") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 17 << "100.00";
+        QTest::newRow("open") << 3456.5f << 100.0f << 10 << 1005.0f << 0.01 << 18 << "101.00";
+    }
+
+    void rowTexts()
+    {
+        QFETCH(float, last);
+        QFETCH(float, preClose);
+        QFETCH(int, volume);
+        QFETCH(float, turnover);
+        QFETCH(double, step);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克"), step));
+        m_main->applyQuote(quoteOf(kSilver, last, preClose, volume, turnover));
+        QTableWidget* table = m_board->boardTable();
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, column)->text(), text);
+        auto* listing = qobject_cast<QPushButton*>(table->cellWidget(0, 19));
+        auto* chart = qobject_cast<QPushButton*>(table->cellWidget(0, 20));
+        QVERIFY(listing && chart);
+        QCOMPARE(listing->text(), QStringLiteral("挂牌"));
+        QCOMPARE(chart->text(), QStringLiteral("查看图形"));
+        QCOMPARE(table->rowHeight(0), 26);
+    }
+
+    void rowOrder_data()
+    {
+        QTest::addColumn<QStringList>("arrivals");
+        QTest::addColumn<bool>("onePass");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("reverse arrival")
+            << QStringList{"Cu5T", "Cu1T", "kmAg1000", "kmAg500a", "kmAg100"} << false
+            << QStringList{"kmAg100", "kmAg500a", "kmAg1000", "Cu1T", "Cu5T"};
+        QTest::newRow("unlisted last, as met")
+            << QStringList{"Zn9", "kmAg1000", "Ab1", "kmAg100"} << false
+            << QStringList{"kmAg100", "kmAg1000", "Zn9", "Ab1"};
+        QTest::newRow("one pass: unlisted in code order")
+            << QStringList{"Zn9", "Cu5T", "Ab1", "kmAg500a"} << true
+            << QStringList{"kmAg500a", "Cu5T", "Ab1", "Zn9"};
+        QTest::newRow("listed between others")
+            << QStringList{"Cu5T", "Zn9", "kmAg500a", "Cu1T", "kmAg100"} << false
+            << QStringList{"kmAg100", "kmAg500a", "Cu1T", "Cu5T", "Zn9"};
+    }
+
+    void rowOrder()
+    {
+        QFETCH(QStringList, arrivals);
+        QFETCH(bool, onePass);
+        QFETCH(QStringList, rows);
+        for (const QString& code : arrivals)
+            g_merpMap.insert(code, commodity(code, code));
+        for (const QString& code : arrivals) {
+            if (onePass)
+                g_priceMap.insert(code, quoteOf(code, 10.0f));
+            else
+                m_main->applyQuote(quoteOf(code, 10.0f));
+        }
+        if (onePass)
+            emit m_main->signal_UpdatePriceData();
+        QCOMPARE(columnTexts(m_board->boardTable(), 0), rows);
+        QCOMPARE(columnTexts(m_board->boardTable(), 1), rows);
+    }
+
+    void ignoredQuotes()
+    {
+        g_merpMap.insert(kSilver, commodity(kSilver, kSilver));
+        // Logged out (or a new login under way): nothing changes.
+        m_main->m_userId = 0;
+        m_main->applyQuote(quoteOf(kSilver, 10.0f));
+        QCOMPARE(m_board->boardTable()->rowCount(), 0);
+        // A code the login does not hold never gets a row.
+        m_main->m_userId = 7;
+        m_main->applyQuote(quoteOf(QStringLiteral("Pb7"), 10.0f));
+        QCOMPARE(columnTexts(m_board->boardTable(), 0), QStringList{kSilver});
+    }
+
+    void currentCode()
+    {
+        QString code = QStringLiteral("stale");
+        m_board->slot_GetCurMpCode(&code);
+        QCOMPARE(code, QString());
+        for (const QString& c : {kSilver, QStringLiteral("Cu1T")}) {
+            g_merpMap.insert(c, commodity(c, c));
+            m_main->applyQuote(quoteOf(c, 10.0f));
+        }
+        QTableWidget* table = m_board->boardTable();
+        table->setCurrentItem(nullptr);
+        m_board->slot_GetCurMpCode(&code);
+        QCOMPARE(code, kSilver);
+        table->setCurrentCell(1, 2);
+        m_board->slot_GetCurMpCode(&code);
+        QCOMPARE(code, QStringLiteral("Cu1T"));
+    }
+
+    void reloginEmptiesTablesAndKeepsColumns()
+    {
+        g_merpMap.insert(kSilver, commodity(kSilver, kSilver));
+        m_main->applyQuote(quoteOf(kSilver, 10.0f));
+        QAction group(nullptr);
+        group.setCheckable(true);
+        group.setProperty("relateColums", QVariantList{6, 7});
+        connect(&group, &QAction::triggered, m_board, &QuoteDock::slot_showHide);
+        group.setChecked(true);
+        group.trigger();  // unchecks
+        QVERIFY(m_board->boardTable()->isColumnHidden(6) && m_board->boardTable()->isColumnHidden(7));
+        emit m_main->signal_Relogin();
+        QCOMPARE(m_board->boardTable()->rowCount(), 0);
+        QVERIFY(m_board->boardTable()->isColumnHidden(6));
+        QCOMPARE(m_board->columnVisible().at(7), 0);
+        m_main->applyQuote(quoteOf(kSilver, 11.0f));
+        QCOMPARE(columnTexts(m_board->boardTable(), 2), QStringList{"11.00"});
+        group.trigger();  // checks again
+        QVERIFY(!m_board->boardTable()->isColumnHidden(6));
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("state 0") << 0 << false;
+        QTest::newRow("state 1") << 1 << false;
+        QTest::newRow("state 2") << 2 << true;
+        QTest::newRow("state 3") << 3 << true;
+    }
+
+    // Order entry from the row button and the double click, refused at
+    // account states 2 and 3; the chart button works in every state.
+    void commands()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, refused);
+        for (const QString& c : {kSilver, QStringLiteral("Cu1T")}) {
+            g_merpMap.insert(c, commodity(c, c));
+            m_main->applyQuote(quoteOf(c, 10.0f));
+        }
+        m_main->m_userInfo.state = state;
+        QTableWidget* table = m_board->boardTable();
+
+        // The order window is modal, so each opening is checked on its own.
+        const QPoint cell = table->visualItemRect(table->item(0, 2)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QList<QOrvoClient_TradeWindow*> windows = liveWidgets<QOrvoClient_TradeWindow>();
+        QCOMPARE(windows.size(), refused ? 0 : 1);
+        if (!refused)
+            QCOMPARE(windows.first()->m_merpCode, kSilver);
+        qDeleteAll(windows);
+
+        table->setCurrentItem(nullptr);
+        QTest::mouseClick(qobject_cast<QPushButton*>(table->cellWidget(1, 19)), Qt::LeftButton);
+        windows = liveWidgets<QOrvoClient_TradeWindow>();
+        QCOMPARE(windows.size(), refused ? 0 : 1);
+        QCOMPARE(table->currentRow(), -1);
+        if (!refused) {
+            QCOMPARE(windows.first()->m_merpCode, QStringLiteral("Cu1T"));
+            QCOMPARE(windows.first()->windowTitle(), QStringLiteral("下单"));
+            QCOMPARE(windows.first()->m_orderType, 0);
+        }
+        qDeleteAll(windows);
+
+        QSignalSpy charts(m_board, &QuoteDock::signal_showGraphWindow);
+        QTest::mouseClick(qobject_cast<QPushButton*>(table->cellWidget(1, 20)), Qt::LeftButton);
+        QCOMPARE(charts.size(), 1);
+        QCOMPARE(charts.first().first().toString(), QStringLiteral("Cu1T"));
+        QCOMPARE(table->currentRow(), 1);
+    }
+
+private:
+    ClientTestHome m_home;
+    ModalAnswerer* m_answerer = nullptr;
+    QOrvoClient_MainWindow* m_main = nullptr;
+    QuoteDock* m_board = nullptr;
+};
+
+QTEST_MAIN(TestQuoteRows)
+#include "tst_quoterows.moc"

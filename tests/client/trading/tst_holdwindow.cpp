@@ -1,0 +1,287 @@
+// The positions window: its rows over fixture quotes (market value and
+// profit for both sides, large figures without overflow, the profit equal
+// to the account's floating profit), the rows kept in place across lists,
+// and the windows its row actions open.
+#include "AccountMath.h"
+#include "QOrvoClient_ChangePositionPrice.h"
+#include "QOrvoClient_HoldWindow.h"
+#include "QOrvoClient_MerpDeliverWindow.h"
+#include "QOrvoClient_TradeWindow.h"
+#include "TradingFixture.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+using namespace TradingFixture;
+
+namespace {
+
+const char kSilver[] = "kmAg100";
+const char kCopper[] = "Cu5T";
+
+CPositionsDTO position(int id, bool isBuy, const QString& code, double price, int lots, double loss = 0.0)
+{
+    CPositionsDTO p;
+    p.id = id;
+    p.Isbuy = isBuy;
+    p.mmcode = code;
+    p.price = price;
+    p.number = lots;
+    p.loss = loss;
+    p.time = QStringLiteral("2024-06-01 09:30:00");
+    return p;
+}
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+}
+
+class TestHoldWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_hub.start()); }
+
+    void init()
+    {
+        g_merpMap.clear();
+        g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银"), 0.01, 10, 5.0));
+        g_merpMap.insert(kCopper, commodity(kCopper, QStringLiteral("铜5吨"), 50.0, 5));
+        g_priceMap.clear();
+        setQuote(kSilver, 3.1f);
+        setQuote(kCopper, 255000.0f);
+        m_hub.main->m_userInfo.state = 0;
+        m_window = new QOrvoClient_HoldWindow(nullptr);
+        m_window->resize(1200, 300);
+        m_window->show();
+        m_table = m_window->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
+    }
+
+    void cleanup()
+    {
+        for (QMessageBox* box : openBoxes())
+            box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
+        qDeleteAll(liveWidgets<QOrvoClient_TradeWindow>());
+        qDeleteAll(liveWidgets<QOrvoClient_ChangePositionPrice>());
+        qDeleteAll(liveWidgets<QOrvoClient_MerpDeliverWindow>());
+        delete m_window;
+        g_positionList.clear();
+    }
+
+    void cleanupTestCase() { m_hub.stop(); }
+
+    // Market value and profit as the row shows them, filled and refreshed,
+    // and the profit equal to the account's floating profit of that position.
+    void figures_data()
+    {
+        QTest::addColumn<bool>("isBuy");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<float>("last");
+        QTest::addColumn<int>("lots");
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("profit");
+        // 2 lots of 10 at 3.05, last 3.1 in single precision.
+        QTest::newRow("buy") << true << 3.05 << 3.1f << 2 << 10 << "62.00" << "1.00";
+        QTest::newRow("sell") << false << 3.05 << 3.1f << 2 << 10 << "62.00" << "-1.00";
+        // Products far beyond 32 bits.
+        QTest::newRow("large buy") << true << 250000.0 << 260000.0f << 100000 << 1000 << "26000000000000.00"
+                                   << "1000000000000.00";
+        QTest::newRow("large sell") << false << 4600.5 << 4700.25f << 50000 << 100 << "23501250000.00"
+                                    << "-498750000.00";
+        QTest::newRow("sell in profit") << false << 4700.25 << 4600.5f << 3 << 1000 << "13801500.00" << "299250.00";
+    }
+
+    void figures()
+    {
+        QFETCH(bool, isBuy);
+        QFETCH(double, price);
+        QFETCH(float, last);
+        QFETCH(int, lots);
+        QFETCH(int, amount);
+        QFETCH(QString, value);
+        QFETCH(QString, profit);
+        g_merpMap[kSilver].mpamount = amount;
+        setQuote(kSilver, last);
+        g_positionList = {position(1, isBuy, kSilver, price, lots)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->rowCount(), 1);
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColMarketValue)->text(), value);
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColProfit)->text(), profit);
+        emit m_hub.main->signal_positionListChange(g_positionList);  // refreshed in place
+        QCOMPARE(m_table->rowCount(), 1);
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColMarketValue)->text(), value);
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColProfit)->text(), profit);
+
+        double a = 0.0, b = 0.0, c = 0.0;
+        QCOMPARE(money(sumFloatingProfit(a, b, c)), profit);
+    }
+
+    // Rows per code and side, kept in place with their buttons; two entries
+    // of one code and side share a row (the first one's id, the last one's
+    // values); no row without commodity or quote; a new login empties it.
+    void followsThePositionList()
+    {
+        for (int column : {0, 2, 3, 6, 13, 16})
+            QVERIFY(m_table->isColumnHidden(column));
+        g_positionList = {position(1, true, kSilver, 3.05, 2, 2.5), position(2, false, kSilver, 3.2, 1),
+                          position(3, true, QStringLiteral("Zn1T"), 20000.0, 1)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->rowCount(), 2);
+        QCOMPARE(rowText(0), QStringLiteral("1|白银|kmAg100|06-01 09:30:00|62.00|买|-|3.05|3.10|2|1.00|2.50"));
+        QCOMPARE(rowText(1), QStringLiteral("2|白银|kmAg100|06-01 09:30:00|31.00|卖|-|3.20|3.10|1|1.00|0.00"));
+        QWidget* button = m_table->cellWidget(1, QOrvoClient_HoldWindow::ColClose);
+        m_table->selectRow(1);
+
+        g_merpMap.insert(QStringLiteral("Zn1T"), commodity(QStringLiteral("Zn1T"), QStringLiteral("锌"), 5.0));
+        setQuote(QStringLiteral("Zn1T"), 20100.0f);
+        setQuote(kSilver, 3.0f);
+        g_positionList = {position(2, false, kSilver, 3.2, 1), position(3, true, QStringLiteral("Zn1T"), 20000.0, 1),
+                          position(1, true, kSilver, 3.05, 2, 2.5), position(4, true, kSilver, 3.0, 5, 2.8)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->rowCount(), 3);
+        QCOMPARE(rowText(0), QStringLiteral("1|白银|kmAg100|06-01 09:30:00|150.00|买|-|3.00|3.00|5|0.00|2.80"));
+        QCOMPARE(rowText(2), QStringLiteral("3|锌|Zn1T|06-01 09:30:00|20100.00|买|-|20000|20100|1|100.00|0"));
+        QCOMPARE(m_table->cellWidget(1, QOrvoClient_HoldWindow::ColClose), button);
+        QCOMPARE(m_table->currentRow(), 1);
+        QCOMPARE(m_table->rowHeight(0), 20);
+
+        QMetaObject::invokeMethod(m_window, "slot_clearTableWidget");
+        QCOMPARE(m_table->rowCount(), 0);
+        g_positionList.clear();
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->rowCount(), 0);
+    }
+
+    // "平仓" opens a closing order of the opposite side preset to the lots
+    // and the position; a double click opens one titled "下单" without the
+    // preset; nothing opens under account state 2.
+    void closingOrders_data()
+    {
+        QTest::addColumn<bool>("isBuy");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<int>("state");
+        QTest::newRow("button, buy position") << true << false << 0;
+        QTest::newRow("button, sell position") << false << false << 0;
+        QTest::newRow("double click") << true << true << 0;
+        QTest::newRow("button, state 2") << true << false << 2;
+        QTest::newRow("double click, state 2") << true << true << 2;
+    }
+
+    void closingOrders()
+    {
+        QFETCH(bool, isBuy);
+        QFETCH(bool, doubleClick);
+        QFETCH(int, state);
+        m_hub.main->m_userInfo.state = state;
+        g_positionList = {position(41, isBuy, kSilver, 3.05, 7)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        if (doubleClick) {
+            m_table->setCurrentCell(0, 1);
+            emit m_table->cellDoubleClicked(0, 1);
+        } else {
+            rowButton(0, QOrvoClient_HoldWindow::ColClose)->click();
+        }
+        const QList<QOrvoClient_TradeWindow*> windows = liveWidgets<QOrvoClient_TradeWindow>();
+        QCOMPARE(windows.size(), state == 2 ? 0 : 1);
+        if (windows.isEmpty())
+            return;
+        QOrvoClient_TradeWindow* window = windows.first();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->parentWidget(), m_hub.main);
+        QCOMPARE(window->m_orderType, 1);
+        QCOMPARE(window->m_merpCode, QString(kSilver));
+        QCOMPARE(window->m_closeBuyPosition, isBuy ? 1 : 0);
+        QCOMPARE(window->windowTitle(), QStringLiteral("下单"));
+        QCOMPARE(window->m_positionId, doubleClick ? 0 : 41);
+        QCOMPARE(window->m_maxNumber, doubleClick ? 0 : 7);
+        auto* lots = window->findChild<QDoubleSpinBox*>(isBuy ? "m_sellNumberSpinBox" : "m_buyNumberSpinBox");
+        QCOMPARE(lots->value(), doubleClick ? 1.0 : 7.0);
+    }
+
+    // The stop-loss window gets the row's price exactly, not as a 6-digit text.
+    void opensStopLoss()
+    {
+        g_merpMap[kSilver].mppicstep = 0.001;
+        g_positionList = {position(5, false, kSilver, 1234.5, 1, 1234.567)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColStopLoss)->text(), QStringLiteral("1234.567"));
+        rowButton(0, QOrvoClient_HoldWindow::ColChangeStopLoss)->click();
+        const QList<QOrvoClient_ChangePositionPrice*> windows = liveWidgets<QOrvoClient_ChangePositionPrice>();
+        QCOMPARE(windows.size(), 1);
+        QOrvoClient_ChangePositionPrice* window = windows.first();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->findChild<QDoubleSpinBox*>("m_lowePriceSpinBox")->value(), 1234.567);
+        QCOMPARE(window->findChild<QLabel*>("m_merpNameLabel")->text(), QStringLiteral("白银"));
+        QCOMPARE(window->findChild<QLabel*>("m_isBuyLabel")->text(), QStringLiteral("卖"));
+    }
+
+    // Four questions, each able to end it; all answered Yes open the
+    // delivery window for the row's code, side and lots (under account
+    // state 2 the questions are still asked, and nothing opens).
+    void delivery_data()
+    {
+        QTest::addColumn<int>("yesAnswers");
+        QTest::addColumn<int>("state");
+        QTest::newRow("all four") << 4 << 0;
+        QTest::newRow("no to the third") << 2 << 0;
+        QTest::newRow("no to the first") << 0 << 0;
+        QTest::newRow("state 2") << 4 << 2;
+    }
+
+    void delivery()
+    {
+        QFETCH(int, yesAnswers);
+        QFETCH(int, state);
+        m_hub.main->m_userInfo.state = state;
+        g_positionList = {position(5, true, kCopper, 250000.0, 150)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        rowButton(0, QOrvoClient_HoldWindow::ColDeliver)->click();
+        const QStringList questions{
+            "交收/你点击的选项涉及到实物交割，请确认是否要进行实物交收？",
+            "交收/如果是销售挂牌（即卖单）,请确保货物已入交易中心指定仓库，否则将视违约处理。",
+            "交收/点击交收后，将进行交收流程，点击交割当日内，如不能确认交割，将视为违约处理，将扣除全额货款的20%作为违约金。",
+            "交收/是否还将继续交收？如有疑问，请咨询交易中心客服。"};
+        for (int i = 0; i <= qMin(yesAnswers, 3); ++i)
+            QCOMPARE(answerBox(i < yesAnswers ? QMessageBox::Yes : QMessageBox::No), questions.at(i));
+        QVERIFY(openBoxes().isEmpty());
+        const QList<QOrvoClient_MerpDeliverWindow*> windows = liveWidgets<QOrvoClient_MerpDeliverWindow>();
+        QCOMPARE(windows.size(), yesAnswers == 4 && state != 2 ? 1 : 0);
+        if (windows.isEmpty())
+            return;
+        QOrvoClient_MerpDeliverWindow* window = windows.first();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->findChild<QLabel*>("m_merpCodeLabel")->text(), QString(kCopper));
+        QCOMPARE(window->findChild<QLabel*>("m_isBuyLabel")->text(), QStringLiteral("买"));
+        QCOMPARE(window->findChild<QSpinBox*>("m_numberSpinBox")->value(), 150);
+    }
+
+private:
+    // Columns 0 to 11 of a row, joined by "|" ("-" for no item).
+    QString rowText(int row) const
+    {
+        QStringList cells;
+        for (int column = 0; column <= QOrvoClient_HoldWindow::ColStopLoss; ++column)
+            cells << (m_table->item(row, column) ? m_table->item(row, column)->text() : QStringLiteral("-"));
+        return cells.join(QLatin1Char('|'));
+    }
+
+    QPushButton* rowButton(int row, int column) const
+    {
+        return qobject_cast<QPushButton*>(m_table->cellWidget(row, column));
+    }
+
+    Hub m_hub;
+    QPointer<QOrvoClient_HoldWindow> m_window;
+    QTableWidget* m_table = nullptr;
+};
+
+QTEST_MAIN(TestHoldWindow)
+#include "tst_holdwindow.moc"
