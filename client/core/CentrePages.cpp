@@ -11,8 +11,8 @@ constexpr int kWebPort = 8091;
 constexpr int kPaymentGatewayPort = 8088;
 constexpr int kBankOrderGatewayPort = 8098;
 constexpr int kWealthPort = 8090;
+constexpr int kListingPort = 8088;
 const QString kDataUpdatePath = QStringLiteral("/ajaxhandler/dataupdate.ashx");
-constexpr int kListingPagePort = 8088;
 const char kOrderCountPath[] = "/ajaxhandler/tradecount.ashx";
 
 QString& overrideHost()
@@ -103,7 +103,7 @@ QUrl agreementSignUp(const QString& loginName, const QString& credential)
 QUrl priceDetailPage(const QString& loginName, const QString& credential, const QString& price,
                      const QString& code)
 {
-    return pageUrl(host(CentreHosts::kWebHostListing), kListingPagePort,
+    return pageUrl(host(CentreHosts::kWebHostListing), kListingPort,
                    QStringLiteral("/winform/PriceDList.aspx"),
                    {{QStringLiteral("logname"), loginName},
                     {QStringLiteral("pwd"), credential},
@@ -130,5 +130,29 @@ QUrl holdingDaysPage(const QString& loginName, const QString& code)
 {
     return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, QString::fromLatin1(kOrderCountPath),
                    {{QStringLiteral("logname"), loginName}, {QStringLiteral("mcode"), code}});
+}
+
+QUrl goodsListRequest(const QString& loginName)
+{
+    return pageUrl(host(CentreHosts::kWebHostListing), kListingPort, kDataUpdatePath,
+                   {{QStringLiteral("flag"), QStringLiteral("26")}, {QStringLiteral("logname"), loginName}});
+}
+
+QUrl goodsDetailPage(const QString& loginName, int goodsId)
+{
+    return pageUrl(host(CentreHosts::kWebHostListing), kListingPort, QStringLiteral("/MerOperate/ApOrder.aspx"),
+                   {{QStringLiteral("logname"), loginName}, {QStringLiteral("gid"), QString::number(goodsId)}});
+}
+
+QUrl goodsListingPage(const QString& loginName)
+{
+    return pageUrl(host(CentreHosts::kWebHostListing), kListingPort, QStringLiteral("/MerOperate/ApMer.aspx"),
+                   {{QStringLiteral("logname"), loginName}});
+}
+
+QUrl priceBarList(const QString& code, const QString& period)
+{
+    return pageUrl(host(CentreHosts::kWebHostListing), kListingPort, QStringLiteral("/ajaxhandler/pricebars.ashx"),
+                   {{QStringLiteral("mcode"), code}, {QStringLiteral("period"), period}});
 }
 }

@@ -63,6 +63,17 @@ QUrl orderCountPage(const QString& loginName);
 // "&mcode=" and the code appended.
 QUrl holdingDaysPage(const QString& loginName, const QString& code);
 
+// The supply and purchase lists on the listing web server (port 8088):
+// "/ajaxhandler/dataupdate.ashx?flag=26&logname=..".
+QUrl goodsListRequest(const QString& loginName);
+// A listed goods item's detail page there: "/MerOperate/ApOrder.aspx?logname=..&gid=..".
+QUrl goodsDetailPage(const QString& loginName, int goodsId);
+// The page there on which the user applies to list goods: "/MerOperate/ApMer.aspx?logname=..".
+QUrl goodsListingPage(const QString& loginName);
+// The bar list of a commodity and chart period for the simple price window,
+// there too: "/ajaxhandler/pricebars.ashx?mcode=..&period=..".
+QUrl priceBarList(const QString& code, const QString& period);
+
 // For tests: every address built here goes to this host and port instead of
 // the build-time hosts; an empty host ends the override.
 void overrideServer(const QString& host, int port);

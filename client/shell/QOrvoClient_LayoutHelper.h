@@ -16,6 +16,8 @@ public:
         kGraphMdiArea = 0,
         kWebView = 1,
         kOrderBook = 2,
+        kSupplyList = 5,
+        kPurchaseList = 6,
         kQuoteBoard = 10,
     };
 
@@ -24,6 +26,8 @@ public:
     virtual void arrangeWidgets(QOrvoClient_MainWindow* window) = 0;
 
     QWidget* widget(int key) const { return m_widgets.value(key, nullptr); }
+    // Files the widget under the key, replacing what was filed there.
+    void addWidget(int key, QWidget* widget) { m_widgets.insert(key, widget); }
 
 protected:
     ~QOrvoClient_LayoutHelper() = default;

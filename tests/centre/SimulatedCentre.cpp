@@ -17,6 +17,8 @@
 #include <QUrlQuery>
 #include <QXmlStreamWriter>
 
+#include <json/writer.h>
+
 #include <cmath>
 
 namespace {
@@ -121,9 +123,16 @@ bool SimulatedCentre::start(const Ports& ports)
     const auto gateway = [this](int port, CentreHttp** server) {
         if (port < 0)
             return true;
-        *server = new CentreHttp([this](const QUrl& url) {
-            return url.path() == QLatin1String(kPriceDetailPath) ? page(url) : gatewayPage(url);
-        }, this);
+        // The payment gateway's port also serves the price-detail page and,
+        // for paths the gateway does not know, the listing pages.
+        *server = new CentreHttp(
+            [this, server](const QUrl& url) {
+                if (url.path() == QLatin1String(kPriceDetailPath))
+                    return page(url);
+                const CentreHttp::Reply reply = gatewayPage(url);
+                return reply.status == 404 && server == &m_paymentGateway ? listingPage(url) : reply;
+            },
+            this);
         return (*server)->start(quint16(port));
     };
     return gateway(ports.paymentGateway, &m_paymentGateway) && gateway(ports.bankOrderGateway, &m_bankOrderGateway);
@@ -499,6 +508,81 @@ CentreHttp::Reply SimulatedCentre::gatewayPage(const QUrl& url)
     reply.body = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>银行网关</title></head><body><h3>%1</h3><p>%2</p></body></html>")
                      .arg(valid ? QStringLiteral("申请已受理") : QStringLiteral("校验失败"), what.toHtmlEscaped())
                      .toUtf8();
+    return reply;
+}
+
+CentreHttp::Reply SimulatedCentre::listingPage(const QUrl& url) const
+{
+    const QUrlQuery query(url);
+    const QString path = url.path();
+    CentreHttp::Reply reply;
+    reply.contentType = "text/plain; charset=utf-8";
+    if (path == QLatin1String("/ajaxhandler/dataupdate.ashx") && query.queryItemValue(QStringLiteral("flag")) == "26") {
+        // Every commodity is offered by someone, every other one also wanted.
+        Json::Value list(Json::arrayValue);
+        if (m_book.userByName(query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded))) {
+            for (const CentreBook::Commodity& c : m_book.commodities()) {
+                for (int type = 0; type <= (c.id % 2 == 0 ? 1 : 0); ++type) {
+                    Json::Value item(Json::objectValue);
+                    item["GMEId"] = c.id * 10 + type;
+                    item["GMEName"] = c.name.toStdString();
+                    item["GMEDPrice"] = m_book.price(c.code) * (type == 0 ? 1.02 : 0.98);
+                    item["GMEType"] = type;
+                    list.append(item);
+                }
+            }
+        }
+        Json::Value body(Json::objectValue);
+        body["MList"] = list;
+        reply.body = QByteArray::fromStdString(Json::FastWriter().write(body)).trimmed();
+        return reply;
+    }
+    if (path == QLatin1String("/ajaxhandler/pricebars.ashx")) {
+        // 120 bars of the period, newest first, walking back from the price.
+        static const QMap<QString, qint64> kSeconds{{"M1", 60}, {"M5", 300}, {"M15", 900}, {"M30", 1800},
+                                                    {"H1", 3600}, {"H4", 14400}, {"D1", 86400}, {"W1", 604800},
+                                                    {"MN", 2592000}};
+        const QString code = query.queryItemValue(QStringLiteral("mcode"), QUrl::FullyDecoded);
+        const qint64 step = kSeconds.value(query.queryItemValue(QStringLiteral("period")), 60);
+        const CentreBook::Commodity* c = m_book.commodity(code);
+        Json::Value bars(Json::arrayValue);
+        if (c) {
+            const qint64 now = QDateTime::currentSecsSinceEpoch() / step * step;
+            double close = m_book.price(code);
+            for (int i = 0; i < 120; ++i) {
+                const double open = close + c->step * ((i * 7) % 5 - 2);
+                Json::Value bar(Json::objectValue);
+                bar["time"] = QDateTime::fromSecsSinceEpoch(now - i * step)
+                                  .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+                bar["code"] = code.toStdString();
+                bar["name"] = c->name.toStdString();
+                bar["firstPrice"] = open;
+                bar["lastPrice"] = close;
+                bar["maxPrice"] = qMax(open, close) + c->step;
+                bar["minPrice"] = qMin(open, close) - c->step;
+                bars.append(bar);
+                close = open;
+            }
+        }
+        Json::Value body(Json::objectValue);
+        body["npcode"] = code.toStdString();
+        body["para"] = bars;
+        reply.body = QByteArray::fromStdString(Json::FastWriter().write(body)).trimmed();
+        return reply;
+    }
+    if (path == QLatin1String("/MerOperate/ApOrder.aspx") || path == QLatin1String("/MerOperate/ApMer.aspx")) {
+        const QString name = query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded).toHtmlEscaped();
+        const QString text = path.endsWith(QLatin1String("ApMer.aspx"))
+            ? QStringLiteral("%1 申请上架商品").arg(name)
+            : QStringLiteral("%1 查看挂牌商品 %2").arg(name, query.queryItemValue(QStringLiteral("gid")).toHtmlEscaped());
+        reply.contentType = "text/html; charset=utf-8";
+        reply.body = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>供求</title></head><body><p>%1</p></body></html>")
+                         .arg(text)
+                         .toUtf8();
+        return reply;
+    }
+    reply.status = 404;
+    reply.body = "not found";
     return reply;
 }
 

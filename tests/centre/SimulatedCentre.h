@@ -62,6 +62,7 @@ public:
     quint16 webPort() const;
     quint16 paymentGatewayPort() const;
     quint16 updatePort() const;
+    // The payment gateway's port, which the listing web server shares.
 
     // One step of the price walk every interval (0 stops the walk).
     void setQuoteInterval(int ms);
@@ -82,6 +83,10 @@ public:
     // does the same for that request. The password change and the
     // simulated-account application change the account book.
     CentreHttp::Reply page(const QUrl& url);
+    // The listing web server's pages, which share the payment gateway's
+    // port (8088): the supply and purchase lists ("flag=26"), their goods
+    // pages, and the simple price window's bar list ("pricebars.ashx").
+    CentreHttp::Reply listingPage(const QUrl& url) const;
     // A bank gateway's page: whether its check values match its values.
     static CentreHttp::Reply gatewayPage(const QUrl& url);
     // The update server: the manifest naming the built client's version and

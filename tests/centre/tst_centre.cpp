@@ -4,6 +4,8 @@
 #include "CentrePages.h"
 #include "CentreHttp.h"
 #include "DigestForms.h"
+#include "PriceBarFeed.h"
+#include "ProviderListReply.h"
 #include "ServerConfigFile.h"
 #include "SimulatedCentre.h"
 
@@ -214,6 +216,35 @@ private slots:
         QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code="))), QByteArray("cleared"));
         QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code=8&bc=delivery"))),
                  QByteArray("next delivery answers 8"));
+    }
+
+    // The listing server shares the payment gateway's port: the goods lists
+    // and the bar list as the client reads them, besides the gateway pages.
+    void listingPages()
+    {
+        SimulatedCentre centre;
+        SimulatedCentre::Ports ports;
+        ports.paymentGateway = 0;
+        QVERIFY(centre.start(ports));
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(centre.paymentGatewayPort());
+        ProviderItems items;
+        QVERIFY(ProviderListReply::parse(fetch(QUrl(base + "/ajaxhandler/dataupdate.ashx?flag=26&logname=demo")), &items));
+        const auto count = [&items](int type) {
+            return std::count_if(items.begin(), items.end(), [type](const auto& i) { return i->type == type; });
+        };
+        QVERIFY(count(0) > 0 && count(1) > 0);
+        QVERIFY(ProviderListReply::parse(fetch(QUrl(base + "/ajaxhandler/dataupdate.ashx?flag=26&logname=x")), &items));
+        QVERIFY(items.isEmpty());
+        QVERIFY(QString::fromUtf8(fetch(QUrl(base + "/MerOperate/ApOrder.aspx?logname=demo&gid=12"))).contains("12"));
+
+        const PriceBarFeed::BarList bars =
+            PriceBarFeed::parseBarList(fetch(QUrl(base + "/ajaxhandler/pricebars.ashx?mcode=kmAg100&period=H1")));
+        QCOMPARE(bars.code, QStringLiteral("kmAg100"));
+        QCOMPARE(bars.bars.size(), 120);
+        QVERIFY(bars.bars.at(0).at.isValid());
+        QCOMPARE(bars.bars.at(0).at.secsTo(bars.bars.at(1).at), -3600);
+        QCOMPARE(bars.bars.at(0).lastPrice, centre.book().price("kmAg100"));
+        QVERIFY(PriceBarFeed::parseBarList(fetch(QUrl(base + "/ajaxhandler/pricebars.ashx?mcode=none"))).bars.isEmpty());
     }
 
     void accountRequests_data()
