@@ -216,3 +216,20 @@ int pickRandomServer(const QMap<int, tRandomServer>& servers, QString& host, int
     port = truncToInt(it->port);
     return it->id;
 }
+
+AccountFigures accountFigures(double balance)
+{
+    AccountFigures f;
+    double a = 0.0, b = 0.0, c = 0.0;
+    f.floatingProfit = sumFloatingProfit(a, b, c);
+    a = b = c = 0.0;
+    f.positionMargin = sumPositionMargin(a, b, c);
+    a = b = c = 0.0;
+    f.orderFreeze = sumOrderFreeze(a, b, c);
+    f.balance = balance;
+    f.frozen = f.positionMargin + f.orderFreeze;
+    f.netValue = f.floatingProfit + balance;
+    f.available = f.floatingProfit + (balance - f.frozen);
+    f.riskRate = f.hasRiskRate() ? f.netValue * 100.0 / f.frozen : 0.0;
+    return f;
+}

@@ -26,6 +26,24 @@ double sumOrderFreeze(double& a, double& b, double& c);
 // Floating profit of the open positions in markets of type 0 at the latest quotes.
 double sumFloatingProfit(double& a, double& b, double& c);
 
+// The account's figures over one balance, from the three sums above (taken
+// in the order profit, position margin, order freeze). The funds page and the
+// risk label both show these, so they always agree.
+struct AccountFigures
+{
+    double balance = 0.0;
+    double floatingProfit = 0.0;
+    double positionMargin = 0.0;
+    double orderFreeze = 0.0;
+    double frozen = 0.0;     // positionMargin + orderFreeze, the margin in use
+    double netValue = 0.0;   // balance + floatingProfit
+    double available = 0.0;  // netValue - frozen, the funds free for new orders
+    // netValue * 100 / frozen, in percent; 0 when nothing is frozen.
+    double riskRate = 0.0;
+    bool hasRiskRate() const { return frozen != 0.0; }
+};
+AccountFigures accountFigures(double balance);
+
 // The largest whole number of lots g_availableFunds covers at the latest
 // price, with the selling fee (getMaxOrderLots) or the buying fee
 // (getMaxBuyOrderLots). -1 when the code has no commodity or no quote; 0 when

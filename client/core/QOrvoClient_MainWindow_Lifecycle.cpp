@@ -110,6 +110,7 @@ void QOrvoClient_MainWindow::slot_startTradeNetwork()
     g_merpMap.clear();
     g_bankRoll = BankRoll();
     m_userInfo.realName.clear();
+    m_userInfo.bankCard.clear();
     dropLinks();
 
     emit signal_bankRollChange(g_bankRoll);

@@ -3,6 +3,6 @@
 class QTableWidget;
 
 // Removes every row of the table (with the widgets in its cells). Shared by
-// every table that is emptied as a whole: the quote docks, the position
-// window and the supply and purchase lists.
+// every table that is emptied as a whole: the quote docks, the order and position
+// windows and the supply and purchase lists.
 void removeAllRows(QTableWidget* table);

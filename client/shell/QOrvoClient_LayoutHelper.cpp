@@ -4,9 +4,12 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
+#include "QOrvoClient_UserInfoDockWidget.h"
 
 void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
 {
+    m_widgets.insert(kUserInfoDock, new QOrvoClient_UserInfoDockWidget(window));
+
     using Dock = QOrvoClient_MerpLastPriceDockWidget;
     auto* area = new QOrvoClient_GraphMdiArea(window);
     // The quote board, a page of the chart area, answers every dock that asks

@@ -3,6 +3,7 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -19,6 +20,15 @@ void QOrvoClient_LayoutHelperWithWebKit::createWidgets(QOrvoClient_MainWindow* w
 
 void QOrvoClient_LayoutHelperWithWebKit::arrangeWidgets(QOrvoClient_MainWindow* window)
 {
+    // The user information dock along the bottom, movable but not closable.
+    if (auto* userInfo = qobject_cast<QDockWidget*>(widget(kUserInfoDock))) {
+        userInfo->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                              QDockWidget::DockWidgetVerticalTitleBar);
+        window->addDockWidget(Qt::BottomDockWidgetArea, userInfo);
+        userInfo->showMaximized();
+        userInfo->setFixedHeight(230);
+    }
+
     auto* area = static_cast<QOrvoClient_GraphMdiArea*>(widget(kGraphMdiArea));
     window->setCentralWidget(area);
     area->addPage(widget(kQuoteBoard), QStringLiteral("lastprice"), QStringLiteral("商品信息"));

@@ -6,6 +6,7 @@
 #include "PriceDecimals.h"
 #include "QOrvoClient_ChangePositionPrice.h"
 #include "QOrvoClient_MainWindow.h"
+#include "TableRows.h"
 #include "QOrvoClient_MerpDeliverWindow.h"
 #include "QOrvoClient_TradeWindow.h"
 #include "ui_QOrvoClient_HoldWindow.h"
@@ -326,5 +327,5 @@ void QOrvoClient_HoldWindow::slot_rightMenuTableWidget()
 
 void QOrvoClient_HoldWindow::slot_clearTableWidget()
 {
-    ui->m_positionTableWidget->setRowCount(0);
+    removeAllRows(ui->m_positionTableWidget);
 }

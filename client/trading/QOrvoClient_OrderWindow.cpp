@@ -5,6 +5,7 @@
 #include "PriceDecimals.h"
 #include "QOrvoClient_DeleteOrderWindow.h"
 #include "QOrvoClient_MainWindow.h"
+#include "TableRows.h"
 #include "ui_QOrvoClient_OrderWindow.h"
 
 #include <QHeaderView>
@@ -143,7 +144,7 @@ void QOrvoClient_OrderWindow::slot_deleteOrder(uint orderId)
 
 void QOrvoClient_OrderWindow::slot_clearTableWidget()
 {
-    ui->m_orderTableWidget->setRowCount(0);
+    removeAllRows(ui->m_orderTableWidget);
 }
 
 void QOrvoClient_OrderWindow::slot_cancelOrder()

@@ -1,0 +1,88 @@
+#include "QOrvoClient_BankrollWindow.h"
+
+#include "AccountMath.h"
+#include "ClientGlobals.h"
+#include "QOrvoClient_MainWindow.h"
+#include "ui_QOrvoClient_BankrollWindow.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kRowHeight = 20;
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+}
+
+QOrvoClient_BankrollWindow::QOrvoClient_BankrollWindow(QWidget* parent)
+    : QWidget(parent), ui(new Ui::QOrvoClient_BankrollWindow)
+{
+    ui->setupUi(this);
+    if (g_mainWindow) {
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_bankRollChange, this,
+                &QOrvoClient_BankrollWindow::slot_bankRollChange);
+        connect(ui->m_clientPushButton, &QPushButton::clicked, g_mainWindow,
+                &QOrvoClient_MainWindow::slot_loadUserInfo);
+        connect(ui->m_serverPushButton, &QPushButton::clicked, g_mainWindow,
+                &QOrvoClient_MainWindow::slot_loadUserInfo);
+    }
+    QTableWidget* table = ui->BWTable;
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int row = 0; row < table->rowCount(); ++row)
+        table->setRowHeight(row, kRowHeight);
+}
+
+QOrvoClient_BankrollWindow::~QOrvoClient_BankrollWindow()
+{
+    delete ui;
+}
+
+void QOrvoClient_BankrollWindow::setCell(int row, int column, const QString& text)
+{
+    if (QTableWidgetItem* item = ui->BWTable->item(row, column))
+        item->setText(text);
+    else
+        ui->BWTable->setItem(row, column, new QTableWidgetItem(text));
+}
+
+void QOrvoClient_BankrollWindow::slot_bankRollChange(BankRoll& roll)
+{
+    const AccountFigures f = accountFigures(roll.price);
+    g_availableFunds = f.available;
+
+    // Each cell is built on its own, and the user's texts are appended, never
+    // passed through a placeholder substitution.
+    QString name, card;
+    if (g_mainWindow) {
+        name = g_mainWindow->m_userInfo.realName;
+        card = g_mainWindow->m_userInfo.bankCard;
+    }
+    const QString top[4] = {
+        QStringLiteral("余额:") + money(f.balance),
+        QStringLiteral("可取:") + money(f.available),
+        QStringLiteral("真实姓名:") + name,
+        QStringLiteral("银行卡号:") + card,
+    };
+    const QString middle[4] = {
+        QStringLiteral("总冻结:") + money(f.frozen),
+        QStringLiteral("委托冻结:") + money(f.orderFreeze),
+        QStringLiteral("订单冻结:") + money(f.positionMargin),
+        QStringLiteral("风险率") + QString::number(f.riskRate, 'g', 6) + QLatin1Char('%'),
+    };
+    const int columns = qMin(ui->BWTable->columnCount(), 4);
+    for (int c = 0; c < columns; ++c) {
+        setCell(0, c, top[c]);
+        setCell(1, c, middle[c]);
+    }
+    setCell(2, 0, QStringLiteral("总浮动盈亏：") + money(f.floatingProfit));
+}

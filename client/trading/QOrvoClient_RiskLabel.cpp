@@ -1,0 +1,65 @@
+#include "QOrvoClient_RiskLabel.h"
+
+#include "AccountMath.h"
+#include "ClientGlobals.h"
+#include "QOrvoClient_MainWindow.h"
+#include "WindowBoxes.h"
+
+#include <QDebug>
+
+namespace {
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+}
+
+QOrvoClient_RiskLabel::QOrvoClient_RiskLabel(QWidget* parent) : QLabel(parent), m_boxes(new WindowBoxes(this))
+{
+    if (g_mainWindow) {
+        connect(this, &QOrvoClient_RiskLabel::signal_loadUserInfo, g_mainWindow,
+                &QOrvoClient_MainWindow::slot_loadUserInfo);
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_initRiskValue, this, &QOrvoClient_RiskLabel::InitValue);
+    }
+}
+
+void QOrvoClient_RiskLabel::InitValue()
+{
+    m_riskWarned = false;
+}
+
+void QOrvoClient_RiskLabel::slot_ChangeRiskLabel()
+{
+    const AccountFigures f = accountFigures(g_bankRoll.price);
+    if (f.balance == 0.0)
+        qDebug() << f.balance << "\n\r";
+
+    QString text = QStringLiteral("余额") + money(f.balance);
+    text += QStringLiteral("  净值") + money(f.netValue);
+    text += QStringLiteral("  已用保证金") + money(f.frozen);
+    text += QStringLiteral("  可用保证金") + money(f.available);
+
+    // With nothing frozen there is no rate: the net value's sign alone says
+    // whether the account is short (an infinite rate of that sign).
+    bool low;
+    if (f.hasRiskRate()) {
+        text += QStringLiteral("  风险率") + money(f.riskRate) + QLatin1Char('%');
+        low = f.riskRate < kColourBelow;
+    } else {
+        text += QStringLiteral("  风险率0");
+        low = f.netValue < 0.0;
+    }
+    setText(low ? QStringLiteral("<span style=\"color:#ff5500;\">%1<span>").arg(text) : text);
+
+    // Below 60 warns whatever the rate's sign (a negative net value is the
+    // worst case); the box is queued, so this refresh has already finished
+    // and the quotes that arrive while it is open update the line as usual.
+    if (!m_riskWarned && f.hasRiskRate() && f.riskRate < kWarnBelow && f.balance != 0.0) {
+        m_riskWarned = true;
+        m_boxes->show(QStringLiteral("风险提示"),
+                      QStringLiteral("尊敬的交易员，您当前交易账号风险率已低于60%，请及时补足交易保证金，"
+                                     "或减少订货单持有，以降低持仓风险。"));
+    }
+}

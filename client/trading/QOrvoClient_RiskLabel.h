@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLabel>
+
+class WindowBoxes;
+
+// The one-line account summary above the account tabs: balance, net value,
+// margin in use, free margin and risk rate, the whole line orange below a
+// rate of 90. Once per login a rate below 60 raises a warning box, shown
+// after the refresh that found it (never inside it).
+class QOrvoClient_RiskLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit QOrvoClient_RiskLabel(QWidget* parent = nullptr);
+
+    static constexpr double kColourBelow = 90.0;
+    static constexpr double kWarnBelow = 60.0;
+
+signals:
+    void signal_loadUserInfo();
+
+public slots:
+    // Recomputes the line from the client-wide state.
+    void slot_ChangeRiskLabel();
+    // A new login: the warning may show once again.
+    void InitValue();
+
+private:
+    bool m_riskWarned = false;
+    WindowBoxes* m_boxes = nullptr;
+};

@@ -1,0 +1,329 @@
+// The account dock: its form and place in the main window, the funds grid and
+// the risk line over a fixture account (both from the same figures), the
+// warning once per login, the refresh buttons and the return to the login
+// window.
+#include "AccountMath.h"
+#include "QOrvoClient_BankrollWindow.h"
+#include "QOrvoClient_HoldWindow.h"
+#include "QOrvoClient_LayoutHelper.h"
+#include "QOrvoClient_OrderWindow.h"
+#include "QOrvoClient_RiskLabel.h"
+#include "QOrvoClient_UserInfoDockWidget.h"
+#include "TradingFixture.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <cmath>
+
+using namespace TradingFixture;
+
+namespace {
+
+const char kCode[] = "kmAg100";
+const char kOrange[] = "<span style=\"color:#ff5500;\">%1<span>";
+
+// One lot freezes 200 (a margin per lot); an order pays a fee of 5 per lot.
+tMerpInfo fixtureCommodity()
+{
+    tMerpInfo m = commodity(kCode, QStringLiteral("白银"), 0.01, 1);
+    m.ucglmcale = 0;
+    m.ucglmargin = 200.0;
+    m.ucgldccalebuy = 0;
+    m.ucgldealcostbuy = 5.0;
+    return m;
+}
+
+CPositionsDTO position(bool isBuy, double price, int lots)
+{
+    CPositionsDTO p;
+    p.id = 7;
+    p.Isbuy = isBuy;
+    p.mmcode = kCode;
+    p.price = price;
+    p.number = lots;
+    return p;
+}
+
+COrderDTO order(double price, int lots)
+{
+    COrderDTO o;
+    o.id = 9;
+    o.mmcode = kCode;
+    o.price = price;
+    o.isbuy = 1;
+    o.number = lots;
+    o.oddnumber = lots;
+    o.adverse = 0;
+    o.modetype = 0;
+    return o;
+}
+
+using Positions = QList<CPositionsDTO>;
+using Orders = QList<COrderDTO>;
+
+QList<QMessageBox*> riskBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QMessageBox* box : openBoxes()) {
+        if (box->windowTitle() == QStringLiteral("风险提示"))
+            boxes << box;
+    }
+    return boxes;
+}
+
+void closeBoxes()
+{
+    for (QMessageBox* box : openBoxes())
+        box->button(QMessageBox::Ok)->click();
+    QTRY_VERIFY(openBoxes().isEmpty());
+}
+
+}
+
+Q_DECLARE_METATYPE(CPositionsDTO)
+Q_DECLARE_METATYPE(COrderDTO)
+
+class TestAccountDock : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_hub.start());
+        m_dock = qobject_cast<QOrvoClient_UserInfoDockWidget*>(
+            m_hub.main->m_layout.widget(QOrvoClient_LayoutHelper::kUserInfoDock));
+        QVERIFY(m_dock);
+        m_label = m_dock->findChild<QOrvoClient_RiskLabel*>(QStringLiteral("lab_risk"));
+        m_grid = m_dock->bankrollWindow()->findChild<QTableWidget*>(QStringLiteral("BWTable"));
+        QVERIFY(m_label && m_grid);
+    }
+
+    void init()
+    {
+        g_merpMap.clear();
+        g_merpMap.insert(kCode, fixtureCommodity());
+        g_priceMap.clear();
+        m_hub.main->m_userInfo.realName = QStringLiteral("张%1三");
+        m_hub.main->m_userInfo.bankCard = QStringLiteral("6222%2");
+    }
+
+    void cleanup()
+    {
+        closeBoxes();
+        g_positionList.clear();
+        g_orderList.clear();
+        g_bankRoll = BankRoll();
+    }
+
+    void cleanupTestCase() { m_hub.stop(); }
+
+    // The dock as the main window places it, before any figures arrive.
+    void dockInMainWindow()
+    {
+        QCOMPARE(m_hub.main->dockWidgetArea(m_dock), Qt::BottomDockWidgetArea);
+        QCOMPARE(m_dock->windowTitle(), QStringLiteral("用户帐户信息"));
+        QCOMPARE(m_dock->features(), QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                                         QDockWidget::DockWidgetVerticalTitleBar);
+        QCOMPARE(m_dock->height(), 230);
+        auto* tabs = m_dock->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(QStringList({tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}),
+                 QStringList({"挂牌信息", "订单信息", "资金信息"}));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(m_dock->orderWindow()->parentWidget(), tabs->widget(0));
+        QCOMPARE(m_dock->holdWindow()->parentWidget(), tabs->widget(1));
+        QCOMPARE(m_dock->bankrollWindow()->parentWidget(), tabs->widget(2));
+        QCOMPARE(m_label->text(), QStringLiteral("风险率"));
+        // The start went through the login window, which announced zero funds.
+        QCOMPARE(m_grid->item(0, 0)->text(), QStringLiteral("余额:0.00"));
+        QVERIFY(m_grid->horizontalHeader()->isHidden() && m_grid->verticalHeader()->isHidden());
+    }
+
+    void figures_data()
+    {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<Positions>("positions");
+        QTest::addColumn<Orders>("orders");
+        QTest::addColumn<float>("last");
+        QTest::addColumn<QStringList>("cells");  // rows 0 and 1, then cell (2, 0)
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("orange");
+        QTest::addColumn<bool>("warns");
+        QTest::addColumn<double>("available");
+
+        const QString name = QStringLiteral("真实姓名:张%1三");
+        const QString card = QStringLiteral("银行卡号:6222%2");
+        QTest::newRow("empty account")
+            << 1000.0 << Positions() << Orders() << 100.0f
+            << QStringList{"余额:1000.00", "可取:1000.00", name, card, "总冻结:0.00", "委托冻结:0.00",
+                           "订单冻结:0.00", "风险率0%", "总浮动盈亏：0.00"}
+            << "余额1000.00  净值1000.00  已用保证金0.00  可用保证金1000.00  风险率0" << false << false << 1000.0;
+        QTest::newRow("loss")
+            << 1000.0 << Positions{position(true, 100.0, 1)} << Orders() << 50.0f
+            << QStringList{"余额:1000.00", "可取:750.00", name, card, "总冻结:200.00", "委托冻结:0.00",
+                           "订单冻结:200.00", "风险率475%", "总浮动盈亏：-50.00"}
+            << "余额1000.00  净值950.00  已用保证金200.00  可用保证金750.00  风险率475.00%" << false << false
+            << 750.0;
+        QTest::newRow("profit with an order")
+            << 1000.0 << Positions{position(true, 100.0, 1)} << Orders{order(100.0, 1)} << 150.0f
+            << QStringList{"余额:1000.00", "可取:645.00", name, card, "总冻结:405.00", "委托冻结:205.00",
+                           "订单冻结:200.00", "风险率259.259%", "总浮动盈亏：50.00"}
+            << "余额1000.00  净值1050.00  已用保证金405.00  可用保证金645.00  风险率259.26%" << false << false
+            << 645.0;
+        QTest::newRow("rate 120")
+            << 240.0 << Positions{position(true, 100.0, 1)} << Orders() << 100.0f
+            << QStringList{"余额:240.00", "可取:40.00", name, card, "总冻结:200.00", "委托冻结:0.00",
+                           "订单冻结:200.00", "风险率120%", "总浮动盈亏：0.00"}
+            << "余额240.00  净值240.00  已用保证金200.00  可用保证金40.00  风险率120.00%" << false << false << 40.0;
+        QTest::newRow("rate 89.99, negative available")
+            << 179.98 << Positions{position(true, 100.0, 1)} << Orders() << 100.0f
+            << QStringList{"余额:179.98", "可取:-20.02", name, card, "总冻结:200.00", "委托冻结:0.00",
+                           "订单冻结:200.00", "风险率89.99%", "总浮动盈亏：0.00"}
+            << "余额179.98  净值179.98  已用保证金200.00  可用保证金-20.02  风险率89.99%" << true << false
+            << -20.02;
+        QTest::newRow("rate 59.99")
+            << 119.98 << Positions{position(true, 100.0, 1)} << Orders() << 100.0f
+            << QStringList{"余额:119.98", "可取:-80.02", name, card, "总冻结:200.00", "委托冻结:0.00",
+                           "订单冻结:200.00", "风险率59.99%", "总浮动盈亏：0.00"}
+            << "余额119.98  净值119.98  已用保证金200.00  可用保证金-80.02  风险率59.99%" << true << true << -80.02;
+        // A sold lot at 100 quoted at 250 loses 150: the net value is negative.
+        QTest::newRow("negative rate")
+            << 100.0 << Positions{position(false, 100.0, 1)} << Orders() << 250.0f
+            << QStringList{"余额:100.00", "可取:-250.00", name, card, "总冻结:200.00", "委托冻结:0.00",
+                           "订单冻结:200.00", "风险率-25%", "总浮动盈亏：-150.00"}
+            << "余额100.00  净值-50.00  已用保证金200.00  可用保证金-250.00  风险率-25.00%" << true << true
+            << -250.0;
+    }
+
+    // The main window's per-quote signals over a fixture account: the nine
+    // cells, the risk line and the available funds agree.
+    void figures()
+    {
+        QFETCH(double, balance);
+        QFETCH(Positions, positions);
+        QFETCH(Orders, orders);
+        QFETCH(float, last);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, line);
+        QFETCH(bool, orange);
+        QFETCH(bool, warns);
+        QFETCH(double, available);
+
+        setQuote(kCode, last);
+        g_positionList = positions;
+        g_orderList = orders;
+        g_bankRoll.price = balance;
+        m_label->InitValue();
+        emit m_hub.main->signal_bankRollChange(g_bankRoll);
+        emit m_hub.main->signal_positionListChange(g_positionList);
+
+        QStringList shown;
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 4; ++column)
+                shown << m_grid->item(row, column)->text();
+        }
+        shown << m_grid->item(2, 0)->text();
+        QCOMPARE(shown, cells);
+        for (int column = 1; column < 4; ++column)
+            QCOMPARE(m_grid->item(2, column), nullptr);
+        QCOMPARE(m_label->text(), orange ? QString::fromUtf8(kOrange).arg(line) : line);
+        QVERIFY(std::fabs(g_availableFunds - available) < 1e-9);
+        QCOMPARE(riskBoxes().size(), warns ? 1 : 0);
+    }
+
+    // Below 60 the box shows once, after the line is updated, and not again
+    // until the next accepted login.
+    void warningOncePerLogin()
+    {
+        setQuote(kCode, 100.0f);
+        g_positionList = {position(true, 100.0, 1)};
+        g_bankRoll.price = 100.0;  // rate 50
+        m_label->InitValue();
+        for (int quote = 0; quote < 3; ++quote)
+            emit m_hub.main->signal_positionListChange(g_positionList);
+        QVERIFY(m_label->text().contains(QStringLiteral("风险率50.00%")));
+        QCOMPARE(riskBoxes().size(), 1);
+        QCOMPARE(riskBoxes().first()->text(),
+                 QStringLiteral("尊敬的交易员，您当前交易账号风险率已低于60%，请及时补足交易保证金，"
+                                "或减少订货单持有，以降低持仓风险。"));
+        // Quotes while it is open keep the line current.
+        g_bankRoll.price = 110.0;
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QVERIFY(m_label->text().contains(QStringLiteral("风险率55.00%")));
+        closeBoxes();
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(riskBoxes().size(), 0);
+
+        emit m_hub.main->signal_initRiskValue();
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(riskBoxes().size(), 1);
+    }
+
+    void refreshButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("server") << "m_serverPushButton";
+        QTest::newRow("client") << "m_clientPushButton";
+    }
+
+    // Each click sends one load_userinfo and leaves the grid until the reply.
+    void refreshButtons()
+    {
+        QFETCH(QString, button);
+        auto* push = m_dock->bankrollWindow()->findChild<QPushButton*>(button);
+        QVERIFY(push);
+        const int before = m_hub.received();
+        push->click();
+        QStringList kinds;
+        for (const QString& request : m_hub.requestsSince(before))
+            kinds << request.section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(kinds, QStringList{QStringLiteral("load_userinfo")});
+    }
+
+    // Back at the login window the tables are empty, the figures zero and
+    // the name and bank card gone. Runs last: it drops the main window's link.
+    void returnToLoginEmptiesEverything()
+    {
+        setQuote(kCode, 100.0f);
+        g_positionList = {position(true, 100.0, 1)};
+        g_orderList = {order(100.0, 1)};
+        g_bankRoll.price = 1000.0;
+        emit m_hub.main->signal_bankRollChange(g_bankRoll);
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        emit m_hub.main->signal_orderListChange(g_orderList);
+        auto* orders = m_dock->orderWindow()->findChild<QTableWidget*>(QStringLiteral("m_orderTableWidget"));
+        auto* holds = m_dock->holdWindow()->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
+        QCOMPARE(orders->rowCount(), 1);
+        QCOMPARE(holds->rowCount(), 1);
+        QVERIFY(g_availableFunds != 0.0);
+
+        QOrvoClient_TradeInterface* link = m_hub.main->m_tradeInterface;
+        m_hub.main->m_tradeInterface = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(m_hub.main, "slot_startTradeNetwork"));
+        m_hub.main->m_tradeInterface = link;
+        qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
+
+        QCOMPARE(orders->rowCount(), 0);
+        QCOMPARE(holds->rowCount(), 0);
+        QStringList shown;
+        for (int column = 0; column < 4; ++column)
+            shown << m_grid->item(0, column)->text() << m_grid->item(1, column)->text();
+        shown << m_grid->item(2, 0)->text();
+        QCOMPARE(shown, QStringList({"余额:0.00", "总冻结:0.00", "可取:0.00", "委托冻结:0.00", "真实姓名:",
+                                     "订单冻结:0.00", "银行卡号:", "风险率0%", "总浮动盈亏：0.00"}));
+        QCOMPARE(g_availableFunds, 0.0);
+    }
+
+private:
+    Hub m_hub;
+    QOrvoClient_UserInfoDockWidget* m_dock = nullptr;
+    QOrvoClient_RiskLabel* m_label = nullptr;
+    QTableWidget* m_grid = nullptr;
+};
+
+QTEST_MAIN(TestAccountDock)
+#include "tst_accountdock.moc"
