@@ -55,14 +55,16 @@ private slots:
         auto* main = new QOrvoClient_MainWindow(nullptr);
         main->setAttribute(Qt::WA_DeleteOnClose, false);
         main->showNormal();
-        main->setGeometry(100, 50, 400, 300);
+        // Above the smallest size the docks allow, so the geometry holds.
+        main->setGeometry(100, 50, 1000, 700);
+        QTRY_COMPARE(main->geometry(), QRect(100, 50, 1000, 700));
         // Larger than the main window: negative offsets, same centre.
         auto* window = new QOrvoClient_BaseWidget(main);
-        window->resize(600, 500);
+        window->resize(1200, 900);
         window->showCentered();
         QVERIFY(window->isVisible());
         const QRect frame = main->geometry();
-        QCOMPARE(window->pos(), QPoint((frame.left() + frame.right()) / 2 - 300, (frame.top() + frame.bottom()) / 2 - 250));
+        QCOMPARE(window->pos(), QPoint((frame.left() + frame.right()) / 2 - 600, (frame.top() + frame.bottom()) / 2 - 450));
         QVERIFY(window->x() < frame.left());
         delete window;
         delete main;
