@@ -14,11 +14,11 @@ class QOrvoClient_LayoutHelper : public Singleton<QOrvoClient_LayoutHelper>
 public:
     enum WidgetKey {
         kGraphMdiArea = 0,
-        kWebView = 1,
         kOrderBook = 2,
         kSupplyList = 5,
         kPurchaseList = 6,
         kQuoteBoard = 10,
+        kWebView = 13,
     };
 
     QOrvoClient_LayoutHelper() = default;
