@@ -4,12 +4,15 @@
 #include "ClientTestHome.h"
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
+#include "QProgressIndicator.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabWidget>
@@ -146,6 +149,43 @@ private slots:
         QCOMPARE(closed.size(), 2);
         for (const QString& file : files)
             QVERIFY2(QFile::exists(file), qPrintable(file));
+    }
+
+    void menuBarShowsOnlyTheFileMenuWithLogin()
+    {
+        auto* main = new QOrvoClient_MainWindow(nullptr);
+        QMenuBar* bar = main->menuBar();
+        QStringList menus;
+        for (QAction* action : bar->actions())
+            menus << action->text();
+        QCOMPARE(menus, QStringList{QStringLiteral("文件(&F)")});
+        QStringList entries;
+        for (QAction* action : bar->actions().first()->menu()->actions())
+            entries << action->text();
+        QCOMPARE(entries, QStringList{QStringLiteral("登录")});
+        delete main;
+    }
+
+    void busyIndicatorDelayIsAtLeastOneMillisecond_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("negative") << -5 << 1;
+        QTest::newRow("zero") << 0 << 1;
+        QTest::newRow("positive") << 25 << 25;
+    }
+
+    void busyIndicatorDelayIsAtLeastOneMillisecond()
+    {
+        QFETCH(int, delay);
+        QFETCH(int, kept);
+        QProgressIndicator spinner;
+        spinner.setAnimationDelay(delay);
+        QCOMPARE(spinner.animationDelay(), kept);
+        QVERIFY(!spinner.isAnimated());  // a stopped spinner stays stopped
+        spinner.startAnimation();
+        spinner.setAnimationDelay(delay);
+        QVERIFY(spinner.isAnimated());
     }
 
 private:
