@@ -101,6 +101,8 @@ void sendKey(QWidget* w, QEvent::Type type, int key, bool autoRepeat)
 }
 
 const quint8 kMain = TEVCLIENT_IndicantInterface::Visible;
+const int kSubEntry = 1000;  // context-menu tables: the SUB indicator's entry
+const int kC = 2000;         // context-menu tables: C + k
 const quint8 kSub = TEVCLIENT_IndicantInterface::Visible | TEVCLIENT_IndicantInterface::SubChart;
 }
 
@@ -394,6 +396,9 @@ private slots:
     }
 
     // The built menu (texts with their data, in order) and what a chosen data value does.
+    // Menus list the chart's whole indicator list: %IND stands for the
+    // indicator submenu and %C0.. for the colour entry's data and those after
+    // it; a chosen value of kSub picks SUB's entry, kC + k the data C + k.
     void contextMenu_data()
     {
         QTest::addColumn<int>("timeType");
@@ -404,45 +409,36 @@ private slots:
         QTest::addColumn<QString>("after");
         const QString periods9 = "1分=5 5分=6 15分=7 30分=8 1小时=9 4小时=10 1天=11 1周=12 月=13 ";
         const QString head = "主图类型[K线=0 竹节图=1 线图=2 ] 大小[放大=3 缩小=4 ] 周期切换[";
-        QTest::newRow("candles")
-            << 0 << 0u << 0
-            << head + periods9 + "] 显示网格=14 显示十字准线=15 显示当前价线=16 常用指标[MAIN=17 SUB=18 ] 颜色设置=19"
-            << 1 << "g1 s2 t0 grid1 cross1 line1 MAIN1 SUB0";
+        const QString tail = "] 显示网格=14 显示十字准线=15 显示当前价线=16 常用指标[%IND] 颜色设置=%C0";
+        QTest::newRow("candles") << 0 << 0u << 0 << head + periods9 + tail << 1
+                                 << "g1 s2 t0 grid1 cross1 line1 MAIN1 SUB0";
         QTest::newRow("zoom in") << 0 << 0u << 0 << QString() << 3 << "g0 s3 t0 grid1 cross1 line1 MAIN1 SUB0";
         QTest::newRow("zoom out") << 0 << 0u << 0 << QString() << 4 << "g0 s1 t0 grid1 cross1 line1 MAIN1 SUB0";
         QTest::newRow("period") << 0 << 0u << 0 << QString() << 11 << "g0 s2 t6 grid1 cross1 line1 MAIN1 SUB0";
         QTest::newRow("grid") << 0 << 0u << 0 << QString() << 14 << "g0 s2 t0 grid0 cross1 line1 MAIN1 SUB0";
         QTest::newRow("cross") << 0 << 0u << 0 << QString() << 15 << "g0 s2 t0 grid1 cross0 line1 MAIN1 SUB0";
         QTest::newRow("price line") << 0 << 0u << 0 << QString() << 16 << "g0 s2 t0 grid1 cross1 line0 MAIN1 SUB0";
-        QTest::newRow("indicator on") << 0 << 0u << 0 << QString() << 18 << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB1";
+        QTest::newRow("indicator on") << 0 << 0u << 0 << QString() << kSubEntry
+                                      << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB1";
         QTest::newRow("flag 0x200")
             << 0 << 0x200u << 0
-            << head + periods9 + "分时图=14 ] 显示网格=15 显示十字准线=16 显示当前价线=17 常用指标[MAIN=18 SUB=19 ] 颜色设置=20"
+            << head + periods9 + "分时图=14 ] 显示网格=15 显示十字准线=16 显示当前价线=17 常用指标[%IND] 颜色设置=%C0"
             << 14 << "g0 s2 t9 grid1 cross1 line1 MAIN1 SUB0";
-        QTest::newRow("flag 0x10")
-            << 0 << 0x10u << 0
-            << head + periods9 + "] 显示网格=14 显示十字准线=15 显示当前价线=16 颜色设置=17" << -1
-            << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB0";
+        QTest::newRow("flag 0x10") << 0 << 0x10u << 0
+                                   << head + periods9 + "] 显示网格=14 显示十字准线=15 显示当前价线=16 颜色设置=17" << -1
+                                   << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB0";
         QTest::newRow("intraday")
             << 9 << 0x200u << 0
             << "周期切换[1分=0 5分=1 15分=2 30分=3 1小时=4 4小时=5 1天=6 1周=7 月=8 分时图=9 ] 显示十字准线=11 "
                "显示当前价线=12 颜色设置=13"
             << 2 << "g0 s2 t2 grid1 cross1 line1 MAIN1 SUB0";
-        QTest::newRow("selected without a dialog")
-            << 0 << 0u << 1
-            << "删除指标=20 " + head + periods9
-                   + "] 显示网格=14 显示十字准线=15 显示当前价线=16 常用指标[MAIN=17 SUB=18 ] 颜色设置=19"
-            << 20 << "g0 s2 t0 grid1 cross1 line1 MAIN0 SUB0";
+        QTest::newRow("selected without a dialog") << 0 << 0u << 1 << "删除指标=%C1 " + head + periods9 + tail
+                                                   << kC + 1 << "g0 s2 t0 grid1 cross1 line1 MAIN0 SUB0";
         QTest::newRow("selected with a dialog")
-            << 0 << 0u << 2
-            << "删除指标=21 " + head + periods9
-                   + "] 显示网格=14 显示十字准线=15 显示当前价线=16 常用指标[MAIN=17 SUB=18 ] 颜色设置=19 设置...=20"
-            << 20 << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB0 dialog1 colours";
-        QTest::newRow("anchored")
-            << 0 << 0u << 3
-            << head + periods9
-                   + "] 显示网格=14 显示十字准线=15 显示当前价线=16 常用指标[MAIN=17 SUB=18 ] 颜色设置=19 显示最新数据=20"
-            << 20 << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB0";
+            << 0 << 0u << 2 << "删除指标=%C2 " + head + periods9 + tail + " 设置...=%C1" << kC + 1
+            << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB0 dialog1 colours";
+        QTest::newRow("anchored") << 0 << 0u << 3 << head + periods9 + tail + " 显示最新数据=%C1" << kC + 1
+                                  << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB0";
         QTest::newRow("anchor kept by another choice") << 0 << 0u << 3 << QString() << 15
                                                       << "g0 s2 t0 grid1 cross0 line1 MAIN1 SUB0 anchor";
     }
@@ -474,6 +470,25 @@ private slots:
         m_chart->indicantList()->registerIndicant(main);
         m_chart->indicantList()->registerIndicant(sub);
         QFile::remove(TEVCLIENT_ColorTable::filePath());
+
+        // The numbering that depends on the chart's indicator list.
+        const bool intraday = timeType == ChartPeriod::S1;
+        const int periodEnd = (intraday ? 0 : 5) + ((flags & 0x200) ? 10 : 9);
+        const QList<TEVCLIENT_IndicantInterface*>& items = m_chart->indicantList()->items();
+        const bool listed = !intraday && !(flags & 0x10);
+        const int colorData = periodEnd + 3 + (listed ? items.size() : 0);
+        QString indicators;
+        for (int i = 0; i < items.size(); ++i) {
+            if (!items.at(i)->parent())
+                indicators += QStringLiteral("%1=%2 ").arg(items.at(i)->name()).arg(periodEnd + 3 + i);
+        }
+        menu.replace("%IND", indicators);
+        for (int k = 0; k < 3; ++k)
+            menu.replace(QStringLiteral("%C%1").arg(k), QString::number(colorData + k));
+        if (choose == kSubEntry)
+            choose = periodEnd + 3 + items.indexOf(sub);
+        else if (choose >= kC)
+            choose = colorData + choose - kC;
 
         QString built;
         m_chart->setMenuRunner([&](QMenu& shown, const QPoint&) -> QAction* {
