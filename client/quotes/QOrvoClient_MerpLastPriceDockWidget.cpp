@@ -354,6 +354,8 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.text), this);
         button->setStyleSheet(kBoardButtonStyle);
+        // A row button taking the focus would make its row current.
+        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, b.slot);
         board->setCellWidget(row, b.column, button);
     }
