@@ -3,6 +3,7 @@
 #include "ClientGlobals.h"
 #include "ClientResources.h"
 #include "GbkText.h"
+#include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MenuBar.h"
 #include "QOrvoClient_NumDataCache.h"
 #include "QOrvoClient_TradeInterface.h"
@@ -59,6 +60,10 @@ QOrvoClient_MainWindow::QOrvoClient_MainWindow(QWidget* parent)
 
 QOrvoClient_MainWindow::~QOrvoClient_MainWindow()
 {
+    // Charts still open are closed first, so each saves its settings and
+    // leaves the charting library through its own close.
+    if (g_graphMdiArea && g_graphMdiArea->window() == this)
+        g_graphMdiArea->closeGraphWindows();
     delete m_ui;
     m_ui = nullptr;
     if (g_mainWindow == this)

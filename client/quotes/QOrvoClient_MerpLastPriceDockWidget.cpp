@@ -14,6 +14,10 @@
 #include "ui_QOrvoClient_MerpLastPriceDockWidget.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHeaderView>
@@ -329,6 +333,8 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.text), this);
         button->setStyleSheet(kBoardButtonStyle);
+        // A row button taking the focus would make its row current.
+        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, b.slot);
         board->setCellWidget(row, b.column, button);
     }
@@ -515,6 +521,56 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_rightMenuTableWidget()
 {
     if (commandsBlocked())
         return;
+    // A left press only selects.
+    if (QGuiApplication::mouseButtons() != Qt::RightButton)
+        return;
+    using Slot = void (QOrvoClient_MerpLastPriceDockWidget::*)();
+    static const struct
+    {
+        const char* text;
+        const char* tip;
+        QKeySequence::StandardKey key;
+        Slot slot;
+        std::initializer_list<int> columns;
+    } entries[] = {
+        {"&图形窗口", "查看本商品走势图形", QKeySequence::New, &Dock::slot_sendShowGraphSignal, {}},
+        {"&委托下单", "委托下单", QKeySequence::Open, &Dock::slot_showTradeWindow, {}},
+        {"", "", QKeySequence::UnknownKey, nullptr, {}},
+        {"买价/卖价", "显示或者隐藏买价卖价", QKeySequence::UnknownKey, &Dock::slot_showHide, {4, 5}},
+        {"最高价/最低价", "显示或者隐藏最高最低价格", QKeySequence::UnknownKey, &Dock::slot_showHide, {6, 7}},
+        {"涨幅", "显示或者隐藏涨幅", QKeySequence::UnknownKey, &Dock::slot_showHide, {8}},
+        {"成交总量", "显示或者隐藏成交总量", QKeySequence::UnknownKey, &Dock::slot_showHide, {10}},
+        {"总成交金额", "显示或者隐藏总成交金额", QKeySequence::UnknownKey, &Dock::slot_showHide, {11}},
+        {"买1量", "显示或者隐藏买1量", QKeySequence::UnknownKey, &Dock::slot_showHide, {12}},
+        {"卖1量", "显示或者隐藏卖1量", QKeySequence::UnknownKey, &Dock::slot_showHide, {13}},
+        {"均价", "显示或者隐藏均价", QKeySequence::UnknownKey, &Dock::slot_showHide, {16}},
+        {"昨收", "显示或者隐藏昨收价格", QKeySequence::UnknownKey, &Dock::slot_showHide, {17}},
+        {"今开", "显示或者隐藏今日开盘价", QKeySequence::UnknownKey, &Dock::slot_showHide, {18}},
+    };
+    QMenu menu;
+    for (const auto& entry : entries) {
+        if (!*entry.text) {
+            menu.addSeparator();
+            continue;
+        }
+        // The actions die with the menu, so repeated presses leak nothing.
+        auto* action = new QAction(QString::fromUtf8(entry.text), &menu);
+        action->setStatusTip(QString::fromUtf8(entry.tip));
+        if (entry.key != QKeySequence::UnknownKey)
+            action->setShortcut(QKeySequence(entry.key));
+        connect(action, &QAction::triggered, this, entry.slot);
+        if (entry.columns.size() > 0) {
+            QVariantList columns;
+            for (int column : entry.columns)
+                columns << column;
+            action->setProperty("relateColums", columns);
+            action->setCheckable(true);
+            const int first = *entry.columns.begin();
+            action->setChecked(first < m_columnVisible.size() && m_columnVisible.at(first) == 1);
+        }
+        menu.addAction(action);
+    }
+    menu.exec(QCursor::pos());
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_showTradeWindow()

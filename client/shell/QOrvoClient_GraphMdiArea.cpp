@@ -1,36 +1,214 @@
 #include "QOrvoClient_GraphMdiArea.h"
 
+#include "ClientGlobals.h"
+#include "MerpRecords.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_GraphWidget.h"
+
+#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QVariant>
+#include <QWebPage>
+#include <QWebView>
+
+namespace {
+const char kKeyProperty[] = "mpcode";
+const QString kWebPageKey = QStringLiteral("webkit");
+
+// The key a sub-window's widget is paired by: a chart's code, else its property.
+QString pageKey(const QWidget* widget)
+{
+    if (const auto* chart = qobject_cast<const TEVCLIENT_GraphWidget*>(widget))
+        return chart->productCode();
+    return widget ? widget->property(kKeyProperty).toString() : QString();
+}
+
+int tabOfKey(const QTabWidget* tabs, const QString& key)
+{
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->property(kKeyProperty).toString() == key)
+            return i;
+    }
+    return -1;
+}
+}  // namespace
 
 QOrvoClient_GraphMdiArea::QOrvoClient_GraphMdiArea(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("QOrvoClient_GraphMdiArea"));
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("QOrvoClient_GraphMdiArea"));
+    resize(400, 300);
     auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("m_mdiArea"));
     layout->addWidget(m_mdiArea);
-    m_tabBar = new QTabBar(this);
-    m_tabBar->setObjectName(QStringLiteral("m_tabBar"));
-    layout->addWidget(m_tabBar);
+    // Only a strip of tabs: its pages are never shown.
+    m_graphTabWidget = new QTabWidget(this);
+    m_graphTabWidget->setObjectName(QStringLiteral("m_graphTabWidget"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(m_graphTabWidget->sizePolicy().hasHeightForWidth());
+    m_graphTabWidget->setSizePolicy(policy);
+    m_graphTabWidget->setMaximumSize(16777215, 20);
+    m_graphTabWidget->setTabPosition(QTabWidget::South);
+    layout->addWidget(m_graphTabWidget);
+
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &QOrvoClient_GraphMdiArea::slot_subWindowActivated,
+            Qt::QueuedConnection);
+    connect(m_graphTabWidget, &QTabWidget::currentChanged, this, &QOrvoClient_GraphMdiArea::slot_tabCurrentChanged);
+    if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::mGlobalDM)
+        connect(manager, &TEVCLIENT_DataManager::signal_graphWindowClose, this,
+                &QOrvoClient_GraphMdiArea::slot_graphWindowClose);
 }
 
-void QOrvoClient_GraphMdiArea::addPage(QWidget* page, const QString& key, const QString& title)
+QMdiSubWindow* QOrvoClient_GraphMdiArea::addWidgetWindow(QWidget* widget, Qt::WindowFlags flags, const QString& key,
+                                                         const QString& title, bool later)
 {
-    if (!page)
-        return;
-    page->setProperty("mpcode", key);
-    QMdiSubWindow* sub = m_mdiArea->addSubWindow(page, Qt::FramelessWindowHint);
-    sub->showMaximized();
-    const int index = m_tabBar->addTab(title);
+    if (!widget)
+        return nullptr;
+    QMdiSubWindow* window = m_mdiArea->addSubWindow(widget, flags);
+    if (later)
+        QTimer::singleShot(100, widget, &QWidget::showMaximized);
+    else
+        window->showMaximized();
+    widget->setProperty(kKeyProperty, key);
+
     auto* tabPage = new QWidget(this);
-    tabPage->setProperty("mpcode", key);
-    tabPage->hide();
-    m_tabBar->setTabData(index, QVariant::fromValue<QObject*>(tabPage));
+    tabPage->setProperty(kKeyProperty, key);
+    const int index = m_graphTabWidget->addTab(tabPage, title);
+    m_graphTabWidget->setCurrentIndex(index);
+
+    if (key == kWebPageKey) {
+        // Links clicked in the web page go to the outside browser; a page
+        // under this key that is not a web view has no links to pass on.
+        if (auto* view = qobject_cast<QWebView*>(widget)) {
+            view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+            connect(view, &QWebView::linkClicked, this, &QOrvoClient_GraphMdiArea::slot_newUrl);
+        }
+    }
+    return window;
+}
+
+QMdiSubWindow* QOrvoClient_GraphMdiArea::findSubWindow(const QString& key) const
+{
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* window : windows) {
+        if (window->widget() && pageKey(window->widget()) == key)
+            return window;
+    }
+    return nullptr;
+}
+
+QWidget* QOrvoClient_GraphMdiArea::currentWidget() const
+{
+    QMdiSubWindow* window = m_mdiArea->currentSubWindow();
+    return window ? window->widget() : nullptr;
+}
+
+TEVCLIENT_GraphWidget* QOrvoClient_GraphMdiArea::currentGraphWidget() const
+{
+    return qobject_cast<TEVCLIENT_GraphWidget*>(currentWidget());
+}
+
+QList<QMdiSubWindow*> QOrvoClient_GraphMdiArea::subWindowList() const
+{
+    return m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+}
+
+void QOrvoClient_GraphMdiArea::closeGraphWindows()
+{
+    const QList<QMdiSubWindow*> windows = subWindowList();
+    for (QMdiSubWindow* window : windows) {
+        if (qobject_cast<TEVCLIENT_GraphWidget*>(window->widget()))
+            window->close();
+    }
+}
+
+void QOrvoClient_GraphMdiArea::slot_newGraphWindow(const QString& code)
+{
+    if (QMdiSubWindow* window = findSubWindow(code)) {
+        m_mdiArea->setActiveSubWindow(window);
+        const int tab = tabOfKey(m_graphTabWidget, code);
+        if (tab >= 0)
+            m_graphTabWidget->setCurrentIndex(tab);
+        return;
+    }
+    TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::mGlobalDM;
+    if (!manager)
+        return;
+    TEVCLIENT_GraphWidget* chart = manager->showWidget(code, 1);
+    if (!chart)
+        return;
+    chart->setFocusPolicy(Qt::StrongFocus);
+    const auto merp = g_merpMap.constFind(code);
+    const QString title = merp == g_merpMap.constEnd() ? QString() : merp->mpname;
+    addWidgetWindow(chart, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
+                    code, title, false);
+    m_graphTabWidget->setCurrentIndex(m_graphTabWidget->count() - 1);
+}
+
+void QOrvoClient_GraphMdiArea::slot_setActiveSubWindowSlot(QWidget* window)
+{
+    if (!window)
+        return;
+    m_mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window));
+}
+
+void QOrvoClient_GraphMdiArea::slot_graphWindowClose(const QString& code)
+{
+    const int tab = tabOfKey(m_graphTabWidget, code);
+    if (tab < 0)
+        return;
+    QWidget* page = m_graphTabWidget->widget(tab);
+    m_graphTabWidget->removeTab(tab);
+    delete page;
+}
+
+void QOrvoClient_GraphMdiArea::slot_newUrl(const QUrl& url)
+{
+    // Only web addresses leave the client, and they leave as they came.
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return;
+    QDesktopServices::openUrl(url);
+}
+
+void QOrvoClient_GraphMdiArea::slot_subWindowActivated(QMdiSubWindow* window)
+{
+    if (!window) {
+        emit signal_subWindowActivated(nullptr);
+        return;
+    }
+    QWidget* widget = window->widget();
+    const QString key = pageKey(widget);
+    // The charting library's keys follow the active page: a chart gets them,
+    // the quote board and the web page keep their own.
+    if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::mGlobalDM)
+        manager->setFocusWidget(qobject_cast<TEVCLIENT_GraphWidget*>(widget));
+    for (int i = 0; i < m_graphTabWidget->count(); ++i) {
+        if (m_graphTabWidget->widget(i)->property(kKeyProperty).toString() != key)
+            continue;
+        if (i == m_graphTabWidget->currentIndex())
+            continue;
+        QMetaObject::invokeMethod(m_graphTabWidget, "setCurrentIndex", Qt::QueuedConnection, Q_ARG(int, i));
+        break;
+    }
+    emit signal_subWindowActivated(window);
+}
+
+void QOrvoClient_GraphMdiArea::slot_tabCurrentChanged(int index)
+{
+    if (index < 0)
+        return;
+    const QString key = m_graphTabWidget->widget(index)->property(kKeyProperty).toString();
+    if (QMdiSubWindow* window = findSubWindow(key))
+        m_mdiArea->setActiveSubWindow(window);
 }

@@ -1,24 +1,56 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QMdiArea;
-class QTabBar;
+class QMdiSubWindow;
+class QTabWidget;
+class QUrl;
+class TEVCLIENT_GraphWidget;
 
 // The main window's central area: every chart and full-size page is a
-// maximised sub-window, with one tab per sub-window under it.
+// maximised sub-window, with one tab per sub-window in a strip under it.
+// Sub-windows and tabs are paired by the "mpcode" property (a chart by its
+// commodity code).
 class QOrvoClient_GraphMdiArea : public QWidget
 {
     Q_OBJECT
 public:
     explicit QOrvoClient_GraphMdiArea(QWidget* parent = nullptr);
 
-    // Adds `page` as a maximised sub-window keyed by `key`, with a tab titled `title`.
-    void addPage(QWidget* page, const QString& key, const QString& title);
+    // Adds `widget` as a sub-window keyed by `key` with a tab titled `title`
+    // (made current); maximised at once, or 100 ms later when `later`.
+    QMdiSubWindow* addWidgetWindow(QWidget* widget, Qt::WindowFlags flags, const QString& key,
+                                   const QString& title, bool later);
+    // The first sub-window holding the chart of `key`, or a page keyed `key`.
+    QMdiSubWindow* findSubWindow(const QString& key) const;
+    QWidget* currentWidget() const;
+    // The active page when it is a chart, else null.
+    TEVCLIENT_GraphWidget* currentGraphWidget() const;
+    QList<QMdiSubWindow*> subWindowList() const;
+    // Closes every chart page (each chart saves its settings on close).
+    void closeGraphWindows();
+    QSize sizeHint() const override { return QSize(800, 300); }
+
     QMdiArea* mdiArea() const { return m_mdiArea; }
-    QTabBar* tabBar() const { return m_tabBar; }
+    QTabWidget* tabWidget() const { return m_graphTabWidget; }
+
+signals:
+    void signal_subWindowActivated(QMdiSubWindow* window);
+
+public slots:
+    void slot_newGraphWindow(const QString& code);
+    void slot_setActiveSubWindowSlot(QWidget* window);
+    void slot_graphWindowClose(const QString& code);
+    // Hands an http or https link, unchanged, to the desktop's web browser.
+    void slot_newUrl(const QUrl& url);
+
+private slots:
+    void slot_subWindowActivated(QMdiSubWindow* window);
+    void slot_tabCurrentChanged(int index);
 
 private:
     QMdiArea* m_mdiArea = nullptr;
-    QTabBar* m_tabBar = nullptr;
+    QTabWidget* m_graphTabWidget = nullptr;
 };

@@ -19,6 +19,7 @@ void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
     m_widgets.insert(kQuoteBoard, board);
     g_graphMdiArea = area;
     m_widgets.insert(kGraphMdiArea, area);
+    QObject::connect(board, &Dock::signal_showGraphWindow, area, &QOrvoClient_GraphMdiArea::slot_newGraphWindow);
 
     auto* orderBook = new Dock(Dock::OrderBook, window);
     window->addDockWidget(Qt::RightDockWidgetArea, orderBook);

@@ -4,16 +4,12 @@
 #include "QOrvoClient_MainWindow.h"
 
 #include <QDockWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTabBar>
 #include <QWebView>
 
 void QOrvoClient_LayoutHelperWithWebKit::createWidgets(QOrvoClient_MainWindow* window)
 {
     QOrvoClient_LayoutHelper::createWidgets(window);
     auto* webView = new QWebView(window);
-    webView->setProperty("mpcode", QStringLiteral("webkit"));
     window->m_webView = webView;
     m_widgets.insert(kWebView, webView);
 }
@@ -31,13 +27,11 @@ void QOrvoClient_LayoutHelperWithWebKit::arrangeWidgets(QOrvoClient_MainWindow* 
 
     auto* area = static_cast<QOrvoClient_GraphMdiArea*>(widget(kGraphMdiArea));
     window->setCentralWidget(area);
-    area->addPage(widget(kQuoteBoard), QStringLiteral("lastprice"), QStringLiteral("商品信息"));
+    // The quote board is maximised once the area has its size.
+    area->addWidgetWindow(widget(kQuoteBoard), Qt::WindowTitleHint, QStringLiteral("lastprice"),
+                          QStringLiteral("商品信息"), true);
     if (QWidget* orderBook = widget(kOrderBook))
         orderBook->setFixedWidth(250);
-    area->addPage(widget(kWebView), QStringLiteral("webkit"), QStringLiteral("首页"));
-    // The quote board is the page shown first.
-    if (auto* boardPage = qobject_cast<QMdiSubWindow*>(widget(kQuoteBoard)->parentWidget())) {
-        area->mdiArea()->setActiveSubWindow(boardPage);
-        area->tabBar()->setCurrentIndex(0);
-    }
+    area->addWidgetWindow(widget(kWebView), Qt::WindowTitleHint, QStringLiteral("webkit"), QStringLiteral("纪念币"),
+                          false);
 }

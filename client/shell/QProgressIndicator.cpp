@@ -26,6 +26,29 @@ void QProgressIndicator::startAnimation()
         m_timerId = startTimer(m_delay);
 }
 
+void QProgressIndicator::setAnimationDelay(int delay)
+{
+    const bool running = m_timerId != -1;
+    if (running)
+        killTimer(m_timerId);
+    m_timerId = -1;
+    m_delay = qMax(1, delay);
+    if (running)
+        m_timerId = startTimer(m_delay);
+}
+
+void QProgressIndicator::setDisplayedWhenStopped(bool state)
+{
+    m_displayedWhenStopped = state;
+    update();
+}
+
+void QProgressIndicator::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
 void QProgressIndicator::stopAnimation()
 {
     if (m_timerId != -1)

@@ -1,6 +1,7 @@
 #include "ModalAnswerer.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
@@ -20,6 +21,36 @@ QStringList ModalAnswerer::texts() const
     for (const Box& box : m_boxes)
         result << box.text;
     return result;
+}
+
+namespace {
+QAction* findEntry(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) {
+            if (QAction* inner = findEntry(action->menu(), text))
+                return inner;
+        } else if (!action->isSeparator() && QString(action->text()).remove(QLatin1Char('&')) == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+void ModalAnswerer::chooseMenuEntry(const QString& text)
+{
+    setMenuHandler([this, text](QMenu* menu) {
+        m_menuTexts.clear();
+        for (QAction* action : menu->actions()) {
+            QString entry = QString(action->text()).remove(QLatin1Char('&'));
+            if (action->isChecked())
+                entry += QStringLiteral(" [x]");
+            m_menuTexts << entry;
+        }
+        if (QAction* action = findEntry(menu, text))
+            action->trigger();
+    });
 }
 
 void ModalAnswerer::poll()

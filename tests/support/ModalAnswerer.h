@@ -36,6 +36,13 @@ public:
     // action); the menu is closed afterwards. Without a handler menus are
     // left alone.
     void setMenuHandler(std::function<void(QMenu*)> handler) { m_menuHandler = std::move(handler); }
+    // Menu driver: the next popup menus that run trigger their entry whose
+    // text (without '&') is `text`, searching sub-menus; each menu's entries
+    // are recorded in menuTexts() (separators as empty texts).
+    void chooseMenuEntry(const QString& text);
+    // Entries of the last menu driven, with '&' removed; a checked entry
+    // ends in " [x]".
+    const QStringList& menuTexts() const { return m_menuTexts; }
     // The button to press on a message box that has it (Ok by default).
     void setAnswer(QMessageBox::StandardButton button) { m_answer = button; }
 
@@ -50,6 +57,7 @@ private:
     QList<Box> m_boxes;
     std::function<void(QDialog*)> m_dialogHandler;
     std::function<void(QMenu*)> m_menuHandler;
+    QStringList m_menuTexts;
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
     std::function<void(QMessageBox*)> m_beforeAnswer;
 };

@@ -4,6 +4,8 @@
 #include "GbkText.h"
 #include "GoldenImage.h"
 #include "QOrvoClient_GraphMdiArea.h"
+
+#include <QTabWidget>
 #include "QOrvoClient_ImmediatelyGraphWindow.h"
 #include "QOrvoClient_PriceGraphWindow.h"
 
@@ -307,28 +309,20 @@ private slots:
     void closeRemovesItsOwnPage()
     {
         QOrvoClient_GraphMdiArea area;
-        area.addPage(new QWidget, QStringLiteral("AG"), QStringLiteral("AG"));  // the chart of the same code
+        area.addWidgetWindow(new QWidget, Qt::SubWindow, QStringLiteral("AG"), QStringLiteral("AG"), false);  // the chart of the same code
         auto* w = new QOrvoClient_PriceGraphWindow(nullptr);
         w->setMerpCode("AG");
-        area.addPage(w, w->pageKey(), w->windowTitle());
-        // What the chart area does with the key: removes the first tab whose
-        // page carries it.
-        connect(w, &QOrvoClient_PriceGraphWindow::signal_graphWindowClose, &area, [&area](const QString& key) {
-            for (int i = 0; i < area.tabBar()->count(); ++i) {
-                auto* page = area.tabBar()->tabData(i).value<QObject*>();
-                if (page && page->property("mpcode").toString() == key) {
-                    area.tabBar()->removeTab(i);
-                    return;
-                }
-            }
-        });
+        area.addWidgetWindow(w, Qt::SubWindow, w->pageKey(), w->windowTitle(), false);
+        connect(w, &QOrvoClient_PriceGraphWindow::signal_graphWindowClose, &area,
+                &QOrvoClient_GraphMdiArea::slot_graphWindowClose);
         QPointer<QOrvoClient_PriceGraphWindow> alive(w);
-        QCOMPARE(area.tabBar()->count(), 2);
+        QTabWidget* tabs = area.tabWidget();
+        QCOMPARE(tabs->count(), 2);
         w->close();
         QTRY_VERIFY(alive.isNull());
-        QCOMPARE(area.tabBar()->count(), 1);
-        QCOMPARE(area.tabBar()->tabText(0), QStringLiteral("AG"));
-        QCOMPARE(area.tabBar()->tabData(0).value<QObject*>()->property("mpcode").toString(), QStringLiteral("AG"));
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("AG"));
+        QCOMPARE(tabs->widget(0)->property("mpcode").toString(), QStringLiteral("AG"));
     }
 
     void immediateWindowIsItsForm()

@@ -6,7 +6,9 @@
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
+#include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MenuBar.h"
+#include "TEVCLIENT_GraphWidget.h"
 #include "TestConfigFiles.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
@@ -15,6 +17,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -158,6 +162,51 @@ private slots:
         m_main->m_menuBar->loginAction()->trigger();
         QCOMPARE(m_board->boardTable()->rowCount(), 0);
         QCOMPARE(m_book->orderBookTable()->rowCount(), 0);
+    }
+
+    // Each board command that shows a chart adds one tab and one chart.
+    void boardCommandsOpenOneChart_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("button 查看图形") << false;
+        QTest::newRow("menu 图形窗口") << true;
+    }
+
+    void boardCommandsOpenOneChart()
+    {
+        QFETCH(bool, fromMenu);
+        m_price->sendQuote(QStringLiteral("Cu5T"), record(100.0f, 100.0f));
+        QTableWidget* table = m_board->boardTable();
+        QTRY_COMPARE(table->rowCount(), 1);
+        const int tabsBefore = g_graphMdiArea->tabWidget()->count();
+        for (int round = 0; round < 2; ++round) {
+            if (fromMenu) {
+                // The board page in front, as the user sees it before a right press.
+                g_graphMdiArea->tabWidget()->setCurrentIndex(0);
+                QTRY_COMPARE(g_graphMdiArea->currentWidget(), static_cast<QWidget*>(m_board));
+                table->setCurrentCell(0, 0);
+                m_answerer->chooseMenuEntry(QStringLiteral("图形窗口"));
+                const QRect cell = table->visualItemRect(table->item(0, 1));
+                QWindow* window = m_main->windowHandle();
+                const QPoint at = table->viewport()->mapTo(m_main, cell.center());
+                QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, at);
+                QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, at);
+                QTRY_VERIFY(!m_answerer->menuTexts().isEmpty());
+                QCOMPARE(m_answerer->menuTexts().first(), QStringLiteral("图形窗口"));
+                // The group's check mark shows whether its columns are shown.
+                QCOMPARE(m_answerer->menuTexts().contains(QStringLiteral("买价/卖价 [x]")), !table->isColumnHidden(4));
+            } else {
+                auto* button = qobject_cast<QPushButton*>(table->cellWidget(0, 20));
+                QVERIFY(button);
+                button->click();
+            }
+            // The same code a second time only focuses its tab.
+            QTRY_COMPARE(g_graphMdiArea->tabWidget()->count(), tabsBefore + 1);
+        }
+        QTRY_COMPARE(g_graphMdiArea->tabWidget()->currentIndex(), tabsBefore);
+        QVERIFY(g_graphMdiArea->findSubWindow(QStringLiteral("Cu5T")));
+        QTRY_VERIFY(g_graphMdiArea->currentGraphWidget());
+        QCOMPARE(g_graphMdiArea->currentGraphWidget()->productCode(), QStringLiteral("Cu5T"));
     }
 
 private:
