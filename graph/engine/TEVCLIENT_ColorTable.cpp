@@ -23,7 +23,7 @@ const QColor& invalidColor()
     return invalid;
 }
 
-// A colour as read: false for a spec the stream cannot have written.
+// A colour as read: false for a colour kind (RGB, HSV, ...) the stream cannot have written.
 bool readColor(QDataStream& in, QColor& color)
 {
     in >> color;
