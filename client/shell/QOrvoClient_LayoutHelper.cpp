@@ -4,6 +4,7 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
+#include "QOrvoClient_TimeGraphToolbar.h"
 #include "QOrvoClient_UserInfoDockWidget.h"
 
 void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
@@ -25,4 +26,9 @@ void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
     window->addDockWidget(Qt::RightDockWidgetArea, orderBook);
     QObject::connect(orderBook, &Dock::signal_GetCurMpCode, board, &Dock::slot_GetCurMpCode);
     m_widgets.insert(kOrderBook, orderBook);
+
+    // The chart tool bar follows the chart area, which must exist first.
+    auto* chartBar = new QOrvoClient_TimeGraphToolbar(window);
+    window->m_timeGraphToolbar = chartBar;
+    m_widgets.insert(kTimeGraphToolbar, chartBar);
 }

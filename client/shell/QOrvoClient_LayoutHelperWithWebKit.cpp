@@ -4,6 +4,11 @@
 #include "QOrvoClient_MainWindow.h"
 
 #include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QWebView>
 
 void QOrvoClient_LayoutHelperWithWebKit::createWidgets(QOrvoClient_MainWindow* window)
@@ -34,4 +39,14 @@ void QOrvoClient_LayoutHelperWithWebKit::arrangeWidgets(QOrvoClient_MainWindow* 
         orderBook->setFixedWidth(250);
     area->addWidgetWindow(widget(kWebView), Qt::WindowTitleHint, QStringLiteral("webkit"), QStringLiteral("纪念币"),
                           false);
+    // The quote board is the page shown first.
+    if (QMdiSubWindow* boardPage = area->findSubWindow(QStringLiteral("lastprice"))) {
+        area->mdiArea()->setActiveSubWindow(boardPage);
+        area->tabWidget()->setCurrentIndex(0);
+    }
+    // The chart tool bar above the pages and their tab strip.
+    if (auto* chartBar = qobject_cast<QToolBar*>(widget(kTimeGraphToolbar))) {
+        if (auto* column = qobject_cast<QVBoxLayout*>(area->layout()))
+            column->insertWidget(0, chartBar, 0);
+    }
 }
