@@ -4,6 +4,7 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
+#include "QOrvoClient_TradeToolBar.h"
 
 void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
 {
@@ -21,4 +22,6 @@ void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
     window->addDockWidget(Qt::RightDockWidgetArea, orderBook);
     QObject::connect(orderBook, &Dock::signal_GetCurMpCode, board, &Dock::slot_GetCurMpCode);
     m_widgets.insert(kOrderBook, orderBook);
+
+    m_widgets.insert(kTradeToolBar, new QOrvoClient_TradeToolBar(window));
 }

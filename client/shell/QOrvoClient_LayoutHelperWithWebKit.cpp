@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QToolBar>
 #include <QWebView>
 
 void QOrvoClient_LayoutHelperWithWebKit::createWidgets(QOrvoClient_MainWindow* window)
@@ -24,7 +25,11 @@ void QOrvoClient_LayoutHelperWithWebKit::arrangeWidgets(QOrvoClient_MainWindow* 
     area->addPage(widget(kQuoteBoard), QStringLiteral("lastprice"), QStringLiteral("商品信息"));
     if (QWidget* orderBook = widget(kOrderBook))
         orderBook->setFixedWidth(250);
-    area->addPage(widget(kWebView), QStringLiteral("webkit"), QStringLiteral("首页"));
+    area->addPage(widget(kWebView), QStringLiteral("webkit"), QStringLiteral("纪念币"));
+    if (auto* tradeBar = qobject_cast<QToolBar*>(widget(kTradeToolBar))) {
+        window->addToolBar(tradeBar);
+        window->addToolBarBreak(Qt::TopToolBarArea);
+    }
     // The quote board is the page shown first.
     if (auto* boardPage = qobject_cast<QMdiSubWindow*>(widget(kQuoteBoard)->parentWidget())) {
         area->mdiArea()->setActiveSubWindow(boardPage);
