@@ -7,6 +7,7 @@
 #include "DigestForms.h"
 #include "OrderLimits.h"
 #include "PriceDecimals.h"
+#include "QuoteTexts.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_TradeWindow.h"
 #include "TableRows.h"
@@ -24,6 +25,9 @@
 #include <cmath>
 
 QMap<QString, int> QOrvoClient_MerpLastPriceDockWidget::s_merpRowMap;
+
+using QuoteTexts::timeText;
+using QuoteTexts::usable;
 
 namespace {
 
@@ -83,31 +87,6 @@ Level levelOf(const tPriceData& q, int index)
     case 4: return {q.bidPrice2, q.bidVolume2};
     default: return {q.bidPrice3, q.bidVolume3};
     }
-}
-
-// "hh:mm:ss" of the quote's local time, written digit by digit from its
-// cached local seconds (no date-time is built per quote).
-QString timeText(const LocalInstant& time)
-{
-    if (!time.isValid())
-        return QString();
-    constexpr qint64 kDaySecs = 24 * 60 * 60;
-    const int secsOfDay = int(((time.localSecs() % kDaySecs) + kDaySecs) % kDaySecs);
-    const int parts[3] = {secsOfDay / 3600, secsOfDay / 60 % 60, secsOfDay % 60};
-    QChar text[8];
-    for (int i = 0; i < 3; ++i) {
-        text[i * 3] = QLatin1Char(char('0' + parts[i] / 10));
-        text[i * 3 + 1] = QLatin1Char(char('0' + parts[i] % 10));
-        if (i < 2)
-            text[i * 3 + 2] = QLatin1Char(':');
-    }
-    return QString(text, 8);
-}
-
-// A quotient shown as "--" when the divisor is 0 or the result is not a finite number.
-bool usable(double divisor, double result)
-{
-    return divisor != 0.0 && std::isfinite(result);
 }
 
 QString moneyText(double value)

@@ -3,18 +3,58 @@
 #include "ClientGlobals.h"
 #include "QOrvoClient_MainWindow.h"
 
+namespace {
+// Bit 0 of a quote's flags: the cache has counted this quote record.
+constexpr quint32 kCountedMark = 0x1;
+
+void countQuote(const tPriceData& quote, tNumData& record)
+{
+    const qint32 volume = quote.volume;
+    // A baseline of 0 or less is none (a negative volume from the wire must
+    // not become one); the growth is taken in 64 bits.
+    if (record.lastVolume > 0 && record.lastVolume < volume) {
+        auto tick = QSharedPointer<tNumTick>::create();
+        tick->time = quote.time;
+        tick->price = double(quote.lastPrice);
+        tick->volume = qint64(volume) - qint64(record.lastVolume);
+        tick->direction = PriceDirection::of(quote.flags);
+        record.ticks.append(tick);
+    }
+    record.lastVolume = volume;
+    while (record.ticks.size() > QOrvoClient_NumDataCache::kMaxTicks)
+        record.ticks.removeFirst();
+}
+}
+
 QOrvoClient_NumDataCache::QOrvoClient_NumDataCache(QObject* parent)
     : QObject(parent)
 {
     if (g_mainWindow) {
-        connect(g_mainWindow, SIGNAL(signal_Relogin()), this, SLOT(slot_ClearData()));
-        connect(g_mainWindow, SIGNAL(signal_UpdatePriceData()), this, SLOT(slot_UpdateData()));
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_Relogin, this, &QOrvoClient_NumDataCache::slot_ClearData);
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, this,
+                &QOrvoClient_NumDataCache::slot_UpdateData);
     }
 }
 
 void QOrvoClient_NumDataCache::slot_UpdateData()
 {
+    if (!g_mainWindow || g_mainWindow->m_userId == 0)
+        return;
+    for (auto it = g_priceMap.cbegin(); it != g_priceMap.cend(); ++it) {
+        tPriceData* quote = it.value().data();
+        if (!quote || (quote->flags & kCountedMark))
+            continue;
+        quote->flags |= kCountedMark;
+        QSharedPointer<tNumData>& record = m_dataMap[it.key()];
+        if (!record)
+            record = QSharedPointer<tNumData>::create();
+        countQuote(*quote, *record);
+    }
     emit signal_DataChanged();
 }
 
-void QOrvoClient_NumDataCache::slot_ClearData() {}
+void QOrvoClient_NumDataCache::slot_ClearData()
+{
+    m_dataMap = {};
+    emit signal_DataChanged();
+}

@@ -1,6 +1,6 @@
 #include "ChartKeyboardRouter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 
 ChartKeyboardRouter::ChartKeyboardRouter(QObject* parent)
@@ -35,6 +35,12 @@ bool ChartKeyboardRouter::eventFilter(QObject* watched, QEvent* event)
         return false;
     QWidget* receiver = static_cast<QWidget*>(watched);
     if (receiver == m_target || m_target->isAncestorOf(receiver))
+        return false;
+    // Keys meant for an open menu or popup, a modal window, or another
+    // top-level window (a tool window, a dialog, a web page) stay there.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return false;
+    if (receiver->window() != m_target->window())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),

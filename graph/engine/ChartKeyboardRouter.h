@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QWidget>
 
-// Gives the application's keys to one chart: while it has a target, every
-// key press and release aimed at another widget of this application goes to
-// the target instead. Other programs keep their keyboard.
+// Gives the application's keys to one chart: while it has a target, a key
+// press or release aimed at another widget of the chart's own top-level
+// window goes to the target instead. Keys are left alone while a popup or a
+// modal window is active, and when aimed at another top-level window. Other
+// programs keep their keyboard.
 class ChartKeyboardRouter : public QObject
 {
     Q_OBJECT

@@ -184,8 +184,10 @@ void TEVCLIENT_DataManager::slot_NetState(int state)
 
 void TEVCLIENT_DataManager::slot_SetOpenTime(int open, int span)
 {
-    m_openTime = open;
-    m_openSpan = span;
+    // A start past midnight wraps to its slot of the day; a length under one
+    // half hour (or over a day) would leave the intraday axis without slots.
+    m_openTime = ((open % 48) + 48) % 48;
+    m_openSpan = qBound(1, span, 48);
 }
 
 void TEVCLIENT_DataManager::slot_NewData(QSharedPointer<tNewData> data)

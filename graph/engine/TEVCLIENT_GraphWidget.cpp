@@ -8,6 +8,7 @@
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_FenshiHelper.h"
 #include "TEVCLIENT_FlowingWidget.h"
 #include "TEVCLIENT_IndicantInterface.h"
 #include "TEVCLIENT_IndicantList.h"
@@ -87,6 +88,7 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     connect(m_splitter, &TEVCLIENT_SpliterHelper::signal_NeedUpdate, this, &TEVCLIENT_GraphWidget::slot_NeedUpdate);
     m_splitter->setItemVisible(VolumePane, false);
     m_splitter->setItemVisible(IndicatorPane, false);
+    m_fenshi = new TEVCLIENT_FenshiHelper(this);
 }
 
 TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget()
@@ -512,42 +514,6 @@ void TEVCLIENT_GraphWidget::registerAAnalysisAlgorithm(int type)
 
 // --- Events --------------------------------------------------------------------------
 
-bool TEVCLIENT_GraphWidget::event(QEvent* event)
-{
-    // The drawing tools' share of the events comes with the chart's mouse handling.
-    return QWidget::event(event);
-}
-
-void TEVCLIENT_GraphWidget::mousePressEvent(QMouseEvent* event)
-{
-    QWidget::mousePressEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    QWidget::mouseReleaseEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QWidget::mouseDoubleClickEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    QWidget::mouseMoveEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::keyPressEvent(QKeyEvent* event)
-{
-    QWidget::keyPressEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::keyReleaseEvent(QKeyEvent* event)
-{
-    QWidget::keyReleaseEvent(event);
-}
-
 void TEVCLIENT_GraphWidget::resizeEvent(QResizeEvent* event)
 {
     m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid | TEVCLIENT_ChartSettings::PanelGeometryValid, false);
@@ -563,10 +529,4 @@ void TEVCLIENT_GraphWidget::closeEvent(QCloseEvent* event)
             manager->closeWidget(this);
     }
     QWidget::closeEvent(event);
-}
-
-void TEVCLIENT_GraphWidget::contextMenuEvent(QContextMenuEvent* event)
-{
-    // Stub until the chart's context menu lands.
-    QWidget::contextMenuEvent(event);
 }

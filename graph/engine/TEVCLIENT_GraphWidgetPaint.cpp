@@ -10,6 +10,7 @@
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_FenshiHelper.h"
 #include "TEVCLIENT_IndicantInterface.h"
 #include "TEVCLIENT_IndicantList.h"
 #include "TEVCLIENT_SpliterHelper.h"
@@ -84,7 +85,7 @@ void TEVCLIENT_GraphWidget::updateBuffer()
     }
     m_image->fill(colorAt(TEVCLIENT_ColorTable::Background));
     if (type == ChartPeriod::S1)
-        return;  // the intraday axis draws its own grid and curves
+        m_fenshi->updateLayout();  // the intraday axis draws its own grids, time axis and curves
 
     QPainter painter(m_image);
     painter.setFont(font());
@@ -97,9 +98,14 @@ void TEVCLIENT_GraphWidget::updateBuffer()
         return;
     drawBottomTime(painter);
     m_splitter->drawSpliterLine(painter, colorAt(TEVCLIENT_ColorTable::Foreground));
-    drawItems(painter);
-    drawIndicants(painter);
-    drawTransNum(painter);
+    if (type == ChartPeriod::S1) {
+        m_fenshi->drawLines(painter);
+        m_fenshi->drawVolumes(painter);
+    } else {
+        drawItems(painter);
+        drawIndicants(painter);
+        drawTransNum(painter);
+    }
     if (TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(type)) {
         painter.save();
         setPainterTransForExactScroll(painter, false);
@@ -281,7 +287,10 @@ void TEVCLIENT_GraphWidget::drawGrid0(QPainter& painter)
     if (width <= 69 || m_splitter->getH(PricePane) < 29)
         return;
     const QRect& price = getRect(PricePane, false);
-    _drawGrid(painter, price, m_priceTop, m_priceUnit, false);
+    if (getTimeType() == ChartPeriod::S1)
+        m_fenshi->drawGrid(painter, price, m_priceTop, m_priceUnit);
+    else
+        _drawGrid(painter, price, m_priceTop, m_priceUnit, false);
     if (m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) || !m_cache || m_cache->atoms().isEmpty()
         || std::fabs(m_priceUnit) <= kNoScale)
         return;
@@ -300,7 +309,10 @@ void TEVCLIENT_GraphWidget::drawGrid1(QPainter& painter)
     const int width = geometry().right() - geometry().left();
     if (width < kMinimumWidth || !m_splitter->isItemVisible(VolumePane))
         return;
-    _drawGrid(painter, getRect(VolumePane, false), m_volumeTop, m_volumeUnit, true);
+    if (getTimeType() == ChartPeriod::S1)
+        m_fenshi->drawGrid(painter, getRect(VolumePane, false), m_volumeTop, m_volumeUnit);
+    else
+        _drawGrid(painter, getRect(VolumePane, false), m_volumeTop, m_volumeUnit, true);
 }
 
 void TEVCLIENT_GraphWidget::drawGrid2(QPainter& painter)
@@ -313,6 +325,10 @@ void TEVCLIENT_GraphWidget::drawGrid2(QPainter& painter)
 
 void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
 {
+    if (getTimeType() == ChartPeriod::S1) {
+        m_fenshi->drawBottomTime(painter);
+        return;
+    }
     const QRect bottom = getBottomRect();
     const ChartTimeText::Format format = ChartTimeText::axisFormat(getTimeType());
     painter.setPen(QPen(colorAt(TEVCLIENT_ColorTable::Text), 1));
@@ -412,8 +428,7 @@ QString TEVCLIENT_GraphWidget::productText() const
 void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
 {
     const int type = getTimeType();
-    if (type == ChartPeriod::S1)
-        return;  // the intraday axis draws its own overlay
+    const bool intraday = type == ChartPeriod::S1;
     const QRect& price = getRect(PricePane, false);
     const bool cacheHasData = m_cache && !m_cache->atoms().isEmpty();
 
@@ -451,12 +466,17 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
         }
         painter.drawLine(10, mouse.y(), width - 59, mouse.y());
 
-        if (under) {
+        if (under || intraday) {
             const int bottom = getBottomRect().bottom();
             const QRect box(QPoint(mouse.x() - 20, bottom + 2), QPoint(mouse.x() + 49, bottom + 14));
             painter.fillRect(box, textColor);
             painter.setPen(background);
-            painter.drawText(box, Qt::AlignCenter, ChartTimeText::format(under->time, crossFormat));
+            QString time;
+            if (intraday)
+                m_fenshi->timeTextAt(mouse.x(), time);
+            else
+                time = ChartTimeText::format(under->time, crossFormat);
+            painter.drawText(box, Qt::AlignCenter, time);
         }
 
         QString value;
@@ -474,6 +494,10 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
         }
     }
 
+    if (intraday) {
+        m_fenshi->drawForeground(painter, mouse);
+        return;  // no selection squares on the intraday chart
+    }
     // Information line: the candle under the cursor, or else the newest one.
     const tAtom* info = under.data();
     if (!info && cacheHasData)

@@ -16,14 +16,41 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
+class QAction;
 class QImage;
 class QMenu;
 class QPainter;
 class TEVCLIENT_AnalysisAlgorithmsPool;
 class TEVCLIENT_DataAtom;
+class TEVCLIENT_FenshiHelper;
 class TEVCLIENT_IndicantInterface;
 class TEVCLIENT_IndicantList;
 class TEVCLIENT_SpliterHelper;
+class TEVCLIENT_GraphWidget;
+
+// Moves a chart by 10 pixels every 100 ms while a scroll key or a tool bar
+// scroll button is held.
+class TEVCLIENT_EXPORT _KeyScrollHelper : public QObject
+{
+    Q_OBJECT
+public:
+    explicit _KeyScrollHelper(TEVCLIENT_GraphWidget* chart);
+    // Stores the direction; starts the timer with one step at once unless it runs.
+    void start(int direction);
+    void stop() { m_timer.stop(); }
+    bool isRunning() const { return m_timer.isActive(); }
+    int direction() const { return m_direction; }
+
+public slots:
+    void slot_Timeout();
+
+private:
+    QTimer m_timer;
+    TEVCLIENT_GraphWidget* m_chart;
+    int m_direction = 0;
+};
 
 // The chart window of one commodity. The data manager creates it (at most
 // one per commodity) and the client's chart area shows it in a sub-window.
@@ -73,6 +100,27 @@ public:
     int getLineWidth() const;
     // True when the size index moved by step stays within 0..5.
     bool canChangeSize(int step) const;
+    // Moves the size index by step when it stays within 0..5, then re-checks the anchor.
+    void changeSize(int step);
+
+    // --- Scrolling ----------------------------------------------------------
+    // Pins the view to the oldest visible candle and moves it every 100 ms
+    // (direction -1 toward older candles, +1 toward newer ones).
+    void startKeyScroll(int direction);
+    void stopKeyScroll();
+    // Drops the anchor when the newest candle is back in view, then repaints.
+    void tryResetAnchor();
+    _KeyScrollHelper* keyScroller() const { return m_keyScroller; }
+    // The pane (0..2) a point lies in by the splitter's boundaries, -1 for none.
+    int paneAt(const QPoint& point) const;
+
+    // --- Context menu -------------------------------------------------------
+    // Runs a built context menu at a global position and returns the chosen
+    // action; the default runs it modally. Tests replace it to check the menu.
+    typedef std::function<QAction*(QMenu& menu, const QPoint& globalPos)> MenuRunner;
+    void setMenuRunner(const MenuRunner& runner) { m_menuRunner = runner; }
+    // The intraday axis of period 9.
+    TEVCLIENT_FenshiHelper* fenshiHelper() const { return m_fenshi; }
 
     // --- Switches -----------------------------------------------------------
     void showGrid(bool show);
@@ -190,6 +238,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Ends a drag scroll: clears its bit and re-checks the anchor.
+    void endDrag();
+    // The hidden key sequence that switches the on-screen debug mode.
+    void checkDebugSequence(QKeyEvent* event);
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -213,6 +266,7 @@ protected:
     void drawIndicantText(QPainter& painter);
 
 private:
+    friend class TEVCLIENT_FenshiHelper;  // reads the window's extremes and the volume scale
     // Centre x of the visible candle i.
     int candleX(int i) const { return m_firstX + i * getSpace(); }
     bool isScrolling() const;
@@ -263,6 +317,9 @@ private:
     QWidget* m_panelHost = nullptr;
     TEVCLIENT_IndicantInterface* m_rememberedSub = nullptr;
     QPoint m_lastMousePoint;
+    _KeyScrollHelper* m_keyScroller = nullptr;
+    MenuRunner m_menuRunner;
+    TEVCLIENT_FenshiHelper* m_fenshi = nullptr;
     CandlePens m_pens;
     bool m_closed = false;  // the close event saved the settings and handed the chart back
 };

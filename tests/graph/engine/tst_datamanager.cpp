@@ -272,9 +272,12 @@ private slots:
         TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::M1);
         KeyCounter counter;
         chart->installEventFilter(&counter);
-        QLineEdit other;
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        // The router takes keys only within the chart's own window.
+        QWidget window;
+        QLineEdit other(&window);
+        chart->setParent(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         m_manager->setFocusWidget(chart);
         QVERIFY(m_manager->chartHasKeyboard());
@@ -303,6 +306,7 @@ private slots:
         QTest::keyClick(&other, Qt::Key_C);
         QCOMPARE(counter.presses, 2);
         QCOMPARE(other.text(), QStringLiteral("ab"));
+        chart->setParent(nullptr);  // cleanup deletes the chart
     }
 
     void getterOutlivesManager()

@@ -1,0 +1,194 @@
+// The tick cache on the road of the main window's quotes, and the tick list
+// and its dock that paint it.
+#include "TickTestSupport.h"
+#include "ClientTestHome.h"
+#include "GoldenImage.h"
+#include "LiveWidgets.h"
+#include "ModalAnswerer.h"
+#include "QOrvoClient_LoginWindow.h"
+#include "QOrvoClient_NumDockWidget.h"
+#include "QOrvoClient_NumWidget.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <limits>
+
+namespace {
+const QString kSilver = QStringLiteral("kmAg100");
+
+// The ticks of code as "hh:mm:ss price lots direction" lines, oldest first.
+QStringList tickTexts(const QString& code)
+{
+    QStringList texts;
+    const auto data = g_numDataCache->numData(code);
+    if (!data)
+        return {QStringLiteral("<none>")};
+    for (const auto& tick : data->ticks)
+        texts << QStringLiteral("%1 %2 %3 %4")
+                     .arg(tick->time.localTime().toString(QStringLiteral("hh:mm:ss")))
+                     .arg(tick->price, 0, 'f', 2)
+                     .arg(tick->volume)
+                     .arg(tick->direction);
+    return texts;
+}
+
+bool allBlack(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(0, 0, 0))
+                return false;
+    return true;
+}
+}
+
+class TestTicks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.setUp());
+        GoldenImage::useTestFont(12);
+        m_answerer = new ModalAnswerer(this);
+        m_main = new QOrvoClient_MainWindow(nullptr);
+        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+        QVERIFY(g_numDataCache);
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_main;
+        m_home.tearDown();
+    }
+
+    void init()
+    {
+        emit m_main->signal_Relogin();
+        g_priceMap.clear();
+        g_merpMap.clear();
+        g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100")));
+        m_main->m_userId = 7;
+    }
+
+    // Each step is "volume:last price:direction"; every step is a new quote.
+    void ticksFromQuotes_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::newRow("first quote is the baseline") << "1000:12:0" << QStringList();
+        QTest::newRow("growth after the baseline")
+            << "1000:12:0 1005:12.5:1" << QStringList{"10:15:03 12.50 5 1"};
+        QTest::newRow("baseline 0 is none") << "0:12:0 5:12:0 9:12:0" << QStringList{"10:15:03 12.00 4 0"};
+        QTest::newRow("negative baseline is none")
+            << "-2147483647:12:0 2147483647:12:0 2147483647:12:0" << QStringList();
+        QTest::newRow("growth from a negative baseline waits for a positive one")
+            << "-5:12:0 10:12:0 15:12:0" << QStringList{"10:15:03 12.00 5 0"};
+        QTest::newRow("largest growth") << "1:12:0 2147483647:12:0" << QStringList{"10:15:03 12.00 2147483646 0"};
+        QTest::newRow("equal volume adds nothing") << "1000:12:0 1000:13:1 1000:12:-1" << QStringList();
+        QTest::newRow("fall then rise")
+            << "5000:12:0 20:12:0 25:12.25:1" << QStringList{"10:15:03 12.25 5 1"};
+        QTest::newRow("direction from the flags")
+            << "10:1:0 11:2:1 13:1.5:-1 16:1.5:0"
+            << QStringList{"10:15:03 2.00 1 1", "10:15:03 1.50 2 -1", "10:15:03 1.50 3 0"};
+    }
+
+    void ticksFromQuotes()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, ticks);
+        for (const QString& step : steps.split(QLatin1Char(' '))) {
+            const QStringList parts = step.split(QLatin1Char(':'));
+            deliverQuote(m_main, kSilver, parts[0].toInt(), parts[1].toFloat(), parts[2].toInt());
+        }
+        QCOMPARE(tickTexts(kSilver), ticks);
+    }
+
+    void sameQuoteCountedOnce()
+    {
+        QSignalSpy changed(g_numDataCache, &QOrvoClient_NumDataCache::signal_DataChanged);
+        deliverQuote(m_main, kSilver, 100, 12.0f, 0);
+        m_main->applyQuote(quoteOf(kSilver, 12.5f, 12.0f, 104));
+        emit m_main->signal_UpdatePriceData();  // the board's selection changed, no new quote
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(tickTexts(kSilver), QStringList{"09:05:07 12.50 4 1"});
+    }
+
+    void keepsTheNewestTicks()
+    {
+        for (int i = 0; i <= QOrvoClient_NumDataCache::kMaxTicks + 1; ++i)
+            deliverQuote(m_main, kSilver, 100 + i, 10.0f + i, 0, QTime(10, 0, i));
+        const auto data = g_numDataCache->numData(kSilver);
+        QCOMPARE(data->ticks.size(), 18);
+        QCOMPARE(data->ticks.first()->price, 12.0);  // the first of 19 ticks is gone
+        QCOMPARE(data->ticks.last()->price, 29.0);
+    }
+
+    void nothingWhileLoggedOut()
+    {
+        m_main->m_userId = 0;
+        QSignalSpy changed(g_numDataCache, &QOrvoClient_NumDataCache::signal_DataChanged);
+        deliverQuote(m_main, kSilver, 100, 12.0f, 0);
+        deliverQuote(m_main, kSilver, 110, 12.0f, 0);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!g_numDataCache->numData(kSilver));
+    }
+
+    void clearedOnReturnToLogin()
+    {
+        deliverQuote(m_main, kSilver, 100, 12.0f, 0);
+        deliverQuote(m_main, kSilver, 110, 12.0f, 0);
+        const auto held = g_numDataCache->numData(kSilver);
+        QSignalSpy changed(g_numDataCache, &QOrvoClient_NumDataCache::signal_DataChanged);
+        emit m_main->signal_Relogin();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!g_numDataCache->numData(kSilver));
+        QCOMPARE(held->ticks.size(), 1);  // a reader's record outlives the clear
+    }
+
+    void tickListPaintsTheCurrentCommodity()
+    {
+        QOrvoClient_NumWidget list;
+        list.resize(220, 120);
+        QVERIFY(allBlack(list.grab().toImage()));  // no host gives a code
+
+        QString shown;
+        connect(&list, &QOrvoClient_NumWidget::signal_GetCurMpCode, &list, [&shown](QString* code) { *code = shown; },
+                Qt::DirectConnection);
+        deliverQuote(m_main, kSilver, 100, 12.0f, 0, QTime(10, 15, 0));
+        QVERIFY(allBlack(list.grab().toImage()));  // no code yet
+        shown = kSilver;
+        ORVO_COMPARE_GOLDEN(list.grab().toImage(), "client/quotes/goldens/ticklist_header.png");
+
+        deliverQuote(m_main, kSilver, 105, 12.5f, 1, QTime(10, 15, 3));
+        deliverQuote(m_main, kSilver, 112, 12.25f, -1, QTime(10, 15, 9));
+        deliverQuote(m_main, kSilver, 1112, 12.25f, 0, QTime(10, 16, 0));
+        ORVO_COMPARE_GOLDEN(list.grab().toImage(), "client/quotes/goldens/ticklist_three.png");
+
+        emit m_main->signal_Relogin();
+        QVERIFY(allBlack(list.grab().toImage()));
+    }
+
+    void dockHoldsOneTickList()
+    {
+        QOrvoClient_NumDockWidget dock;
+        QCOMPARE(dock.windowTitle(), QStringLiteral("成交量"));
+        QCOMPARE(dock.objectName(), QStringLiteral("QOrvoClient_NumDockWidget"));
+        QVERIFY(!dock.features().testFlag(QDockWidget::DockWidgetClosable));
+        QCOMPARE(int(dock.features()), 14);
+        auto* list = qobject_cast<QOrvoClient_NumWidget*>(dock.widget());
+        QVERIFY(list);
+        QCOMPARE(list, dock.numWidget());
+        QCOMPARE(list->objectName(), QStringLiteral("numW"));
+        QCOMPARE(list->minimumHeight(), 150);
+    }
+
+private:
+    ClientTestHome m_home;
+    ModalAnswerer* m_answerer = nullptr;
+    QOrvoClient_MainWindow* m_main = nullptr;
+};
+
+QTEST_MAIN(TestTicks)
+#include "tst_ticks.moc"

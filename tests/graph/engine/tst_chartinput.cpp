@@ -1,0 +1,618 @@
+// The chart's keys, mouse, zoom, double click, drawing-tool routing, hidden
+// sequence, context menu, and the keyboard router.
+#include "ChartSettingsFile.h"
+#include "TEVCLIENT_AnalysisAlgorithmsPool.h"
+#include "TEVCLIENT_DataAtom.h"
+#include "TestGraphServer.h"
+#include "TEVCLIENT_ColorTable.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_GraphWidget.h"
+#include "TEVCLIENT_IndicantInterface.h"
+#include "TEVCLIENT_IndicantList.h"
+#include "TEVCLIENT_SpliterHelper.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+typedef TEVCLIENT_ChartSettings S;
+
+// Records what the chart hands to the drawing tools; consumes releases on request.
+class RecordingPool : public TEVCLIENT_AnalysisAlgorithmsPool
+{
+public:
+    using TEVCLIENT_AnalysisAlgorithmsPool::TEVCLIENT_AnalysisAlgorithmsPool;
+    bool consumeRelease = false;
+    int releases = 0;
+    int deletes = 0;
+    bool mouseRelease(const QPoint&) override
+    {
+        ++releases;
+        return consumeRelease;
+    }
+    bool deleteSelectedElements() override
+    {
+        ++deletes;
+        return true;
+    }
+    void addMenu(QMenu* menu) override { menu->addMenu(QStringLiteral("TOOLS"))->addAction(QStringLiteral("tool")); }
+};
+
+// A flat series at one row of the chart.
+class FakeIndicant : public TEVCLIENT_IndicantInterface
+{
+public:
+    FakeIndicant(const QString& name, int y, quint8 flags) : m_name(name), m_y(y) { m_flags = flags; }
+    QString name() const override { return m_name; }
+    void calculate(TEVCLIENT_GraphWidget*) override {}
+    void draw(QPainter*, TEVCLIENT_GraphWidget*) override {}
+    int getYPosFromXPos(int, TEVCLIENT_GraphWidget*, double* factor) override
+    {
+        if (factor)
+            *factor = 1.0;
+        return m_y;
+    }
+    bool showSettingDialog(TEVCLIENT_GraphWidget*) override
+    {
+        ++dialogs;
+        return true;
+    }
+    QColor defaultColor() const override { return Qt::white; }
+    int dialogs = 0;
+
+private:
+    QString m_name;
+    int m_y;
+};
+
+// Counts the key presses that reach an object.
+class KeyCounter : public QObject
+{
+public:
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
+
+const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 0));
+
+void sendMouse(QWidget* w, QEvent::Type type, const QPoint& pos)
+{
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void sendKey(QWidget* w, QEvent::Type type, int key, bool autoRepeat)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(w, &event);
+}
+
+const quint8 kMain = TEVCLIENT_IndicantInterface::Visible;
+const int kSubEntry = 1000;  // context-menu tables: the SUB indicator's entry
+const int kC = 2000;         // context-menu tables: C + k
+const quint8 kSub = TEVCLIENT_IndicantInterface::Visible | TEVCLIENT_IndicantInterface::SubChart;
+}
+
+class TestChartInput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
+        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
+    }
+
+    void init()
+    {
+        m_manager = TEVCLIENT_DataManager::initGlobalDM(0);
+        QFile::remove(ChartSettingsFile::path(QStringLiteral("AG")));  // every test starts from the defaults
+        m_chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::M1);
+        m_chart->resize(600, 400);
+        m_chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+    }
+
+    void cleanup()
+    {
+        for (const auto& entry : m_manager->products())
+            delete entry->chart;
+        TEVCLIENT_DataManager::deleteGlobalDM();
+    }
+
+    // Releasing a scroll key or the tool bar's button with no key scroller running.
+    void releaseWithoutScroller_data()
+    {
+        QTest::addColumn<int>("timeType");
+        QTest::addColumn<bool>("dragging");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("intraday Left") << int(ChartPeriod::S1) << false << true;
+        QTest::newRow("empty chart Right") << int(ChartPeriod::M1) << false << true;
+        QTest::newRow("during a drag") << int(ChartPeriod::M1) << true << true;
+        QTest::newRow("tool bar button over an empty chart") << int(ChartPeriod::M5) << false << false;
+    }
+    void releaseWithoutScroller()
+    {
+        QFETCH(int, timeType);
+        QFETCH(bool, dragging);
+        QFETCH(bool, byKey);
+        m_chart->setTimeType(timeType);
+        m_chart->setScrollingFlags(dragging, false);
+        if (byKey) {
+            QTest::keyPress(m_chart, Qt::Key_Left);
+            QTest::keyRelease(m_chart, Qt::Key_Left);
+        } else {
+            m_chart->startKeyScroll(1);  // no visible candles: nothing starts
+            m_chart->stopKeyScroll();
+        }
+        QVERIFY(!m_chart->keyScroller());
+        QVERIFY(!m_chart->settings().testBit(S::KeyScrolling));
+        QCOMPARE(m_chart->settings().testBit(S::DragScrolling), dragging);
+    }
+
+    // The drag ends on a left release whether the drawing tools take it or not.
+    void dragEndsOnEveryRelease_data()
+    {
+        QTest::addColumn<bool>("consumed");
+        QTest::newRow("chart's own release") << false;
+        QTest::newRow("release taken by the tools") << true;
+    }
+    void dragEndsOnEveryRelease()
+    {
+        QFETCH(bool, consumed);
+        auto* pool = new RecordingPool(m_chart);
+        pool->consumeRelease = consumed;
+        m_chart->setAnalysisPool(m_chart->getTimeType(), pool);
+        m_chart->setScrollingFlags(true, false);
+        QTest::mouseRelease(m_chart, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QCOMPARE(pool->releases, 1);
+        QVERIFY(!m_chart->settings().testBit(S::DragScrolling));
+        // Left and Right are accepted again afterwards: no drag bit refuses them.
+        QTest::keyClick(m_chart, Qt::Key_Right);
+        QVERIFY(!m_chart->settings().testBit(S::KeyScrolling));
+    }
+
+    // Holding Left: one anchor, 10-pixel steps, auto-repeats ignored; the
+    // release drops the anchor only while the newest candle is in view.
+    void keyScroll_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<bool>("anchorKept");
+        QTest::newRow("released at the newest candle") << 0 << false;
+        QTest::newRow("released far back") << 60 << true;
+    }
+    void keyScroll()
+    {
+        QFETCH(int, steps);
+        QFETCH(bool, anchorKept);
+        fillCache(300);
+        sendKey(m_chart, QEvent::KeyPress, Qt::Key_Left, false);
+        const QSharedPointer<tScrollAnchor> anchor = m_chart->anchor();
+        QVERIFY(anchor);
+        QVERIFY(m_chart->settings().testBit(S::KeyScrolling));
+        _KeyScrollHelper* scroller = m_chart->keyScroller();
+        QVERIFY(scroller && scroller->isRunning());
+        QCOMPARE(anchor->x, int(m_chart->firstCandleX()) + 10);  // one step at once
+        sendKey(m_chart, QEvent::KeyPress, Qt::Key_Left, true);
+        QCOMPARE(m_chart->anchor(), anchor);
+        QCOMPARE(m_chart->keyScroller(), scroller);
+        const int before = anchor->x;
+        scroller->slot_Timeout();
+        QCOMPARE(anchor->x, before + 10);
+        for (int i = 0; i < steps; ++i) {
+            scroller->slot_Timeout();
+            m_chart->repaint();  // the window follows the anchor
+        }
+        sendKey(m_chart, QEvent::KeyRelease, Qt::Key_Left, true);  // auto-repeat release: ignored
+        QVERIFY(m_chart->keyScroller());
+        sendKey(m_chart, QEvent::KeyRelease, Qt::Key_Left, false);
+        QVERIFY(!m_chart->keyScroller());
+        QVERIFY(!m_chart->settings().testBit(S::KeyScrolling));
+        QCOMPARE(bool(m_chart->anchor()), anchorKept);
+    }
+
+    // The real timer moves the view too.
+    void keyScrollTimer()
+    {
+        fillCache(300);
+        m_chart->startKeyScroll(-1);
+        const QSharedPointer<tScrollAnchor> anchor = m_chart->anchor();
+        QVERIFY(anchor);
+        m_chart->setAttribute(Qt::WA_UpdatesDisabled);  // no re-pinning while we watch x
+        const int start = anchor->x;
+        QTRY_VERIFY(anchor->x >= start + 20);
+        QCOMPARE((anchor->x - start) % 10, 0);
+        m_chart->setAttribute(Qt::WA_UpdatesDisabled, false);
+        m_chart->stopKeyScroll();
+    }
+
+    void dragScroll()
+    {
+        fillCache(300);
+        const int y = m_chart->splitter()->getRect(TEVCLIENT_GraphWidget::PricePane).center().y();
+        sendMouse(m_chart, QEvent::MouseButtonPress, QPoint(300, y));
+        QVERIFY(m_chart->settings().testBit(S::DragScrolling));
+        const QSharedPointer<tScrollAnchor> anchor = m_chart->anchor();
+        QVERIFY(anchor);
+        const int x = anchor->x;
+        sendMouse(m_chart, QEvent::MouseMove, QPoint(340, y));
+        QCOMPARE(anchor->x, x + 40);
+        QCOMPARE(anchor->direction, -1);
+        sendMouse(m_chart, QEvent::MouseMove, QPoint(330, y));
+        QCOMPARE(anchor->direction, 1);
+        sendMouse(m_chart, QEvent::MouseButtonRelease, QPoint(330, y));
+        QVERIFY(!m_chart->settings().testBit(S::DragScrolling));
+        // Left and Right work again after the drag.
+        sendKey(m_chart, QEvent::KeyPress, Qt::Key_Right, false);
+        QVERIFY(m_chart->settings().testBit(S::KeyScrolling));
+        sendKey(m_chart, QEvent::KeyRelease, Qt::Key_Right, false);
+    }
+
+    // Dragging back to the oldest candle asks for one page; an empty page ends paging.
+    void pagingWhileDragging()
+    {
+        TestGraphServer server;
+        QVERIFY(server.start());
+        server.setNow(kNow);
+        server.setHistoryDepth(300);
+        server.setFirstCount(300);
+        m_manager->setServerAddr(QStringLiteral("127.0.0.1"), server.port());
+        TEVCLIENT_DataAtom* cache = m_chart->currentCache();
+        QTRY_COMPARE(cache->requestState(), int(TEVCLIENT_DataAtom::RequestReceived));
+        QTRY_COMPARE(cache->atoms().size(), 300);
+        const int y = m_chart->splitter()->getRect(TEVCLIENT_GraphWidget::PricePane).center().y();
+        auto pages = [&] {
+            int n = 0;
+            for (const auto& request : server.requests())
+                n += request.page ? 1 : 0;
+            return n;
+        };
+        for (int drag = 0; drag < 8; ++drag) {
+            sendMouse(m_chart, QEvent::MouseButtonPress, QPoint(60, y));
+            for (int x = 80; x <= 540; x += 20) {
+                sendMouse(m_chart, QEvent::MouseMove, QPoint(x, y));
+                m_chart->repaint();
+            }
+            sendMouse(m_chart, QEvent::MouseButtonRelease, QPoint(540, y));
+            if (cache->requestState() != TEVCLIENT_DataAtom::RequestReceived)
+                break;
+        }
+        QTRY_COMPARE(pages(), 1);
+        QTRY_COMPARE(cache->requestState(), int(TEVCLIENT_DataAtom::RequestExhausted));
+        for (int drag = 0; drag < 2; ++drag) {
+            sendMouse(m_chart, QEvent::MouseButtonPress, QPoint(60, y));
+            sendMouse(m_chart, QEvent::MouseMove, QPoint(400, y));
+            m_chart->repaint();
+            sendMouse(m_chart, QEvent::MouseButtonRelease, QPoint(400, y));
+        }
+        QCOMPARE(cache->requestState(), int(TEVCLIENT_DataAtom::RequestExhausted));  // a send would change it
+        QCOMPARE(pages(), 1);
+        QCOMPARE(cache->atoms().size(), 300);
+        m_manager->stopGraphServer();
+    }
+
+    void deleteReachesTools()
+    {
+        auto* pool = new RecordingPool(m_chart);
+        m_chart->setAnalysisPool(m_chart->getTimeType(), pool);
+        QTest::keyClick(m_chart, Qt::Key_Delete);
+        QCOMPARE(pool->deletes, 1);
+        QTest::keyClick(m_chart, Qt::Key_Up);
+        QCOMPARE(pool->deletes, 1);
+    }
+
+    void zoomThroughAllSizes()
+    {
+        QList<int> seen;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(m_chart, Qt::Key_Down);
+            seen << m_chart->sizeIndex();
+        }
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(m_chart, Qt::Key_Up);
+            seen << m_chart->sizeIndex();
+        }
+        m_chart->changeSize(-5);
+        seen << m_chart->sizeIndex();
+        QCOMPARE(seen, (QList<int>{1, 0, 0, 1, 2, 3, 4, 5, 5, 0}));
+    }
+
+    // Double click over a pane, by manager flags and period; the sub-chart
+    // indicator is hidden, so the chart falls back on it.
+    void doubleClick_data()
+    {
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<bool>("volumeBefore");
+        QTest::addColumn<bool>("indicatorBefore");
+        QTest::addColumn<unsigned>("flags");
+        QTest::addColumn<bool>("intraday");
+        QTest::addColumn<bool>("volumeAfter");
+        QTest::addColumn<bool>("indicatorAfter");
+        QTest::newRow("price, none shown, no flags") << 0 << false << false << 0u << false << false << true;
+        QTest::newRow("price, none shown, 0x20") << 0 << false << false << 0x20u << false << true << true;
+        QTest::newRow("price, none shown, 0x10") << 0 << false << false << 0x10u << false << false << false;
+        QTest::newRow("price, none shown, 0x30") << 0 << false << false << 0x30u << false << true << false;
+        QTest::newRow("price, none shown, intraday 0x20") << 0 << false << false << 0x20u << true << true << false;
+        QTest::newRow("price, volume shown") << 0 << true << false << 0x20u << false << false << false;
+        QTest::newRow("price, both shown") << 0 << true << true << 0u << false << false << false;
+        QTest::newRow("volume pane") << 1 << true << true << 0u << false << false << true;
+        QTest::newRow("indicator pane") << 2 << true << true << 0x10u << false << true << false;
+        QTest::newRow("indicator pane, intraday") << 2 << false << true << 0u << true << false << false;
+    }
+    void doubleClick()
+    {
+        QFETCH(int, pane);
+        QFETCH(bool, volumeBefore);
+        QFETCH(bool, indicatorBefore);
+        QFETCH(unsigned, flags);
+        QFETCH(bool, intraday);
+        QFETCH(bool, volumeAfter);
+        QFETCH(bool, indicatorAfter);
+        m_chart->indicantList()->registerIndicant(new FakeIndicant(QStringLiteral("SUB"), -1, kSub & ~kMain));
+        m_manager->setFlag(0x30, false);
+        m_manager->setFlag(flags, true);
+        if (intraday)
+            m_chart->setTimeType(ChartPeriod::S1);
+        TEVCLIENT_SpliterHelper* split = m_chart->splitter();
+        split->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volumeBefore);
+        split->setItemVisible(TEVCLIENT_GraphWidget::IndicatorPane, indicatorBefore);
+        const QPoint at = split->getRect(pane).center();
+        QTest::mouseDClick(m_chart, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(split->isItemVisible(TEVCLIENT_GraphWidget::VolumePane), volumeAfter);
+        QCOMPARE(split->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane), indicatorAfter);
+    }
+
+    void hiddenSequence_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("debugOn");
+        QTest::newRow("sequence") << "brantoveq6194" << true;
+        QTest::newRow("twice") << "brantoveq6194brantoveq6194" << false;
+        QTest::newRow("one wrong key inside") << "brantXoveq6194" << false;
+        QTest::newRow("restart after a wrong key") << "braXbrantoveq6194" << true;
+    }
+    void hiddenSequence()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, debugOn);
+        QTest::keyClicks(m_chart, typed);
+        QCOMPARE(bool(m_chart->settings().debugByte() & 1), debugOn);
+        QCOMPARE(m_chart->settings().debugByte() >> 1, 0);
+    }
+
+    // The built menu (texts with their data, in order) and what a chosen data value does.
+    // Menus list the chart's whole indicator list: %IND stands for the
+    // indicator submenu and %C0.. for the colour entry's data and those after
+    // it; a chosen value of kSub picks SUB's entry, kC + k the data C + k.
+    void contextMenu_data()
+    {
+        QTest::addColumn<int>("timeType");
+        QTest::addColumn<unsigned>("flags");
+        QTest::addColumn<int>("selected");  // 0 none, 1 selected, 2 selected with a dialog, 3 anchored
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("choose");
+        QTest::addColumn<QString>("after");
+        const QString periods9 = "1分=5 5分=6 15分=7 30分=8 1小时=9 4小时=10 1天=11 1周=12 月=13 ";
+        const QString head = "主图类型[K线=0 竹节图=1 线图=2 ] 大小[放大=3 缩小=4 ] 周期切换[";
+        const QString tail = "] 显示网格=14 显示十字准线=15 显示当前价线=16 常用指标[%IND] 颜色设置=%C0";
+        QTest::newRow("candles") << 0 << 0u << 0 << head + periods9 + tail << 1
+                                 << "g1 s2 t0 grid1 cross1 line1 MAIN1 SUB0";
+        QTest::newRow("zoom in") << 0 << 0u << 0 << QString() << 3 << "g0 s3 t0 grid1 cross1 line1 MAIN1 SUB0";
+        QTest::newRow("zoom out") << 0 << 0u << 0 << QString() << 4 << "g0 s1 t0 grid1 cross1 line1 MAIN1 SUB0";
+        QTest::newRow("period") << 0 << 0u << 0 << QString() << 11 << "g0 s2 t6 grid1 cross1 line1 MAIN1 SUB0";
+        QTest::newRow("grid") << 0 << 0u << 0 << QString() << 14 << "g0 s2 t0 grid0 cross1 line1 MAIN1 SUB0";
+        QTest::newRow("cross") << 0 << 0u << 0 << QString() << 15 << "g0 s2 t0 grid1 cross0 line1 MAIN1 SUB0";
+        QTest::newRow("price line") << 0 << 0u << 0 << QString() << 16 << "g0 s2 t0 grid1 cross1 line0 MAIN1 SUB0";
+        QTest::newRow("indicator on") << 0 << 0u << 0 << QString() << kSubEntry
+                                      << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB1";
+        QTest::newRow("flag 0x200")
+            << 0 << 0x200u << 0
+            << head + periods9 + "分时图=14 ] 显示网格=15 显示十字准线=16 显示当前价线=17 常用指标[%IND] 颜色设置=%C0"
+            << 14 << "g0 s2 t9 grid1 cross1 line1 MAIN1 SUB0";
+        QTest::newRow("flag 0x10") << 0 << 0x10u << 0
+                                   << head + periods9 + "] 显示网格=14 显示十字准线=15 显示当前价线=16 颜色设置=17" << -1
+                                   << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB0";
+        QTest::newRow("intraday")
+            << 9 << 0x200u << 0
+            << "周期切换[1分=0 5分=1 15分=2 30分=3 1小时=4 4小时=5 1天=6 1周=7 月=8 分时图=9 ] 显示十字准线=11 "
+               "显示当前价线=12 颜色设置=13"
+            << 2 << "g0 s2 t2 grid1 cross1 line1 MAIN1 SUB0";
+        QTest::newRow("selected without a dialog") << 0 << 0u << 1 << "删除指标=%C1 " + head + periods9 + tail
+                                                   << kC + 1 << "g0 s2 t0 grid1 cross1 line1 MAIN0 SUB0";
+        QTest::newRow("selected with a dialog")
+            << 0 << 0u << 2 << "删除指标=%C2 " + head + periods9 + tail + " 设置...=%C1" << kC + 1
+            << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB0 dialog1 colours";
+        QTest::newRow("anchored") << 0 << 0u << 3 << head + periods9 + tail + " 显示最新数据=%C1" << kC + 1
+                                  << "g0 s2 t0 grid1 cross1 line1 MAIN1 SUB0";
+        QTest::newRow("anchor kept by another choice") << 0 << 0u << 3 << QString() << 15
+                                                      << "g0 s2 t0 grid1 cross0 line1 MAIN1 SUB0 anchor";
+    }
+    void contextMenu()
+    {
+        QFETCH(int, timeType);
+        QFETCH(unsigned, flags);
+        QFETCH(int, selected);
+        QFETCH(QString, menu);
+        QFETCH(int, choose);
+        QFETCH(QString, after);
+        m_manager->setFlag(flags, true);
+        m_chart->setTimeType(timeType);
+        m_chart->setAnalysisPool(timeType, new RecordingPool(m_chart));
+        const int row = 60;
+        quint8 mainFlags = kMain;
+        if (selected == 3) {
+            fillCache(300);
+            m_chart->startKeyScroll(-1);
+            m_chart->setScrollingFlags(false, false);
+            m_chart->stopKeyScroll();  // leaves the anchor: no tryResetAnchor without the scroll bit
+            QVERIFY(m_chart->anchor());
+        } else if (selected)
+            mainFlags |= TEVCLIENT_IndicantInterface::Selected;
+        if (selected == 2)
+            mainFlags |= TEVCLIENT_IndicantInterface::HasSettings;
+        auto* main = new FakeIndicant(QStringLiteral("MAIN"), row, mainFlags);
+        auto* sub = new FakeIndicant(QStringLiteral("SUB"), -1, kSub & ~kMain);
+        m_chart->indicantList()->registerIndicant(main);
+        m_chart->indicantList()->registerIndicant(sub);
+        QFile::remove(TEVCLIENT_ColorTable::filePath());
+
+        // The numbering that depends on the chart's indicator list.
+        const bool intraday = timeType == ChartPeriod::S1;
+        const int periodEnd = (intraday ? 0 : 5) + ((flags & 0x200) ? 10 : 9);
+        const QList<TEVCLIENT_IndicantInterface*>& items = m_chart->indicantList()->items();
+        const bool listed = !intraday && !(flags & 0x10);
+        const int colorData = periodEnd + 3 + (listed ? items.size() : 0);
+        QString indicators;
+        for (int i = 0; i < items.size(); ++i) {
+            if (!items.at(i)->parent())
+                indicators += QStringLiteral("%1=%2 ").arg(items.at(i)->name()).arg(periodEnd + 3 + i);
+        }
+        menu.replace("%IND", indicators);
+        for (int k = 0; k < 3; ++k)
+            menu.replace(QStringLiteral("%C%1").arg(k), QString::number(colorData + k));
+        if (choose == kSubEntry)
+            choose = periodEnd + 3 + items.indexOf(sub);
+        else if (choose >= kC)
+            choose = colorData + choose - kC;
+
+        QString built;
+        m_chart->setMenuRunner([&](QMenu& shown, const QPoint&) -> QAction* {
+            built = describe(shown);
+            return findData(shown, choose);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, row), m_chart->mapToGlobal(QPoint(100, row)));
+        QApplication::sendEvent(m_chart, &event);
+        if (!menu.isEmpty()) {
+            // The drawing tools add their submenu to every menu but the intraday one.
+            QCOMPARE(built.trimmed(), timeType == ChartPeriod::S1 ? menu : menu + " TOOLS[tool=0 ]");
+        }
+
+        QString state = QStringLiteral("g%1 s%2 t%3 grid%4 cross%5 line%6 MAIN%7 SUB%8")
+                            .arg(m_chart->getGraphType())
+                            .arg(m_chart->sizeIndex())
+                            .arg(m_chart->getTimeType())
+                            .arg(int(!m_chart->settings().testBit(S::GridHidden)))
+                            .arg(int(!m_chart->settings().testBit(S::CrossHidden)))
+                            .arg(int(!m_chart->settings().testBit(S::PriceLineHidden)))
+                            .arg(int(main->isVisible()))
+                            .arg(int(sub->isVisible()));
+        if (m_chart->anchor())
+            state += QStringLiteral(" anchor");
+        if (main->dialogs)
+            state += QStringLiteral(" dialog%1").arg(main->dialogs);
+        if (QFile::exists(TEVCLIENT_ColorTable::filePath()))
+            state += QStringLiteral(" colours");
+        QCOMPARE(state, after);
+    }
+
+    // Which keys the router takes from their receiver for the focused chart.
+    void keyboardRouting_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("chartPresses");
+        QTest::newRow("the chart's open menu") << "menu" << 0;
+        QTest::newRow("a modal dialog's spin box") << "modal" << 0;
+        QTest::newRow("another top-level window") << "other" << 0;
+        QTest::newRow("the chart's own window") << "own" << 1;
+    }
+    void keyboardRouting()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, chartPresses);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* sibling = new QLineEdit(&window);
+        layout->addWidget(sibling);
+        m_chart->setParent(&window);
+        layout->addWidget(m_chart);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        KeyCounter counter;
+        m_chart->installEventFilter(&counter);
+        m_manager->setFocusWidget(m_chart);
+        QVERIFY(m_manager->chartHasKeyboard());
+
+        QMenu menu(m_chart);
+        menu.addAction(QStringLiteral("a"));
+        QDialog dialog(&window);
+        auto* spin = new QSpinBox(&dialog);
+        QLineEdit other;
+        QWidget* receiver = sibling;
+        if (target == "menu") {
+            menu.popup(m_chart->mapToGlobal(QPoint(10, 10)));
+            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+            receiver = &menu;
+        } else if (target == "modal") {
+            dialog.setModal(true);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            receiver = spin;
+        } else if (target == "other") {
+            other.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&other));
+            receiver = &other;
+        }
+        QTest::keyClick(receiver, Qt::Key_Up);
+        QCOMPARE(counter.presses, chartPresses);
+        if (target == "modal")
+            QCOMPARE(spin->value(), 1);
+        m_chart->setParent(nullptr);  // cleanup deletes the chart
+    }
+
+private:
+    void fillCache(int count)
+    {
+        QList<QSharedPointer<tAtom>> atoms = TestGraphServer::generated(QStringLiteral("AG"), ChartPeriod::M1, kNow, count);
+        m_chart->currentCache()->dataResponse(atoms);
+        m_chart->repaint();
+        QVERIFY(!m_chart->visibleAtoms().isEmpty());
+    }
+
+    static QString describe(QMenu& menu)
+    {
+        QString out;
+        for (QAction* action : menu.actions()) {
+            if (action->menu())
+                out += action->text() + "[" + describe(*action->menu()) + "] ";
+            else
+                out += action->text() + "=" + QString::number(action->data().toInt()) + " ";
+        }
+        return out;
+    }
+    static QAction* findData(QMenu& menu, int data)
+    {
+        for (QAction* action : menu.actions()) {
+            if (action->menu()) {
+                if (QAction* inner = findData(*action->menu(), data))
+                    return inner;
+            } else if (action->data().type() == QVariant::Int && action->data().toInt() == data) {
+                if (action->isCheckable())
+                    action->setChecked(!action->isChecked());  // what a click does
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir m_home;
+    TEVCLIENT_DataManager* m_manager = nullptr;
+    TEVCLIENT_GraphWidget* m_chart = nullptr;
+};
+
+QTEST_MAIN(TestChartInput)
+#include "tst_chartinput.moc"

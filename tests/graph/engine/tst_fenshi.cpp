@@ -1,0 +1,168 @@
+// The intraday time axis: slots, clock <-> x, and the point under the mouse.
+#include "TEVCLIENT_DataAtom.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_FenshiHelper.h"
+#include "TEVCLIENT_GraphWidget.h"
+#include "TEVCLIENT_SpliterHelper.h"
+#include "ChartSettingsFile.h"
+#include "GoldenImage.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+typedef TEVCLIENT_FenshiHelper F;
+
+class TestFenshi : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
+        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
+        GoldenImage::useTestFont(12);
+    }
+
+    void slotLayout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<double>("slotWidth");
+        QTest::addColumn<int>("count");
+        QTest::newRow("700 px, 13 hours") << 700 << 26 << 700.0 / 26 << 26;
+        QTest::newRow("100 px: the minimum width") << 100 << 26 << 7.0 << 15;
+        QTest::newRow("length 0 counts as one slot") << 300 << 0 << 300.0 << 1;
+        QTest::newRow("length over a day counts as a day") << 480 << 60 << 10.0 << 48;
+    }
+    void slotLayout()
+    {
+        QFETCH(int, width);
+        QFETCH(int, length);
+        QFETCH(double, slotWidth);
+        QFETCH(int, count);
+        const float w = F::slotWidthFor(width, length);
+        QCOMPARE(double(w), double(float(slotWidth)));
+        QCOMPARE(F::slotCountFor(width, w), count);
+    }
+
+    void xOfClock_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QTime>("clock");
+        QTest::addColumn<int>("x");
+        const int left = 10;
+        const int width = 780;
+        QTest::newRow("09:00 at the left edge") << 18 << 26 << QTime(9, 0) << left;
+        QTest::newRow("15:30") << 18 << 26 << QTime(15, 30) << left + width * 390 / 780;
+        QTest::newRow("22:00, the last minute") << 18 << 26 << QTime(22, 0) << left + width;
+        QTest::newRow("22:31 out of hours") << 18 << 26 << QTime(22, 31) << -1;
+        QTest::newRow("08:59 out of hours") << 18 << 26 << QTime(8, 59) << -1;
+        QTest::newRow("01:30 after a 21:00 start") << 42 << 11 << QTime(1, 30) << left + width * 270 / 330;
+        QTest::newRow("length 0 without a crash") << 18 << 0 << QTime(9, 15) << left + width * 15 / 30;
+        QTest::newRow("start past a day wraps") << 66 << 26 << QTime(9, 0) << left;
+    }
+    void xOfClock()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QTime, clock);
+        QFETCH(int, x);
+        QCOMPARE(F::xOfMinute(clock.hour() * 60 + clock.minute(), 10, 780, start, length), x);
+    }
+
+    void textAt_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<float>("slotWidth");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("text");
+        const float w = 700.0f / 26;
+        QTest::newRow("left edge") << 10 << w << 18 << "09:01";
+        QTest::newRow("second slot") << 37 << w << 18 << "09:31";
+        QTest::newRow("past midnight") << 29 << 10.0f << 46 << "00:00";
+        QTest::newRow("no layout yet") << 300 << 0.0f << 18 << "";
+    }
+    void textAt()
+    {
+        QFETCH(int, x);
+        QFETCH(float, slotWidth);
+        QFETCH(int, start);
+        QFETCH(QString, text);
+        QCOMPARE(F::timeTextAt(x, 10, slotWidth, start), text);
+    }
+
+    // The stored trading hours are kept usable: length 1..48, start within a day.
+    void storedHours()
+    {
+        TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(0);
+        manager->slot_SetOpenTime(50, 0);
+        QCOMPARE(manager->openTime(), 2);
+        QCOMPARE(manager->openSpan(), 1);
+        manager->slot_SetOpenTime(-6, 99);
+        QCOMPARE(manager->openTime(), 42);
+        QCOMPARE(manager->openSpan(), 48);
+
+        // A chart waiting for data with the mouse over it has no slots yet: no text, no hang.
+        QFile::remove(ChartSettingsFile::path(QStringLiteral("AG")));
+        TEVCLIENT_GraphWidget* chart = manager->showWidget(QStringLiteral("AG"), ChartPeriod::S1);
+        QString text = QStringLiteral("x");
+        chart->fenshiHelper()->timeTextAt(200, text);
+        QVERIFY(text.isEmpty());
+        QVERIFY(!chart->fenshiHelper()->pointAt(QPoint(200, 100)));
+        delete chart;
+        TEVCLIENT_DataManager::deleteGlobalDM();
+    }
+
+    // Intraday pictures: lines join the points in the trading hours; a point
+    // outside them is left out and breaks the line.
+    void intradayPicture_data()
+    {
+        QTest::addColumn<QStringList>("clocks");
+        QTest::addColumn<bool>("volume");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("one point") << QStringList{"10:00"} << false << "intraday_one";
+        QTest::newRow("two points") << QStringList{"10:00", "12:00"} << false << "intraday_two";
+        QTest::newRow("three points") << QStringList{"10:00", "12:00", "15:30"} << true << "intraday_three";
+        QTest::newRow("out of hours") << QStringList{"10:00", "12:00", "22:40"} << false << "intraday_outofhours";
+    }
+    void intradayPicture()
+    {
+        QFETCH(QStringList, clocks);
+        QFETCH(bool, volume);
+        QFETCH(QString, golden);
+        TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(0);
+        QFile::remove(ChartSettingsFile::path(QStringLiteral("AG")));
+        TEVCLIENT_GraphWidget* chart = manager->showWidget(QStringLiteral("AG"), ChartPeriod::S1);
+        chart->resize(480, 260);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        QList<QSharedPointer<tAtom>> points;
+        for (int i = 0; i < clocks.size(); ++i) {
+            auto point = QSharedPointer<tAtom>::create();
+            point->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime::fromString(clocks.at(i), "hh:mm")));
+            point->curPrice = 100.0 + 4.0 * ((i * 7) % 3);
+            point->avgPrice = 101.0 + i;
+            point->maxPrice = point->curPrice + 1.0;
+            point->minPrice = point->curPrice - 1.0;
+            point->volume = 100 * (i + 1);
+            points << point;
+        }
+        manager->product(QStringLiteral("AG"))->caches[ChartPeriod::S1].dataResponse(points);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
+        chart->needUpdate(true);
+        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));  // no cross-hair
+        const QImage image = chart->grab().toImage();
+        delete chart;
+        TEVCLIENT_DataManager::deleteGlobalDM();
+        ORVO_COMPARE_GOLDEN(image, QStringLiteral("graph/engine/goldens/") + golden + ".png");
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+QTEST_MAIN(TestFenshi)
+#include "tst_fenshi.moc"
