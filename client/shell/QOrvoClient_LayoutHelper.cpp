@@ -4,11 +4,15 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
+#include "QOrvoClient_TradeToolBar.h"
 #include "QOrvoClient_UserInfoDockWidget.h"
 
 void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
 {
-    m_widgets.insert(kUserInfoDock, new QOrvoClient_UserInfoDockWidget(window));
+    // The user information dock is one of the docks the trade tool bar shows and hides.
+    auto* userInfo = new QOrvoClient_UserInfoDockWidget(window);
+    m_widgets.insert(kUserInfoDock, userInfo);
+    window->m_userInfoWidgets.append(userInfo);
 
     using Dock = QOrvoClient_MerpLastPriceDockWidget;
     auto* area = new QOrvoClient_GraphMdiArea(window);
@@ -25,4 +29,6 @@ void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
     window->addDockWidget(Qt::RightDockWidgetArea, orderBook);
     QObject::connect(orderBook, &Dock::signal_GetCurMpCode, board, &Dock::slot_GetCurMpCode);
     m_widgets.insert(kOrderBook, orderBook);
+
+    m_widgets.insert(kTradeToolBar, new QOrvoClient_TradeToolBar(window));
 }

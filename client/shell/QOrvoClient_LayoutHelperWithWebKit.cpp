@@ -4,6 +4,7 @@
 #include "QOrvoClient_MainWindow.h"
 
 #include <QDockWidget>
+#include <QToolBar>
 #include <QWebView>
 
 void QOrvoClient_LayoutHelperWithWebKit::createWidgets(QOrvoClient_MainWindow* window)
@@ -32,6 +33,10 @@ void QOrvoClient_LayoutHelperWithWebKit::arrangeWidgets(QOrvoClient_MainWindow* 
                           QStringLiteral("商品信息"), true);
     if (QWidget* orderBook = widget(kOrderBook))
         orderBook->setFixedWidth(250);
+    if (auto* tradeBar = qobject_cast<QToolBar*>(widget(kTradeToolBar))) {
+        window->addToolBar(tradeBar);
+        window->addToolBarBreak(Qt::TopToolBarArea);
+    }
     area->addWidgetWindow(widget(kWebView), Qt::WindowTitleHint, QStringLiteral("webkit"), QStringLiteral("纪念币"),
                           false);
 }
