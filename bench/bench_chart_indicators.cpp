@@ -5,6 +5,7 @@
 // rebuild with each indicator alone and with all of them: every price-pane
 // indicator plus the costliest sub-chart one (only one sub-chart indicator
 // shows at a time). At the default candle size and at the smallest.
+#include "BenchChartApp.h"
 #include "BenchZones.h"
 #include "ChartSettingsFile.h"
 #include "ConfigFolder.h"
@@ -13,13 +14,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 
 namespace {
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 const QString kCode = QStringLiteral("AG");
 const QSize kSize(1920, 1080);
 const int kCandles = 2000;
@@ -64,12 +62,7 @@ bool isSubChart(const QString& name)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    app.setProperty("CONF_STR", QStringLiteral("kelmar"));
+    BenchChartApp app(argc, argv, QStringLiteral("kelmar"));
 
     forEachZoneSetting([](const char* zone) {
         std::printf("%s\n", zone);
