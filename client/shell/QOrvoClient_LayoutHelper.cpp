@@ -5,11 +5,15 @@
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
 #include "QOrvoClient_TimeGraphToolbar.h"
+#include "QOrvoClient_TradeToolBar.h"
 #include "QOrvoClient_UserInfoDockWidget.h"
 
 void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
 {
-    m_widgets.insert(kUserInfoDock, new QOrvoClient_UserInfoDockWidget(window));
+    // The user information dock is one of the docks the trade tool bar shows and hides.
+    auto* userInfo = new QOrvoClient_UserInfoDockWidget(window);
+    m_widgets.insert(kUserInfoDock, userInfo);
+    window->m_userInfoWidgets.append(userInfo);
 
     using Dock = QOrvoClient_MerpLastPriceDockWidget;
     auto* area = new QOrvoClient_GraphMdiArea(window);
@@ -26,6 +30,8 @@ void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
     window->addDockWidget(Qt::RightDockWidgetArea, orderBook);
     QObject::connect(orderBook, &Dock::signal_GetCurMpCode, board, &Dock::slot_GetCurMpCode);
     m_widgets.insert(kOrderBook, orderBook);
+
+    m_widgets.insert(kTradeToolBar, new QOrvoClient_TradeToolBar(window));
 
     // The chart tool bar follows the chart area, which must exist first.
     auto* chartBar = new QOrvoClient_TimeGraphToolbar(window);

@@ -18,6 +18,7 @@ public:
         kOrderBook = 2,
         kSupplyList = 5,
         kPurchaseList = 6,
+        kTradeToolBar = 7,
         kTimeGraphToolbar = 8,
         kQuoteBoard = 10,
         kWebView = 13,

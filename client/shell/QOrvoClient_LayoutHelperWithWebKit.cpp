@@ -37,6 +37,10 @@ void QOrvoClient_LayoutHelperWithWebKit::arrangeWidgets(QOrvoClient_MainWindow* 
                           QStringLiteral("商品信息"), true);
     if (QWidget* orderBook = widget(kOrderBook))
         orderBook->setFixedWidth(250);
+    if (auto* tradeBar = qobject_cast<QToolBar*>(widget(kTradeToolBar))) {
+        window->addToolBar(tradeBar);
+        window->addToolBarBreak(Qt::TopToolBarArea);
+    }
     area->addWidgetWindow(widget(kWebView), Qt::WindowTitleHint, QStringLiteral("webkit"), QStringLiteral("纪念币"),
                           false);
     // The quote board is the page shown first.

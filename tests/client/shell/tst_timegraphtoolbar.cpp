@@ -39,8 +39,8 @@ private slots:
         const TestConfigFiles::Entry entry{QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), 9,
                                            QStringLiteral("127.0.0.1"), 19};
         TestConfigFiles::writeServerConfig(TestConfigFiles::serverList({entry}, entry));
-        m_sinceLayout.start();
         m_main = new QOrvoClient_MainWindow(nullptr);
+        m_sinceLayout.start();
         QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
         qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
         m_bar = m_main->m_timeGraphToolbar;
@@ -48,7 +48,7 @@ private slots:
         QVERIFY(g_graphMdiArea);
         // The layout maximises the quote board page again 100 ms after it
         // was added, which makes it the active page; no signal tells when, so
-        // the charts open only after that time.
+        // the charts open only after that time has surely passed.
         QTest::qWait(qMax<qint64>(0, 150 - m_sinceLayout.elapsed()));
         // The main window active, as after the login, before any chart opens.
         m_main->activateWindow();
