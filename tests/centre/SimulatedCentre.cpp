@@ -179,9 +179,9 @@ void SimulatedCentre::setQuoteInterval(int ms)
 void SimulatedCentre::stepPrices()
 {
     for (const CentreBook::Commodity& c : m_book.commodities()) {
-        // A step of up to three price steps either way, kept within half
-        // and one and a half of the starting price.
-        const int steps = m_random.bounded(7) - 3;
+        // One price step either way or none, kept within half and one and a
+        // half of the starting price.
+        const int steps = m_random.bounded(3) - 1;
         double next = m_book.price(c.code) + steps * c.step;
         next = qBound(c.basePrice * 0.5, next, c.basePrice * 1.5);
         const qint32 lots = m_random.bounded(1, 21);

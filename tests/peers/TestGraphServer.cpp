@@ -107,12 +107,15 @@ QList<QSharedPointer<tAtom>> TestGraphServer::generated(const QString& code, int
         const quint32 r = mix(codeSeed ^ quint32(start.toSecsSinceEpoch() / 60) ^ quint32(timeType << 24));
         auto atom = QSharedPointer<tAtom>::create();
         atom->time = LocalInstant::fromDateTime(start);
-        const double open = base + (r % 2000) / 100.0 - 10.0;
-        const double close = open + ((r >> 11) % 400) / 100.0 - 2.0;
+        // Spread in proportion to the price (opens within 1% of the base),
+        // so every commodity's history moves about as much as its live walk.
+        const double unit = base / 1000.0;
+        const double open = base + ((r % 2000) / 100.0 - 10.0) * unit;
+        const double close = open + (((r >> 11) % 400) / 100.0 - 2.0) * unit;
         atom->firstPrice = open;
         atom->lastPrice = close;
-        atom->maxPrice = qMax(open, close) + ((r >> 20) % 50) / 100.0;
-        atom->minPrice = qMin(open, close) - ((r >> 26) % 50) / 100.0;
+        atom->maxPrice = qMax(open, close) + ((r >> 20) % 50) / 100.0 * unit;
+        atom->minPrice = qMin(open, close) - ((r >> 26) % 50) / 100.0 * unit;
         const int minutesOpen = (start.time().hour() * 60 + start.time().minute()) - kOpenHalfHours * 30;
         atom->volume = timeType < ChartPeriod::D1 || timeType == ChartPeriod::S1
             ? qMax(1, minutesOpen + 1) * 10 + int(r % 7)
