@@ -3,12 +3,11 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 
-#include <QDockWidget>
 #include <QWebView>
 
 void QOrvoClient_LayoutHelperWithWebKit::createWidgets(QOrvoClient_MainWindow* window)
 {
-    QOrvoClient_LayoutHelper::createWidgets(window);
+    QOrvoClient_LayoutHelperNormal::createWidgets(window);
     auto* webView = new QWebView(window);
     window->m_webView = webView;
     m_widgets.insert(kWebView, webView);
@@ -16,22 +15,8 @@ void QOrvoClient_LayoutHelperWithWebKit::createWidgets(QOrvoClient_MainWindow* w
 
 void QOrvoClient_LayoutHelperWithWebKit::arrangeWidgets(QOrvoClient_MainWindow* window)
 {
-    // The user information dock along the bottom, movable but not closable.
-    if (auto* userInfo = qobject_cast<QDockWidget*>(widget(kUserInfoDock))) {
-        userInfo->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
-                              QDockWidget::DockWidgetVerticalTitleBar);
-        window->addDockWidget(Qt::BottomDockWidgetArea, userInfo);
-        userInfo->showMaximized();
-        userInfo->setFixedHeight(230);
-    }
-
-    auto* area = static_cast<QOrvoClient_GraphMdiArea*>(widget(kGraphMdiArea));
-    window->setCentralWidget(area);
-    // The quote board is maximised once the area has its size.
-    area->addWidgetWindow(widget(kQuoteBoard), Qt::WindowTitleHint, QStringLiteral("lastprice"),
-                          QStringLiteral("商品信息"), true);
-    if (QWidget* orderBook = widget(kOrderBook))
-        orderBook->setFixedWidth(250);
-    area->addWidgetWindow(widget(kWebView), Qt::WindowTitleHint, QStringLiteral("webkit"), QStringLiteral("纪念币"),
-                          false);
+    QOrvoClient_LayoutHelperNormal::arrangeWidgets(window);
+    if (QOrvoClient_GraphMdiArea* area = chartArea())
+        area->addWidgetWindow(widget(kWebView), Qt::WindowTitleHint, QStringLiteral("webkit"),
+                              QStringLiteral("纪念币"), false);
 }
