@@ -35,7 +35,7 @@ void QOrvoClient_SecondaryAgreement::slot_pushButton()
         return;
     const QString& loginName = g_mainWindow->m_loginName;
     m_query->send(CentrePages::agreementSignUp(
-        loginName, md5HexDashed(loginName + md5HexDashed(g_mainWindow->m_password))));
+        loginName, pageCredential(loginName, g_mainWindow->m_password)));
 }
 
 void QOrvoClient_SecondaryAgreement::slot_replyFinished(const JsonReply& answer)

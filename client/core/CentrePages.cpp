@@ -28,6 +28,26 @@ QString host(const char* configured)
 }
 }
 
+QUrl announcementList(const QString& loginName)
+{
+    return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, kDataUpdatePath,
+                   {{QStringLiteral("flag"), QStringLiteral("21")}, {QStringLiteral("logname"), loginName}});
+}
+
+QUrl announcementText(int id)
+{
+    return pageUrl(host(CentreHosts::kWebHostReal), kWebPort, kDataUpdatePath,
+                   {{QStringLiteral("flag"), QStringLiteral("22")}, {QStringLiteral("id"), QString::number(id)}});
+}
+
+QUrl historyPage(bool simulated, const QString& page, const QueryItems& leading, const QString& loginName,
+                 const QString& credential)
+{
+    return pageUrl(host(simulated ? CentreHosts::kWebHostSimulated : CentreHosts::kWebHostReal), kWebPort,
+                   QLatin1Char('/') + page,
+                   leading + QueryItems{{QStringLiteral("logname"), loginName}, {QStringLiteral("pwd"), credential}});
+}
+
 void overrideServer(const QString& host, int port)
 {
     overrideHost() = host;

@@ -74,6 +74,18 @@ QUrl goodsListingPage(const QString& loginName);
 // there too: "/ajaxhandler/pricebars.ashx?mcode=..&period=..".
 QUrl priceBarList(const QString& code, const QString& period);
 
+// The system announcements on the web server (one for real and simulated
+// accounts): the list "/ajaxhandler/dataupdate.ashx?flag=21&logname=.." and
+// one announcement's text "..?flag=22&id=..".
+QUrl announcementList(const QString& loginName);
+QUrl announcementText(int id);
+
+// A history page of the trade tool bar on the web server of real or
+// simulated accounts: "/" + page + "?" + the leading items, then
+// "logname=..&pwd=..".
+QUrl historyPage(bool simulated, const QString& page, const QueryItems& leading, const QString& loginName,
+                 const QString& credential);
+
 // For tests: every address built here goes to this host and port instead of
 // the build-time hosts; an empty host ends the override.
 void overrideServer(const QString& host, int port);

@@ -64,3 +64,8 @@ QString md5HexDashed(const QString& text)
         qToLittleEndian<quint16>(units[i], bytes.data() + 2 * i);
     return QString::fromLatin1(digestOf(bytes).toHex('-').toUpper());
 }
+
+QString pageCredential(const QString& loginName, const QString& password)
+{
+    return md5HexDashed(loginName + md5HexDashed(password));
+}

@@ -20,3 +20,6 @@ void MD5Final(unsigned char digest[16], MD5Context* context);
 
 QString md5HexLower(const QString& text);
 QString md5HexDashed(const QString& text);
+// The credential the centre's web pages take: the dashed form of the login
+// name followed by the dashed form of the password.
+QString pageCredential(const QString& loginName, const QString& password);

@@ -93,6 +93,8 @@ public:
     QString m_loginName;
     QMap<int, tMartInfo> m_martMap;
     tLoginUserInfo m_userInfo;
+    // The user information widgets the trade tool bar shows and hides together.
+    QList<QPointer<QWidget>> m_userInfoWidgets;
     QMap<QString, WarnClock> m_warnClockMap;
     QMap<QString, FirstPrice> m_firstPriceMap;
     int m_warnSeconds = 0;

@@ -64,7 +64,7 @@ void QOrvoClient_MainWindow::startPriceNetwork()
     m_priceInterface->start(m_priceServer, quint16(m_pricePort));
     m_priceNetLabel->setText(QStringLiteral("正在连接报价网络"));
 
-    const QString credential = md5HexDashed(m_loginName + md5HexDashed(m_password));
+    const QString credential = pageCredential(m_loginName, m_password);
     if (m_webView)
         m_webView->load(CentrePages::currencyPage(m_loginName, credential));
 }

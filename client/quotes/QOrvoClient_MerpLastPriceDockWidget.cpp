@@ -499,7 +499,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_showdetail_btnClicked()
         loginName = g_mainWindow->m_loginName;
         password = g_mainWindow->m_password;
     }
-    const QString credential = md5HexDashed(loginName + md5HexDashed(password));
+    const QString credential = pageCredential(loginName, password);
     const QUrl address = CentrePages::priceDetailPage(loginName, credential, priceText, code);
     // The page credential stays out of the debug output.
     qDebug() << "QOrvoClient_MerpLastPriceDockWidget::slot_showdetail_btnClicked"

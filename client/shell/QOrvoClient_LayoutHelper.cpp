@@ -4,6 +4,7 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
+#include "QOrvoClient_TradeToolBar.h"
 #include "QOrvoClient_UserInfoDockWidget.h"
 
 void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
@@ -13,8 +14,12 @@ void QOrvoClient_LayoutHelper::createWidgets(QOrvoClient_MainWindow* window)
 
 void QOrvoClient_LayoutHelper::createStandardWidgets(QOrvoClient_MainWindow* window, int parts)
 {
-    if (parts & UserInfoPart)
-        m_widgets.insert(kUserInfoDock, new QOrvoClient_UserInfoDockWidget(window));
+    if (parts & UserInfoPart) {
+        // The user information dock is one of the docks the trade tool bar shows and hides.
+        auto* userInfo = new QOrvoClient_UserInfoDockWidget(window);
+        m_widgets.insert(kUserInfoDock, userInfo);
+        window->m_userInfoWidgets.append(userInfo);
+    }
 
     using Dock = QOrvoClient_MerpLastPriceDockWidget;
     if (parts & ChartAreaPart) {
@@ -38,4 +43,7 @@ void QOrvoClient_LayoutHelper::createStandardWidgets(QOrvoClient_MainWindow* win
                              &Dock::slot_GetCurMpCode);
         m_widgets.insert(kOrderBook, orderBook);
     }
+
+    if (parts & TradeToolBarPart)
+        m_widgets.insert(kTradeToolBar, new QOrvoClient_TradeToolBar(window));
 }

@@ -48,7 +48,8 @@ protected:
         UserInfoPart = 0x1,   // key 1
         ChartAreaPart = 0x2,  // keys 0 and 10
         OrderBookPart = 0x4,  // key 2
-        AllParts = UserInfoPart | ChartAreaPart | OrderBookPart,
+        TradeToolBarPart = 0x8,  // key 7
+        AllParts = UserInfoPart | ChartAreaPart | OrderBookPart | TradeToolBarPart,
     };
     void createStandardWidgets(QOrvoClient_MainWindow* window, int parts);
 

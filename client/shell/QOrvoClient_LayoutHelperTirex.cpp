@@ -16,6 +16,7 @@ void QOrvoClient_LayoutHelperTirex::arrangeWidgets(QOrvoClient_MainWindow* windo
     if (!m_userInfoDock)
         return;
     m_listingDock = new QDockWidget(window);
+    window->m_userInfoWidgets.append(m_listingDock);
     m_listingDock->setFeatures(m_userInfoDock->features());
 
     // The risk label over the open orders, both taken from the user

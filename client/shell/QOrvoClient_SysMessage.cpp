@@ -1,18 +1,121 @@
 #include "QOrvoClient_SysMessage.h"
 
+#include "CentrePages.h"
+#include "ClientGlobals.h"
+#include "ConfigFolder.h"
+#include "QOrvoClient_MainWindow.h"
+#include "ui_QOrvoClient_SysMessage.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSettings>
+
 namespace {
-constexpr int kWidth = 721;
-constexpr int kHeight = 527;
+const char kReadIdsFile[] = "message.ini";
+const char kSumKey[] = "sum";
+const char kIdKeyForm[] = "ID%1";
+// Shown for an empty list: 33 spaces, then the words.
+const char kNoNotices[] = "                                 暂无公告";
+// A longer body is no reply of the service; it is read no further.
+constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+
+QByteArray takeBody(QNetworkReply* reply)
+{
+    const QByteArray body = reply->read(kMaxReplyBytes);
+    reply->deleteLater();
+    return body;
+}
 }
 
 QOrvoClient_SysMessage::QOrvoClient_SysMessage(bool openedAfterLogin, QWidget* parent)
     : QOrvoClient_BaseWidget(parent)
+    , m_ui(new Ui::QOrvoClient_SysMessage)
     , m_openedAfterLogin(openedAfterLogin)
 {
-    setObjectName(QStringLiteral("QOrvoClient_SysMessage"));
-    resize(kWidth, kHeight);
+    m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setWindowTitle(QStringLiteral("系统公告"));
+    m_ui->m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_ui->m_titleLabel->setText(QStringLiteral("系统公告"));
+
+    connect(m_ui->m_messageListWidget, &QListWidget::currentRowChanged, this,
+            &QOrvoClient_SysMessage::slot_currentRowChanged);
+    m_listManager = new QNetworkAccessManager(this);
+    connect(m_listManager, &QNetworkAccessManager::finished, this, &QOrvoClient_SysMessage::slot_replyFinished);
+    m_contentManager = new QNetworkAccessManager(this);
+    connect(m_contentManager, &QNetworkAccessManager::finished, this,
+            &QOrvoClient_SysMessage::slot_contextReplyFinished);
+
+    const QString loginName = g_mainWindow ? g_mainWindow->m_loginName : QString();
+    m_listManager->get(QNetworkRequest(CentrePages::announcementList(loginName)));
     setVisible(false);
+    loadReadIds();
+}
+
+QOrvoClient_SysMessage::~QOrvoClient_SysMessage()
+{
+    delete m_ui;
+    m_ui = nullptr;
+    saveReadIds();
+}
+
+QString QOrvoClient_SysMessage::readIdsPath()
+{
+    return ConfigFolder::configDir() + QLatin1String(kReadIdsFile);
+}
+
+void QOrvoClient_SysMessage::slot_replyFinished(QNetworkReply* reply)
+{
+    m_listedIds.clear();
+    QList<AnnouncementReplies::Entry> entries;
+    if (!AnnouncementReplies::parseList(takeBody(reply), &entries))
+        return;
+    QListWidget* list = m_ui->m_messageListWidget;
+    for (const AnnouncementReplies::Entry& entry : qAsConst(entries)) {
+        const int row = list->count();
+        list->addItem(QStringLiteral("%1.%2").arg(QString::number(entry.id), entry.title));
+        m_rows.insert(row, entry);
+        m_listedIds.append(entry.id);
+    }
+    if (list->count() == 0)
+        m_ui->m_messageContextTextBrowser->setText(QString::fromUtf8(kNoNotices));
+    else
+        list->setCurrentRow(0);
+}
+
+void QOrvoClient_SysMessage::slot_contextReplyFinished(QNetworkReply* reply)
+{
+    const AnnouncementReplies::Content content = AnnouncementReplies::parseContent(takeBody(reply));
+    m_ui->m_authorLabel->setText(content.editTime);
+    m_ui->m_messageContextTextBrowser->setText(content.text);
+    showCentered();
+}
+
+void QOrvoClient_SysMessage::slot_currentRowChanged(int row)
+{
+    m_ui->m_messageListWidget->setCurrentRow(row);
+    const AnnouncementReplies::Entry entry = m_rows.value(row);
+    m_ui->m_titleLabel->setText(entry.title);
+    m_contentManager->get(QNetworkRequest(CentrePages::announcementText(entry.id)));
+}
+
+void QOrvoClient_SysMessage::loadReadIds()
+{
+    m_previousIds.clear();
+    QSettings settings(readIdsPath(), QSettings::IniFormat);
+    // A damaged "sum" cannot make the loop outrun the keys the file holds.
+    const int sum = qMin(settings.value(QLatin1String(kSumKey)).toInt(), settings.allKeys().size());
+    for (int i = 0; i < sum; ++i)
+        m_previousIds.append(settings.value(QString::fromLatin1(kIdKeyForm).arg(i)).toInt());
+}
+
+void QOrvoClient_SysMessage::saveReadIds()
+{
+    ConfigFolder::ensureExists(ConfigFolder::configDir());
+    QSettings settings(readIdsPath(), QSettings::IniFormat);
+    for (int i = 0; i < m_listedIds.size(); ++i)
+        settings.setValue(QString::fromLatin1(kIdKeyForm).arg(i), m_listedIds.at(i));
+    settings.setValue(QLatin1String(kSumKey), m_listedIds.size());
 }

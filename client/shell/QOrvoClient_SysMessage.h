@@ -1,18 +1,52 @@
 #pragma once
 
+#include "AnnouncementReplies.h"
 #include "QOrvoClient_BaseWidget.h"
 
-// The centre's system announcements ("系统公告"). The main window opens one
-// after the first accepted login of a run; the opener shows it centred.
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+namespace Ui {
+class QOrvoClient_SysMessage;
+}
+
+// The centre's system announcements ("系统公告"): titles on the left, the
+// selected one's text on the right. The main window opens one after the
+// first accepted login of a run, the trade tool bar on demand; the opener
+// shows it centred. The ids listed are kept in "message.ini".
 class QOrvoClient_SysMessage : public QOrvoClient_BaseWidget
 {
     Q_OBJECT
 public:
-    // Leaves the window hidden.
+    // Sends the list request and leaves the window hidden.
     QOrvoClient_SysMessage(bool openedAfterLogin, QWidget* parent);
+    // Writes the listed ids to "message.ini".
+    ~QOrvoClient_SysMessage() override;
 
     bool openedAfterLogin() const { return m_openedAfterLogin; }
+    QList<int> previousIds() const { return m_previousIds; }
+    QList<int> listedIds() const { return m_listedIds; }
+
+    // ".../Config/message.ini" in the configuration folder.
+    static QString readIdsPath();
+
+private slots:
+    void slot_replyFinished(QNetworkReply* reply);
+    void slot_contextReplyFinished(QNetworkReply* reply);
+    void slot_currentRowChanged(int row);
 
 private:
+    void loadReadIds();
+    void saveReadIds();
+
+    Ui::QOrvoClient_SysMessage* m_ui = nullptr;
     bool m_openedAfterLogin = false;
+    QNetworkAccessManager* m_listManager = nullptr;
+    QNetworkAccessManager* m_contentManager = nullptr;
+    QMap<int, AnnouncementReplies::Entry> m_rows;
+    QList<int> m_previousIds;
+    QList<int> m_listedIds;
 };

@@ -379,6 +379,35 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
         reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
         return reply;
     }
+    // The trade tool bar's history pages: a page naming what it lists and
+    // whose records they are, for a user whose page credential matches.
+    static const struct
+    {
+        const char* path;
+        const char* title;
+    } kHistoryPages[] = {
+        {"/Winform/hdorderlist.aspx", "委托历史"},        {"/Winform/CanelHDOrderList.aspx", "撤单历史"},
+        {"/Winform/horderlist.aspx", "成交历史"},         {"/WinForm/HFundFlow.aspx", "出入金"},
+        {"/Winform/InterestList.aspx", "仓息收取"},       {"/WinForm/HDeliveryList.aspx", "交收历史"},
+        {"/WinForm/HCurrencyList.aspx", "纪念币历史"},
+    };
+    for (const auto& history : kHistoryPages) {
+        if (path != QLatin1String(history.path))
+            continue;
+        const QString name = query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded);
+        const QString pwd = query.queryItemValue(QStringLiteral("pwd"), QUrl::FullyDecoded);
+        const QString title = QString::fromUtf8(history.title);
+        QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                                      "<body style=\"font-family:sans-serif\"><h3>%1</h3>")
+                           .arg(title);
+        const CentreBook::User* user = m_book.userByName(name);
+        if (!user || !m_book.pageCredentialMatches(name, pwd))
+            html += QStringLiteral("<p>请先登录交易系统。</p>");
+        else
+            html += QStringLiteral("<p>%1 (%2)</p><p>暂无记录</p>").arg(user->realName.toHtmlEscaped(), name.toHtmlEscaped());
+        reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
+        return reply;
+    }
     if (path == QLatin1String("/ajaxhandler/tradecount.ashx")) {
         reply.contentType = "text/plain; charset=utf-8";
         reply.body = m_book.orderCountReply(query.queryItemValue(QStringLiteral("logname"), QUrl::FullyDecoded),

@@ -8,6 +8,7 @@
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MenuBar.h"
+#include "QOrvoClient_SysMessage.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TestConfigFiles.h"
 #include "TestPriceServer.h"
@@ -218,6 +219,9 @@ private:
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("m_loginPushButton")), Qt::LeftButton);
         QTRY_COMPARE(m_main->m_userId, 7);
         QTRY_COMPARE(m_price->subscribedCount(), 1);
+        // The first login opens the application-modal announcements; the user closes them.
+        for (QOrvoClient_SysMessage* notices : liveWidgets<QOrvoClient_SysMessage>())
+            notices->close();
     }
 
     ClientTestHome m_home;
