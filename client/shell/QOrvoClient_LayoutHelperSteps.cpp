@@ -7,6 +7,11 @@
 #include <QBoxLayout>
 #include <QToolBar>
 
+void QOrvoClient_LayoutHelper::openUrl(const QUrl& url)
+{
+    QOrvoClient_GraphMdiArea::openWebAddress(url);
+}
+
 QOrvoClient_GraphMdiArea* QOrvoClient_LayoutHelper::chartArea() const
 {
     return qobject_cast<QOrvoClient_GraphMdiArea*>(widget(kGraphMdiArea));
