@@ -2,18 +2,16 @@
 // commodity with an open chart and for one whose chart is closed, with
 // 10 000 history candles given to every period, against a bare QMap insert.
 // Also counts the swap files that closed caches write as they overflow.
+#include "BenchChartApp.h"
 #include "BenchZones.h"
 #include "CandleSwapFile.h"
 #include "TEVCLIENT_DataManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 const int kCandles = 10000;
 const int kQuotes = 200000;
 
@@ -69,12 +67,7 @@ double nsPerQuote(TEVCLIENT_DataManager* manager, const QVector<QSharedPointer<t
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    app.setProperty("CONF_STR", QStringLiteral("bench"));
-    qInstallMessageHandler(quiet);
+    BenchChartApp app(argc, argv, QStringLiteral("bench"));
 
     forEachZoneSetting([](const char* zone) {
         TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(7);

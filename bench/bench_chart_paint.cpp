@@ -3,6 +3,7 @@
 // size, beside a bare QPainter loop drawing the same candles with the same
 // pens and fills into an image of the same size; and the overlay repaint
 // (cached image plus cross-hair) beside a bare blit of the image.
+#include "BenchChartApp.h"
 #include "BenchZones.h"
 #include "ChartSettingsFile.h"
 #include "ConfigFolder.h"
@@ -14,13 +15,10 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 
 namespace {
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 const QString kCode = QStringLiteral("AG");
 const QSize kSize(1920, 1080);
 
@@ -95,12 +93,7 @@ double perRunUs(int runs, F f)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    app.setProperty("CONF_STR", QStringLiteral("kelmar"));
+    BenchChartApp app(argc, argv, QStringLiteral("kelmar"));
 
     forEachZoneSetting([](const char* zone) {
         std::printf("%s\n", zone);

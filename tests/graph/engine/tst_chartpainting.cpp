@@ -3,6 +3,7 @@
 // line inside and outside the pane, the high and low labels on both sides,
 // the volume pane, and the cross-hair overlay; compared with golden images.
 #include "ChartSettingsFile.h"
+#include "ChartTestFixture.h"
 #include "GoldenImage.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
@@ -10,42 +11,15 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cmath>
 
 namespace {
 const QString kCode = QStringLiteral("AG");
 const QDateTime kDay(QDate(2024, 3, 5), QTime(10, 0));
 
-// Ninety M5 candles: rising, falling and unchanged ones in turn on a wave, so
-// the highest high lies left of the middle and the lowest low right of it;
-// the day's volume grows by a varying amount each candle.
+// Ninety M5 candles on the shared wave, the newest closing at `lastClose`.
 QList<QSharedPointer<tAtom>> waveCandles(double lastClose)
 {
-    QList<QSharedPointer<tAtom>> atoms;
-    int volume = 0;
-    for (int i = 0; i < 90; ++i) {
-        auto atom = QSharedPointer<tAtom>::create();
-        atom->time = LocalInstant::fromDateTime(kDay.addSecs(300 * i));
-        const double base = 100 + 6 * std::sin(i / 12.0) + i * 0.02;
-        switch (i % 3) {
-        case 0:  // rising
-            atom->firstPrice = base - 1;
-            atom->lastPrice = base + 1;
-            break;
-        case 1:  // falling
-            atom->firstPrice = base + 1;
-            atom->lastPrice = base - 1;
-            break;
-        default:  // unchanged
-            atom->firstPrice = atom->lastPrice = base;
-            break;
-        }
-        atom->maxPrice = qMax(atom->firstPrice, atom->lastPrice) + 0.5;
-        atom->minPrice = qMin(atom->firstPrice, atom->lastPrice) - 0.5;
-        volume += 20 + (i * 53) % 90;
-        atom->volume = volume;
-        atoms << atom;
-    }
+    QList<QSharedPointer<tAtom>> atoms = ChartFixture::waveCandles(90, kDay, 300);
     atoms.last()->lastPrice = lastClose;
     return atoms;
 }

@@ -1,5 +1,6 @@
 // The chart's settings block and its settings file "W<code>Settings.dat",
 // the size table, the switches, and a chart that goes without its close event.
+#include "ChartTestFixture.h"
 #include "TEVCLIENT_ChartSettings.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataManager.h"
@@ -17,11 +18,9 @@
 #include <QResizeEvent>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <csignal>
-#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -120,25 +119,18 @@ class TestChartSettings : public QObject
 private slots:
     void initTestCase()
     {
-        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
-        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        ChartTestHome::configureApplication();
     }
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        m_manager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
+        m_manager = m_home.manager();
     }
 
     void cleanup()
     {
-        if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance()) {
-            for (const auto& entry : manager->products())
-                delete entry->chart;
-        }
-        TEVCLIENT_DataManager::deleteGlobalDM();
+        m_home.tearDown();
     }
 
     void paramPlaces_data()
@@ -418,7 +410,7 @@ private slots:
         const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         QDirIterator it(root, QStringList{QStringLiteral("*Settings.dat")}, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY(!it.hasNext());
-        QVERIFY(!QFile::exists(m_home->path() + QStringLiteral("/TevClient/AGSettings.dat")));
+        QVERIFY(!QFile::exists(m_home.path() + QStringLiteral("/TevClient/AGSettings.dat")));
     }
 
     void sizeTable_data()
@@ -599,7 +591,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    ChartTestHome m_home;
     TEVCLIENT_DataManager* m_manager = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // The floating value panels of the price-pane indicators: their texts at
 // the hovered candle, the compact form, the close button, the coalesced
 // updates, and the intraday chart where they do nothing.
+#include "ChartTestFixture.h"
 #include "IndicatorFixture.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataManager.h"
@@ -10,23 +11,11 @@
 #include "TEVCLIENT_IndicantSeries.h"
 
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
 namespace {
-TEVCLIENT_IndicantInterface* byName(TEVCLIENT_GraphWidget* chart, const QString& name)
-{
-    for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
-        if (item->name() == name)
-            return item;
-    }
-    return nullptr;
-}
-
 QString span(const QString& series, const QString& labelAndValue)
 {
     return QStringLiteral("<span style=\"color:") + g_colorTable->getNamedColor(series, false).name()
@@ -47,15 +36,13 @@ class TestFlowingPanels : public QObject
 private slots:
     void initTestCase()
     {
-        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
-        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        ChartTestHome::configureApplication();
     }
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        m_manager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
+        m_manager = m_home.manager();
         m_chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::D1);
         m_bars = IndicatorFixture::bars();
         m_window = IndicatorFixture::split(m_bars, 30);
@@ -63,17 +50,13 @@ private slots:
 
     void cleanup()
     {
-        if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance()) {
-            for (const auto& entry : manager->products())
-                delete entry->chart;
-        }
-        TEVCLIENT_DataManager::deleteGlobalDM();
+        m_home.tearDown();
     }
 
     // Shows an indicator and computes it over the fixture; its panel.
     TEVCLIENT_FlowingWidget* shown(const QString& name)
     {
-        TEVCLIENT_IndicantInterface* indicator = byName(m_chart, name);
+        TEVCLIENT_IndicantInterface* indicator = ChartFixture::indicatorNamed(m_chart, name);
         m_chart->setIndicantVisible(indicator, true);
         const tIndicantInput input(m_window.warmUp, m_window.visible, m_chart->settings(), &m_window.history);
         if (auto* container = dynamic_cast<TEVCLIENT_IDCDemoContainer*>(indicator))
@@ -85,9 +68,9 @@ private slots:
 
     QString valueAt(const QString& indicatorName, int series, int index)
     {
-        auto* container = dynamic_cast<TEVCLIENT_IDCDemoContainer*>(byName(m_chart, indicatorName));
+        auto* container = dynamic_cast<TEVCLIENT_IDCDemoContainer*>(ChartFixture::indicatorNamed(m_chart, indicatorName));
         const TEVCLIENT_IDCDemo* line = container ? container->series(series)
-                                                  : static_cast<TEVCLIENT_IDCDemo*>(byName(m_chart, indicatorName));
+                                                  : static_cast<TEVCLIENT_IDCDemo*>(ChartFixture::indicatorNamed(m_chart, indicatorName));
         return QString::asprintf("%.2lf", line->value(index));
     }
 
@@ -147,7 +130,7 @@ private slots:
         QVERIFY(dkx->labelText().contains(QStringLiteral("B:none")));
         QVERIFY(!dkx->labelText().contains(QStringLiteral("D:")));
 
-        auto* ma = static_cast<TEVCLIENT_IDCDemoContainer*>(byName(m_chart, kMa));
+        auto* ma = static_cast<TEVCLIENT_IDCDemoContainer*>(ChartFixture::indicatorNamed(m_chart, kMa));
         ma->series(1)->setVisible(false);
         TEVCLIENT_FlowingWidget* panel = shown(kMa);
         panel->updateText(nullptr);
@@ -181,7 +164,7 @@ private slots:
         QPointer<TEVCLIENT_FlowingWidget> panel(boll);
         boll->findChild<QPushButton*>(QStringLiteral("but_size"))->click();
         boll->findChild<QPushButton*>(QStringLiteral("but_close"))->click();
-        QVERIFY(!byName(m_chart, kBoll)->isVisible());
+        QVERIFY(!ChartFixture::indicatorNamed(m_chart, kBoll)->isVisible());
         QTRY_VERIFY(panel.isNull());
         TEVCLIENT_FlowingWidget* again = shown(kBoll);
         QVERIFY(again && !again->isCompact());
@@ -204,7 +187,7 @@ private slots:
     void intradayPanelDoesNothing()
     {
         TEVCLIENT_FlowingWidget* ma = shown(kMa);
-        TEVCLIENT_IndicantInterface* indicator = byName(m_chart, kMa);
+        TEVCLIENT_IndicantInterface* indicator = ChartFixture::indicatorNamed(m_chart, kMa);
         m_chart->setTimeType(ChartPeriod::S1);
         auto* close = ma->findChild<QPushButton*>(QStringLiteral("but_close"));
         ma->show();
@@ -216,7 +199,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    ChartTestHome m_home;
     TEVCLIENT_DataManager* m_manager = nullptr;
     TEVCLIENT_GraphWidget* m_chart = nullptr;
     QVector<QSharedPointer<tAtom>> m_bars;

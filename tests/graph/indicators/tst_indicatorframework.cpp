@@ -3,6 +3,7 @@
 // visibility map of the settings file; the indicator pane's scale, the rows
 // of the values, the hit geometry and the chart's hit test, and how line
 // and bar series are drawn.
+#include "ChartTestFixture.h"
 #include "IndicatorFixture.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataManager.h"
@@ -15,11 +16,8 @@
 #include "TEVCLIENT_SpliterHelper.h"
 
 #include <QImage>
-#include <QLoggingCategory>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
 namespace {
 typedef TEVCLIENT_IndicantInterface I;
@@ -29,20 +27,9 @@ const QStringList kOrder{
     "BOLL 布林带 (主图)", "DKX 多空线 (主图)", "MACD 指数平滑异同平均线 (副图)", "DMA 平均线差 (副图)",
     "ASI 震动升降指标 (副图)", "CCI 顺势指标 (副图)", "ROC 变动速率 (副图)", "MMV 移中平均线 (主图)"};
 
-// The top-level indicator at a place of the registry order.
-TEVCLIENT_IndicantInterface* top(TEVCLIENT_GraphWidget* chart, int index)
-{
-    int n = 0;
-    for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
-        if (!item->parent() && n++ == index)
-            return item;
-    }
-    return nullptr;
-}
-
 TEVCLIENT_IDCDemoContainer* container(TEVCLIENT_GraphWidget* chart, int index)
 {
-    return dynamic_cast<TEVCLIENT_IDCDemoContainer*>(top(chart, index));
+    return dynamic_cast<TEVCLIENT_IDCDemoContainer*>(ChartFixture::topIndicator(chart, index));
 }
 }
 
@@ -52,25 +39,18 @@ class TestIndicatorFramework : public QObject
 private slots:
     void initTestCase()
     {
-        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
-        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        ChartTestHome::configureApplication();
     }
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        m_manager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
+        m_manager = m_home.manager();
     }
 
     void cleanup()
     {
-        if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance()) {
-            for (const auto& entry : manager->products())
-                delete entry->chart;
-        }
-        TEVCLIENT_DataManager::deleteGlobalDM();
+        m_home.tearDown();
     }
 
     void registryOrderAndStartState()
@@ -86,7 +66,7 @@ private slots:
         const QVector<quint8> subChart{1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0};
         const QVector<quint8> settings{0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1};
         for (int i = 0; i < 12; ++i) {
-            I* item = top(chart, i);
+            I* item = ChartFixture::topIndicator(chart, i);
             QVERIFY2(!item->isVisible(), qPrintable(item->name()));
             QCOMPARE(item->testFlag(I::SubChart), bool(subChart[i]));
             QCOMPARE(item->testFlag(I::HasSettings), bool(settings[i]));
@@ -118,8 +98,8 @@ private slots:
     void oneSubChartIndicatorAtATime()
     {
         TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::D1);
-        I* rsi = top(chart, 0);
-        I* macd = top(chart, 6);
+        I* rsi = ChartFixture::topIndicator(chart, 0);
+        I* macd = ChartFixture::topIndicator(chart, 6);
         chart->setIndicantVisible(rsi, true);
         QVERIFY(chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
         chart->setIndicantVisible(kOrder[6], true);
@@ -166,14 +146,14 @@ private slots:
         delete chart;
 
         chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::D1);
-        QVERIFY(top(chart, 1)->isVisible());
-        QVERIFY(top(chart, 9)->isVisible());
-        QVERIFY(!top(chart, 0)->isVisible());
+        QVERIFY(ChartFixture::topIndicator(chart, 1)->isVisible());
+        QVERIFY(ChartFixture::topIndicator(chart, 9)->isVisible());
+        QVERIFY(!ChartFixture::topIndicator(chart, 0)->isVisible());
         QVERIFY(!container(chart, 1)->series(2)->isVisible());
         QVERIFY(container(chart, 1)->series(3)->isVisible());
         QCOMPARE(chart->getParam(TEVCLIENT_ChartSettings::CciPeriod), 20);
         // A shown main-pane indicator comes back with its panel.
-        QVERIFY(top(chart, 1)->flowingWidget());
+        QVERIFY(ChartFixture::topIndicator(chart, 1)->flowingWidget());
     }
 
     void subChartScale_data()
@@ -390,7 +370,7 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QStringList, colors);
         TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::D1);
-        I* item = top(chart, indicator);
+        I* item = ChartFixture::topIndicator(chart, indicator);
         chart->setIndicantVisible(item, true);
         IndicantLegend legend(nullptr, chart);
         if (auto* rsi = dynamic_cast<TEVCLIENT_IDCRsiContainer*>(item))
@@ -438,7 +418,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    ChartTestHome m_home;
     TEVCLIENT_DataManager* m_manager = nullptr;
 };
 

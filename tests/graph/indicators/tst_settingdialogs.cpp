@@ -3,6 +3,7 @@
 // colours (and saving the colour table), "默认" restoring the defaults,
 // Cancel changing nothing, the MA line boxes keeping two lines, and the
 // keyboard left to the dialog while it runs.
+#include "ChartTestFixture.h"
 #include "ModalAnswerer.h"
 #include "TEVCLIENT_ColorComboBox.h"
 #include "TEVCLIENT_ColorTable.h"
@@ -14,12 +15,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
 namespace {
 typedef TEVCLIENT_ChartSettings S;
@@ -92,15 +90,6 @@ T* child(QObject* parent, const char* name)
     return found;
 }
 
-TEVCLIENT_IndicantInterface* byName(TEVCLIENT_GraphWidget* chart, const QString& name)
-{
-    for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
-        if (item->name() == name)
-            return item;
-    }
-    return nullptr;
-}
-
 QColor userColor(int i)
 {
     return QColor::fromRgb(10 + i, 20 + 2 * i, 30 + 3 * i);
@@ -113,25 +102,19 @@ class TestSettingDialogs : public QObject
 private slots:
     void initTestCase()
     {
-        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
-        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        ChartTestHome::configureApplication();
     }
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        m_manager = TEVCLIENT_DataManager::initGlobalDM(7);
+        QVERIFY(m_home.setUp());
+        m_manager = m_home.manager();
         m_chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::D1);
     }
 
     void cleanup()
     {
-        if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance()) {
-            for (const auto& entry : manager->products())
-                delete entry->chart;
-        }
-        TEVCLIENT_DataManager::deleteGlobalDM();
+        m_home.tearDown();
     }
 
     void each_data()
@@ -205,7 +188,7 @@ private slots:
     {
         QFETCH(int, row);
         const DialogRow& d = dialogs()[row];
-        TEVCLIENT_IndicantInterface* indicator = byName(m_chart, QString::fromUtf8(d.indicator));
+        TEVCLIENT_IndicantInterface* indicator = ChartFixture::indicatorNamed(m_chart, QString::fromUtf8(d.indicator));
         for (const SpinRow& spin : d.spins)
             m_chart->setParam(spin.param, spin.minimum + 1);
         for (const ColorRow& color : d.colors)
@@ -240,7 +223,7 @@ private slots:
     {
         QFETCH(int, row);
         const DialogRow& d = dialogs()[row];
-        TEVCLIENT_IndicantInterface* indicator = byName(m_chart, QString::fromUtf8(d.indicator));
+        TEVCLIENT_IndicantInterface* indicator = ChartFixture::indicatorNamed(m_chart, QString::fromUtf8(d.indicator));
         for (const SpinRow& spin : d.spins)
             m_chart->setParam(spin.param, spin.minimum + 1);
         const QByteArray block = m_chart->settings().toBytes();
@@ -268,7 +251,7 @@ private slots:
     // A click can never leave fewer than two lines ticked.
     void lineBoxesKeepTwo()
     {
-        TEVCLIENT_IndicantInterface* ma = byName(m_chart, QStringLiteral("MA 移动平均线 (主图)"));
+        TEVCLIENT_IndicantInterface* ma = ChartFixture::indicatorNamed(m_chart, QStringLiteral("MA 移动平均线 (主图)"));
         for (int i = 0; i < 3; ++i)
             ma->children().at(i)->setFlag(TEVCLIENT_IndicantInterface::Visible, false);
         ModalAnswerer answerer;
@@ -303,7 +286,7 @@ private slots:
             shown = child<QSpinBox>(dialog, "sp1")->value();
             child<QPushButton>(dialog, "ok")->click();
         });
-        QVERIFY(byName(m_chart, QStringLiteral("MA 移动平均线 (主图)"))->showSettingDialog(m_chart));
+        QVERIFY(ChartFixture::indicatorNamed(m_chart, QStringLiteral("MA 移动平均线 (主图)"))->showSettingDialog(m_chart));
         QCOMPARE(shown, 5);
         QCOMPARE(m_chart->getParam(S::Ma1), 5);
         QCOMPARE(m_chart->getParam(S::Ma2), 300);
@@ -313,7 +296,7 @@ private slots:
     void withoutDialog()
     {
         for (const char* name : {"RSI 相对强弱指标 (副图)", "BBI 多空指数 (主图)", "ASI 震动升降指标 (副图)"}) {
-            TEVCLIENT_IndicantInterface* indicator = byName(m_chart, QString::fromUtf8(name));
+            TEVCLIENT_IndicantInterface* indicator = ChartFixture::indicatorNamed(m_chart, QString::fromUtf8(name));
             QVERIFY(!indicator->testFlag(TEVCLIENT_IndicantInterface::HasSettings));
             QVERIFY(!indicator->showSettingDialog(m_chart));
         }
@@ -326,7 +309,7 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    ChartTestHome m_home;
     TEVCLIENT_DataManager* m_manager = nullptr;
     TEVCLIENT_GraphWidget* m_chart = nullptr;
 };

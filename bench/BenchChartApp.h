@@ -1,0 +1,32 @@
+#pragma once
+
+// The offscreen application the chart benchmarks run in: a throwaway data
+// folder, the configuration name the charts' files go under, and no debug
+// output between the figures.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+class BenchChartApp
+{
+public:
+    BenchChartApp(int& argc, char** argv, const QString& configName)
+        : m_home(prepare()), m_app(argc, argv)
+    {
+        m_app.setProperty("CONF_STR", configName);
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    }
+
+private:
+    // Runs before the application exists, so the platform and data folder hold from the start.
+    static QTemporaryDir* prepare()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* home = new QTemporaryDir;
+        qputenv("XDG_DATA_HOME", home->path().toUtf8());
+        return home;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QApplication m_app;
+};

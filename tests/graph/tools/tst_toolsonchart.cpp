@@ -1,0 +1,106 @@
+// Drawing tools drawn with the mouse on a real chart over wave candles: a
+// segment, Fibonacci levels and a box are armed, pressed, dragged and
+// released in the price pane; their nodes are anchored to the candles and
+// prices under the mouse, they move with their candles when newer candles
+// arrive, and the chart's pictures are compared with golden images.
+#include "ChartTestFixture.h"
+#include "GoldenImage.h"
+#include "TEVCLIENT_AnalysisAlgorithmsLine.h"
+#include "TEVCLIENT_AnalysisAlgorithmsPool.h"
+#include "TEVCLIENT_Node.h"
+#include "TEVCLIENT_SpliterHelper.h"
+
+#include <QtTest>
+
+namespace {
+const QString kCode = QStringLiteral("AG");
+const QDateTime kFirst(QDate(2024, 3, 5), QTime(10, 0));
+const int kCandles = 200;  // more than the chart shows
+const QString kMa = QStringLiteral("MA 移动平均线 (主图)");
+}
+
+class TestToolsOnChart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        ChartTestHome::configureApplication();
+        GoldenImage::useTestFont(12);
+    }
+
+    void init() { QVERIFY(m_home.setUp()); }
+    void cleanup() { m_home.tearDown(); }
+
+    void drawn_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("segment") << 0 << QPoint(60, 50) << QPoint(300, 160) << "chart_segment";
+        QTest::newRow("Fibonacci levels") << 3 << QPoint(120, 190) << QPoint(320, 40) << "chart_fibonacci";
+        QTest::newRow("box") << 9 << QPoint(150, 60) << QPoint(290, 150) << "chart_box";
+    }
+
+    void drawn()
+    {
+        QFETCH(int, type);
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, release);
+        QFETCH(QString, golden);
+        TEVCLIENT_GraphWidget* chart = m_home.manager()->showWidget(kCode, ChartPeriod::M5);
+        TEVCLIENT_DataAtom& cache = m_home.manager()->product(kCode)->caches[ChartPeriod::M5];
+        chart->setIndicantVisible(kMa, false);  // the candles and the tool alone
+        chart->resize(480, 260);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        QList<QSharedPointer<tAtom>> atoms = ChartFixture::waveCandles(kCandles, kFirst, 300);
+        cache.dataResponse(atoms);
+        chart->updateBuffer();
+        QVERIFY(chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).contains(QRect(press, release).normalized()));
+
+        // Arm the tool, then press, drag and release with the left button.
+        chart->registerAAnalysisAlgorithm(type);
+        TEVCLIENT_AnalysisAlgorithmsPool* pool = chart->analysisPool(ChartPeriod::M5);
+        QCOMPARE(pool->state(), int(TEVCLIENT_AnalysisAlgorithmsPool::Armed));
+        QWindow* window = chart->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, press);
+        QTest::mouseMove(window, (press + release) / 2);
+        QTest::mouseMove(window, release);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, release);
+        QCOMPARE(pool->elements().size(), 1);
+        QCOMPARE(pool->state(), int(TEVCLIENT_AnalysisAlgorithmsPool::Idle));
+        QVERIFY(!chart->settings().testBit(TEVCLIENT_ChartSettings::DragScrolling));
+
+        // The end node stays at the press, the start node follows the drag;
+        // each is anchored to the candle and the price under its point.
+        auto* tool = dynamic_cast<TEVCLIENT_AnalysisAlgorithmsLine*>(pool->elements().first());
+        QVERIFY(tool);
+        const QList<QPair<TEVCLIENT_Node*, QPoint>> nodes{{tool->endNode(), press}, {tool->startNode(), release}};
+        for (const auto& node : nodes) {
+            QDateTime time;
+            QVERIFY(chart->getTimeFromXPos(node.second.x(), time));
+            double price = 0;
+            QVERIFY(chart->getYValueFromPos(node.second.y(), price));
+            QCOMPARE(node.first->getProperty()->time, time);
+            QCOMPARE(node.first->getProperty()->price, price);
+        }
+
+        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));  // no cross-hair
+        ORVO_COMPARE_GOLDEN(chart->grab().toImage(), QStringLiteral("graph/tools/goldens/") + golden + ".png");
+
+        // Ten newer candles push the older ones left: the nodes go with them.
+        const int before = tool->endNode()->point().x();
+        atoms = ChartFixture::waveCandles(kCandles + 10, kFirst, 300);
+        cache.dataResponse(atoms);
+        chart->updateBuffer();
+        QCOMPARE(tool->endNode()->point().x(), before - 10 * chart->getSpace());
+    }
+
+private:
+    ChartTestHome m_home;
+};
+
+QTEST_MAIN(TestToolsOnChart)
+#include "tst_toolsonchart.moc"

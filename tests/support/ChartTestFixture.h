@@ -1,0 +1,146 @@
+#pragma once
+
+// What tests of the chart library share: a data folder of the test's own
+// with the library's data manager (the charts it made are deleted with it),
+// candles on a wave for pictures, and indicators looked up in a chart's
+// registry. Header-only, as only programs that link the chart library use it:
+//
+//     void init() { QVERIFY(m_home.setUp()); }
+//     void cleanup() { m_home.tearDown(); }
+#include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_GraphWidget.h"
+#include "TEVCLIENT_IndicantInterface.h"
+#include "TEVCLIENT_IndicantList.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QList>
+#include <QLoggingCategory>
+#include <QSharedPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <cmath>
+#include <memory>
+
+class ChartTestHome
+{
+public:
+    // The configuration name the library's files live under, and the
+    // library's per-candle debug lines silenced; once per test program.
+    static void configureApplication()
+    {
+        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    }
+
+    // A fresh, empty data folder (XDG_DATA_HOME), then the data manager
+    // with the given flag word.
+    bool setUp(int flags = 7)
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        if (!m_folder->isValid())
+            return false;
+        qputenv("XDG_DATA_HOME", m_folder->path().toUtf8());
+        m_manager = TEVCLIENT_DataManager::initGlobalDM(flags);
+        return m_manager != nullptr;
+    }
+
+    // Deletes the charts the data manager made, then the data manager.
+    void tearDown()
+    {
+        if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance()) {
+            for (const auto& entry : manager->products())
+                delete entry->chart;
+        }
+        TEVCLIENT_DataManager::deleteGlobalDM();
+        m_manager = nullptr;
+    }
+
+    TEVCLIENT_DataManager* manager() const { return m_manager; }
+    QString path() const { return m_folder ? m_folder->path() : QString(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    TEVCLIENT_DataManager* m_manager = nullptr;
+};
+
+namespace ChartFixture {
+
+// `count` candles `stepSeconds` apart from `first`: rising, falling and
+// unchanged ones in turn on a slow wave with a slight rise, so the highest
+// high of the first ninety lies left of their middle and the lowest low right
+// of it; the day's volume grows by a varying amount each candle.
+inline QList<QSharedPointer<tAtom>> waveCandles(int count, const QDateTime& first, int stepSeconds)
+{
+    QList<QSharedPointer<tAtom>> atoms;
+    int volume = 0;
+    for (int i = 0; i < count; ++i) {
+        auto atom = QSharedPointer<tAtom>::create();
+        atom->time = LocalInstant::fromDateTime(first.addSecs(qint64(stepSeconds) * i));
+        const double base = 100 + 6 * std::sin(i / 12.0) + i * 0.02;
+        switch (i % 3) {
+        case 0:  // rising
+            atom->firstPrice = base - 1;
+            atom->lastPrice = base + 1;
+            break;
+        case 1:  // falling
+            atom->firstPrice = base + 1;
+            atom->lastPrice = base - 1;
+            break;
+        default:  // unchanged
+            atom->firstPrice = atom->lastPrice = base;
+            break;
+        }
+        atom->maxPrice = qMax(atom->firstPrice, atom->lastPrice) + 0.5;
+        atom->minPrice = qMin(atom->firstPrice, atom->lastPrice) - 0.5;
+        volume += 20 + (i * 53) % 90;
+        atom->volume = volume;
+        atoms << atom;
+    }
+    return atoms;
+}
+
+// `count` candles `stepSeconds` apart from `first` that follow a slow wave
+// with a quick wiggle on it, each opening at the previous close, so the
+// candle bodies rise and fall with the trend as indicators expect.
+inline QList<QSharedPointer<tAtom>> trendCandles(int count, const QDateTime& first, int stepSeconds)
+{
+    QList<QSharedPointer<tAtom>> atoms;
+    double previous = 100.0;
+    int volume = 0;
+    for (int i = 0; i < count; ++i) {
+        auto atom = QSharedPointer<tAtom>::create();
+        atom->time = LocalInstant::fromDateTime(first.addSecs(qint64(stepSeconds) * i));
+        atom->firstPrice = previous;
+        atom->lastPrice = previous = 100 + 6 * std::sin(i / 12.0) + 0.8 * std::sin(i * 1.7);
+        atom->maxPrice = qMax(atom->firstPrice, atom->lastPrice) + 0.4;
+        atom->minPrice = qMin(atom->firstPrice, atom->lastPrice) - 0.3;
+        volume += 20 + (i * 53) % 90;
+        atom->volume = volume;
+        atoms << atom;
+    }
+    return atoms;
+}
+
+// The first indicator or series of the registry with that name.
+inline TEVCLIENT_IndicantInterface* indicatorNamed(const TEVCLIENT_GraphWidget* chart, const QString& name)
+{
+    for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
+        if (item->name() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+// The top-level indicator at a place of the registry order.
+inline TEVCLIENT_IndicantInterface* topIndicator(const TEVCLIENT_GraphWidget* chart, int index)
+{
+    int n = 0;
+    for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
+        if (!item->parent() && n++ == index)
+            return item;
+    }
+    return nullptr;
+}
+
+}
