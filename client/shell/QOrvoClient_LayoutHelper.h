@@ -24,7 +24,7 @@ public:
         kSupplyList = 5,
         kPurchaseList = 6,
         kTradeToolBar = 7,
-        kChartToolBar = 8,
+        kTimeGraphToolbar = 8,
         kBoardTopDock = 9,
         kQuoteBoard = 10,
         kRightDock = 11,

@@ -54,7 +54,7 @@ void QOrvoClient_LayoutHelper::placeTradeToolBar(QOrvoClient_MainWindow* window)
 
 void QOrvoClient_LayoutHelper::placeChartToolBar()
 {
-    auto* chartBar = qobject_cast<QToolBar*>(widget(kChartToolBar));
+    auto* chartBar = qobject_cast<QToolBar*>(widget(kTimeGraphToolbar));
     QOrvoClient_GraphMdiArea* area = chartArea();
     if (chartBar && area) {
         if (auto* column = qobject_cast<QBoxLayout*>(area->layout()))

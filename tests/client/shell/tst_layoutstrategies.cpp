@@ -247,8 +247,8 @@ private slots:
             m_strategy->addWidget(key, new QDockWidget(main));
         if (r.providerLists)
             createProviderLists();
-        if (r.chartBarAbovePages && !m_strategy->widget(L::kChartToolBar))
-            m_strategy->addWidget(L::kChartToolBar, new QToolBar(main));
+        if (r.chartBarAbovePages && !m_strategy->widget(L::kTimeGraphToolbar))
+            m_strategy->addWidget(L::kTimeGraphToolbar, new QToolBar(main));
 
         m_strategy->arrangeWidgets(main);
 
@@ -319,7 +319,7 @@ private slots:
         }
         if (r.chartBarAbovePages) {
             QWidget* area = m_strategy->widget(L::kGraphMdiArea);
-            QCOMPARE(area->layout()->indexOf(m_strategy->widget(L::kChartToolBar)), 0);
+            QCOMPARE(area->layout()->indexOf(m_strategy->widget(L::kTimeGraphToolbar)), 0);
         }
     }
 
