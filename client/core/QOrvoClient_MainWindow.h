@@ -20,6 +20,7 @@ class QLabel;
 class QTimer;
 class QWebView;
 class QOrvoClient_MenuBar;
+class QOrvoClient_TimeGraphToolbar;
 class QOrvoClient_TradeInterface;
 class QOrvoClient_PriceInterface;
 namespace Ui {
@@ -73,6 +74,7 @@ public:
     // Login fields read by other windows.
     int m_userId = 0;
     QWebView* m_webView = nullptr;
+    QOrvoClient_TimeGraphToolbar* m_timeGraphToolbar = nullptr;  // set by the layout
 
 private:
     Ui::QOrvoClient_MainWindow* m_ui = nullptr;

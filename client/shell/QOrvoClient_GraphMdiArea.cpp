@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -61,8 +62,18 @@ QOrvoClient_GraphMdiArea::QOrvoClient_GraphMdiArea(QWidget* parent)
     m_graphTabWidget->setTabPosition(QTabWidget::South);
     layout->addWidget(m_graphTabWidget);
 
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &QOrvoClient_GraphMdiArea::slot_subWindowActivated,
-            Qt::QueuedConnection);
+    // Handled after the activation settles. A page closed in between, or one
+    // whose activation another page's followed (several charts closed or
+    // opened at once), is skipped: the later activation is handled instead.
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        const QPointer<QMdiSubWindow> guarded(window);
+        const quint64 serial = window ? ++m_activationSerial : 0;
+        QTimer::singleShot(0, this, [this, guarded, window, serial] {
+            if (window && (!guarded || serial != m_activationSerial))
+                return;
+            slot_subWindowActivated(window);
+        });
+    });
     connect(m_graphTabWidget, &QTabWidget::currentChanged, this, &QOrvoClient_GraphMdiArea::slot_tabCurrentChanged);
     if (TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::mGlobalDM)
         connect(manager, &TEVCLIENT_DataManager::signal_graphWindowClose, this,

@@ -56,4 +56,5 @@ private slots:
 private:
     QMdiArea* m_mdiArea = nullptr;
     QTabWidget* m_graphTabWidget = nullptr;
+    quint64 m_activationSerial = 0;  // counts the activations of pages
 };

@@ -4,6 +4,7 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
+#include "QOrvoClient_TimeGraphToolbar.h"
 #include "QOrvoClient_TradeToolBar.h"
 #include "QOrvoClient_UserInfoDockWidget.h"
 
@@ -46,4 +47,11 @@ void QOrvoClient_LayoutHelper::createStandardWidgets(QOrvoClient_MainWindow* win
 
     if (parts & TradeToolBarPart)
         m_widgets.insert(kTradeToolBar, new QOrvoClient_TradeToolBar(window));
+
+    if (parts & ChartToolBarPart) {
+        // The chart tool bar follows the chart area, which must exist first.
+        auto* chartBar = new QOrvoClient_TimeGraphToolbar(window);
+        window->m_timeGraphToolbar = chartBar;
+        m_widgets.insert(kTimeGraphToolbar, chartBar);
+    }
 }

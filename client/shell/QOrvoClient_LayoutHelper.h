@@ -48,11 +48,12 @@ protected:
 
     // The parts of the standard create step; a strategy creates a subset.
     enum CreatePart {
-        UserInfoPart = 0x1,      // key 1
-        ChartAreaPart = 0x2,     // keys 0 and 10
-        OrderBookPart = 0x4,     // key 2
-        TradeToolBarPart = 0x8,  // key 7
-        AllParts = UserInfoPart | ChartAreaPart | OrderBookPart | TradeToolBarPart,
+        UserInfoPart = 0x1,       // key 1
+        ChartAreaPart = 0x2,      // keys 0 and 10
+        OrderBookPart = 0x4,      // key 2
+        TradeToolBarPart = 0x8,   // key 7
+        ChartToolBarPart = 0x10,  // key 8
+        AllParts = UserInfoPart | ChartAreaPart | OrderBookPart | TradeToolBarPart | ChartToolBarPart,
     };
     void createStandardWidgets(QOrvoClient_MainWindow* window, int parts);
 

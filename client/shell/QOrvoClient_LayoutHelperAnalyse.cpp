@@ -2,7 +2,7 @@
 
 void QOrvoClient_LayoutHelperAnalyse::createWidgets(QOrvoClient_MainWindow* window)
 {
-    createStandardWidgets(window, ChartAreaPart);
+    createStandardWidgets(window, ChartAreaPart | ChartToolBarPart);
 }
 
 void QOrvoClient_LayoutHelperAnalyse::arrangeWidgets(QOrvoClient_MainWindow* window)

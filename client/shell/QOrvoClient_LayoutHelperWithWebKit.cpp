@@ -3,6 +3,9 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QWebView>
 
 void QOrvoClient_LayoutHelperWithWebKit::createWidgets(QOrvoClient_MainWindow* window)
@@ -16,7 +19,14 @@ void QOrvoClient_LayoutHelperWithWebKit::createWidgets(QOrvoClient_MainWindow* w
 void QOrvoClient_LayoutHelperWithWebKit::arrangeWidgets(QOrvoClient_MainWindow* window)
 {
     QOrvoClient_LayoutHelperNormal::arrangeWidgets(window);
-    if (QOrvoClient_GraphMdiArea* area = chartArea())
-        area->addWidgetWindow(widget(kWebView), Qt::WindowTitleHint, QStringLiteral("webkit"),
-                              QStringLiteral("纪念币"), false);
+    QOrvoClient_GraphMdiArea* area = chartArea();
+    if (!area)
+        return;
+    area->addWidgetWindow(widget(kWebView), Qt::WindowTitleHint, QStringLiteral("webkit"), QStringLiteral("纪念币"),
+                          false);
+    // The quote board is the page shown first.
+    if (QMdiSubWindow* boardPage = area->findSubWindow(QStringLiteral("lastprice"))) {
+        area->mdiArea()->setActiveSubWindow(boardPage);
+        area->tabWidget()->setCurrentIndex(0);
+    }
 }

@@ -82,6 +82,7 @@ const QMap<int, QByteArray> kStandardCreated{{L::kGraphMdiArea, "QOrvoClient_Gra
                                              {L::kUserInfoDock, "QOrvoClient_UserInfoDockWidget"},
                                              {L::kOrderBook, "QOrvoClient_MerpLastPriceDockWidget"},
                                              {L::kTradeToolBar, "QOrvoClient_TradeToolBar"},
+                                             {L::kTimeGraphToolbar, "QOrvoClient_TimeGraphToolbar"},
                                              {L::kQuoteBoard, "QOrvoClient_MerpLastPriceDockWidget"}};
 
 QMap<int, QByteArray> withWebView()
@@ -166,7 +167,9 @@ const QList<Row>& rows()
         {"new-layout view", make<QOrvoClient_LayoutHelperNewLayout>, {{L::kNewLayout, "QOrvoCLient_NewLayout"}}, {},
          false, L::kNewLayout, {}, -1, {}, {}, false, false},
         {"charts only", make<QOrvoClient_LayoutHelperAnalyse>,
-         {{L::kGraphMdiArea, "QOrvoClient_GraphMdiArea"}, {L::kQuoteBoard, "QOrvoClient_MerpLastPriceDockWidget"}},
+         {{L::kGraphMdiArea, "QOrvoClient_GraphMdiArea"},
+          {L::kTimeGraphToolbar, "QOrvoClient_TimeGraphToolbar"},
+          {L::kQuoteBoard, "QOrvoClient_MerpLastPriceDockWidget"}},
          {}, false, L::kGraphMdiArea, kBoardTab, -1, {}, {}, false, true},
     };
     return table;
@@ -247,8 +250,6 @@ private slots:
             m_strategy->addWidget(key, new QDockWidget(main));
         if (r.providerLists)
             createProviderLists();
-        if (r.chartBarAbovePages && !m_strategy->widget(L::kTimeGraphToolbar))
-            m_strategy->addWidget(L::kTimeGraphToolbar, new QToolBar(main));
 
         m_strategy->arrangeWidgets(main);
 
