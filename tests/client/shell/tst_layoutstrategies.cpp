@@ -18,6 +18,7 @@
 #include "QOrvoClient_OrderWindow.h"
 #include "QOrvoClient_ProviderList.h"
 #include "QOrvoClient_RiskLabel.h"
+#include "QOrvoClient_TimeGraphToolbar.h"
 #include "QOrvoClient_UserInfoDockWidget.h"
 
 #include <QBoxLayout>
@@ -184,6 +185,7 @@ void clearStandingWidgets(QOrvoClient_MainWindow* main)
     main->setCentralWidget(new QWidget(main));  // deletes the chart area with its pages
     g_graphMdiArea = nullptr;
     main->m_webView = nullptr;
+    main->m_timeGraphToolbar = nullptr;
     main->m_userInfoWidgets.clear();
 }
 
@@ -321,6 +323,7 @@ private slots:
         if (r.chartBarAbovePages) {
             QWidget* area = m_strategy->widget(L::kGraphMdiArea);
             QCOMPARE(area->layout()->indexOf(m_strategy->widget(L::kTimeGraphToolbar)), 0);
+            QCOMPARE(static_cast<QWidget*>(main->m_timeGraphToolbar), m_strategy->widget(L::kTimeGraphToolbar));
         }
     }
 
