@@ -183,7 +183,7 @@ void QOrvoClient_GraphMdiArea::slot_graphWindowClose(const QString& code)
     delete page;
 }
 
-void QOrvoClient_GraphMdiArea::slot_newUrl(const QUrl& url)
+void QOrvoClient_GraphMdiArea::openWebAddress(const QUrl& url)
 {
     // Only web addresses leave the client, and they leave as they came.
     const QString scheme = url.scheme().toLower();

@@ -36,6 +36,10 @@ public:
     QMdiArea* mdiArea() const { return m_mdiArea; }
     QTabWidget* tabWidget() const { return m_graphTabWidget; }
 
+    // Hands an http or https link, unchanged, to the desktop's web browser;
+    // any other address stays in the client.
+    static void openWebAddress(const QUrl& url);
+
 signals:
     void signal_subWindowActivated(QMdiSubWindow* window);
 
@@ -43,8 +47,7 @@ public slots:
     void slot_newGraphWindow(const QString& code);
     void slot_setActiveSubWindowSlot(QWidget* window);
     void slot_graphWindowClose(const QString& code);
-    // Hands an http or https link, unchanged, to the desktop's web browser.
-    void slot_newUrl(const QUrl& url);
+    void slot_newUrl(const QUrl& url) { openWebAddress(url); }
 
 private slots:
     void slot_subWindowActivated(QMdiSubWindow* window);

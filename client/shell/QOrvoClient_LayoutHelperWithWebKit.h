@@ -1,10 +1,10 @@
 #pragma once
 
-#include "QOrvoClient_LayoutHelper.h"
+#include "QOrvoClient_LayoutHelperNormal.h"
 
-// The layout in use: the chart area as the central widget with the centre's
-// web page as one of its pages.
-class QOrvoClient_LayoutHelperWithWebKit : public QOrvoClient_LayoutHelper
+// The layout in use: the standard layout with the centre's web page as the
+// chart area's second page.
+class QOrvoClient_LayoutHelperWithWebKit : public QOrvoClient_LayoutHelperNormal
 {
 public:
     QOrvoClient_LayoutHelperWithWebKit() = default;

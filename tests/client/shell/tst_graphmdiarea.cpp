@@ -3,6 +3,7 @@
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
 #include "QOrvoClient_GraphMdiArea.h"
+#include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QProgressIndicator.h"
 #include "TEVCLIENT_DataManager.h"
@@ -122,9 +123,11 @@ private slots:
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
         QOrvoClient_GraphMdiArea area;
         area.slot_newUrl(url);
+        // The layout's way out is the same one.
+        QOrvoClient_LayoutHelper::openUrl(url);
         for (const char* scheme : {"http", "https", "file", "javascript"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-        QCOMPARE(recorder.urls, opened ? QList<QUrl>{url} : QList<QUrl>{});
+        QCOMPARE(recorder.urls, opened ? (QList<QUrl>{url, url}) : QList<QUrl>{});
     }
 
     void quittingWithTwoChartsWritesBoth()
