@@ -2,8 +2,9 @@
 
 // The offscreen application the chart benchmarks run in: a throwaway data
 // folder, the configuration name the charts' files go under, and no debug
-// output between the figures.
+// output between the figures; and the timing of a repeated run.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -30,3 +31,15 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
     QApplication m_app;
 };
+
+// Microseconds per run of `f`, after one warm-up run.
+template <typename F>
+double perRunUs(int runs, F f)
+{
+    f();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < runs; ++i)
+        f();
+    return double(timer.nsecsElapsed()) / 1000.0 / runs;
+}

@@ -43,17 +43,6 @@ QList<QSharedPointer<tAtom>> candles(int count)
     return atoms;
 }
 
-template <typename F>
-double perRunUs(int runs, F f)
-{
-    f();  // warm-up
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < runs; ++i)
-        f();
-    return double(timer.nsecsElapsed()) / 1000.0 / runs;
-}
-
 bool isSubChart(const QString& name)
 {
     return name.endsWith(QStringLiteral("(副图)"));

@@ -78,17 +78,6 @@ void bareLoop(QImage& image, const TEVCLIENT_GraphWidget& chart, const QColor& b
         x += space;
     }
 }
-
-template <typename F>
-double perRunUs(int runs, F f)
-{
-    f();  // warm-up
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < runs; ++i)
-        f();
-    return double(timer.nsecsElapsed()) / 1000.0 / runs;
-}
 }
 
 int main(int argc, char** argv)

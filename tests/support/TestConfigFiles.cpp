@@ -62,4 +62,10 @@ QByteArray serverList(const QList<Entry>& entries, const Entry& defaultEntry)
         xml += entryXml(entry, true);
     return xml + "</ActualList></root>\n";
 }
+
+void writeLocalServerList()
+{
+    const Entry entry{QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), 9, QStringLiteral("127.0.0.1"), 19};
+    writeServerConfig(serverList({entry}, entry));
+}
 }

@@ -23,4 +23,8 @@ struct Entry
     int pricePort = 0;
 };
 QByteArray serverList(const QList<Entry>& entries, const Entry& defaultEntry);
+// Writes a list of one real server on 127.0.0.1 (trade port 9, price port 19,
+// where nothing answers), so a main window built in a test finds a server and
+// its login window asks nothing.
+void writeLocalServerList();
 }

@@ -68,9 +68,7 @@ int sysMessageCount()
 
 void writeServerList()
 {
-    const TestConfigFiles::Entry entry{QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), 9,
-                                       QStringLiteral("127.0.0.1"), 19};
-    TestConfigFiles::writeServerConfig(TestConfigFiles::serverList({entry}, entry));
+    TestConfigFiles::writeLocalServerList();
 }
 
 // Child process: one main window dispatches the reply given in base64 once

@@ -76,9 +76,7 @@ public:
     {
         if (!m_home.setUp())
             return false;
-        const TestConfigFiles::Entry entry{QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), 9,
-                                           QStringLiteral("127.0.0.1"), 19};
-        TestConfigFiles::writeServerConfig(TestConfigFiles::serverList({entry}, entry));
+        TestConfigFiles::writeLocalServerList();
         main = new QOrvoClient_MainWindow(nullptr);
         main->setAttribute(Qt::WA_DeleteOnClose, false);
         if (!QTest::qWaitFor([] { return liveWidgets<QOrvoClient_LoginWindow>().size() == 1; }))

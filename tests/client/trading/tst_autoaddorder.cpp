@@ -44,9 +44,7 @@ private slots:
     {
         QVERIFY(m_home.setUp());
         QVERIFY(m_folder.isValid());
-        const TestConfigFiles::Entry entry{QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), 9,
-                                           QStringLiteral("127.0.0.1"), 19};
-        TestConfigFiles::writeServerConfig(TestConfigFiles::serverList({entry}, entry));
+        TestConfigFiles::writeLocalServerList();
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
         QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
