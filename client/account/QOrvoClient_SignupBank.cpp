@@ -1,5 +1,6 @@
 #include "QOrvoClient_SignupBank.h"
 
+#include "AccountState.h"
 #include "AmountInput.h"
 #include "BankPages.h"
 #include "ClientGlobals.h"
@@ -12,8 +13,6 @@
 namespace {
 const QString kTitle = QStringLiteral("出入金申请");
 const QString kSystemError = QStringLiteral("系统错误");
-// The account state under which channel 1 takes no deposits or withdrawals.
-constexpr int kStateNoTransfers = 4;
 const QString kDeposit = QStringLiteral("I");
 const QString kWithdrawal = QStringLiteral("O");
 }
@@ -58,7 +57,7 @@ void QOrvoClient_SignupBank::slot_pushButton()
     QObject* button = sender();
     const QString& loginName = g_mainWindow->m_loginName;
     if (button == ui->m_inputMoneyPushButton || button == ui->m_outputMoneyPushButton) {
-        if (g_mainWindow->m_userInfo.state == kStateNoTransfers) {
+        if (g_mainWindow->accountState() == AccountState::kNoTransfers) {
             refuse(g_mainWindow, kSystemError, QStringLiteral("账户禁止出入金，请联系代理商！"));
             return;
         }

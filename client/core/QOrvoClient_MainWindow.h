@@ -95,6 +95,8 @@ public:
     QString m_loginName;
     QMap<int, tMartInfo> m_martMap;
     tLoginUserInfo m_userInfo;
+    // The account state of the login (what each state refuses: AccountState).
+    int accountState() const { return m_userInfo.state; }
     // The user information widgets the trade tool bar shows and hides together.
     QList<QPointer<QWidget>> m_userInfoWidgets;
     QMap<QString, WarnClock> m_warnClockMap;

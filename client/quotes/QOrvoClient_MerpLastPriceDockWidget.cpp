@@ -1,6 +1,7 @@
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
 
 #include "AccountMath.h"
+#include "AccountState.h"
 #include "OrvoBrowse.h"
 #include "CentrePages.h"
 #include "ClientGlobals.h"
@@ -509,10 +510,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_showdetail_btnClicked()
 
 bool QOrvoClient_MerpLastPriceDockWidget::commandsBlocked()
 {
-    if (!g_mainWindow)
-        return false;
-    const int state = g_mainWindow->m_userInfo.state;
-    return state == 2 || state == 3;
+    return AccountState::refusesOrderEntry();
 }
 
 // The context menu opens here; while the account state is 2 or 3 the board

@@ -1,5 +1,6 @@
 #include "QOrvoClient_TimeGraphToolbar.h"
 
+#include "AccountState.h"
 #include "ClientGlobals.h"
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_IndicantCtrlBtn.h"
@@ -20,10 +21,7 @@ const char kTypeProperty[] = "type";
 // The account states in which the order entry command is refused.
 bool listingRefused()
 {
-    if (!g_mainWindow)
-        return false;
-    const int state = g_mainWindow->m_userInfo.state;
-    return state == 2 || state == 3;
+    return AccountState::refusesOrderEntry();
 }
 
 TEVCLIENT_GraphWidget* activeChart()

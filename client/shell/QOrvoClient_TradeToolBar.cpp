@@ -1,6 +1,7 @@
 #include "QOrvoClient_TradeToolBar.h"
 
 #include "AccountCommands.h"
+#include "AccountState.h"
 #include "CentrePages.h"
 #include "ClientGlobals.h"
 #include "DigestForms.h"
@@ -13,7 +14,6 @@
 
 namespace {
 // The account state in which the tool bar ignores every command.
-constexpr int kCommandsRefusedState = 2;
 
 struct Row
 {
@@ -100,7 +100,7 @@ void QOrvoClient_TradeToolBar::createActions()
 void QOrvoClient_TradeToolBar::slot_triggered()
 {
     auto* action = qobject_cast<QAction*>(sender());
-    if (action && g_mainWindow && g_mainWindow->m_userInfo.state != kCommandsRefusedState)
+    if (action && g_mainWindow && !AccountState::refusesTrading())
         runCommand(action->data().toInt());
 }
 

@@ -1,5 +1,6 @@
 #include "QOrvoClient_HoldWindow.h"
 
+#include "AccountState.h"
 #include "WindowBoxes.h"
 #include "ClientGlobals.h"
 #include "PositionFigures.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-// Account state of the login under which row actions end silently.
-constexpr int kStateNoTrading = 2;
 constexpr int kRowHeight = 20;
 const char kButtonStyle[] = "background-color: rgb(255, 255, 255);";
 const char kDeliveryTitle[] = "交收";
@@ -36,7 +35,7 @@ constexpr int kDeliveryQuestionCount = int(sizeof(kDeliveryQuestions) / sizeof(k
 
 bool tradingBlocked()
 {
-    return g_mainWindow && g_mainWindow->m_userInfo.state == kStateNoTrading;
+    return AccountState::refusesTrading();
 }
 
 QString sideText(bool isBuy)

@@ -1,6 +1,7 @@
 #include "QOrvoClient_OrderWindow.h"
 
 #include "AccountMath.h"
+#include "AccountState.h"
 #include "ClientGlobals.h"
 #include "PriceDecimals.h"
 #include "QOrvoClient_DeleteOrderWindow.h"
@@ -15,13 +16,11 @@
 
 namespace {
 
-// Account state of the login under which row actions end silently.
-constexpr int kStateNoTrading = 2;
 const char kButtonStyle[] = "background-color: rgb(255, 255, 255);";
 
 bool tradingBlocked()
 {
-    return g_mainWindow && g_mainWindow->m_userInfo.state == kStateNoTrading;
+    return AccountState::refusesTrading();
 }
 
 QString sideText(int isBuy)

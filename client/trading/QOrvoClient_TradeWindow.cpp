@@ -1,6 +1,7 @@
 #include "QOrvoClient_TradeWindow.h"
 
 #include "AccountMath.h"
+#include "AccountState.h"
 #include "ClientGlobals.h"
 #include "OrderLimits.h"
 #include "PriceDecimals.h"
@@ -18,9 +19,6 @@ namespace {
 
 const char kOrderErrorTitle[] = "下单错误";
 const char kResultErrorTitle[] = "订单错误";
-// Account states of the login: 2 trades nothing, 3 opens no positions.
-constexpr int kStateNoTrading = 2;
-constexpr int kStateNoOpening = 3;
 constexpr int kWindowHeight = 245;
 
 QString resultText(int code)
@@ -45,11 +43,6 @@ QString resultText(int code)
     case 56: return QStringLiteral("当前摘牌信息已经成交或者撤销!");
     default: return QStringLiteral("未解析编码：%1").arg(code);
     }
-}
-
-int accountState()
-{
-    return g_mainWindow ? g_mainWindow->m_userInfo.state : 0;
 }
 
 }
@@ -274,8 +267,8 @@ void QOrvoClient_TradeWindow::placeOrder(bool isBuy)
     if (m_placing || m_boxes->closingWindow())
         return;
     // The account state of the login: as the windows that open this one.
-    const int state = accountState();
-    if (state == kStateNoTrading || (state == kStateNoOpening && m_orderType == 0))
+    const int state = AccountState::current();
+    if (state == AccountState::kNoTrading || (state == AccountState::kNoOpening && m_orderType == 0))
         return;
     m_placing = true;
     updateButtons();
