@@ -2,6 +2,8 @@
 
 #include "ToolCanvas.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -186,6 +188,21 @@ bool TEVCLIENT_AnalysisAlgorithmsBase::clipLineToRect(const QRect& pane, const Q
     if (edge2)
         *edge2 = second;
     return true;
+}
+
+TEVCLIENT_AnalysisAlgorithmsBase::PaneStroke::PaneStroke(QPainter* painter, const QRect& pane, const QPen& pen,
+                                                       const QBrush& brush)
+    : m_painter(painter)
+{
+    m_painter->save();
+    m_painter->setClipRect(pane);
+    m_painter->setPen(pen);
+    m_painter->setBrush(brush);
+}
+
+TEVCLIENT_AnalysisAlgorithmsBase::PaneStroke::~PaneStroke()
+{
+    m_painter->restore();
 }
 
 QRect TEVCLIENT_AnalysisAlgorithmsBase::paneRect() const

@@ -70,6 +70,20 @@ public:
     static int truncToInt(double value);
 
 protected:
+    // Saves the painter and sets it up for a tool's figure: clipped to the
+    // pane, the given pen and brush; restores the painter when it ends.
+    class PaneStroke
+    {
+    public:
+        PaneStroke(QPainter* painter, const QRect& pane, const QPen& pen, const QBrush& brush = Qt::NoBrush);
+        ~PaneStroke();
+        PaneStroke(const PaneStroke&) = delete;
+        PaneStroke& operator=(const PaneStroke&) = delete;
+
+    private:
+        QPainter* m_painter;
+    };
+
     // The chart's price pane.
     QRect paneRect() const;
     bool clipLineToRect(const QPoint& p1, const QPoint& p2, QPoint* edge1, QPoint* edge2) const;

@@ -1,4 +1,5 @@
 #include "TEVCLIENT_AnalysisAlgorithmsChannel.h"
+#include "TEVCLIENT_AnalysisAlgorithmsCountedImpl.h"
 
 #include "TEVCLIENT_Node.h"
 
@@ -7,11 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
-int TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines::s_counter = 0;
+// The serial counters of the classes defined here.
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines,
+                                                   TEVCLIENT_AnalysisAlgorithmsBase>;
 
 TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines::TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines(
     TEVCLIENT_GraphWidget* chart, const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsBase(TEVCLIENT_AnalysisAlgorithmsProperty(), chart)
+    : TEVCLIENT_AnalysisAlgorithmsCounted(TEVCLIENT_AnalysisAlgorithmsProperty(), chart)
 {
     m_firstNode = new TEVCLIENT_Node(chart, position);
     m_secondNode = new TEVCLIENT_Node(chart, position);
@@ -31,12 +34,6 @@ TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines::~TEVCLIENT_AnalysisAlgorith
     delete m_firstNode;
     delete m_secondNode;
     delete m_thirdNode;
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines::create(
-    TEVCLIENT_GraphWidget* chart, const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines(chart, position);
 }
 
 bool TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines::hitTest(const QPoint& position, double* distance)
@@ -166,25 +163,11 @@ void TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines::draw(QPainter* painter
     if (TEVCLIENT_Node::coincide(m_firstNode, m_secondNode))
         return;
     computeLines();
-    painter->save();
-    painter->setClipRect(paneRect());
-    painter->setPen(property.pen);
+    const PaneStroke stroke(painter, paneRect(), property.pen);
     painter->setCompositionMode(QPainter::CompositionMode_Difference);
     if (m_parallelsDrawn) {
         painter->drawLine(m_parallelStart, m_parallelEnd);
         painter->drawLine(m_mirrorStart, m_mirrorEnd);
     }
     painter->drawLine(m_baseStart, m_baseEnd);
-    painter->restore();
-}
-
-int TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines::getSerialCount()
-{
-    return s_counter;
 }

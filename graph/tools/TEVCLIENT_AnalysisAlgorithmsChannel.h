@@ -1,13 +1,15 @@
 #pragma once
 
-#include "TEVCLIENT_AnalysisAlgorithmsBase.h"
+#include "TEVCLIENT_AnalysisAlgorithmsCounted.h"
 
 class TEVCLIENT_Node;
 
 // An equidistant channel: the line through the first two control points
 // across the pane, its parallel through the third, and the parallel at the
 // same distance on the other side.
-class TEVCLIENT_EXPORT TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines : public TEVCLIENT_AnalysisAlgorithmsBase
+class TEVCLIENT_EXPORT TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines
+    : public TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines,
+                                                 TEVCLIENT_AnalysisAlgorithmsBase>
 {
 public:
     static const int kTypeId = 11;
@@ -19,7 +21,6 @@ public:
     TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines& operator=(
         const TEVCLIENT_AnalysisAlgorithmsEquidistantChannelLines&) = delete;
 
-    TEVCLIENT_AnalysisAlgorithmsInterface* create(TEVCLIENT_GraphWidget* chart, const QPoint& position) override;
     // A node within reach grabs it alone (second, third, first); otherwise
     // the distance is the nearest of the lines drawn last.
     bool hitTest(const QPoint& position, double* distance) override;
@@ -28,8 +29,6 @@ public:
     void moveBy(const QPoint& delta) override;
     void toggleSelected() override;
     void draw(QPainter* painter) override;
-    int newSerialNo() override;
-    int getSerialCount() override;
 
     TEVCLIENT_Node* firstNode() const { return m_firstNode; }
     TEVCLIENT_Node* secondNode() const { return m_secondNode; }
@@ -55,5 +54,4 @@ private:
     QPoint m_baseStart;
     QPoint m_baseEnd;
     bool m_parallelsDrawn = false;
-    static int s_counter;
 };

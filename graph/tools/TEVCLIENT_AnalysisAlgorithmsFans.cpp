@@ -1,4 +1,5 @@
 #include "TEVCLIENT_AnalysisAlgorithmsFans.h"
+#include "TEVCLIENT_AnalysisAlgorithmsCountedImpl.h"
 
 #include "TEVCLIENT_Node.h"
 
@@ -6,24 +7,22 @@
 #include <QPainter>
 #include <algorithm>
 
-// --- Gann line ---------------------------------------------------------------------
+// The serial counters of the classes defined here.
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsGannLine,
+                                                   TEVCLIENT_AnalysisAlgorithmsLine>;
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines,
+                                                   TEVCLIENT_AnalysisAlgorithmsLine>;
 
-int TEVCLIENT_AnalysisAlgorithmsGannLine::s_counter = 0;
+// --- Gann line ---------------------------------------------------------------------
 
 TEVCLIENT_AnalysisAlgorithmsGannLine::TEVCLIENT_AnalysisAlgorithmsGannLine(TEVCLIENT_GraphWidget* chart,
                                                                            const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsLine(chart, position), m_multipliers{2, 3, 4, 8}
+    : TEVCLIENT_AnalysisAlgorithmsCounted(chart, position), m_multipliers{2, 3, 4, 8}
 {
     property.typeName = QStringLiteral("甘氏（江恩）线");
     property.typeId = kTypeId;
     property.extendEnd = true;
     TEVCLIENT_AnalysisAlgorithmsGannLine::newSerialNo();
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsGannLine::create(TEVCLIENT_GraphWidget* chart,
-                                                                                    const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsGannLine(chart, position);
 }
 
 QVector<QPoint> TEVCLIENT_AnalysisAlgorithmsGannLine::rayEnds() const
@@ -63,43 +62,21 @@ void TEVCLIENT_AnalysisAlgorithmsGannLine::draw(QPainter* painter)
         return;
     TEVCLIENT_AnalysisAlgorithmsLine::draw(painter);
     const QPoint s = m_startNode->point();
-    painter->save();
-    painter->setClipRect(paneRect());
-    painter->setPen(property.pen);
+    const PaneStroke stroke(painter, paneRect(), property.pen);
     for (const QPoint& end : rayEnds())
         painter->drawLine(s, end);
-    painter->restore();
-}
-
-int TEVCLIENT_AnalysisAlgorithmsGannLine::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_AnalysisAlgorithmsGannLine::getSerialCount()
-{
-    return s_counter;
 }
 
 // --- Speed-resistance lines --------------------------------------------------------
 
-int TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::s_counter = 0;
-
 TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines(
     TEVCLIENT_GraphWidget* chart, const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsLine(chart, position), m_multipliers{1, 2, 3, 4}
+    : TEVCLIENT_AnalysisAlgorithmsCounted(chart, position), m_multipliers{1, 2, 3, 4}
 {
     property.typeName = QStringLiteral("阻速线");
     property.typeId = kTypeId;
     property.extendEnd = true;
     TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::newSerialNo();
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::create(
-    TEVCLIENT_GraphWidget* chart, const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines(chart, position);
 }
 
 void TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::figure(QVector<QPoint>& rayEnds, QVector<QLine>& segments) const
@@ -154,10 +131,7 @@ void TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::draw(QPainter* painter)
     TEVCLIENT_AnalysisAlgorithmsLine::draw(painter);
     const QPoint s = m_startNode->point();
     const QPoint e = m_endNode->point();
-    painter->save();
-    painter->setClipRect(paneRect());
-    painter->setPen(property.pen);
-    painter->setBrush(Qt::NoBrush);
+    const PaneStroke stroke(painter, paneRect(), property.pen);
     painter->drawRect(QRectF(s.x(), s.y(), double(e.x()) - s.x(), double(e.y()) - s.y()).normalized());
     QVector<QPoint> ends;
     QVector<QLine> segments;
@@ -165,16 +139,4 @@ void TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::draw(QPainter* painter)
     for (const QPoint& end : qAsConst(ends))
         painter->drawLine(s, end);
     painter->drawLines(segments);
-    painter->restore();
-}
-
-int TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::getSerialCount()
-{
-    return s_counter;
 }

@@ -1,4 +1,5 @@
 #include "TEVCLIENT_AnalysisAlgorithmsFibonacci.h"
+#include "TEVCLIENT_AnalysisAlgorithmsCountedImpl.h"
 
 #include "TEVCLIENT_Node.h"
 #include "ToolCanvas.h"
@@ -7,6 +8,18 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+
+// The serial counters of the classes defined here.
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsFibonacciArcs,
+                                                   TEVCLIENT_AnalysisAlgorithmsLine>;
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsFibonacciLines,
+                                                   TEVCLIENT_AnalysisAlgorithmsLine>;
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines,
+                                                   TEVCLIENT_AnalysisAlgorithmsLine>;
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsCycleLines,
+                                                   TEVCLIENT_AnalysisAlgorithmsLine>;
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsHilexs,
+                                                   TEVCLIENT_AnalysisAlgorithmsLine>;
 
 namespace {
 // The ratios are single-precision constants widened to double, both for
@@ -62,21 +75,13 @@ double verticalLineDistance(const QRect& pane, int x, const QPoint& position)
 
 // --- Fibonacci circles -------------------------------------------------------------
 
-int TEVCLIENT_AnalysisAlgorithmsFibonacciArcs::s_counter = 0;
-
 TEVCLIENT_AnalysisAlgorithmsFibonacciArcs::TEVCLIENT_AnalysisAlgorithmsFibonacciArcs(TEVCLIENT_GraphWidget* chart,
                                                                                      const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsLine(chart, position)
+    : TEVCLIENT_AnalysisAlgorithmsCounted(chart, position)
 {
     property.typeName = QStringLiteral("黄金分割弧");
     property.typeId = kTypeId;
     TEVCLIENT_AnalysisAlgorithmsFibonacciArcs::newSerialNo();
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsFibonacciArcs::create(
-    TEVCLIENT_GraphWidget* chart, const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsFibonacciArcs(chart, position);
 }
 
 bool TEVCLIENT_AnalysisAlgorithmsFibonacciArcs::hitTest(const QPoint& position, double* distance)
@@ -104,46 +109,23 @@ void TEVCLIENT_AnalysisAlgorithmsFibonacciArcs::draw(QPainter* painter)
     TEVCLIENT_AnalysisAlgorithmsLine::draw(painter);
     const QPoint s = m_startNode->point();
     const double r = getDistance(s, m_endNode->point());
-    painter->save();
-    painter->setClipRect(paneRect());
-    painter->setPen(property.pen);
-    painter->setBrush(Qt::NoBrush);
+    const PaneStroke stroke(painter, paneRect(), property.pen);
     for (int i = 0; i < int(std::size(kArcRatios)); ++i) {
         const int a = truncToInt(r * double(kArcRatios[i]));
         painter->drawEllipse(QRect(QPoint(s.x() - a, s.y() - a), QPoint(s.x() + a - 1, s.y() + a - 1)));
         painter->drawText(QPoint(s.x(), s.y() - a), arcLabels().at(i));
     }
-    painter->restore();
-}
-
-int TEVCLIENT_AnalysisAlgorithmsFibonacciArcs::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_AnalysisAlgorithmsFibonacciArcs::getSerialCount()
-{
-    return s_counter;
 }
 
 // --- Fibonacci levels --------------------------------------------------------------
 
-int TEVCLIENT_AnalysisAlgorithmsFibonacciLines::s_counter = 0;
-
 TEVCLIENT_AnalysisAlgorithmsFibonacciLines::TEVCLIENT_AnalysisAlgorithmsFibonacciLines(TEVCLIENT_GraphWidget* chart,
                                                                                        const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsLine(chart, position)
+    : TEVCLIENT_AnalysisAlgorithmsCounted(chart, position)
 {
     property.typeName = QStringLiteral("黄金分割线");
     property.typeId = kTypeId;
     TEVCLIENT_AnalysisAlgorithmsFibonacciLines::newSerialNo();
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsFibonacciLines::create(
-    TEVCLIENT_GraphWidget* chart, const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsFibonacciLines(chart, position);
 }
 
 bool TEVCLIENT_AnalysisAlgorithmsFibonacciLines::hitTest(const QPoint& position, double* distance)
@@ -171,45 +153,23 @@ void TEVCLIENT_AnalysisAlgorithmsFibonacciLines::draw(QPainter* painter)
     const double sy = m_startNode->point().y();
     const double ey = m_endNode->point().y();
     const QRect pane = paneRect();
-    painter->save();
-    painter->setClipRect(pane);
-    painter->setPen(property.pen);
+    const PaneStroke stroke(painter, pane, property.pen);
     for (int i = 0; i < int(std::size(kLevelRatios)); ++i) {
         const int y = truncToInt(ey + double(kLevelRatios[i]) * (sy - ey));
         painter->drawLine(QPoint(pane.left(), y), QPoint(pane.right() + 1, y));
         painter->drawText(QPoint(pane.left() + 20, y), levelLabels().at(i));
     }
-    painter->restore();
-}
-
-int TEVCLIENT_AnalysisAlgorithmsFibonacciLines::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_AnalysisAlgorithmsFibonacciLines::getSerialCount()
-{
-    return s_counter;
 }
 
 // --- Fibonacci cycle lines ---------------------------------------------------------
 
-int TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::s_counter = 0;
-
 TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines(
     TEVCLIENT_GraphWidget* chart, const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsLine(chart, position)
+    : TEVCLIENT_AnalysisAlgorithmsCounted(chart, position)
 {
     property.typeName = QStringLiteral("黄金周期线");
     property.typeId = kTypeId;
     TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::newSerialNo();
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::create(
-    TEVCLIENT_GraphWidget* chart, const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines(chart, position);
 }
 
 bool TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::hitTest(const QPoint& position, double* distance)
@@ -240,9 +200,7 @@ void TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::draw(QPainter* painter)
     const QRect pane = paneRect();
     const QPoint s = m_startNode->point();
     const double dx = double(m_endNode->point().x()) - s.x();
-    painter->save();
-    painter->setClipRect(pane);
-    painter->setPen(property.pen);
+    const PaneStroke stroke(painter, pane, property.pen);
     drawCycleLine(painter, pane, s.x(), s.y(), QStringLiteral("0"));
     drawCycleLine(painter, pane, m_endNode->point().x(), s.y(), QStringLiteral("1"));
     const int space = ToolCanvas::current()->space(chart);
@@ -259,37 +217,17 @@ void TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::draw(QPainter* painter)
         f = next;
         x = s.x() + f * dx;
     }
-    painter->restore();
-}
-
-int TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::getSerialCount()
-{
-    return s_counter;
 }
 
 // --- Equal cycle lines -------------------------------------------------------------
 
-int TEVCLIENT_AnalysisAlgorithmsCycleLines::s_counter = 0;
-
 TEVCLIENT_AnalysisAlgorithmsCycleLines::TEVCLIENT_AnalysisAlgorithmsCycleLines(TEVCLIENT_GraphWidget* chart,
                                                                                const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsLine(chart, position)
+    : TEVCLIENT_AnalysisAlgorithmsCounted(chart, position)
 {
     property.typeName = QStringLiteral("等距周期");
     property.typeId = kTypeId;
     TEVCLIENT_AnalysisAlgorithmsCycleLines::newSerialNo();
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsCycleLines::create(TEVCLIENT_GraphWidget* chart,
-                                                                                      const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsCycleLines(chart, position);
 }
 
 bool TEVCLIENT_AnalysisAlgorithmsCycleLines::hitTest(const QPoint& position, double* distance)
@@ -327,43 +265,21 @@ void TEVCLIENT_AnalysisAlgorithmsCycleLines::draw(QPainter* painter)
     const qint64 bars = space > 0 ? (right - left) / space : -1;
     if (first < left || first > right || bars < 0)
         return;
-    painter->save();
-    painter->setClipRect(pane);
-    painter->setPen(property.pen);
+    const PaneStroke stroke(painter, pane, property.pen);
     qint64 x = first;
     for (qint64 drawn = 0; x <= right && drawn <= bars; ++drawn, x += step)
         drawCycleLine(painter, pane, int(x), 0, QString());
-    painter->restore();
-}
-
-int TEVCLIENT_AnalysisAlgorithmsCycleLines::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_AnalysisAlgorithmsCycleLines::getSerialCount()
-{
-    return s_counter;
 }
 
 // --- Golden spiral -----------------------------------------------------------------
 
-int TEVCLIENT_AnalysisAlgorithmsHilexs::s_counter = 0;
-
 TEVCLIENT_AnalysisAlgorithmsHilexs::TEVCLIENT_AnalysisAlgorithmsHilexs(TEVCLIENT_GraphWidget* chart,
                                                                        const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsLine(chart, position)
+    : TEVCLIENT_AnalysisAlgorithmsCounted(chart, position)
 {
     property.typeName = QStringLiteral("黄金螺线");
     property.typeId = kTypeId;
     TEVCLIENT_AnalysisAlgorithmsHilexs::newSerialNo();
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsHilexs::create(TEVCLIENT_GraphWidget* chart,
-                                                                                  const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsHilexs(chart, position);
 }
 
 bool TEVCLIENT_AnalysisAlgorithmsHilexs::hitTest(const QPoint& position, double* distance)
@@ -402,10 +318,7 @@ void TEVCLIENT_AnalysisAlgorithmsHilexs::draw(QPainter* painter)
                                    getDistance(centre, QPoint(pane.right() + 1, pane.bottom() + 1)),
                                    getDistance(centre, QPoint(pane.right() + 1, pane.top()))});
     m_spiralArcs.clear();
-    painter->save();
-    painter->setClipRect(pane);
-    painter->setPen(property.pen);
-    painter->setBrush(Qt::NoBrush);
+    const PaneStroke stroke(painter, pane, property.pen);
     for (int i = 0; i < kMaxSpiralArcs; ++i) {
         const double r = getDistance(centre, point);
         const double a = getAngle(centre, point);
@@ -418,16 +331,4 @@ void TEVCLIENT_AnalysisAlgorithmsHilexs::draw(QPainter* painter)
         point = QPoint(truncToInt(centre.x() - r * std::cos(t)), truncToInt(centre.y() - r * std::sin(t)));
         centre = QPoint(truncToInt(centre.x() + grown * std::cos(t)), truncToInt(centre.y() + grown * std::sin(t)));
     }
-    painter->restore();
-}
-
-int TEVCLIENT_AnalysisAlgorithmsHilexs::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_AnalysisAlgorithmsHilexs::getSerialCount()
-{
-    return s_counter;
 }

@@ -1,14 +1,16 @@
 #include "TEVCLIENT_AnalysisAlgorithmsLine.h"
+#include "TEVCLIENT_AnalysisAlgorithmsCountedImpl.h"
 
 #include "TEVCLIENT_Node.h"
 
 #include <QPainter>
 
-int TEVCLIENT_AnalysisAlgorithmsLine::s_counter = 0;
+// The serial counters of the classes defined here.
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsLine, TEVCLIENT_AnalysisAlgorithmsBase>;
 
 TEVCLIENT_AnalysisAlgorithmsLine::TEVCLIENT_AnalysisAlgorithmsLine(TEVCLIENT_GraphWidget* chart,
                                                                    const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsBase(TEVCLIENT_AnalysisAlgorithmsProperty(), chart)
+    : TEVCLIENT_AnalysisAlgorithmsCounted(TEVCLIENT_AnalysisAlgorithmsProperty(), chart)
 {
     property.typeName = QStringLiteral("线段");
     property.typeId = kTypeId;
@@ -24,12 +26,6 @@ TEVCLIENT_AnalysisAlgorithmsLine::~TEVCLIENT_AnalysisAlgorithmsLine()
 {
     delete m_startNode;
     delete m_endNode;
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsLine::create(TEVCLIENT_GraphWidget* chart,
-                                                                                const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsLine(chart, position);
 }
 
 bool TEVCLIENT_AnalysisAlgorithmsLine::nodesCoincide() const
@@ -155,9 +151,7 @@ void TEVCLIENT_AnalysisAlgorithmsLine::draw(QPainter* painter)
     const QPoint end = m_endNode->point();
     if (start == end)
         return;
-    painter->save();
-    painter->setClipRect(paneRect());
-    painter->setPen(property.pen);
+    const PaneStroke stroke(painter, paneRect(), property.pen);
     painter->drawLine(start, end);
     QPoint edge1;
     QPoint edge2;
@@ -166,32 +160,14 @@ void TEVCLIENT_AnalysisAlgorithmsLine::draw(QPainter* painter)
         painter->drawLine(start, edge1);
     if (property.extendEnd)
         painter->drawLine(end, edge2);
-    painter->restore();
-}
-
-int TEVCLIENT_AnalysisAlgorithmsLine::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_AnalysisAlgorithmsLine::getSerialCount()
-{
-    return s_counter;
 }
 
 TEVCLIENT_AnalysisAlgorithmsLine2::TEVCLIENT_AnalysisAlgorithmsLine2(TEVCLIENT_GraphWidget* chart,
                                                                      const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsLine(chart, position)
+    : TEVCLIENT_AnalysisAlgorithmsMaker(chart, position)
 {
     property.typeName = QStringLiteral("直线");
     property.typeId = kTypeId;
     property.extendStart = true;
     property.extendEnd = true;
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsLine2::create(TEVCLIENT_GraphWidget* chart,
-                                                                                 const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsLine2(chart, position);
 }

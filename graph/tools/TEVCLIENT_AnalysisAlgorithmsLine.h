@@ -1,13 +1,15 @@
 #pragma once
 
-#include "TEVCLIENT_AnalysisAlgorithmsBase.h"
+#include "TEVCLIENT_AnalysisAlgorithmsCounted.h"
 
 class TEVCLIENT_Node;
 
 // The segment tool: two control points joined by a line. It is also the base
 // of the shapes fixed by two points, which inherit its nodes, anchoring,
 // moving and selection.
-class TEVCLIENT_EXPORT TEVCLIENT_AnalysisAlgorithmsLine : public TEVCLIENT_AnalysisAlgorithmsBase
+class TEVCLIENT_EXPORT TEVCLIENT_AnalysisAlgorithmsLine
+    : public TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsLine,
+                                                 TEVCLIENT_AnalysisAlgorithmsBase>
 {
 public:
     static const int kTypeId = 0;
@@ -19,7 +21,6 @@ public:
     TEVCLIENT_AnalysisAlgorithmsLine(const TEVCLIENT_AnalysisAlgorithmsLine&) = delete;
     TEVCLIENT_AnalysisAlgorithmsLine& operator=(const TEVCLIENT_AnalysisAlgorithmsLine&) = delete;
 
-    TEVCLIENT_AnalysisAlgorithmsInterface* create(TEVCLIENT_GraphWidget* chart, const QPoint& position) override;
     // An end point within reach grabs that node alone (the end node first);
     // otherwise the distance is the segment's, and a hit grabs both.
     bool hitTest(const QPoint& position, double* distance) override;
@@ -31,8 +32,6 @@ public:
     // (nodes coinciding) stays selected.
     void toggleSelected() override;
     void draw(QPainter* painter) override;
-    int newSerialNo() override;
-    int getSerialCount() override;
 
     TEVCLIENT_Node* startNode() const { return m_startNode; }
     TEVCLIENT_Node* endNode() const { return m_endNode; }
@@ -58,18 +57,16 @@ protected:
 
     TEVCLIENT_Node* m_startNode = nullptr;
     TEVCLIENT_Node* m_endNode = nullptr;
-
-private:
-    static int s_counter;
 };
 
 // The line tool: a segment drawn on to the pane's edges in both directions.
 // It shares the segment's counter.
-class TEVCLIENT_EXPORT TEVCLIENT_AnalysisAlgorithmsLine2 : public TEVCLIENT_AnalysisAlgorithmsLine
+class TEVCLIENT_EXPORT TEVCLIENT_AnalysisAlgorithmsLine2
+    : public TEVCLIENT_AnalysisAlgorithmsMaker<TEVCLIENT_AnalysisAlgorithmsLine2,
+                                               TEVCLIENT_AnalysisAlgorithmsLine>
 {
 public:
     static const int kTypeId = 1;
 
     TEVCLIENT_AnalysisAlgorithmsLine2(TEVCLIENT_GraphWidget* chart, const QPoint& position);
-    TEVCLIENT_AnalysisAlgorithmsInterface* create(TEVCLIENT_GraphWidget* chart, const QPoint& position) override;
 };

@@ -1,9 +1,16 @@
 #include "TEVCLIENT_AnalysisAlgorithmsShapes.h"
+#include "TEVCLIENT_AnalysisAlgorithmsCountedImpl.h"
 
 #include "TEVCLIENT_Node.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+// The serial counters of the classes defined here.
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsRectangle,
+                                                   TEVCLIENT_AnalysisAlgorithmsLine>;
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_AnalysisAlgorithmsEllipse,
+                                                   TEVCLIENT_AnalysisAlgorithmsLine>;
 
 namespace {
 QRectF spanned(const QPoint& s, const QPoint& e)
@@ -14,22 +21,14 @@ QRectF spanned(const QPoint& s, const QPoint& e)
 
 // --- Box ---------------------------------------------------------------------------
 
-int TEVCLIENT_AnalysisAlgorithmsRectangle::s_counter = 0;
-
 TEVCLIENT_AnalysisAlgorithmsRectangle::TEVCLIENT_AnalysisAlgorithmsRectangle(TEVCLIENT_GraphWidget* chart,
                                                                              const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsLine(chart, position)
+    : TEVCLIENT_AnalysisAlgorithmsCounted(chart, position)
 {
     property.typeName = QStringLiteral("商品箱");
     property.typeId = kTypeId;
     property.brush.setColor(Qt::blue);
     TEVCLIENT_AnalysisAlgorithmsRectangle::newSerialNo();
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsRectangle::create(TEVCLIENT_GraphWidget* chart,
-                                                                                     const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsRectangle(chart, position);
 }
 
 bool TEVCLIENT_AnalysisAlgorithmsRectangle::hitTest(const QPoint& position, double* distance)
@@ -42,44 +41,21 @@ void TEVCLIENT_AnalysisAlgorithmsRectangle::draw(QPainter* painter)
     if (!property.visible || !painter)
         return;
     drawNodes(painter);
-    painter->save();
-    painter->setClipRect(paneRect());
-    painter->setPen(property.pen);
-    painter->setBrush(property.brush);
+    const PaneStroke stroke(painter, paneRect(), property.pen, property.brush);
     painter->setCompositionMode(QPainter::CompositionMode_Difference);
     painter->drawRect(spanned(m_startNode->point(), m_endNode->point()));
-    painter->restore();
-}
-
-int TEVCLIENT_AnalysisAlgorithmsRectangle::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_AnalysisAlgorithmsRectangle::getSerialCount()
-{
-    return s_counter;
 }
 
 // --- Ellipse -----------------------------------------------------------------------
 
-int TEVCLIENT_AnalysisAlgorithmsEllipse::s_counter = 0;
-
 TEVCLIENT_AnalysisAlgorithmsEllipse::TEVCLIENT_AnalysisAlgorithmsEllipse(TEVCLIENT_GraphWidget* chart,
                                                                          const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsLine(chart, position)
+    : TEVCLIENT_AnalysisAlgorithmsCounted(chart, position)
 {
     property.typeName = QStringLiteral("椭圆分析");
     property.typeId = kTypeId;
     property.brush.setColor(Qt::blue);
     TEVCLIENT_AnalysisAlgorithmsEllipse::newSerialNo();
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_AnalysisAlgorithmsEllipse::create(TEVCLIENT_GraphWidget* chart,
-                                                                                   const QPoint& position)
-{
-    return new TEVCLIENT_AnalysisAlgorithmsEllipse(chart, position);
 }
 
 bool TEVCLIENT_AnalysisAlgorithmsEllipse::hitTest(const QPoint& position, double* distance)
@@ -92,23 +68,9 @@ void TEVCLIENT_AnalysisAlgorithmsEllipse::draw(QPainter* painter)
     if (!property.visible || !painter)
         return;
     drawNodes(painter);
-    painter->save();
-    painter->setClipRect(paneRect());
-    painter->setPen(property.pen);
+    const PaneStroke stroke(painter, paneRect(), property.pen);
     painter->setCompositionMode(QPainter::CompositionMode_Difference);
     QPainterPath path;
     path.addEllipse(spanned(m_startNode->point(), m_endNode->point()));
     painter->fillPath(path, property.brush);
-    painter->restore();
-}
-
-int TEVCLIENT_AnalysisAlgorithmsEllipse::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_AnalysisAlgorithmsEllipse::getSerialCount()
-{
-    return s_counter;
 }

@@ -1,13 +1,15 @@
 #include "TEVCLIENT_Node.h"
+#include "TEVCLIENT_AnalysisAlgorithmsCountedImpl.h"
 
 #include "ToolCanvas.h"
 
 #include <QPainter>
 
-int TEVCLIENT_Node::s_counter = 0;
+// The serial counters of the classes defined here.
+template class TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_Node, TEVCLIENT_AnalysisAlgorithmsBase>;
 
 TEVCLIENT_Node::TEVCLIENT_Node(TEVCLIENT_GraphWidget* chart, const QPoint& position)
-    : TEVCLIENT_AnalysisAlgorithmsBase(TEVCLIENT_AnalysisAlgorithmsProperty(), chart)
+    : TEVCLIENT_AnalysisAlgorithmsCounted(TEVCLIENT_AnalysisAlgorithmsProperty(), chart)
 {
     property.typeName = QStringLiteral("Node");
     property.typeId = kTypeId;
@@ -15,11 +17,6 @@ TEVCLIENT_Node::TEVCLIENT_Node(TEVCLIENT_GraphWidget* chart, const QPoint& posit
     property.point = position;
     property.locked = true;
     pixelsToValues();
-}
-
-TEVCLIENT_AnalysisAlgorithmsInterface* TEVCLIENT_Node::create(TEVCLIENT_GraphWidget* chart, const QPoint& position)
-{
-    return new TEVCLIENT_Node(chart, position);
 }
 
 double TEVCLIENT_Node::distanceTo(const QPoint& position)
@@ -73,22 +70,7 @@ void TEVCLIENT_Node::draw(QPainter* painter)
 {
     if (!property.visible || !painter)
         return;
-    painter->save();
-    painter->setClipRect(paneRect());
-    painter->setPen(property.pen);
-    painter->setBrush(property.brush);
+    const PaneStroke stroke(painter, paneRect(), property.pen, property.brush);
     // Outline from x - 2 to x + 2: a 5 x 5 handle centred on the point.
     painter->drawRect(QRect(property.point.x() - 2, property.point.y() - 2, 4, 4));
-    painter->restore();
-}
-
-int TEVCLIENT_Node::newSerialNo()
-{
-    property.serialNo = s_counter;
-    return ++s_counter;
-}
-
-int TEVCLIENT_Node::getSerialCount()
-{
-    return s_counter;
 }

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "TEVCLIENT_AnalysisAlgorithmsBase.h"
+#include "TEVCLIENT_AnalysisAlgorithmsCounted.h"
 
 // A control point of a drawing tool: a pixel point anchored to a candle time
 // and a price, so that the tool stays on its candles while the chart scrolls
 // and zooms. Its handle is a 5 x 5 square; nodes are always locked.
-class TEVCLIENT_EXPORT TEVCLIENT_Node : public TEVCLIENT_AnalysisAlgorithmsBase
+class TEVCLIENT_EXPORT TEVCLIENT_Node
+    : public TEVCLIENT_AnalysisAlgorithmsCounted<TEVCLIENT_Node,
+                                                 TEVCLIENT_AnalysisAlgorithmsBase>
 {
 public:
     static const int kTypeId = 14;
 
     TEVCLIENT_Node(TEVCLIENT_GraphWidget* chart, const QPoint& position);
 
-    TEVCLIENT_AnalysisAlgorithmsInterface* create(TEVCLIENT_GraphWidget* chart, const QPoint& position) override;
     bool hitTest(const QPoint& position, double* distance) override;
     // Where the chart cannot convert, the old anchor or coordinate stays.
     void pixelsToValues() override;
@@ -20,8 +21,6 @@ public:
     // Only a grabbed node moves; it then re-anchors itself.
     void moveBy(const QPoint& delta) override;
     void draw(QPainter* painter) override;
-    int newSerialNo() override;
-    int getSerialCount() override;
 
     // Distance of the node from a point (the node's hit test).
     double distanceTo(const QPoint& position);
@@ -33,7 +32,4 @@ public:
     void setGrabbed(bool grabbed) { property.grabbed = grabbed; }
     bool isVisible() const { return property.visible; }
     void setVisible(bool visible) { property.visible = visible; }
-
-private:
-    static int s_counter;
 };
