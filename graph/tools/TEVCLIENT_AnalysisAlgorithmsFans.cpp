@@ -42,18 +42,12 @@ QVector<QPoint> TEVCLIENT_AnalysisAlgorithmsGannLine::rayEnds() const
 
 bool TEVCLIENT_AnalysisAlgorithmsGannLine::hitTest(const QPoint& position, double* distance)
 {
-    double d = 0.0;
-    TEVCLIENT_AnalysisAlgorithmsLine::hitTest(position, &d);
-    if (d >= 0.0001) {
+    return hitSegmentOrFigure(position, distance, UpToReach, [&](double d) {
         const QPoint s = m_startNode->point();
         for (const QPoint& end : rayEnds())
             d = std::min(d, getPointLineDistance(s, end, position));
-        if (d <= kReach)
-            grabBoth();
-    }
-    if (distance)
-        *distance = d;
-    return true;
+        return d;
+    });
 }
 
 void TEVCLIENT_AnalysisAlgorithmsGannLine::draw(QPainter* painter)
@@ -105,9 +99,7 @@ void TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::figure(QVector<QPoint>& r
 
 bool TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::hitTest(const QPoint& position, double* distance)
 {
-    double d = 0.0;
-    TEVCLIENT_AnalysisAlgorithmsLine::hitTest(position, &d);
-    if (d >= 0.0001) {
+    return hitSegmentOrFigure(position, distance, UpToReach, [&](double d) {
         const QPoint s = m_startNode->point();
         QVector<QPoint> ends;
         QVector<QLine> segments;
@@ -116,12 +108,8 @@ bool TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::hitTest(const QPoint& pos
             d = std::min(d, getPointLineDistance(s, end, position));
         for (const QLine& segment : qAsConst(segments))
             d = std::min(d, getPointLineDistance(segment.p1(), segment.p2(), position));
-        if (d <= kReach)
-            grabBoth();
-    }
-    if (distance)
-        *distance = d;
-    return true;
+        return d;
+    });
 }
 
 void TEVCLIENT_AnalysisAlgorithmsSpeedResistanceLines::draw(QPainter* painter)

@@ -86,20 +86,14 @@ TEVCLIENT_AnalysisAlgorithmsFibonacciArcs::TEVCLIENT_AnalysisAlgorithmsFibonacci
 
 bool TEVCLIENT_AnalysisAlgorithmsFibonacciArcs::hitTest(const QPoint& position, double* distance)
 {
-    double d = 0.0;
-    TEVCLIENT_AnalysisAlgorithmsLine::hitTest(position, &d);
-    if (d >= 0.0001) {
+    return hitSegmentOrFigure(position, distance, BelowReach, [&](double d) {
         const QPoint s = m_startNode->point();
         const double r = getDistance(s, m_endNode->point());
         const double fromCentre = getDistance(position, s);
         for (float k : kArcRatios)
             d = std::min(d, std::fabs(r * double(k) - fromCentre));
-        if (d < kReach)
-            grabBoth();
-    }
-    if (distance)
-        *distance = d;
-    return true;
+        return d;
+    });
 }
 
 void TEVCLIENT_AnalysisAlgorithmsFibonacciArcs::draw(QPainter* painter)
@@ -130,19 +124,13 @@ TEVCLIENT_AnalysisAlgorithmsFibonacciLines::TEVCLIENT_AnalysisAlgorithmsFibonacc
 
 bool TEVCLIENT_AnalysisAlgorithmsFibonacciLines::hitTest(const QPoint& position, double* distance)
 {
-    double d = 0.0;
-    TEVCLIENT_AnalysisAlgorithmsLine::hitTest(position, &d);
-    if (d >= 0.0001) {
+    return hitSegmentOrFigure(position, distance, BelowReach, [&](double d) {
         const double sy = m_startNode->point().y();
         const double ey = m_endNode->point().y();
         for (float k : kLevelRatios)
             d = std::min(d, std::fabs((sy - ey) * double(k) + ey - position.y()));
-        if (d < kReach)
-            grabBoth();
-    }
-    if (distance)
-        *distance = d;
-    return true;
+        return d;
+    });
 }
 
 void TEVCLIENT_AnalysisAlgorithmsFibonacciLines::draw(QPainter* painter)
@@ -174,20 +162,14 @@ TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::TEVCLIENT_AnalysisAlgorithmsFib
 
 bool TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::hitTest(const QPoint& position, double* distance)
 {
-    double scratch = 0.0;
-    double* out = distance ? distance : &scratch;
-    double d = 0.0;
-    if (hitNodes(position, out, BothAtDistance, &d))
-        return true;
-    const QRect pane = paneRect();
-    const double sx = m_startNode->point().x();
-    const double dx = double(m_endNode->point().x()) - sx;
-    for (int f : qAsConst(m_cycleNumbers))
-        d = std::min(d, verticalLineDistance(pane, truncToInt(sx + f * dx), position));
-    if (d <= kReach)
-        grabBoth();
-    *out = d;
-    return true;
+    return hitNodesOrFigure(position, distance, [&](double d) {
+        const QRect pane = paneRect();
+        const double sx = m_startNode->point().x();
+        const double dx = double(m_endNode->point().x()) - sx;
+        for (int f : qAsConst(m_cycleNumbers))
+            d = std::min(d, verticalLineDistance(pane, truncToInt(sx + f * dx), position));
+        return d;
+    });
 }
 
 void TEVCLIENT_AnalysisAlgorithmsFibonacciCycleLines::draw(QPainter* painter)
@@ -232,18 +214,12 @@ TEVCLIENT_AnalysisAlgorithmsCycleLines::TEVCLIENT_AnalysisAlgorithmsCycleLines(T
 
 bool TEVCLIENT_AnalysisAlgorithmsCycleLines::hitTest(const QPoint& position, double* distance)
 {
-    double scratch = 0.0;
-    double* out = distance ? distance : &scratch;
-    double d = 0.0;
-    if (hitNodes(position, out, BothAtDistance, &d))
-        return true;
-    const QRect pane = paneRect();
-    d = std::min(d, verticalLineDistance(pane, m_startNode->point().x(), position));
-    d = std::min(d, verticalLineDistance(pane, m_endNode->point().x(), position));
-    if (d <= kReach)
-        grabBoth();
-    *out = d;
-    return true;
+    return hitNodesOrFigure(position, distance, [&](double d) {
+        const QRect pane = paneRect();
+        d = std::min(d, verticalLineDistance(pane, m_startNode->point().x(), position));
+        d = std::min(d, verticalLineDistance(pane, m_endNode->point().x(), position));
+        return d;
+    });
 }
 
 void TEVCLIENT_AnalysisAlgorithmsCycleLines::draw(QPainter* painter)
@@ -284,23 +260,17 @@ TEVCLIENT_AnalysisAlgorithmsHilexs::TEVCLIENT_AnalysisAlgorithmsHilexs(TEVCLIENT
 
 bool TEVCLIENT_AnalysisAlgorithmsHilexs::hitTest(const QPoint& position, double* distance)
 {
-    double scratch = 0.0;
-    double* out = distance ? distance : &scratch;
-    double d = 0.0;
-    if (hitNodes(position, out, BothAtDistance, &d))
-        return true;
-    for (const Arc& arc : qAsConst(m_spiralArcs)) {
-        // The arc covers a quarter turn from its start angle; the turn from
-        // the start angle to the point is taken modulo 360, so a quarter
-        // that runs past 270 degrees still finds points beyond it.
-        const double turn = std::fmod(getAngle(arc.center, position) - arc.startAngle + 720.0, 360.0);
-        if (turn < 90.0)
-            d = std::min(d, std::fabs(std::trunc(arc.radius - getDistance(arc.center, position))));
-    }
-    if (d <= kReach)
-        grabBoth();
-    *out = d;
-    return true;
+    return hitNodesOrFigure(position, distance, [&](double d) {
+        for (const Arc& arc : qAsConst(m_spiralArcs)) {
+            // The arc covers a quarter turn from its start angle; the turn from
+            // the start angle to the point is taken modulo 360, so a quarter
+            // that runs past 270 degrees still finds points beyond it.
+            const double turn = std::fmod(getAngle(arc.center, position) - arc.startAngle + 720.0, 360.0);
+            if (turn < 90.0)
+                d = std::min(d, std::fabs(std::trunc(arc.radius - getDistance(arc.center, position))));
+        }
+        return d;
+    });
 }
 
 void TEVCLIENT_AnalysisAlgorithmsHilexs::draw(QPainter* painter)

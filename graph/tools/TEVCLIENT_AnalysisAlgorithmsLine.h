@@ -48,6 +48,44 @@ protected:
     // otherwise `lastNodeDistance` is the last node distance measured.
     bool hitNodes(const QPoint& position, double* distance, StartReach start, double* lastNodeDistance);
     void grabBoth();
+    // Whether a figure exactly at reach is hit.
+    enum ReachBound { BelowReach, UpToReach };
+    // The hit test of a figure drawn on the segment: the segment's own hit
+    // test; when that does not touch the segment, `figureDistance` lowers
+    // its distance to the figure's, and a figure within reach grabs both.
+    template <class FigureDistance>
+    bool hitSegmentOrFigure(const QPoint& position, double* distance, ReachBound bound,
+                            FigureDistance figureDistance)
+    {
+        double d = 0.0;
+        TEVCLIENT_AnalysisAlgorithmsLine::hitTest(position, &d);
+        if (d >= 0.0001) {
+            d = figureDistance(d);
+            if (bound == UpToReach ? d <= kReach : d < kReach)
+                grabBoth();
+        }
+        if (distance)
+            *distance = d;
+        return true;
+    }
+    // The hit test of a figure drawn beyond the nodes: a node within reach
+    // grabs that node (the start node with the end node); otherwise
+    // `figureDistance` lowers the last node distance to the figure's, and a
+    // figure within reach (bound included) grabs both.
+    template <class FigureDistance>
+    bool hitNodesOrFigure(const QPoint& position, double* distance, FigureDistance figureDistance)
+    {
+        double scratch = 0.0;
+        double* out = distance ? distance : &scratch;
+        double d = 0.0;
+        if (hitNodes(position, out, BothAtDistance, &d))
+            return true;
+        d = figureDistance(d);
+        if (d <= kReach)
+            grabBoth();
+        *out = d;
+        return true;
+    }
     // The box's and the ellipse's hit test: a control point within reach
     // grabs that point alone; a point inside the box spanned by the two
     // points (bounds included) is at distance 0 and grabs both.
