@@ -18,12 +18,6 @@
 namespace {
 const char kTypeProperty[] = "type";
 
-// The account states in which the order entry command is refused.
-bool listingRefused()
-{
-    return AccountState::refusesOrderEntry();
-}
-
 TEVCLIENT_GraphWidget* activeChart()
 {
     return g_graphMdiArea ? g_graphMdiArea->currentGraphWidget() : nullptr;
@@ -188,7 +182,7 @@ void QOrvoClient_TimeGraphToolbar::slot_btn_released()
 
 void QOrvoClient_TimeGraphToolbar::openListingWindow()
 {
-    if (listingRefused())
+    if (AccountState::refusesOrderEntry())
         return;
     TEVCLIENT_GraphWidget* chart = activeChart();
     if (!chart)
