@@ -1,5 +1,6 @@
 #include "TEVCLIENT_GraphWidget.h"
 
+#include "ChartGridLayer.h"
 #include "ChartSettingsFile.h"
 #include "ConfigFolder.h"
 #include "GraphRequest.h"
@@ -116,6 +117,8 @@ TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget()
     m_splitter = nullptr;
     delete m_image;
     m_image = nullptr;
+    delete m_gridLayer;
+    m_gridLayer = nullptr;
 }
 
 // --- Settings file -------------------------------------------------------------

@@ -3,6 +3,7 @@
 // status lines) over it.
 #include "TEVCLIENT_GraphWidget.h"
 
+#include "ChartGridLayer.h"
 #include "ChartStatusText.h"
 #include "ChartTimeText.h"
 #include "TEVCLIENT_AnalysisAlgorithmsPool.h"
@@ -83,9 +84,19 @@ void TEVCLIENT_GraphWidget::updateBuffer()
         delete m_image;
         m_image = new QImage(size(), QImage::Format_RGB32);
     }
-    m_image->fill(colorAt(TEVCLIENT_ColorTable::Background));
-    if (type == ChartPeriod::S1)
-        m_fenshi->updateLayout();  // the intraday axis draws its own grids, time axis and curves
+    // The background with the panes' frames and dashed lines comes from the
+    // grid layer; the intraday axis draws its own grids, time axis and curves.
+    m_gridLinesInLayer = type != ChartPeriod::S1;
+    if (m_gridLinesInLayer) {
+        if (!m_gridLayer)
+            m_gridLayer = new ChartGridLayer;
+        ChartGridLook look;
+        gridLook(&look);
+        m_gridLayer->copyInto(*m_image, look);
+    } else {
+        m_image->fill(colorAt(TEVCLIENT_ColorTable::Background));
+        m_fenshi->updateLayout();
+    }
 
     QPainter painter(m_image);
     painter.setFont(font());
@@ -248,34 +259,44 @@ void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, 
 
 // --- Grids, axes and volume --------------------------------------------------------
 
+bool TEVCLIENT_GraphWidget::gridPaneShown(int pane) const
+{
+    const int width = geometry().right() - geometry().left();
+    if (width < kMinimumWidth)
+        return false;
+    if (pane == PricePane)
+        return m_splitter->getH(PricePane) >= 29;
+    return m_splitter->isItemVisible(pane);
+}
+
+void TEVCLIENT_GraphWidget::gridLook(ChartGridLook* look) const
+{
+    look->background = colorAt(TEVCLIENT_ColorTable::Background);
+    look->grid = colorAt(TEVCLIENT_ColorTable::Grid);
+    look->linesHidden = m_settings.testBit(TEVCLIENT_ChartSettings::GridHidden);
+    const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
+    look->verticalHidden = manager && (manager->flags() & TEVCLIENT_DataManager::FlagColorSet3);
+    for (int pane = 0; pane < ChartGridLook::kPanes; ++pane)
+        look->panes[pane] = gridPaneShown(pane) ? m_rects[pane] : QRect();
+}
+
+// A pane's frame and dashed lines (unless this rebuild took them from the
+// grid layer), then its value labels.
 void TEVCLIENT_GraphWidget::_drawGrid(QPainter& painter, const QRect& rect, double top, double perPixel,
                                       bool plainNumbers)
 {
-    const QColor& gridColor = colorAt(TEVCLIENT_ColorTable::Grid);
-    painter.setPen(QPen(gridColor, 1, Qt::SolidLine));
-    painter.drawRect(rect);
-    const QPen dashed(gridColor, 1, Qt::DashLine);
-    const bool hidden = m_settings.testBit(TEVCLIENT_ChartSettings::GridHidden);
-    const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
-    const bool noVertical = manager && (manager->flags() & TEVCLIENT_DataManager::FlagColorSet3);
-    if (!hidden && !noVertical) {
-        painter.setPen(dashed);
-        for (int x = rect.left() + kGridStep; x < rect.right(); x += kGridStep)
-            painter.drawLine(x, rect.top(), x, rect.bottom());
+    if (!m_gridLinesInLayer) {
+        ChartGridLook look;
+        gridLook(&look);
+        ChartGridLayer::drawPane(painter, rect, look);
     }
     // Labels need a scale: a chart without candles shows the grid alone.
-    const bool labels = !m_visible.isEmpty();
+    if (m_visible.isEmpty())
+        return;
     const int labelX = (geometry().right() - geometry().left()) - kPriceLabelInset;
-    const QColor& textColor = colorAt(TEVCLIENT_ColorTable::Text);
+    painter.setPen(colorAt(TEVCLIENT_ColorTable::Text));
     for (int y = rect.top() + kGridStep; y < rect.bottom(); y += kGridStep) {
-        if (!hidden) {
-            painter.setPen(dashed);
-            painter.drawLine(rect.left(), y, rect.right(), y);
-        }
-        if (!labels)
-            continue;
         const double value = top - y * perPixel;
-        painter.setPen(textColor);
         painter.drawText(QPoint(labelX, y), plainNumbers ? QString::number(value, 'g', 6)
                                                           : QString::number(value, 'f', 2));
     }
@@ -283,8 +304,7 @@ void TEVCLIENT_GraphWidget::_drawGrid(QPainter& painter, const QRect& rect, doub
 
 void TEVCLIENT_GraphWidget::drawGrid0(QPainter& painter)
 {
-    const int width = geometry().right() - geometry().left();
-    if (width <= 69 || m_splitter->getH(PricePane) < 29)
+    if (!gridPaneShown(PricePane))
         return;
     const QRect& price = getRect(PricePane, false);
     if (getTimeType() == ChartPeriod::S1)
@@ -306,8 +326,7 @@ void TEVCLIENT_GraphWidget::drawGrid0(QPainter& painter)
 
 void TEVCLIENT_GraphWidget::drawGrid1(QPainter& painter)
 {
-    const int width = geometry().right() - geometry().left();
-    if (width < kMinimumWidth || !m_splitter->isItemVisible(VolumePane))
+    if (!gridPaneShown(VolumePane))
         return;
     if (getTimeType() == ChartPeriod::S1)
         m_fenshi->drawGrid(painter, getRect(VolumePane, false), m_volumeTop, m_volumeUnit);
@@ -317,8 +336,7 @@ void TEVCLIENT_GraphWidget::drawGrid1(QPainter& painter)
 
 void TEVCLIENT_GraphWidget::drawGrid2(QPainter& painter)
 {
-    const int width = geometry().right() - geometry().left();
-    if (width < kMinimumWidth || !m_splitter->isItemVisible(IndicatorPane))
+    if (!gridPaneShown(IndicatorPane))
         return;
     _drawGrid(painter, getRect(IndicatorPane, false), m_subTop, m_subUnit, false);
 }

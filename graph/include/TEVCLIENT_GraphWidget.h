@@ -18,6 +18,8 @@
 
 #include <functional>
 
+class ChartGridLayer;
+struct ChartGridLook;
 class QAction;
 class QImage;
 class QMenu;
@@ -254,6 +256,9 @@ protected:
     void _drawCandle(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose, double openMinusClose);
     void _drawBamboo(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose, double openMinusClose);
     void _drawGrid(QPainter& painter, const QRect& rect, double top, double perPixel, bool plainNumbers);
+    // Whether the pane's grid is drawn (the chart is wide enough and the pane shown).
+    bool gridPaneShown(int pane) const;
+    void gridLook(ChartGridLook* look) const;
     void drawGrid0(QPainter& painter);
     void drawGrid1(QPainter& painter);
     void drawGrid2(QPainter& painter);
@@ -313,6 +318,8 @@ private:
     QList<TEVCLIENT_AnalysisAlgorithmsPool*> m_pools;  // index = time type
     TEVCLIENT_IndicantList* m_indicants = nullptr;
     QImage* m_image = nullptr;
+    ChartGridLayer* m_gridLayer = nullptr;
+    bool m_gridLinesInLayer = false;  // this rebuild's frames and dashed lines came from the layer
     QRect m_rects[PaneCount];
     QWidget* m_panelHost = nullptr;
     TEVCLIENT_IndicantInterface* m_rememberedSub = nullptr;

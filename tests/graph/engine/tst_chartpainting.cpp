@@ -87,6 +87,31 @@ private slots:
         ORVO_COMPARE_GOLDEN(image, QStringLiteral("graph/engine/goldens/") + golden + ".png");
     }
 
+    // One chart through changes of what its grid shows, and of its size: each
+    // picture is the one a fresh chart draws in that state.
+    void gridFollowsChanges()
+    {
+        TEVCLIENT_GraphWidget* chart = chartWith(waveCandles(104.0));
+        chart->setGraphType(TEVCLIENT_GraphWidget::GRAPH_TYPE(0));
+        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
+        const QSize size = chart->size();
+        const auto picture = [chart](bool grid, bool volume) {
+            chart->showGrid(grid);
+            chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
+            chart->needUpdate(true);
+            return chart->grab().toImage();
+        };
+        const QString withGrid = QStringLiteral("graph/engine/goldens/candles_grid_volume.png");
+        ORVO_COMPARE_GOLDEN(picture(true, true), withGrid);
+        ORVO_COMPARE_GOLDEN(picture(false, false), QStringLiteral("graph/engine/goldens/candles_nogrid.png"));
+        ORVO_COMPARE_GOLDEN(picture(true, true), withGrid);
+        chart->resize(size / 2);
+        QVERIFY(chart->size() != size);
+        QCOMPARE(picture(true, true).size(), chart->size());
+        chart->resize(size);
+        ORVO_COMPARE_GOLDEN(picture(true, true), withGrid);
+    }
+
     // The newest close far outside the visible range: no price line, no box.
     void priceLineOutsideThePane()
     {

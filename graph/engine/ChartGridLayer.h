@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+
+// What the grid layer shows.
+struct ChartGridLook
+{
+    static const int kPanes = 3;
+    QColor background;
+    QColor grid;
+    bool linesHidden = false;     // frames only
+    bool verticalHidden = false;  // no vertical dashes
+    QRect panes[kPanes];          // a null rect: the pane has no grid
+    bool operator==(const ChartGridLook& other) const;
+};
+
+// The part of a chart's picture that depends on the panes' places and the
+// colours only: the background with each pane's frame and dashed grid lines.
+// It is drawn once into an image of its own and copied under every rebuild
+// while nothing it shows changes, since stroking the dashes is the largest
+// fixed cost of a rebuild.
+class ChartGridLayer
+{
+public:
+    using Look = ChartGridLook;
+
+    // Fills `target` (any size) with the layer, redrawing the layer first
+    // when `look` or the size differs from the last call.
+    void copyInto(QImage& target, const Look& look);
+
+    // One pane's frame and dashed lines, as the layer draws them.
+    static void drawPane(QPainter& painter, const QRect& rect, const Look& look);
+
+private:
+    QImage m_image;
+    Look m_look;
+};
