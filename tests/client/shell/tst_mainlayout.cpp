@@ -7,6 +7,8 @@
 #include "QOrvoClient_TradeToolBar.h"
 
 #include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QWebView>
 
@@ -56,6 +58,17 @@ private slots:
         QCOMPARE(dock->maximumHeight(), 230);
         QVERIFY(!dock->features().testFlag(QDockWidget::DockWidgetClosable));
         QVERIFY(m_fixture.main->m_userInfoWidgets.contains(dock));
+    }
+
+    // The quote board page fills the area once its size is known, and stays
+    // so when the window grows.
+    void boardPageMaximised()
+    {
+        QMdiSubWindow* board = g_graphMdiArea->findSubWindow(QStringLiteral("lastprice"));
+        QVERIFY(board);
+        QTRY_VERIFY(board->isMaximized());
+        m_fixture.main->resize(m_fixture.main->size() + QSize(200, 100));
+        QTRY_COMPARE(board->size(), g_graphMdiArea->mdiArea()->viewport()->size());
     }
 
     void firstTabs()
