@@ -86,8 +86,17 @@ QMdiSubWindow* QOrvoClient_GraphMdiArea::addWidgetWindow(QWidget* widget, Qt::Wi
     if (!widget)
         return nullptr;
     QMdiSubWindow* window = m_mdiArea->addSubWindow(widget, flags);
-    if (later)
-        QTimer::singleShot(100, widget, &QWidget::showMaximized);
+    // "Later": maximised 100 ms on, once the main window is complete. A page
+    // maximised meanwhile (by activation, before the main window had its
+    // menu bar) kept its own title bar; maximising it afresh hands its
+    // controls to the menu bar like every other page's.
+    if (later) {
+        QTimer::singleShot(100, window, [window] {
+            if (window->isMaximized())
+                window->showNormal();
+            window->showMaximized();
+        });
+    }
     else
         window->showMaximized();
     widget->setProperty(kKeyProperty, key);

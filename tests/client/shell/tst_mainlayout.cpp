@@ -60,15 +60,18 @@ private slots:
         QVERIFY(m_fixture.main->m_userInfoWidgets.contains(dock));
     }
 
-    // The quote board page fills the area once its size is known, and stays
-    // so when the window grows.
+    // The quote board page is maximised once the main window is complete (its
+    // controls in the menu bar), and stays so when the window grows.
     void boardPageMaximised()
     {
         QMdiSubWindow* board = g_graphMdiArea->findSubWindow(QStringLiteral("lastprice"));
         QVERIFY(board);
         QTRY_VERIFY(board->isMaximized());
+        // No title bar or frame of its own: the board fills the whole area.
+        const QWidget* viewport = g_graphMdiArea->mdiArea()->viewport();
+        QTRY_COMPARE(board->widget()->size(), viewport->size());
         m_fixture.main->resize(m_fixture.main->size() + QSize(200, 100));
-        QTRY_COMPARE(board->size(), g_graphMdiArea->mdiArea()->viewport()->size());
+        QTRY_COMPARE(board->widget()->size(), viewport->size());
     }
 
     void firstTabs()
