@@ -6,6 +6,7 @@
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
 #include "LiveWidgets.h"
+#include "MainWindowTitle.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
@@ -122,7 +123,7 @@ private slots:
         QSignalSpy positions(m_window, SIGNAL(signal_positionListChange(QList<CPositionsDTO>&)));
         QVERIFY(logIn(QStringLiteral("demo"), QStringLiteral("123456")));
         QTRY_VERIFY_WITH_TIMEOUT(m_window->m_online, 10000);
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("铭拓挂牌交易系统 [正式用户 用户名:demo][用户姓名:张三]"));
+        QCOMPARE(mainWindowTitle(m_window), QStringLiteral("铭拓挂牌交易系统 [正式用户 用户名:demo][用户姓名:张三]"));
         QCOMPARE(g_envLabel->text(), QStringLiteral("实盘环境"));
         QCOMPARE(m_window->m_userId, 1001);
         QCOMPARE(risk.count(), 1);

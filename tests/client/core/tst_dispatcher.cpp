@@ -6,6 +6,7 @@
 #include "ClientTestHome.h"
 #include "EnvelopeCodec.h"
 #include "LiveWidgets.h"
+#include "MainWindowTitle.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
@@ -359,7 +360,7 @@ private slots:
                                                      [this] { sendMarker(QStringLiteral("risk")); });
         m_window->dispatchTradeReply(acceptedLoginReply(4321));
         disconnect(mark);
-        QCOMPARE(m_window->windowTitle(), title);
+        QCOMPARE(mainWindowTitle(m_window), title);
         QCOMPARE(g_envLabel->text(), environment);
         QCOMPARE(m_window->m_userId, 4321);
         QCOMPARE(m_window->m_userInfo.uid, 4321);
@@ -382,12 +383,12 @@ private slots:
 
     void refusedLoginKeepsTheState()
     {
-        const QString title = m_window->windowTitle();
+        const QString title = mainWindowTitle(m_window);
         const QStringList codes = g_merpMap.keys();
         const int uid = m_window->m_userId;
         ModalAnswerer answerer;
         m_window->dispatchTradeReply(replyText("login", "{\"rst\":\"F\",\"reason\":\"密码错误\",\"uid\":99}"));
-        QCOMPARE(m_window->windowTitle(), title);
+        QCOMPARE(mainWindowTitle(m_window), title);
         QCOMPARE(g_merpMap.keys(), codes);
         QCOMPARE(m_window->m_userId, uid);
         QCOMPARE(m_window->m_userInfo.uid, uid);

@@ -6,6 +6,7 @@
 #include "ClientTestHome.h"
 #include "KQ_LongLinkInterface.h"
 #include "LiveWidgets.h"
+#include "MainWindowTitle.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
@@ -247,7 +248,7 @@ private slots:
     {
         QFETCH(bool, loginAgain);
         loginOnline();
-        const QString title = m_main->windowTitle();
+        const QString title = mainWindowTitle(m_main);
         QOrvoClient_TradeInterface* oldTrade = m_main->m_tradeInterface;
         QOrvoClient_PriceInterface* oldPrice = m_main->m_priceInterface;
         const QString accepted = EnvelopeCodec::replyText(
@@ -271,7 +272,7 @@ private slots:
         }
         QCoreApplication::processEvents();
         QVERIFY(g_priceMap.isEmpty());
-        QCOMPARE(m_main->windowTitle(), title);
+        QCOMPARE(mainWindowTitle(m_main), title);
         QCOMPARE(m_main->m_userId, 0);
         QVERIFY(!m_main->m_online);
         QCOMPARE(label(m_main->m_priceNetLabel), loginAgain ? QStringLiteral("正在连接报价网络") : QString());
