@@ -3,6 +3,7 @@
 // rebuild, paging at the oldest candle, the status line and a period switch.
 #include "ChartSettingsFile.h"
 #include "ChartStatusText.h"
+#include "ChartTestFixture.h"
 #include "ConfigFolder.h"
 #include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DataManager.h"
@@ -12,7 +13,6 @@
 #include "TestGraphServer.h"
 
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -48,23 +48,17 @@ class TestChartGeometry : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
-        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
+        ChartTestHome::configureApplication();
     }
 
+    // Each test in a fresh data folder, so it starts from the default settings.
     void init()
     {
-        m_manager = TEVCLIENT_DataManager::initGlobalDM(0);
+        QVERIFY(m_home.setUp(0));
+        m_manager = m_home.manager();
     }
 
-    void cleanup()
-    {
-        for (const auto& entry : m_manager->products())
-            delete entry->chart;
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        QFile::remove(ChartSettingsFile::path(kCode));
-    }
+    void cleanup() { m_home.tearDown(); }
 
     void paneRectangles_data()
     {
@@ -447,7 +441,7 @@ private:
         return chart;
     }
 
-    QTemporaryDir m_dataHome;
+    ChartTestHome m_home;
     TEVCLIENT_DataManager* m_manager = nullptr;
     TEVCLIENT_GraphWidget* m_chart = nullptr;
 };

@@ -2,14 +2,12 @@
 // falling and unchanged candles, with the grid hidden and shown, the price
 // line inside and outside the pane, the high and low labels on both sides,
 // the volume pane, and the cross-hair overlay; compared with golden images.
-#include "ChartSettingsFile.h"
 #include "ChartTestFixture.h"
 #include "GoldenImage.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_SpliterHelper.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -31,24 +29,18 @@ class TestChartPainting : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
-        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
+        ChartTestHome::configureApplication();
         GoldenImage::useTestFont(12);
     }
 
+    // Each test in a fresh data folder, so it starts from the default settings.
     void init()
     {
-        m_manager = TEVCLIENT_DataManager::initGlobalDM(0);
+        QVERIFY(m_home.setUp(0));
+        m_manager = m_home.manager();
     }
 
-    void cleanup()
-    {
-        for (const auto& entry : m_manager->products())
-            delete entry->chart;
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        QFile::remove(ChartSettingsFile::path(kCode));
-    }
+    void cleanup() { m_home.tearDown(); }
 
     void scene_data()
     {
@@ -160,7 +152,7 @@ private:
         return chart;
     }
 
-    QTemporaryDir m_dataHome;
+    ChartTestHome m_home;
     TEVCLIENT_DataManager* m_manager = nullptr;
 };
 
