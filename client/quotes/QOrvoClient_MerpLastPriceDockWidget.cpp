@@ -508,16 +508,11 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_showdetail_btnClicked()
     OrvoBrowse::start(QLatin1Char('/') + address.toString(QUrl::FullyEncoded), title);
 }
 
-bool QOrvoClient_MerpLastPriceDockWidget::commandsBlocked()
-{
-    return AccountState::refusesOrderEntry();
-}
-
 // The context menu opens here; while the account state is 2 or 3 the board
 // refuses it, as it refuses order entry.
 void QOrvoClient_MerpLastPriceDockWidget::slot_rightMenuTableWidget()
 {
-    if (commandsBlocked())
+    if (AccountState::refusesOrderEntry())
         return;
     // A left press only selects.
     if (QGuiApplication::mouseButtons() != Qt::RightButton)
@@ -573,7 +568,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_rightMenuTableWidget()
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_showTradeWindow()
 {
-    if (commandsBlocked())
+    if (AccountState::refusesOrderEntry())
         return;
     const QString code = currentCode();
     if (!code.isEmpty())
@@ -582,7 +577,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_showTradeWindow()
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_listing()
 {
-    if (commandsBlocked())
+    if (AccountState::refusesOrderEntry())
         return;
     QTableWidget* board = m_ui->m_marketInfoTableWidget;
     const QObject* button = sender();

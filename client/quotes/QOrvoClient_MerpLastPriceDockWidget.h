@@ -106,8 +106,6 @@ private:
     bool findMerpRow(const QString& code, int* row) const;
     void insertBoardRow(int row, const QString& code);
     void writeBoardRow(int row, const tPriceData& quote, bool existed);
-    // Whether the main window's account state refuses the board's commands.
-    static bool commandsBlocked();
     QString currentCode();
     // Opens order entry for the code as an opening order; an empty title
     // leaves the window's own.

@@ -33,11 +33,6 @@ const char* const kDeliveryQuestions[] = {
 };
 constexpr int kDeliveryQuestionCount = int(sizeof(kDeliveryQuestions) / sizeof(kDeliveryQuestions[0]));
 
-bool tradingBlocked()
-{
-    return AccountState::refusesTrading();
-}
-
 QString sideText(bool isBuy)
 {
     return isBuy ? QStringLiteral("买") : QStringLiteral("卖");
@@ -225,7 +220,7 @@ int QOrvoClient_HoldWindow::rowOfButton(int column, const QObject* button) const
 
 void QOrvoClient_HoldWindow::slot_showTradeWindow()
 {
-    if (tradingBlocked())
+    if (AccountState::refusesTrading())
         return;
     const int row = ui->m_positionTableWidget->currentRow();
     if (row < 0)
@@ -241,7 +236,7 @@ void QOrvoClient_HoldWindow::slot_showTradeWindow()
 
 void QOrvoClient_HoldWindow::slot_pingchang()
 {
-    if (tradingBlocked())
+    if (AccountState::refusesTrading())
         return;
     const int row = rowOfButton(ColClose, sender());
     if (row < 0)
@@ -258,7 +253,7 @@ void QOrvoClient_HoldWindow::slot_pingchang()
 
 void QOrvoClient_HoldWindow::slot_showChangePositionPrice()
 {
-    if (tradingBlocked())
+    if (AccountState::refusesTrading())
         return;
     const int row = rowOfButton(ColChangeStopLoss, sender());
     if (row < 0)
@@ -289,7 +284,7 @@ void QOrvoClient_HoldWindow::askDeliveryQuestion(int index, QObject* button)
                       });
         return;
     }
-    if (tradingBlocked())
+    if (AccountState::refusesTrading())
         return;
     const int row = rowOfButton(ColDeliver, button);
     if (row >= 0)
@@ -298,7 +293,7 @@ void QOrvoClient_HoldWindow::askDeliveryQuestion(int index, QObject* button)
 
 void QOrvoClient_HoldWindow::slot_shwoDeliverWindow()
 {
-    if (tradingBlocked())
+    if (AccountState::refusesTrading())
         return;
     const int row = ui->m_positionTableWidget->currentRow();
     if (row >= 0)

@@ -18,11 +18,6 @@ namespace {
 
 const char kButtonStyle[] = "background-color: rgb(255, 255, 255);";
 
-bool tradingBlocked()
-{
-    return AccountState::refusesTrading();
-}
-
 QString sideText(int isBuy)
 {
     if (isBuy == 0)
@@ -148,7 +143,7 @@ void QOrvoClient_OrderWindow::slot_clearTableWidget()
 
 void QOrvoClient_OrderWindow::slot_cancelOrder()
 {
-    if (tradingBlocked())
+    if (AccountState::refusesTrading())
         return;
     const QObject* button = sender();
     QTableWidget* table = ui->m_orderTableWidget;
