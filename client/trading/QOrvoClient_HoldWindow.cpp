@@ -33,6 +33,20 @@ const char* const kDeliveryQuestions[] = {
 };
 constexpr int kDeliveryQuestionCount = int(sizeof(kDeliveryQuestions) / sizeof(kDeliveryQuestions[0]));
 
+// The commodity's entry with its last price in `last`; null before the
+// commodity is known and quoted.
+const tMerpInfo* quotedCommodity(const QString& code, double* last)
+{
+    const auto merp = g_merpMap.constFind(code);
+    if (merp == g_merpMap.constEnd())
+        return nullptr;
+    const QSharedPointer<tPriceData> quote = g_priceMap.value(code);
+    if (!quote)
+        return nullptr;
+    *last = double(quote->lastPrice);
+    return &merp.value();
+}
+
 QString sideText(bool isBuy)
 {
     return isBuy ? QStringLiteral("买") : QStringLiteral("卖");
@@ -136,13 +150,10 @@ void QOrvoClient_HoldWindow::slot_showPositionsList(QList<CPositionsDTO>& list)
 void QOrvoClient_HoldWindow::fillPositionRow(CPositionsDTO position, int row)
 {
     // No row before the commodity is known and has a quote.
-    const auto merp = g_merpMap.constFind(position.mmcode);
-    if (merp == g_merpMap.constEnd())
+    double last = 0.0;
+    const tMerpInfo* merp = quotedCommodity(position.mmcode, &last);
+    if (!merp)
         return;
-    const QSharedPointer<tPriceData> quote = g_priceMap.value(position.mmcode);
-    if (!quote)
-        return;
-    const double last = double(quote->lastPrice);
     const int amount = merp->mpamount;
 
     QTableWidget* table = ui->m_positionTableWidget;
@@ -188,13 +199,10 @@ void QOrvoClient_HoldWindow::fillPositionRow(CPositionsDTO position, int row)
 
 void QOrvoClient_HoldWindow::updatePositionRows(CPositionsDTO position, int row)
 {
-    const auto merp = g_merpMap.constFind(position.mmcode);
-    if (merp == g_merpMap.constEnd())
+    double last = 0.0;
+    const tMerpInfo* merp = quotedCommodity(position.mmcode, &last);
+    if (!merp)
         return;
-    const QSharedPointer<tPriceData> quote = g_priceMap.value(position.mmcode);
-    if (!quote)
-        return;
-    const double last = double(quote->lastPrice);
     const int amount = merp->mpamount;
     QTableWidget* table = ui->m_positionTableWidget;
     setCell(row, ColMarketValue, money(PositionFigures::marketValueInCents(last, position.number, amount)));
