@@ -3,10 +3,6 @@
 #include <QPainter>
 #include <cstring>
 
-namespace {
-const int kGridStep = 32;
-}
-
 bool ChartGridLook::operator==(const ChartGridLook& other) const
 {
     if (background != other.background || grid != other.grid || linesHidden != other.linesHidden

@@ -27,6 +27,8 @@ class ChartGridLayer
 {
 public:
     using Look = ChartGridLook;
+    // Pixels between grid lines; the value labels and time marks follow them.
+    static constexpr int kGridStep = 32;
 
     // Fills `target` (any size) with the layer, redrawing the layer first
     // when `look` or the size differs from the last call.

@@ -24,7 +24,7 @@
 
 namespace {
 const int kMinimumWidth = 70;
-const int kGridStep = 32;
+const int kGridStep = ChartGridLayer::kGridStep;
 const int kPriceLabelInset = 57;  // grid labels this far left of the widget's right edge
 const double kNoScale = 1e-12;
 const int kHighLowLabelWidth = 64;
