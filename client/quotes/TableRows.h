@@ -6,3 +6,7 @@ class QTableWidget;
 // every table that is emptied as a whole: the quote docks, the order and position
 // windows and the supply and purchase lists.
 void removeAllRows(QTableWidget* table);
+
+// The account windows' tables: no row numbers, whole single rows selected,
+// nothing edited in place, columns stretched over the width.
+void setUpRecordTable(QTableWidget* table);

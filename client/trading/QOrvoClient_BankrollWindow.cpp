@@ -3,6 +3,7 @@
 #include "AccountMath.h"
 #include "ClientGlobals.h"
 #include "QOrvoClient_MainWindow.h"
+#include "TableRows.h"
 #include "ui_QOrvoClient_BankrollWindow.h"
 
 #include <QHeaderView>
@@ -32,12 +33,8 @@ QOrvoClient_BankrollWindow::QOrvoClient_BankrollWindow(QWidget* parent)
                 &QOrvoClient_MainWindow::slot_loadUserInfo);
     }
     QTableWidget* table = ui->BWTable;
-    table->verticalHeader()->hide();
+    setUpRecordTable(table);
     table->horizontalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int row = 0; row < table->rowCount(); ++row)
         table->setRowHeight(row, kRowHeight);
 }

@@ -70,13 +70,9 @@ QOrvoClient_HoldWindow::QOrvoClient_HoldWindow(QWidget* parent)
     m_deliverAction->setStatusTip(m_deliverAction->text());
 
     QTableWidget* table = ui->m_positionTableWidget;
-    table->verticalHeader()->hide();
+    setUpRecordTable(table);
     // Rows are 20 pixels high, below the font's own minimum.
     table->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
     for (int column : {ColContract, ColAveragePrice, ColTime, ColCloseT5, ColId, ColCode})

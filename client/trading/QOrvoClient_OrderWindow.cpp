@@ -43,11 +43,7 @@ QOrvoClient_OrderWindow::QOrvoClient_OrderWindow(QWidget* parent)
 {
     ui->setupUi(this);
     QTableWidget* table = ui->m_orderTableWidget;
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    setUpRecordTable(table);
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
     table->hideColumn(ColStopLoss);
