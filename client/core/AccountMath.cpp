@@ -194,6 +194,16 @@ int getMaxBuyOrderLots(const QString& code)
     return maxLots(code, true);
 }
 
+qint64 heldLots(const QString& code, bool isBuy)
+{
+    qint64 held = 0;
+    for (const CPositionsDTO& position : qAsConst(g_positionList)) {
+        if (position.mmcode == code && position.Isbuy == isBuy)
+            held += position.number;
+    }
+    return held;
+}
+
 const QString& getMerpName(const QString& code)
 {
     auto it = g_merpMap.constFind(code);

@@ -51,6 +51,9 @@ AccountFigures accountFigures(double balance);
 int getMaxOrderLots(const QString& code);
 int getMaxBuyOrderLots(const QString& code);
 
+// The lots of the positions of a commodity and side in g_positionList, summed.
+qint64 heldLots(const QString& code, bool isBuy);
+
 // The commodity's name, or g_emptyString for an unknown code. Never adds an entry.
 const QString& getMerpName(const QString& code);
 

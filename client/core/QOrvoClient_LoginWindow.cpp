@@ -60,11 +60,22 @@ QOrvoClient_LoginWindow::QOrvoClient_LoginWindow(QWidget* parent)
     // the two expanding spacers.
     m_ui->horizontalSpacer_8->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_ui->horizontalLayout->invalidate();
+
+    if (g_mainWindow)
+        g_mainWindow->installEventFilter(this);
 }
 
 QOrvoClient_LoginWindow::~QOrvoClient_LoginWindow()
 {
     delete m_ui;
+}
+
+bool QOrvoClient_LoginWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == g_mainWindow && isVisible() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::WindowStateChange))
+        centerOverWidget(g_mainWindow, this);
+    return QOrvoClient_BaseWidget::eventFilter(watched, event);
 }
 
 void QOrvoClient_LoginWindow::showBox(const QString& title, const QString& text)

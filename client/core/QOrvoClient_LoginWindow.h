@@ -55,6 +55,9 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keeps the window centred over the main window as the main window
+    // takes its final place (a window manager maximises it after the start).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillServerComboBox();

@@ -7,6 +7,7 @@
 #include "QOrvoClient_AddOrderResponse.h"
 #include "QOrvoClient_ChangePositionResponse.h"
 #include "QOrvoClient_DeleteOrderResponse.h"
+#include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_LoadUserInfoResponse.h"
 #include "QOrvoClient_LoginResponse.h"
 #include "QOrvoClient_OutoffUserRequest.h"
@@ -160,7 +161,11 @@ void QOrvoClient_MainWindow::onLoginReply(const QString& para)
     // a place marker of the next one.
     const QString titleForm = m_isSimulate ? QStringLiteral("%1 [模拟用户 用户名:%2][用户姓名:%3]")
                                            : QStringLiteral("%1 [正式用户 用户名:%2][用户姓名:%3]");
-    setWindowTitle(titleForm.arg(QString::fromUtf8(kSystemName), m_loginName, m_userInfo.realName));
+    const QString title = titleForm.arg(QString::fromUtf8(kSystemName), m_loginName, m_userInfo.realName);
+    setWindowTitle(title);
+    // The chart area's active page adds its own part to this title.
+    if (g_graphMdiArea)
+        g_graphMdiArea->setMainTitle(title);
     if (g_envLabel)
         g_envLabel->setText(m_isSimulate ? QStringLiteral("模拟环境") : QStringLiteral("实盘环境"));
 

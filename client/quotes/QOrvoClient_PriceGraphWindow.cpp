@@ -1,6 +1,7 @@
 #include "QOrvoClient_PriceGraphWindow.h"
 
 #include "ClientGlobals.h"
+#include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 #include "ui_QOrvoClient_PriceGraphWindow.h"
 
@@ -72,6 +73,10 @@ QOrvoClient_PriceGraphWindow::QOrvoClient_PriceGraphWindow(QWidget* parent)
     if (g_mainWindow)
         connect(g_mainWindow, &QOrvoClient_MainWindow::signal_newQuotePrice, this,
                 &QOrvoClient_PriceGraphWindow::slot_newQuotePrice);
+    // Closing the window removes its tab from the chart area.
+    if (g_graphMdiArea)
+        connect(this, &QOrvoClient_PriceGraphWindow::signal_graphWindowClose, g_graphMdiArea,
+                &QOrvoClient_GraphMdiArea::slot_graphWindowClose);
 }
 
 QOrvoClient_PriceGraphWindow::~QOrvoClient_PriceGraphWindow()

@@ -100,6 +100,10 @@ QMdiSubWindow* QOrvoClient_GraphMdiArea::addWidgetWindow(QWidget* widget, Qt::Wi
     else
         window->showMaximized();
     widget->setProperty(kKeyProperty, key);
+    // A page's new title reaches the main window's title once the sub-window
+    // has handled it.
+    connect(window, &QWidget::windowTitleChanged, this, &QOrvoClient_GraphMdiArea::showMainTitle,
+            Qt::QueuedConnection);
 
     auto* tabPage = new QWidget(this);
     tabPage->setProperty(kKeyProperty, key);
@@ -201,8 +205,31 @@ void QOrvoClient_GraphMdiArea::openWebAddress(const QUrl& url)
     QDesktopServices::openUrl(url);
 }
 
+void QOrvoClient_GraphMdiArea::setMainTitle(const QString& title)
+{
+    m_mainTitle = title;
+    showMainTitle();
+}
+
+void QOrvoClient_GraphMdiArea::showMainTitle()
+{
+    // The sub-windows keep the main window's title from when they were
+    // maximised and put it back as they are left; the title is written here
+    // after them, from the current main title.
+    QWidget* top = window();
+    if (m_mainTitle.isNull() || top == this)
+        return;
+    const QMdiSubWindow* page = m_mdiArea->activeSubWindow();
+    const QString title = page && page->isMaximized() && !page->windowTitle().isEmpty()
+        ? QStringLiteral("%1 - [%2]").arg(m_mainTitle, page->windowTitle())
+        : m_mainTitle;
+    if (top->windowTitle() != title)
+        top->setWindowTitle(title);
+}
+
 void QOrvoClient_GraphMdiArea::slot_subWindowActivated(QMdiSubWindow* window)
 {
+    showMainTitle();
     if (!window) {
         emit signal_subWindowActivated(nullptr);
         return;

@@ -36,6 +36,10 @@ public:
     QMdiArea* mdiArea() const { return m_mdiArea; }
     QTabWidget* tabWidget() const { return m_graphTabWidget; }
 
+    // The main window's own title. While a maximised page is active the
+    // main window shows it with the page's " - [page title]".
+    void setMainTitle(const QString& title);
+
     // Hands an http or https link, unchanged, to the desktop's web browser;
     // any other address stays in the client.
     static void openWebAddress(const QUrl& url);
@@ -56,5 +60,10 @@ private slots:
 private:
     QMdiArea* m_mdiArea = nullptr;
     QTabWidget* m_graphTabWidget = nullptr;
+    // The main window's title with the active maximised page's suffix; only
+    // once the main title is known.
+    void showMainTitle();
+
     quint64 m_activationSerial = 0;  // counts the activations of pages
+    QString m_mainTitle;
 };

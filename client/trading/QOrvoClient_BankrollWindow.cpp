@@ -35,6 +35,8 @@ QOrvoClient_BankrollWindow::QOrvoClient_BankrollWindow(QWidget* parent)
     QTableWidget* table = ui->BWTable;
     setUpRecordTable(table);
     table->horizontalHeader()->hide();
+    // Rows are 20 pixels high, below the font's own minimum.
+    table->verticalHeader()->setMinimumSectionSize(kRowHeight);
     for (int row = 0; row < table->rowCount(); ++row)
         table->setRowHeight(row, kRowHeight);
 }

@@ -99,6 +99,7 @@ void QOrvoClient_ChangePositionPrice::slot_changeLowePrice()
     if (price != 0.0) {
         // Compared in whole units of the commodity's last decimal, so a last
         // price of 100.1 (single precision) and a stop of 95.1 are 5 apart.
+        // The suggested price is written as a plain number ("95", "95.1").
         const int decimals = PriceDecimals::forCode(m_merpCode);
         const qint64 last = PriceDecimals::units(double(quote->lastPrice), decimals);
         const qint64 stop = PriceDecimals::units(price, decimals);
@@ -107,11 +108,11 @@ void QOrvoClient_ChangePositionPrice::slot_changeLowePrice()
         if (m_isBuy == 1 && span > last - stop)
             return refuse(QStringLiteral("止损价格必须与现价跨度%1\n当前建议价格小于%2")
                               .arg(m_span)
-                              .arg(PriceDecimals::text(m_merpCode, double(last - span) / scale)));
+                              .arg(double(last - span) / scale));
         if (m_isBuy != 1 && span > stop - last)
             return refuse(QStringLiteral("止损价格必须与现价跨度%1\n当前建议价格大于%2")
                               .arg(m_span)
-                              .arg(PriceDecimals::text(m_merpCode, double(last + span) / scale)));
+                              .arg(double(last + span) / scale));
     }
     emit signal_changeLowePrice(m_isBuy, m_merpCode, price);
     m_waiting = true;

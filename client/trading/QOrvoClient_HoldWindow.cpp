@@ -118,38 +118,64 @@ void QOrvoClient_HoldWindow::setCell(int row, int column, const QString& text)
 void QOrvoClient_HoldWindow::slot_showPositionsList(QList<CPositionsDTO>& list)
 {
     QTableWidget* table = ui->m_positionTableWidget;
-    const auto matches = [this](int row, const CPositionsDTO& position) {
+    // One row per position entry, keyed by the position's ID: the listed
+    // entries by ID, each with the code and side its row was filled with.
+    QHash<int, const CPositionsDTO*> listed;
+    listed.reserve(list.size());
+    for (const CPositionsDTO& position : qAsConst(list)) {
+        if (!listed.contains(position.id))
+            listed.insert(position.id, &position);
+    }
+    const auto sameEntry = [this](int row, const CPositionsDTO& position) {
         return value(row, ColCode).toString() == position.mmcode && value(row, ColSide).toBool() == position.Isbuy;
     };
-    // Rows without a position of their code and side go; the rest stay.
+    // Rows whose position is gone go; the rest stay in place.
+    QHash<int, int> rowOfId;
     for (int row = 0; row < table->rowCount();) {
-        const bool listed = std::any_of(list.cbegin(), list.cend(),
-                                        [&](const CPositionsDTO& position) { return matches(row, position); });
-        if (listed)
+        const int id = value(row, ColId).toInt();
+        const CPositionsDTO* position = listed.value(id);
+        if (position && !rowOfId.contains(id) && sameEntry(row, *position)) {
+            rowOfId.insert(id, row);
             ++row;
-        else
-            table->removeRow(row);
+        } else {
+            removePositionRow(row);
+        }
     }
     for (const CPositionsDTO& position : qAsConst(list)) {
-        int found = -1;
-        for (int row = 0; row < table->rowCount() && found < 0; ++row) {
-            if (matches(row, position))
-                found = row;
+        const auto found = rowOfId.constFind(position.id);
+        if (found != rowOfId.constEnd()) {
+            updatePositionRows(position, found.value());
+        } else if (fillPositionRow(position, table->rowCount())) {
+            rowOfId.insert(position.id, table->rowCount() - 1);
         }
-        if (found >= 0)
-            updatePositionRows(position, found);
-        else
-            fillPositionRow(position, table->rowCount());
     }
 }
 
-void QOrvoClient_HoldWindow::fillPositionRow(CPositionsDTO position, int row)
+QList<int> QOrvoClient_HoldWindow::rowsOfCommodity(const QString& code) const
+{
+    const QTableWidget* table = ui->m_positionTableWidget;
+    const QList<int> ids = m_idsByCode.values(code);
+    QList<int> rows;
+    for (int row = 0; row < table->rowCount() && rows.size() < ids.size(); ++row) {
+        if (ids.contains(value(row, ColId).toInt()))
+            rows << row;
+    }
+    return rows;
+}
+
+void QOrvoClient_HoldWindow::removePositionRow(int row)
+{
+    m_idsByCode.remove(value(row, ColCode).toString(), value(row, ColId).toInt());
+    ui->m_positionTableWidget->removeRow(row);
+}
+
+bool QOrvoClient_HoldWindow::fillPositionRow(CPositionsDTO position, int row)
 {
     // No row before the commodity is known and has a quote.
     double last = 0.0;
     const tMerpInfo* merp = quotedCommodity(position.mmcode, &last);
     if (!merp)
-        return;
+        return false;
     const int amount = merp->mpamount;
 
     QTableWidget* table = ui->m_positionTableWidget;
@@ -191,6 +217,8 @@ void QOrvoClient_HoldWindow::fillPositionRow(CPositionsDTO position, int row)
             connect(button, &QPushButton::clicked, this, b.slot);
         table->setCellWidget(row, b.column, button);
     }
+    m_idsByCode.insert(position.mmcode, position.id);
+    return true;
 }
 
 void QOrvoClient_HoldWindow::updatePositionRows(CPositionsDTO position, int row)
@@ -326,4 +354,5 @@ void QOrvoClient_HoldWindow::slot_rightMenuTableWidget()
 void QOrvoClient_HoldWindow::slot_clearTableWidget()
 {
     removeAllRows(ui->m_positionTableWidget);
+    m_idsByCode.clear();
 }

@@ -3,6 +3,7 @@
 #include "AccountRecords.h"
 
 #include <QList>
+#include <QMultiHash>
 #include <QWidget>
 
 class WindowBoxes;
@@ -11,11 +12,12 @@ namespace Ui {
 class QOrvoClient_HoldWindow;
 }
 
-// The account's open positions, one table row per commodity and side, with
-// the latest price, market value and floating profit following every quote,
-// as a plain widget (a page of the user information dock). Rows are kept in
-// place (matched by code and side) so their buttons and the selection
-// survive the updates. From a row the user opens a closing order, a
+// The account's open positions, one table row per position entry, with the
+// latest price, market value and floating profit following every quote, as
+// a plain widget (a page of the user information dock). Rows are keyed by
+// the position's ID and kept in place, so their buttons and the selection
+// survive the updates; the rows of a commodity and side add up to what the
+// account holds of it. From a row the user opens a closing order, a
 // stop-loss change or a delivery application; the window itself never
 // talks to the server.
 class QOrvoClient_HoldWindow : public QWidget
@@ -50,6 +52,9 @@ public:
     // (9) and the stop-loss price (11), never parsed from the shown text.
     static constexpr int kValueRole = Qt::UserRole;
 
+    // The rows of the positions of a commodity, in table order.
+    QList<int> rowsOfCommodity(const QString& code) const;
+
 public slots:
     void slot_showPositionsList(QList<CPositionsDTO>& list);
     // Empties the table (on a new login).
@@ -64,7 +69,8 @@ private slots:
     void slot_showChangePositionPrice();
 
 private:
-    void fillPositionRow(CPositionsDTO position, int row);
+    // False when the commodity is unknown or has no quote yet (no row).
+    bool fillPositionRow(CPositionsDTO position, int row);
     void updatePositionRows(CPositionsDTO position, int row);
     // The row whose cell widget in column is the button, or -1.
     int rowOfButton(int column, const QObject* button) const;
@@ -74,9 +80,12 @@ private:
     void askDeliveryQuestion(int index, QObject* button);
     void openDeliverWindow(int row);
     void setCell(int row, int column, const QString& text);
+    void removePositionRow(int row);
 
     Ui::QOrvoClient_HoldWindow* ui = nullptr;
     QAction* m_closeAction = nullptr;
     QAction* m_deliverAction = nullptr;
     WindowBoxes* m_boxes = nullptr;
+    // The position IDs of the rows by commodity code.
+    QMultiHash<QString, int> m_idsByCode;
 };

@@ -30,6 +30,11 @@ void QOrvoClient_RiskLabel::InitValue()
     m_riskWarned = false;
 }
 
+void QOrvoClient_RiskLabel::slot_clearRiskLabel()
+{
+    setText(QString::fromUtf8(kEmptyText));
+}
+
 void QOrvoClient_RiskLabel::slot_ChangeRiskLabel()
 {
     const AccountFigures f = accountFigures(g_bankRoll.price);

@@ -16,6 +16,8 @@ public:
 
     static constexpr double kColourBelow = 90.0;
     static constexpr double kWarnBelow = 60.0;
+    // The line before the first figures of a login.
+    static constexpr const char* kEmptyText = "风险率";
 
 signals:
     void signal_loadUserInfo();
@@ -25,6 +27,8 @@ public slots:
     void slot_ChangeRiskLabel();
     // A new login: the warning may show once again.
     void InitValue();
+    // Back at the login window: the last account's figures go.
+    void slot_clearRiskLabel();
 
 private:
     bool m_riskWarned = false;

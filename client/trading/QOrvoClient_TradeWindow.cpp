@@ -97,8 +97,9 @@ QOrvoClient_TradeWindow::QOrvoClient_TradeWindow(QWidget* parent)
     form->label_14->hide();
     form->m_orderDayLabel->hide();
     form->label_16->hide();
-    // Without a quote there is no price to send.
+    // Without a quote there is no price to send, nor a maximum to offer.
     updateButtons();
+    updateMaxLabels();
 }
 
 QOrvoClient_TradeWindow::~QOrvoClient_TradeWindow()
@@ -131,6 +132,7 @@ void QOrvoClient_TradeWindow::setOrderType(int kind)
         form->m_pjLabel->setText(tr("参数错误"));
     }
     updateButtons();
+    updateMaxLabels();
 }
 
 void QOrvoClient_TradeWindow::setRowVisible(bool buyRow, bool visible)
@@ -147,12 +149,31 @@ void QOrvoClient_TradeWindow::setRowVisible(bool buyRow, bool visible)
 void QOrvoClient_TradeWindow::showMaxNumber(int n)
 {
     m_maxNumber = n;
+    m_positionLotsGiven = true;
     form->m_buyNumberSpinBox->setValue(n);
     form->m_sellNumberSpinBox->setValue(n);
-    if (m_orderType != 0) {
-        form->m_buyMAXLabel->setText(QStringLiteral("最大买单量%1手").arg(n));
-        form->m_sellMAXLabel->setText(QStringLiteral("最大卖单量%1手").arg(n));
+    updateMaxLabels();
+}
+
+void QOrvoClient_TradeWindow::updateMaxLabels()
+{
+    // An opening order offers what the funds cover; a closing order what is
+    // held: the position's lots when the opener gave them, else the lots of
+    // the side being closed. Without a quote there is no maximum to offer.
+    QString buy, sell;
+    if (m_hasQuote && (m_orderType == 0 || m_orderType == 1)) {
+        qint64 buyLots = 0, sellLots = 0;
+        if (m_orderType == 0) {
+            buyLots = getMaxBuyOrderLots(m_merpCode);
+            sellLots = getMaxOrderLots(m_merpCode);
+        } else {
+            buyLots = sellLots = m_positionLotsGiven ? m_maxNumber : heldLots(m_merpCode, m_closeBuyPosition != 0);
+        }
+        buy = QStringLiteral("最大买单量%1手").arg(buyLots);
+        sell = QStringLiteral("最大卖单量%1手").arg(sellLots);
     }
+    form->m_buyMAXLabel->setText(buy);
+    form->m_sellMAXLabel->setText(sell);
 }
 
 void QOrvoClient_TradeWindow::clearPrices()
@@ -179,6 +200,7 @@ void QOrvoClient_TradeWindow::updateMerpInfo()
     if (!quote || merp == g_merpMap.constEnd()) {
         clearPrices();
         updateButtons();
+        updateMaxLabels();
         return;
     }
 
@@ -196,11 +218,7 @@ void QOrvoClient_TradeWindow::updateMerpInfo()
     m_sellPrice = form->m_sellPriceDoubleSpinBox->value();
     m_hasQuote = true;
     updateButtons();
-
-    if (m_orderType != 0)
-        return;
-    form->m_buyMAXLabel->setText(QStringLiteral("最大买单量%1手").arg(getMaxBuyOrderLots(m_merpCode)));
-    form->m_sellMAXLabel->setText(QStringLiteral("最大卖单量%1手").arg(getMaxOrderLots(m_merpCode)));
+    updateMaxLabels();
 }
 
 void QOrvoClient_TradeWindow::slot_merpChoose(int index)
@@ -209,8 +227,12 @@ void QOrvoClient_TradeWindow::slot_merpChoose(int index)
         return;
     m_merpName = form->m_mpNameComoBox->itemText(index);
     const QString code = form->m_mpNameComoBox->itemData(index).toString();
-    if (!code.isEmpty())
-        setMerpCode(code);
+    if (code.isEmpty())
+        return;
+    // Another commodity is not the position the opener gave the lots of.
+    if (code != m_merpCode)
+        m_positionLotsGiven = false;
+    setMerpCode(code);
 }
 
 int QOrvoClient_TradeWindow::checkOrderLimits(QString code, double lots, bool isBuy)
@@ -220,11 +242,7 @@ int QOrvoClient_TradeWindow::checkOrderLimits(QString code, double lots, bool is
         return 1;
     // Held lots of the side, and the unfilled lots of pending opening orders
     // of either side (their filled lots are positions already).
-    double held = 0.0;
-    for (const CPositionsDTO& position : qAsConst(g_positionList)) {
-        if (position.mmcode == code && position.Isbuy == isBuy)
-            held += position.number;
-    }
+    double held = double(heldLots(code, isBuy));
     for (const COrderDTO& order : qAsConst(g_orderList)) {
         if (order.mmcode == code && order.adverse == 0)
             held += order.oddnumber;

@@ -37,7 +37,8 @@ public:
     void setMerpCode(QString code);
     // 0 opening order, 1 closing order; anything else shows "参数错误".
     void setOrderType(int kind);
-    // Presets both lots boxes; a closing order also shows n as its maximum.
+    // Presets both lots boxes; a closing order shows n as its maximum
+    // (called before or after the commodity and the order kind are set).
     void showMaxNumber(int n);
     // Prices, selection, decimals and maximum labels from the client's maps.
     void updateMerpInfo();
@@ -103,8 +104,11 @@ private:
     void clearPrices();
     void updateButtons();
     void setRowVisible(bool buyRow, bool visible);
+    // The maximum lots shown for the order kind, commodity and holdings.
+    void updateMaxLabels();
 
     bool m_hasQuote = false;  // prices come from a quote of the current commodity
+    bool m_positionLotsGiven = false;  // showMaxNumber gave the lots of the position closed
     bool m_placing = false;   // between a press and the order sent (or refused)
     bool m_sending = false;   // buttons held while the answer is awaited
     WindowBoxes* m_boxes = nullptr;

@@ -29,6 +29,8 @@ QOrvoClient_UserInfoDockWidget::QOrvoClient_UserInfoDockWidget(QWidget* parent)
                 &QOrvoClient_RiskLabel::slot_ChangeRiskLabel);
         connect(g_mainWindow, &Main::signal_Relogin, m_orderWindow, &QOrvoClient_OrderWindow::slot_clearTableWidget);
         connect(g_mainWindow, &Main::signal_Relogin, m_holdWindow, &QOrvoClient_HoldWindow::slot_clearTableWidget);
+        // The funds are zeroed before a new login: the risk line clears with them.
+        connect(g_mainWindow, &Main::signal_Relogin, ui->lab_risk, &QOrvoClient_RiskLabel::slot_clearRiskLabel);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "TradeCounter.h"
 
+#include <limits>
+
 #include "CentrePages.h"
 #include "ClientGlobals.h"
 #include "GbkText.h"
@@ -12,6 +14,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QMessageBox>
+#include <limits>
 
 namespace {
 
@@ -102,8 +105,15 @@ void _TradeCounter::run()
 {
     if (m_fetchCounts) {
         const JsonReply reply = JsonReply::parse(replyText(fetch(&m_stop, m_baseUrl)));
-        for (const JsonReply& item : reply.objects("MList"))
-            m_counts.insert(item.toText("MPCode"), item.toInt("DCount") - item.toInt("CCount"));
+        for (const JsonReply& item : reply.objects("MList")) {
+            // Orders less cancellations, in 64 bits: a negative count, or one
+            // beyond an int, is not a count of today's orders and counts as none.
+            qint64 count = 0;
+            if (__builtin_sub_overflow(item.toInt64("DCount"), item.toInt64("CCount"), &count) || count < 0 ||
+                count > std::numeric_limits<int>::max())
+                continue;
+            m_counts.insert(item.toText("MPCode"), int(count));
+        }
     }
     if (!m_checkHolding || m_holdingKnown)
         return;

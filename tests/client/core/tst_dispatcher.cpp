@@ -8,6 +8,7 @@
 #include "LiveWidgets.h"
 #include "MainWindowTitle.h"
 #include "ModalAnswerer.h"
+#include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_Request.h"
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QTcpServer>
@@ -50,6 +53,16 @@ public:
 const char kMerlist[] = "[{\"mpcode\":\"kmAg100\",\"mpname\":\"白银100克\",\"mpamount\":1,\"mpmart\":1},"
                         "{\"mpcode\":\"Cu1T\",\"mpname\":\"铜1吨\",\"mpamount\":1,\"mpmart\":2}]";
 const char kMartlist[] = "[{\"mtid\":1,\"mtname\":\"白银市场\",\"mttype\":0},{\"mtid\":2,\"mtname\":\"铜市场\",\"mttype\":0}]";
+
+// The chart page of a commodity, opened in the chart area and active.
+QMdiSubWindow* openChart(const QString& code)
+{
+    g_graphMdiArea->slot_newGraphWindow(code);
+    QMdiSubWindow* window = g_graphMdiArea->findSubWindow(code);
+    if (window)
+        QTest::qWaitFor([window] { return g_graphMdiArea->mdiArea()->activeSubWindow() == window && window->isMaximized(); });
+    return window;
+}
 
 QString acceptedLoginReply(int uid)
 {
@@ -379,6 +392,35 @@ private slots:
         // The announcements open after the first accepted login of the run only.
         QTRY_COMPARE(sysMessageCount(), 1);
         QVERIFY(m_window->m_noticesShown);
+    }
+
+    // With a chart page active the title is the login's own title with the
+    // page's suffix, after the first login and after every later one.
+    void titleKeepsTheAccountWithAPageActive()
+    {
+        m_window->m_isSimulate = false;
+        m_window->dispatchTradeReply(acceptedLoginReply(4321));
+        QMdiSubWindow* silver = openChart(QStringLiteral("kmAg100"));
+        QVERIFY(silver);
+        const QString first = QStringLiteral("铭拓挂牌交易系统 [正式用户 用户名:demo][用户姓名:张三]");
+        QTRY_COMPARE(m_window->windowTitle(), first + QStringLiteral(" - [") + silver->windowTitle() + QLatin1Char(']'));
+
+        m_window->m_loginName = QStringLiteral("trader");
+        m_window->m_isSimulate = true;
+        m_window->dispatchTradeReply(acceptedLoginReply(4322));
+        const QString second = QStringLiteral("铭拓挂牌交易系统 [模拟用户 用户名:trader][用户姓名:张三]");
+        QTRY_COMPARE(m_window->windowTitle(), second + QStringLiteral(" - [") + silver->windowTitle() + QLatin1Char(']'));
+
+        QMdiSubWindow* copper = openChart(QStringLiteral("Cu1T"));
+        QVERIFY(copper);
+        QTRY_COMPARE(m_window->windowTitle(), second + QStringLiteral(" - [") + copper->windowTitle() + QLatin1Char(']'));
+        g_graphMdiArea->mdiArea()->setActiveSubWindow(silver);
+        QTRY_COMPARE(m_window->windowTitle(), second + QStringLiteral(" - [") + silver->windowTitle() + QLatin1Char(']'));
+
+        g_graphMdiArea->closeGraphWindows();
+        m_window->m_loginName = QStringLiteral("demo");
+        m_window->m_isSimulate = false;
+        QTRY_COMPARE(m_window->windowTitle().section(QStringLiteral(" - ["), 0, 0), second);
     }
 
     void refusedLoginKeepsTheState()

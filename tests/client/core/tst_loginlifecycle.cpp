@@ -84,6 +84,24 @@ private slots:
         m_answerer.reset();
     }
 
+    // The login window sits in the middle of the main window as the user
+    // sees it, also when the main window takes its place after the login
+    // window opened (a window manager maximises it a moment later).
+    void loginWindowCentredOverTheMainWindowAsShown()
+    {
+        QOrvoClient_LoginWindow* window = liveWidgets<QOrvoClient_LoginWindow>().first();
+        QTRY_VERIFY(window->isVisible());
+        m_main->showNormal();
+        for (const QRect& frame : {QRect(40, 30, 900, 600), QRect(0, 0, 1600, 860)}) {
+            m_main->setGeometry(frame);
+            QTRY_COMPARE(m_main->geometry(), frame);
+            const QRect shown = m_main->geometry();
+            const QPoint middle((shown.left() + shown.right()) / 2 - window->width() / 2,
+                                (shown.top() + shown.bottom()) / 2 - window->height() / 2);
+            QTRY_COMPARE(window->pos(), middle);
+        }
+    }
+
     void loginRequestReachesTheServer()
     {
         login(QStringLiteral("u1"), QStringLiteral("pw"));

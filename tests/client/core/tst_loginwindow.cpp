@@ -83,6 +83,13 @@ private slots:
         QVERIFY(m_window->testAttribute(Qt::WA_DeleteOnClose));
         QCOMPARE(m_window->objectName(), QStringLiteral("QOrvoClient_LoginWindow"));
         QVERIFY(!child<QLabel>(m_window, "m_titleLabel")->pixmap(Qt::ReturnByValue).isNull());
+        // The title picture shows the logo on the left, no blank white box.
+        const QImage title = child<QLabel>(m_window, "m_titleLabel")->pixmap(Qt::ReturnByValue).toImage();
+        int white = 0;
+        for (int y = 16; y < 64; ++y)
+            for (int x = 20; x < 68; ++x)
+                white += title.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+        QVERIFY2(white < 100, qPrintable(QString::number(white)));
         QCOMPARE(child<QLabel>(m_window, "label_3")->text(), QStringLiteral("服务器："));
         QCOMPARE(child<QLabel>(m_window, "label")->text(), QStringLiteral("用户名："));
         QCOMPARE(child<QLabel>(m_window, "label_2")->text(), QStringLiteral("密  码："));

@@ -1,6 +1,7 @@
 // The simple price window: its bars from a JSON bar list, live JSON quotes
 // that advance the newest bar or open one, scrolling, its painting (golden
 // images) and the close that removes its own page only.
+#include "ClientGlobals.h"
 #include "GbkText.h"
 #include "GoldenImage.h"
 #include "QOrvoClient_GraphMdiArea.h"
@@ -306,15 +307,17 @@ private slots:
         QCOMPARE(colours, (QSet<QRgb>{0x000000, 0xffffff, 0x808080}));
     }
 
+    // The window itself tells the client's chart area that it closed.
     void closeRemovesItsOwnPage()
     {
         QOrvoClient_GraphMdiArea area;
+        QOrvoClient_GraphMdiArea* const before = g_graphMdiArea;
+        g_graphMdiArea = &area;
         area.addWidgetWindow(new QWidget, Qt::SubWindow, QStringLiteral("AG"), QStringLiteral("AG"), false);  // the chart of the same code
         auto* w = new QOrvoClient_PriceGraphWindow(nullptr);
+        g_graphMdiArea = before;
         w->setMerpCode("AG");
         area.addWidgetWindow(w, Qt::SubWindow, w->pageKey(), w->windowTitle(), false);
-        connect(w, &QOrvoClient_PriceGraphWindow::signal_graphWindowClose, &area,
-                &QOrvoClient_GraphMdiArea::slot_graphWindowClose);
         QPointer<QOrvoClient_PriceGraphWindow> alive(w);
         QTabWidget* tabs = area.tabWidget();
         QCOMPARE(tabs->count(), 2);

@@ -141,6 +141,9 @@ private slots:
         // The start went through the login window, which announced zero funds.
         QCOMPARE(m_grid->item(0, 0)->text(), QStringLiteral("余额:0.00"));
         QVERIFY(m_grid->horizontalHeader()->isHidden() && m_grid->verticalHeader()->isHidden());
+        // The start-up font's minimum row size does not override the rows' 20 pixels.
+        for (int row = 0; row < m_grid->rowCount(); ++row)
+            QCOMPARE(m_grid->rowHeight(row), 20);
     }
 
     void figures_data()
@@ -316,6 +319,8 @@ private slots:
         QCOMPARE(shown, QStringList({"余额:0.00", "总冻结:0.00", "可取:0.00", "委托冻结:0.00", "真实姓名:",
                                      "订单冻结:0.00", "银行卡号:", "风险率0%", "总浮动盈亏：0.00"}));
         QCOMPARE(g_availableFunds, 0.0);
+        // The risk line no longer shows the last account's figures.
+        QCOMPARE(m_label->text(), QStringLiteral("风险率"));
     }
 
 private:

@@ -1,12 +1,15 @@
-// The positions window: its rows over fixture quotes (market value and
-// profit for both sides, large figures without overflow, the profit equal
-// to the account's floating profit), the rows kept in place across lists,
-// and the windows its row actions open.
+// The positions window: one row per position over fixture quotes (market
+// value and profit for both sides, large figures without overflow, the
+// profits adding up to the account's floating profit), the rows kept in
+// place across lists, and the windows its row actions open.
 #include "AccountMath.h"
 #include "QOrvoClient_ChangePositionPrice.h"
+#include "QOrvoClient_BankrollWindow.h"
 #include "QOrvoClient_HoldWindow.h"
+#include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_MerpDeliverWindow.h"
 #include "QOrvoClient_TradeWindow.h"
+#include "QOrvoClient_UserInfoDockWidget.h"
 #include "TradingFixture.h"
 
 #include <QDoubleSpinBox>
@@ -15,6 +18,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+
+#include <cmath>
 
 using namespace TradingFixture;
 
@@ -78,7 +83,8 @@ private slots:
     void cleanupTestCase() { m_hub.stop(); }
 
     // Market value and profit as the row shows them, filled and refreshed,
-    // and the profit equal to the account's floating profit of that position.
+    // for each of two positions of one commodity and side, and their profits
+    // adding up to the account's floating profit.
     void figures_data()
     {
         QTest::addColumn<bool>("isBuy");
@@ -110,23 +116,28 @@ private slots:
         QFETCH(QString, profit);
         g_merpMap[kSilver].mpamount = amount;
         setQuote(kSilver, last);
-        g_positionList = {position(1, isBuy, kSilver, price, lots)};
-        emit m_hub.main->signal_positionListChange(g_positionList);
-        QCOMPARE(m_table->rowCount(), 1);
-        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColMarketValue)->text(), value);
-        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColProfit)->text(), profit);
-        emit m_hub.main->signal_positionListChange(g_positionList);  // refreshed in place
-        QCOMPARE(m_table->rowCount(), 1);
-        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColMarketValue)->text(), value);
-        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColProfit)->text(), profit);
+        // The second fill: one lot at the latest price, so worth a tenth of
+        // the first's value per lot and with no profit of its own.
+        const double oneLot = double(last) * amount;
+        g_positionList = {position(1, isBuy, kSilver, price, lots), position(2, isBuy, kSilver, double(last), 1)};
+        for (int pass = 0; pass < 2; ++pass) {  // filled, then refreshed in place
+            emit m_hub.main->signal_positionListChange(g_positionList);
+            QCOMPARE(m_table->rowCount(), 2);
+            QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColMarketValue)->text(), value);
+            QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColProfit)->text(), profit);
+            QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColLots)->text(), QString::number(lots));
+            QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColMarketValue)->text(), money(oneLot));
+            QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("0.00"));
+            QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColLots)->text(), QStringLiteral("1"));
+        }
 
         double a = 0.0, b = 0.0, c = 0.0;
         QCOMPARE(money(sumFloatingProfit(a, b, c)), profit);
     }
 
-    // Rows per code and side, kept in place with their buttons; two entries
-    // of one code and side share a row (the first one's id, the last one's
-    // values); no row without commodity or quote; a new login empties it.
+    // One row per position, keyed by its ID, kept in place with its buttons;
+    // two positions of one code and side have a row each; no row without
+    // commodity or quote; a new login empties it.
     void followsThePositionList()
     {
         for (int column : {0, 2, 3, 6, 13, 16})
@@ -146,18 +157,92 @@ private slots:
         g_positionList = {position(2, false, kSilver, 3.2, 1), position(3, true, QStringLiteral("Zn1T"), 20000.0, 1),
                           position(1, true, kSilver, 3.05, 2, 2.5), position(4, true, kSilver, 3.0, 5, 2.8)};
         emit m_hub.main->signal_positionListChange(g_positionList);
-        QCOMPARE(m_table->rowCount(), 3);
-        QCOMPARE(rowText(0), QStringLiteral("1|白银|kmAg100|06-01 09:30:00|150.00|买|-|3.00|3.00|5|0.00|2.80"));
+        QCOMPARE(m_table->rowCount(), 4);
+        QCOMPARE(rowText(0), QStringLiteral("1|白银|kmAg100|06-01 09:30:00|60.00|买|-|3.05|3.00|2|-1.00|2.50"));
+        QCOMPARE(rowText(1), QStringLiteral("2|白银|kmAg100|06-01 09:30:00|30.00|卖|-|3.20|3.00|1|2.00|0.00"));
         QCOMPARE(rowText(2), QStringLiteral("3|锌|Zn1T|06-01 09:30:00|20100.00|买|-|20000|20100|1|100.00|0"));
+        QCOMPARE(rowText(3), QStringLiteral("4|白银|kmAg100|06-01 09:30:00|150.00|买|-|3.00|3.00|5|0.00|2.80"));
         QCOMPARE(m_table->cellWidget(1, QOrvoClient_HoldWindow::ColClose), button);
         QCOMPARE(m_table->currentRow(), 1);
         QCOMPARE(m_table->rowHeight(0), 20);
+        QCOMPARE(m_window->rowsOfCommodity(kSilver), (QList<int>{0, 1, 3}));
+
+        // A closed position takes its row alone; the others keep theirs.
+        g_positionList = {position(2, false, kSilver, 3.2, 1), position(3, true, QStringLiteral("Zn1T"), 20000.0, 1),
+                          position(4, true, kSilver, 3.0, 5, 2.8)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->rowCount(), 3);
+        QCOMPARE(QStringList({m_table->item(0, 0)->text(), m_table->item(1, 0)->text(), m_table->item(2, 0)->text()}),
+                 QStringList({"2", "3", "4"}));
+        QCOMPARE(m_table->cellWidget(0, QOrvoClient_HoldWindow::ColClose), button);
+        QCOMPARE(m_window->rowsOfCommodity(kSilver), (QList<int>{0, 2}));
 
         QMetaObject::invokeMethod(m_window, "slot_clearTableWidget");
         QCOMPARE(m_table->rowCount(), 0);
+        QCOMPARE(m_window->rowsOfCommodity(kSilver), QList<int>());
         g_positionList.clear();
         emit m_hub.main->signal_positionListChange(g_positionList);
         QCOMPARE(m_table->rowCount(), 0);
+    }
+
+    // Two fills of one commodity and side and one of the other side, as the
+    // account dock shows them quote after quote: three rows with their own
+    // IDs, lots and profits; the rows of a side add up to what is held and
+    // the profits to the funds page's floating profit; "平仓" and the
+    // delivery window of each row take that row's lots.
+    void fillsOfOneCommodity()
+    {
+        auto* dock = qobject_cast<QOrvoClient_UserInfoDockWidget*>(
+            m_hub.main->m_layout.widget(QOrvoClient_LayoutHelper::kUserInfoDock));
+        QVERIFY(dock);
+        QTableWidget* rows = dock->holdWindow()->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
+        QTableWidget* funds = dock->bankrollWindow()->findChild<QTableWidget*>(QStringLiteral("BWTable"));
+        g_positionList = {position(11, true, kSilver, 3.05, 1), position(12, true, kSilver, 3.12, 2),
+                          position(13, false, kSilver, 3.2, 4)};
+        const QList<int> ids{11, 12, 13};
+        const QList<int> lots{1, 2, 4};
+        for (float last : {3.1f, 3.0f, 3.33f}) {
+            auto quote = QSharedPointer<tPriceData>::create();
+            quote->code = kSilver;
+            quote->lastPrice = last;
+            m_hub.main->applyQuote(quote);
+            QCOMPARE(rows->rowCount(), 3);
+            double sum = 0.0;
+            for (int row = 0; row < 3; ++row) {
+                QCOMPARE(rows->item(row, QOrvoClient_HoldWindow::ColId)->text().toInt(), ids.at(row));
+                QCOMPARE(rows->item(row, QOrvoClient_HoldWindow::ColLots)->text().toInt(), lots.at(row));
+                const CPositionsDTO& p = g_positionList.at(row);
+                const QString profit = money(10.0 * p.number *
+                                             (p.Isbuy ? std::lround(last * 100.0) - std::lround(p.price * 100)
+                                                      : std::lround(p.price * 100) - std::lround(last * 100.0)) /
+                                             100.0);
+                QCOMPARE(rows->item(row, QOrvoClient_HoldWindow::ColProfit)->text(), profit);
+                sum += rows->item(row, QOrvoClient_HoldWindow::ColProfit)->text().toDouble();
+            }
+            QCOMPARE(funds->item(2, 0)->text(), QStringLiteral("总浮动盈亏：") + money(sum));
+        }
+
+        for (int row = 0; row < 3; ++row) {
+            qobject_cast<QPushButton*>(rows->cellWidget(row, QOrvoClient_HoldWindow::ColClose))->click();
+            const QList<QOrvoClient_TradeWindow*> windows = liveWidgets<QOrvoClient_TradeWindow>();
+            QCOMPARE(windows.size(), 1);
+            QOrvoClient_TradeWindow* window = windows.first();
+            QCOMPARE(window->m_positionId, ids.at(row));
+            const bool buy = row < 2;
+            QCOMPARE(window->findChild<QDoubleSpinBox*>(buy ? "m_sellNumberSpinBox" : "m_buyNumberSpinBox")->value(),
+                     double(lots.at(row)));
+            QCOMPARE(window->findChild<QLabel*>(buy ? "m_sellMAXLabel" : "m_buyMAXLabel")->text(),
+                     (buy ? QStringLiteral("最大卖单量%1手") : QStringLiteral("最大买单量%1手")).arg(lots.at(row)));
+            delete window;
+
+            qobject_cast<QPushButton*>(rows->cellWidget(row, QOrvoClient_HoldWindow::ColDeliver))->click();
+            for (int question = 0; question < 4; ++question)
+                answerBox(QMessageBox::Yes);
+            const QList<QOrvoClient_MerpDeliverWindow*> deliveries = liveWidgets<QOrvoClient_MerpDeliverWindow>();
+            QCOMPARE(deliveries.size(), 1);
+            QCOMPARE(deliveries.first()->findChild<QSpinBox*>("m_numberSpinBox")->value(), lots.at(row));
+            delete deliveries.first();
+        }
     }
 
     // "平仓" opens a closing order of the opposite side preset to the lots

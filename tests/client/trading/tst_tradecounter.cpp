@@ -110,6 +110,14 @@ private slots:
         QTest::newRow("cut at a zero byte") << QByteArray("200 OK")
                                             << QByteArray("{\"MList\":[{\"MPCode\":\"Cu5T\",\"DCount\":1}]}") + '\0' + "junk"
                                             << Counts{{"Cu5T", 1}};
+        // Counts computed in 64 bits; a negative or out-of-range one is none.
+        QTest::newRow("negative and absurd counts")
+            << QByteArray("200 OK")
+            << QByteArray("{\"MList\":[{\"MPCode\":\"kmAg100\",\"DCount\":1,\"CCount\":3},"
+                          "{\"MPCode\":\"Cu1T\",\"DCount\":2147483647,\"CCount\":-1},"
+                          "{\"MPCode\":\"Cu5T\",\"DCount\":9223372036854775807,\"CCount\":-9223372036854775807},"
+                          "{\"MPCode\":\"Zn1T\",\"DCount\":4294967300,\"CCount\":4294967297}]}")
+            << Counts{{"Zn1T", 3}};
         QTest::newRow("no list") << QByteArray("200 OK") << QByteArray("{\"MList\":{}}") << Counts();
         QTest::newRow("script") << QByteArray("200 OK") << QByteArray("({MList:[{MPCode:'kmAg100',DCount:5}]})")
                                 << Counts();

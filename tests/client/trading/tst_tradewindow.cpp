@@ -393,6 +393,62 @@ private slots:
         QCOMPARE(window->form->m_buyPriceDoubleSpinBox->value(), 460.5);
     }
 
+    // A closing window offers the lots held, not what the funds would buy,
+    // whatever the order in which the opener sets it up: the lots of the
+    // position it was given, else those of the side it closes. Switching to
+    // a commodity without a quote clears the maximum with the prices.
+    void closingWindowOffersWhatIsHeld_data()
+    {
+        QTest::addColumn<QString>("calls");  // c code, k kind, n position lots
+        QTest::addColumn<int>("closeBuy");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("code, kind, lots") << "ckn" << 1 << "最大卖单量2手";
+        QTest::newRow("kind, code, lots") << "kcn" << 1 << "最大卖单量2手";
+        QTest::newRow("lots, code, kind") << "nck" << 1 << "最大卖单量2手";
+        QTest::newRow("code, kind: the buy side") << "ck" << 1 << "最大卖单量3手";
+        QTest::newRow("kind, code: the buy side") << "kc" << 1 << "最大卖单量3手";
+        QTest::newRow("code, kind: the sell side") << "ck" << 0 << "最大买单量4手";
+    }
+
+    void closingWindowOffersWhatIsHeld()
+    {
+        QFETCH(QString, calls);
+        QFETCH(int, closeBuy);
+        QFETCH(QString, shown);
+        const auto held = [](int id, bool isBuy, const QString& code, int lots) {
+            CPositionsDTO p;
+            p.id = id;
+            p.Isbuy = isBuy;
+            p.mmcode = code;
+            p.number = lots;
+            return p;
+        };
+        g_positionList = {held(1, true, kSilver, 1), held(2, true, kSilver, 2), held(3, false, kSilver, 4),
+                          held(4, true, kCopper, 9)};
+        auto* window = new QOrvoClient_TradeWindow(m_main);
+        window->m_closeBuyPosition = closeBuy;
+        for (const QChar call : calls) {
+            if (call == QLatin1Char('c'))
+                window->setMerpCode(kSilver);
+            else if (call == QLatin1Char('k'))
+                window->setOrderType(1);
+            else
+                window->showMaxNumber(2);
+        }
+        window->showCentered();
+        QLabel* maximum = closeBuy ? window->form->m_sellMAXLabel : window->form->m_buyMAXLabel;
+        QVERIFY(maximum->isVisible());
+        QCOMPARE(maximum->text(), shown);
+        emit m_main->signal_UpdatePriceData();
+        QCOMPARE(maximum->text(), shown);
+
+        QComboBox* names = window->form->m_mpNameComoBox;
+        names->setCurrentIndex(names->findData(QString(kSilverKilo)));
+        emit names->activated(names->currentIndex());
+        QCOMPARE(window->form->m_buyPriceDoubleSpinBox->value(), 0.0);
+        QCOMPARE(maximum->text(), QString());
+    }
+
     // Decimals follow the price step; shown and sent prices agree, even
     // after a second identical quote with the sync box ticked.
     void decimals_data()
