@@ -57,6 +57,8 @@ void QOrvoClient_ChangePasswordWindow::slot_changePassword()
     }
     const QUrl url = CentrePages::passwordChange(g_mainWindow->m_isSimulate, g_mainWindow->m_loginName,
                                                  md5HexDashed(oldPassword), md5HexDashed(second));
+    m_sentFor = g_mainWindow->m_loginName;
+    m_sentPassword = second;
     m_query->send(url);
     setButtonsEnabled(false);
 }
@@ -70,6 +72,9 @@ void QOrvoClient_ChangePasswordWindow::slot_replyFinished(const JsonReply& answe
     } else if (result == QLatin1String("B")) {
         tell(QStringLiteral("原始密码输入错误"));
     } else if (result == QLatin1String("T")) {
+        // Taken before the box: a reconnect while it is open must already
+        // log in with the new password.
+        g_mainWindow->adoptChangedPassword(m_sentFor, m_sentPassword);
         if (tell(QStringLiteral("密码修改完成")))
             close();
     }

@@ -31,4 +31,7 @@ private:
 
     Ui::QOrvoClient_ChangePasswordWindow* ui;
     CentreWebQuery* m_query;
+    // The user and the new password of the request in flight.
+    QString m_sentFor;
+    QString m_sentPassword;
 };

@@ -130,14 +130,7 @@ void QOrvoClient_LoginWindow::saveCurrentServer()
 
 bool QOrvoClient_LoginWindow::loadUserFile()
 {
-    QFile file(SavedUserFile::path());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (bytes.isEmpty())
-        return false;
-    return SavedUserFile::decode(bytes, m_activeUser, m_userList);
+    return SavedUserFile::load(m_activeUser, m_userList);
 }
 
 bool QOrvoClient_LoginWindow::saveUserFile()

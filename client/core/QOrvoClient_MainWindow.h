@@ -57,6 +57,12 @@ public:
     void startPriceNetwork();
     // After a refused login: drops both links and shows a fresh login window with the message.
     void backToLogin(const QString& message);
+    // After the centre confirmed a password change for loginName: the
+    // automatic re-logins (a trade-link reconnect, "user_state") and the
+    // centre's pages use the new password, and the saved-user file follows
+    // where it remembers the password. Ignored when another user is logged
+    // in by now.
+    void adoptChangedPassword(const QString& loginName, const QString& newPassword);
 
     // Runs the handling of one trade reply text (an envelope, no terminator).
     void dispatchTradeReply(const QString& text);

@@ -9,6 +9,7 @@
 #include "PriceRecordParser.h"
 #include "QOrvoClient_PriceInterface.h"
 #include "QOrvoClient_TradeInterface.h"
+#include "SavedUserFile.h"
 #include "TEVCLIENT_DataManager.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,17 @@ void QOrvoClient_MainWindow::StartLogin(const QString& user, const QString& pass
     qDebug() << "QOrvoClient_MainWindow::StartLogin" << tradeHost << tradePort << user << "***";
     m_tradeInterface->startWithLogin(tradeHost, quint16(tradePort), user, password);
     m_tradeNetLabel->setText(QStringLiteral("正在连接交易网络"));
+}
+
+void QOrvoClient_MainWindow::adoptChangedPassword(const QString& loginName, const QString& newPassword)
+{
+    if (loginName != m_loginName || newPassword.isEmpty())
+        return;
+    m_password = newPassword;
+    if (m_tradeInterface)
+        m_tradeInterface->setLogin(m_loginName, m_password);
+    if (!SavedUserFile::replaceRememberedPassword(m_loginName, m_password))
+        qWarning() << "QOrvoClient_MainWindow::adoptChangedPassword: the saved-user file could not be updated";
 }
 
 void QOrvoClient_MainWindow::startPriceNetwork()

@@ -52,8 +52,13 @@ QByteArray QOrvoClient_TradeInterface::loginMessage(const QString& loginName, co
 void QOrvoClient_TradeInterface::startWithLogin(const QString& host, unsigned short port,
                                                 const QString& loginName, const QString& password)
 {
-    setFirstMsg(loginMessage(loginName, password));
+    setLogin(loginName, password);
     start(host, port);
+}
+
+void QOrvoClient_TradeInterface::setLogin(const QString& loginName, const QString& password)
+{
+    setFirstMsg(loginMessage(loginName, password));
 }
 
 void QOrvoClient_TradeInterface::onDataReceived(QByteArray& buffer)

@@ -29,6 +29,9 @@ public:
     static QString loginText(const QString& loginName, const QString& password);
     // The same as it goes on the wire (GBK).
     static QByteArray loginMessage(const QString& loginName, const QString& password);
+    // Makes the login request with these credentials the first message of
+    // every later connection (after a password change, the new one).
+    void setLogin(const QString& loginName, const QString& password);
 
 signals:
     // One complete reply text.

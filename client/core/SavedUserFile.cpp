@@ -4,6 +4,7 @@
 #include "GbkText.h"
 #include "JsonText.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <json/reader.h>
 #include <memory>
@@ -118,6 +119,36 @@ QByteArray encode(const tUserInfo& active, const QList<tUserInfo>& users)
         list.append(writeUser(user));
     root[kUserList] = list;
     return masked(JsonText::write(root));
+}
+
+bool load(tUserInfo& active, QList<tUserInfo>& users)
+{
+    QFile file(path());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return false;
+    return decode(bytes, active, users);
+}
+
+bool replaceRememberedPassword(const QString& userName, const QString& newPassword)
+{
+    tUserInfo active;
+    QList<tUserInfo> users;
+    if (!load(active, users))
+        return !QFile::exists(path());
+    bool changed = false;
+    auto follow = [&](tUserInfo& user) {
+        if (user.useName == userName && !user.password.isEmpty() && user.password != newPassword) {
+            user.password = newPassword;
+            changed = true;
+        }
+    };
+    follow(active);
+    for (tUserInfo& user : users)
+        follow(user);
+    return !changed || write(encode(active, users));
 }
 
 bool write(const QByteArray& fileBytes)

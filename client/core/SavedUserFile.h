@@ -31,6 +31,15 @@ bool decode(const QByteArray& fileBytes, tUserInfo& active, QList<tUserInfo>& us
 // The masked file bytes for the active user and the list.
 QByteArray encode(const tUserInfo& active, const QList<tUserInfo>& users);
 
+// Reads and decodes the file; false when it is missing, empty or unreadable.
+bool load(tUserInfo& active, QList<tUserInfo>& users);
+
+// After a password change: every entry of the user that holds a remembered
+// password (the active user among them) takes the new one, and the file is
+// written again. True when the file now holds no old password of the user
+// (nothing to change counts); false when it could not be read or written.
+bool replaceRememberedPassword(const QString& userName, const QString& newPassword);
+
 // Writes the bytes to the file, creating its folder when missing. False when
 // the file could not be written; an old file is then left as it was.
 bool write(const QByteArray& fileBytes);

@@ -15,7 +15,7 @@ bool parse(const QByteArray& body, ProviderItems* items)
 {
     const int zero = body.indexOf('\0');
     const JsonReply reply = JsonReply::parse(zero < 0 ? body : body.left(zero));
-    if (!reply.isArray(kList))
+    if (!reply.isObject())
         return false;
     ProviderItems read;
     for (const JsonReply& element : reply.objects(kList)) {

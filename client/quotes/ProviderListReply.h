@@ -20,7 +20,8 @@ using ProviderItems = QList<QSharedPointer<tProviderData>>;
 // "GMEType". Read as data, never run.
 namespace ProviderListReply {
 // The items of the body (read up to its first zero byte), in array order;
-// elements that are not objects are skipped. False, with `items` untouched,
-// when the body is not an object with an "MList" array.
+// elements that are not objects are skipped. A readable reply without an
+// "MList" array lists nothing (empty items). False, with `items` untouched,
+// when the body is no readable object at all.
 bool parse(const QByteArray& body, ProviderItems* items);
 }

@@ -41,7 +41,7 @@ void QOrvoClient_ProviderListHelper::slot_HttpFinished()
     }
     ProviderItems items;
     if (!ProviderListReply::parse(reply->readAll(), &items)) {
-        qDebug() << "QOrvoClient_ProviderListHelper::slot_HttpFinished() unreadable goods list, rows kept";
+        qDebug() << "QOrvoClient_ProviderListHelper::slot_HttpFinished() unreadable reply, rows kept";
         return;
     }
     m_items = items;

@@ -23,22 +23,20 @@ const QColor& invalidColor()
     return invalid;
 }
 
-// A colour as read: false for a colour kind (RGB, HSV, ...) the stream cannot have written.
+// A colour as read: false for a colour kind (RGB, HSV, ...) the stream cannot
+// have written. The stream stores the kind byte in the colour unchecked, so
+// the kind is read as a number first and refused before any colour is built
+// from it.
 bool readColor(QDataStream& in, QColor& color)
 {
-    in >> color;
-    if (in.status() != QDataStream::Ok)
+    char kind = 0;
+    if (!in.device() || in.device()->peek(&kind, 1) != 1)
         return false;
-    switch (color.spec()) {
-    case QColor::Invalid:
-    case QColor::Rgb:
-    case QColor::Hsv:
-    case QColor::Cmyk:
-    case QColor::Hsl:
-    case QColor::ExtendedRgb:
-        return true;
-    }
-    return false;
+    const int spec = qint8(kind);
+    if (spec < int(QColor::Invalid) || spec > int(QColor::ExtendedRgb))
+        return false;
+    in >> color;
+    return in.status() == QDataStream::Ok;
 }
 }
 

@@ -1,5 +1,7 @@
 #include "JsonReply.h"
 
+#include "ScriptLiteral.h"
+
 #include <QLocale>
 
 #include <json/reader.h>
@@ -57,26 +59,6 @@ bool isUtf8(const unsigned char* p, const unsigned char* end)
         p += more + 1;
     }
     return true;
-}
-
-// The JSON grammar has no comments, but the parser below skips them between
-// tokens whatever its settings; a "/" outside a string is refused here.
-bool slashOutsideStrings(const char* p, const char* end)
-{
-    bool inString = false;
-    for (; p < end; ++p) {
-        if (inString) {
-            if (*p == '\\')
-                ++p;
-            else if (*p == '"')
-                inString = false;
-        } else if (*p == '"') {
-            inString = true;
-        } else if (*p == '/') {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Numbers beyond the double range read as infinities; such a text is refused
@@ -199,11 +181,14 @@ JsonReply JsonReply::parse(const QByteArray& utf8)
     const char* end = begin + utf8.size();
     if (!isUtf8(reinterpret_cast<const unsigned char*>(begin), reinterpret_cast<const unsigned char*>(end)))
         return JsonReply();
-    if (slashOutsideStrings(begin, end))
+    // Comments are refused here: the parser below would skip them whatever
+    // its settings.
+    std::string json;
+    if (!ScriptLiteral::toJson(begin, end, &json))
         return JsonReply();
     auto root = std::make_shared<Json::Value>();
     try {
-        if (!reader().parse(begin, end, root.get(), nullptr))
+        if (!reader().parse(json.data(), json.data() + json.size(), root.get(), nullptr))
             return JsonReply();
     } catch (const std::exception&) {
         return JsonReply();  // nesting beyond the limit, or out of memory

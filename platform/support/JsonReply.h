@@ -10,9 +10,12 @@ namespace Json {
 class Value;
 }
 
-// The one reader of the JSON replies of the centre's servers. Replies are
-// parsed as JSON data and never run as script: a server, or anyone on the
-// path, must not be able to execute code in the client or hang it.
+// The one reader of the replies of the centre's servers. Replies are JSON or
+// script object literals; both are parsed as data and never run as script:
+// a server, or anyone on the path, must not be able to execute code in the
+// client or hang it. What a literal may carry beyond JSON (bare keys,
+// single-quoted strings, a trailing comma, hexadecimal numbers) is listed
+// in ScriptLiteral.h; comments and any expression are refused.
 //
 // The conversions are the loose ones every reply parser relies on:
 // - a number given as numeric text reads as that number;

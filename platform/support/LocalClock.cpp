@@ -17,6 +17,11 @@ const qint64 kWindowMs = 15 * 60 * 1000;
 // the same this far on either side: no clock is set back by more.
 const qint64 kGuardWindows = 16;  // 4 hours
 const qint64 kJulianDayOf1970 = 2440588;
+// The last second Qt converts with localtime_r (2037-12-31 23:59:59 UTC, the
+// 32-bit time_t range). Beyond it Qt takes the offset of the same month, day
+// and time of 2037, which differs from the zone's own rules by an hour
+// around the clock changes.
+const qint64 kQtLocaltimeLimitMs = 2145916799LL * 1000;
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -33,12 +38,14 @@ qint64 fieldsMs(const QDate& date, const QTime& time)
 }
 
 // The UTC offset and summer-time mark Qt gives the instant `ms` in local
-// time. From 1970 on Qt takes them from localtime_r, which is asked directly
-// here (Qt re-reads the zone before every call); before 1970 Qt applies the
-// standard offset, so Qt is asked.
+// time. From 1970 to the end of 2037 Qt takes them from localtime_r, which is
+// asked directly here (Qt re-reads the zone before every call); before 1970
+// Qt applies the standard offset and after 2037 the offsets of 2037, so Qt is
+// asked there: every local date-time the program builds comes from Qt, and
+// the cache must name the same instants.
 bool qtOffset(qint64 ms, int& offsetSecs, bool& dst)
 {
-    if (ms >= 0) {
+    if (ms >= 0 && ms <= kQtLocaltimeLimitMs) {
         const time_t secs = time_t(ms / 1000);
         struct tm fields;
         if (localtime_r(&secs, &fields)) {

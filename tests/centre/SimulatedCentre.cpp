@@ -430,11 +430,13 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
         reply.contentType = "text/plain; charset=utf-8";
         const QString flag = query.queryItemValue(QStringLiteral("flag"));
         if (flag == QLatin1String("21")) {
-            QByteArray list = "{\"AfficeList\":[";
+            // A script object literal, as the centre's own server writes it:
+            // bare keys, single-quoted texts.
+            QByteArray list = "{AfficeList:[";
             for (const Notice& n : kNotices) {
                 if (n.id != kNotices[0].id)
                     list += ',';
-                list += "{\"acid\":" + QByteArray::number(n.id) + ",\"actitle\":\"" + QByteArray(n.title) + "\"}";
+                list += "{acid:" + QByteArray::number(n.id) + ",actitle:'" + QByteArray(n.title) + "'}";
             }
             reply.body = list + "]}";
             return reply;
@@ -457,12 +459,12 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
             const int id = query.queryItemValue(QStringLiteral("id")).toInt();
             for (const Notice& n : kNotices) {
                 if (n.id == id) {
-                    reply.body = "{\"acbody\":\"" + QByteArray(n.body) + "\",\"acedittime\":\"" + QByteArray(n.time)
-                        + "\"}";
+                    // Bare keys too, so the texts follow the markers acbody:" and acedittime:".
+                    reply.body = "{acbody:\"" + QByteArray(n.body) + "\",acedittime:\"" + QByteArray(n.time) + "\"}";
                     return reply;
                 }
             }
-            reply.body = "{\"acbody\":\"\",\"acedittime\":\"\"}";
+            reply.body = "{acbody:\"\",acedittime:\"\"}";
             return reply;
         }
     }

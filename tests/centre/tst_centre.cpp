@@ -1,5 +1,6 @@
 // The simulated centre on its own: the account book's answers, the server
 // list as the client reads it, and the web pages over HTTP.
+#include "AnnouncementReplies.h"
 #include "CentreBook.h"
 #include "CentrePages.h"
 #include "CentreHttp.h"
@@ -193,9 +194,15 @@ private slots:
                     .contains(QStringLiteral("请先登录")));
 
         const QByteArray list = fetch(QUrl(base + QStringLiteral("/ajaxhandler/dataupdate.ashx?flag=21&logname=demo")));
-        QVERIFY2(list.startsWith("{\"AfficeList\":[{\"acid\":3,"), list.constData());
+        QVERIFY2(list.startsWith("{AfficeList:[{acid:3,actitle:'"), list.constData());
+        QList<AnnouncementReplies::Entry> entries;
+        QVERIFY(AnnouncementReplies::parseList(list, &entries));
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.first().id, 3);
+        QCOMPARE(entries.first().title, QStringLiteral("模拟交易中心开通"));
         const QByteArray notice = fetch(QUrl(base + QStringLiteral("/ajaxhandler/dataupdate.ashx?flag=22&id=3")));
-        QVERIFY(notice.contains("\"acbody\":\"") && notice.contains("\"acedittime\":\"2024-06-01"));
+        QVERIFY(notice.startsWith("{acbody:\"") && notice.contains(",acedittime:\"2024-06-01"));
+        QCOMPARE(AnnouncementReplies::parseContent(notice).editTime, QStringLiteral("2024-06-01 09:00:00"));
         QCOMPARE(fetch(QUrl(base + QStringLiteral("/nothing"))), QByteArray("not found"));
 
         // The order counter's page: opening orders and their cancels per

@@ -1,10 +1,14 @@
 // The reply reader over any bytes: every accessor on every record reached
-// through it, and the result rule (a reply that cannot be read is never a
-// success).
+// through it, the result rule (a reply that cannot be read is never a
+// success), and the literal rewrite: what it accepts comes out as plain JSON,
+// which a second rewrite leaves as it is.
 #include "FuzzSupport.h"
 
 #include "JsonReply.h"
 #include "ResultCodes.h"
+#include "ScriptLiteral.h"
+
+#include <string>
 
 namespace {
 
@@ -47,6 +51,12 @@ void walk(const JsonReply& reply, int depth)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = Fuzz::bytes(data, size);
+    std::string json;
+    if (ScriptLiteral::toJson(input.constData(), input.constData() + input.size(), &json)) {
+        std::string again;
+        FUZZ_CHECK(ScriptLiteral::toJson(json.data(), json.data() + json.size(), &again));
+        FUZZ_CHECK(again == json);
+    }
     const JsonReply reply = JsonReply::parse(input);
     walk(reply, 0);
     const int code = readResultCode(reply);

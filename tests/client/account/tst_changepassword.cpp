@@ -109,6 +109,10 @@ private slots:
                                             << QStringList{QStringLiteral("原始密码输入错误")} << false;
         QTest::newRow("done") << QByteArray("200 OK") << QByteArray(R"({"result":"T"})")
                               << QStringList{QStringLiteral("密码修改完成")} << true;
+        QTest::newRow("done, literal") << QByteArray("200 OK") << QByteArray("{result:'T'}")
+                                       << QStringList{QStringLiteral("密码修改完成")} << true;
+        QTest::newRow("wrong old password, literal") << QByteArray("200 OK") << QByteArray("{'result':\"B\",}")
+                                                     << QStringList{QStringLiteral("原始密码输入错误")} << false;
         QTest::newRow("lower-case t") << QByteArray("200 OK") << QByteArray(R"({"result":"t"})") << QStringList()
                                       << false;
         QTest::newRow("T and a blank") << QByteArray("200 OK") << QByteArray(R"({"result":"T "})") << QStringList()
@@ -189,8 +193,8 @@ private slots:
         // The next login takes the new password only, as the login request sends it.
         QVERIFY(centre.book().login(QStringLiteral("demo"), md5HexDashed(QStringLiteral("新密码9")), &reason) > 0);
         QCOMPARE(centre.book().login(QStringLiteral("demo"), md5HexDashed(QStringLiteral("123456")), &reason), 0);
-        // The main window keeps the password it logged in with.
-        QCOMPARE(m_fixture.main->m_password, QStringLiteral("123456"));
+        // The main window's re-logins use the new password from now on.
+        QCOMPARE(m_fixture.main->m_password, QStringLiteral("新密码9"));
     }
 
 private:

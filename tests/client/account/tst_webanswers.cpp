@@ -28,6 +28,9 @@ struct Case
     QString successText;
     QString errorText;
     QString failureText;
+    // The same two answers as script object literals (bare keys, single quotes).
+    QByteArray literalSuccess;
+    QByteArray literalError;
 };
 
 Case caseOf(Window window)
@@ -36,14 +39,17 @@ Case caseOf(Window window)
     case Password:
         return {R"({"result":"T"})", R"({"result":"B"})", QStringLiteral("密码修改完成"),
                 QStringLiteral("原始密码输入错误"),
-                QStringLiteral("网络故障，修改密码超时\r\n\r\n请重试或者用新密码新登录系统")};
+                QStringLiteral("网络故障，修改密码超时\r\n\r\n请重试或者用新密码新登录系统"), "{result:'T'}",
+                "{result:'B'}"};
     case Apply:
         return {R"({"logname":"sim9","logpwd":"p9"})", R"({"logname":"未分配"})",
                 QStringLiteral("新开帐户\r\n用户名：sim9\r\n密码：p9\r\n此帐户为模拟帐户请在登录界面选择模拟服务器登录"),
-                QStringLiteral("申请模拟帐户出错"), QStringLiteral("网络故障，申请超时，请重试")};
+                QStringLiteral("申请模拟帐户出错"), QStringLiteral("网络故障，申请超时，请重试"),
+                "{logname:'sim9',logpwd:'p9'}", "{logname:'未分配'}"};
     case Agreement:
         return {R"({"Rst":"签约成功"})", R"({"Msg":"x"})", QStringLiteral("签约成功"),
-                QStringLiteral("网络故障，签约失败，请重试"), QStringLiteral("网络故障，签约失败，请重试")};
+                QStringLiteral("网络故障，签约失败，请重试"), QStringLiteral("网络故障，签约失败，请重试"),
+                "{Rst:'签约成功'}", "{Msg:'x'}"};
     }
     return {};
 }
@@ -101,16 +107,21 @@ private slots:
     }
 
     void cleanupTestCase() { m_fixture.tearDown(); }
+    // A password change answered "T" makes the new password the main window's.
+    void init() { m_fixture.resetUser(); }
 
     void situations_data()
     {
         QTest::addColumn<int>("window");
         QTest::addColumn<int>("situation");
+        QTest::addColumn<bool>("literal");
         const char* windows[] = {"password", "apply", "agreement"};
         const char* situations[] = {"normal", "error answer", "network error", "answer during box", "second request"};
         for (int w = Password; w <= Agreement; ++w) {
             for (int s = Normal; s <= SecondRequest; ++s)
-                QTest::addRow("%s, %s", windows[w], situations[s]) << w << s;
+                QTest::addRow("%s, %s", windows[w], situations[s]) << w << s << false;
+            for (int s = Normal; s <= ErrorAnswer; ++s)
+                QTest::addRow("%s, %s, literal", windows[w], situations[s]) << w << s << true;
         }
     }
 
@@ -118,6 +129,7 @@ private slots:
     {
         QFETCH(int, window);
         QFETCH(int, situation);
+        QFETCH(bool, literal);
         const Case c = caseOf(Window(window));
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
@@ -125,7 +137,9 @@ private slots:
         closed.close();
         CentrePages::overrideServer(QStringLiteral("127.0.0.1"),
                                       situation == NetworkError ? refusingPort : m_server.port());
-        m_server.setReply("200 OK", situation == ErrorAnswer ? c.error : c.success);
+        const QByteArray success = literal ? c.literalSuccess : c.success;
+        const QByteArray error = literal ? c.literalError : c.error;
+        m_server.setReply("200 OK", situation == ErrorAnswer ? error : success);
         m_server.setHolding(situation == AnswerDuringBox || situation == SecondRequest);
 
         ModalAnswerer answerer;

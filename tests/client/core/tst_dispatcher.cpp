@@ -212,6 +212,22 @@ private slots:
                                              << none << QString();
         QTest::newRow("delivery without result") << replyText("delivery", "{\"user\":7}")
                                                  << QStringList{"deliver -1"} << none << QString();
+        // Script object literals (bare keys, single quotes) read as JSON does,
+        // in "Para" and in the envelope itself.
+        QTest::newRow("add_order literal") << replyText("add_order", "{result:'3'}")
+                                           << QStringList{"addOrder 3", "funds"} << reload << QString();
+        QTest::newRow("cancel literal") << replyText("del_order", "{result:1,orderid:5,}") << QStringList{"funds"}
+                                        << reload << QStringLiteral("撤单/撤单成功");
+        QTest::newRow("update_position literal") << replyText("update_position", "{'result':22}")
+                                                 << QStringList{"change 22"} << none << QString();
+        QTest::newRow("delivery literal") << replyText("delivery", "{result:0,user:7}") << QStringList{"deliver 0"}
+                                          << none << QString();
+        QTest::newRow("literal envelope") << QStringLiteral("{Bc:'update_position',UId:0,Para:'{result:22}'}")
+                                          << QStringList{"change 22"} << none << QString();
+        QTest::newRow("load_userinfo literal")
+            << replyText("load_userinfo", "{user:7,price:1000.5,positionlist:[{id:2,number:3,mmcode:'kmAg100'}],"
+                                          "orderlist:[{id:5,oddnumber:0,mmcode:'kmAg100'}]}")
+            << QStringList{"positions", "orders", "funds"} << none << QString();
         QTest::newRow("user_state") << replyText("user_state", "{}") << none << QStringList{"login"} << QString();
         QTest::newRow("xt") << replyText("xt", "{\"result\":1}") << none << none << QString();
         QTest::newRow("unknown word") << replyText("Add_order", "{\"result\":1}") << none << none << QString();

@@ -1,25 +1,33 @@
 // The login lifecycle against the test trade and price servers: the login
 // request, refusals, the status bar through drops and reconnects, the
-// return to the login window from the menu, and the end after failed reconnects.
+// return to the login window from the menu, the end after failed
+// reconnects, and the re-logins after a password change.
+#include "CentrePages.h"
 #include "ClientGlobals.h"
 #include "ClientSound.h"
 #include "ClientTestHome.h"
+#include "DigestForms.h"
+#include "EnvelopeCodec.h"
 #include "KQ_LongLinkInterface.h"
 #include "LiveWidgets.h"
 #include "MainWindowTitle.h"
 #include "ModalAnswerer.h"
+#include "QOrvoClient_ChangePasswordWindow.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MenuBar.h"
 #include "QOrvoClient_PriceInterface.h"
 #include "QOrvoClient_TradeInterface.h"
+#include "SavedUserFile.h"
 #include "SilentListener.h"
 #include "TestConfigFiles.h"
+#include "TestHttpServer.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +161,63 @@ private slots:
         // The login goes out again first on the new connection.
         QTRY_VERIFY(!m_trade->receivedOn(before).isEmpty());
         QCOMPARE(m_trade->receivedOn(before).first().raw, m_trade->receivedOn(0).first().raw);
+    }
+
+    // After "密码修改完成" every automatic re-login carries the new password's
+    // digest: the reconnect of a dropped trade link and the answer to
+    // "user_state"; the saved-user file, which remembers it, follows.
+    void passwordChangeThenReconnect()
+    {
+        const QString newPassword = QStringLiteral("新密码9");
+        TestHttpServer web;
+        QVERIFY(web.start());
+        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), web.port());
+        web.setReply("200 OK", "{result:'T'}");
+        QOrvoClient_LoginWindow* window = liveWidgets<QOrvoClient_LoginWindow>().first();
+        window->findChild<QCheckBox*>(QStringLiteral("m_rememberCheckBox"))->setChecked(true);
+        loginOnline();
+        QVERIFY(m_trade->received().first().request.body.contains(md5HexDashed(QStringLiteral("pw"))));
+
+        QPointer<QOrvoClient_ChangePasswordWindow> change = new QOrvoClient_ChangePasswordWindow(m_main);
+        change->findChild<QLineEdit*>(QStringLiteral("m_olePasswordLineEdit"))->setText(QStringLiteral("pw"));
+        change->findChild<QLineEdit*>(QStringLiteral("m_newPasswordLineEdit1"))->setText(newPassword);
+        change->findChild<QLineEdit*>(QStringLiteral("m_newPasswordLineEdit"))->setText(newPassword);
+        change->findChild<QPushButton*>(QStringLiteral("m_changePasswordPushButton"))->click();
+        QTRY_VERIFY(change.isNull());
+        QVERIFY(m_answerer->texts().contains(QStringLiteral("密码修改完成")));
+        CentrePages::overrideServer(QString(), 0);
+
+        const QString newLoginPwd = QStringLiteral("\"loginpwd\":\"%1\"").arg(md5HexDashed(newPassword));
+        const int connection = m_trade->connectionCount();
+        m_trade->dropClients();
+        QTRY_VERIFY(!m_trade->receivedOn(connection).isEmpty());
+        const EnvelopeCodec::Request again = m_trade->receivedOn(connection).first().request;
+        QCOMPARE(again.bc, QStringLiteral("login"));
+        QVERIFY2(again.body.contains(newLoginPwd), qPrintable(again.body));
+        QTRY_VERIFY(m_main->m_online);
+
+        QString userState = EnvelopeCodec::replyText(QStringLiteral("user_state"), QStringLiteral("{}"));
+        userState.chop(4);
+        auto logins = [&] {
+            QList<EnvelopeCodec::Request> found;
+            for (const TestTradeServer::Received& frame : m_trade->receivedOn(connection)) {
+                if (frame.request.bc == QLatin1String("login"))
+                    found << frame.request;
+            }
+            return found;
+        };
+        QCOMPARE(logins().size(), 1);
+        m_main->dispatchTradeReply(userState);
+        QTRY_COMPARE(logins().size(), 2);
+        QVERIFY2(logins().last().body.contains(newLoginPwd), qPrintable(logins().last().body));
+
+        tUserInfo active;
+        QList<tUserInfo> users;
+        QVERIFY(SavedUserFile::load(active, users));
+        QCOMPARE(active.password, newPassword);
+        QCOMPARE(users.size(), 1);
+        QCOMPARE(users.first().password, newPassword);
+        QCOMPARE(m_main->m_password, newPassword);
     }
 
     void priceLinkCountdownTouchesOnlyThePriceLabel()

@@ -29,6 +29,14 @@ const QByteArray kGoods = R"({"MList":[
  {"GMEId":17,"GMEName":"锌","GMEDPrice":0.5,"GMEType":0},
  {"GMEId":"18","GMEName":"铝","GMEDPrice":1024.999,"GMEType":1},
  {"GMEId":"19","GMEName":"锡","GMEDPrice":1,"GMEType":2}]})";
+// kGoods as a script object literal: bare keys, single quotes, a trailing comma.
+const QByteArray kGoodsLiteral = R"({MList:[
+ {GMEId:'11',GMEName:'白银',GMEDPrice:3,GMEType:0},
+ {GMEId:'x7',GMEName:'铜',GMEDPrice:'12.345',GMEType:1},
+ 5, null, 'text',
+ {GMEId:17,GMEName:'锌',GMEDPrice:0.5,GMEType:0},
+ {GMEId:'18',GMEName:'铝',GMEDPrice:1024.999,GMEType:1},
+ {GMEId:'19',GMEName:'锡',GMEDPrice:1,GMEType:2},]})";
 const QByteArray kOtherGoods = R"({"MList":[{"GMEId":"30","GMEName":"镍","GMEDPrice":7,"GMEType":1}]})";
 
 using Rows = QList<QStringList>;
@@ -139,6 +147,14 @@ private slots:
         // The login name reaches the server percent-encoded.
         QVERIFY2(m_server.requestedPaths().last().endsWith("flag=26&logname=%E5%BC%A0%20%E4%B8%89%26x"),
                  m_server.requestedPaths().last().constData());
+        // The literal form lists the same goods.
+        setGoods(kOtherGoods);
+        fetch(helper);
+        setGoods(kGoodsLiteral);
+        fetch(helper);
+        QCOMPARE(rowsOf(m_supply), kSupplyRows);
+        QCOMPARE(rowsOf(m_purchase), kPurchaseRows);
+        QCOMPARE(helper.items().size(), 5);
     }
 
     void buttonsOpenPages_data()
@@ -175,8 +191,8 @@ private slots:
         QCOMPARE(m_pages.first().title, title);
     }
 
-    // Whatever does not read as a goods list keeps what the lists show; an
-    // empty list empties them.
+    // A failed request or an unreadable body keeps what the lists show; a
+    // readable reply empties them unless its "MList" array lists goods.
     void failures_data()
     {
         QTest::addColumn<QByteArray>("status");
@@ -187,7 +203,9 @@ private slots:
         QTest::newRow("not found page") << QByteArray("404 Not Found") << QByteArray("<html>404</html>") << false << true;
         QTest::newRow("network error") << QByteArray("200 OK") << kOtherGoods << true << true;
         QTest::newRow("no json") << QByteArray("200 OK") << QByteArray("<html>error</html>") << false << true;
-        QTest::newRow("no MList array") << QByteArray("200 OK") << QByteArray(R"({"MList":{}})") << false << true;
+        QTest::newRow("MList not an array") << QByteArray("200 OK") << QByteArray(R"({"MList":{}})") << false << false;
+        QTest::newRow("no MList") << QByteArray("200 OK") << QByteArray(R"({"list":[]})") << false << false;
+        QTest::newRow("literal without MList") << QByteArray("200 OK") << QByteArray("{Msg:'none'}") << false << false;
         QTest::newRow("script") << QByteArray("200 OK") << QByteArray("(function(){while(1){}})()") << false << true;
         QTest::newRow("empty list") << QByteArray("200 OK") << QByteArray(R"({"MList":[]})") << false << false;
     }

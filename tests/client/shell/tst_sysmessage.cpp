@@ -98,8 +98,14 @@ private slots:
                                   << QStringLiteral("系统公告") << QString();
         QTest::newRow("error page") << QByteArray("<html><body>Server Error</body></html>") << QStringList()
                                     << QStringLiteral("系统公告") << QString();
-        QTest::newRow("script body") << QByteArray("{AfficeList:[{acid:1,actitle:'x'}]}") << QStringList()
-                                     << QStringLiteral("系统公告") << QString();
+        // The documented form: a script object literal with bare keys and
+        // single quotes lists the same as the JSON above.
+        QTest::newRow("script literal")
+            << QByteArray("{AfficeList:[{acid:12,actitle:'开市'},7,{acid:'3',actitle:\"T\"},]}")
+            << QStringList{QStringLiteral("12.开市"), QStringLiteral("3.T")} << QStringLiteral("开市")
+            << QStringLiteral("say \"hi\"\n\u4e2d");
+        QTest::newRow("script expression") << QByteArray("{AfficeList:(function(){return [{acid:1}]})()}")
+                                           << QStringList() << QStringLiteral("系统公告") << QString();
     }
 
     void listReply()
@@ -137,6 +143,8 @@ private slots:
         QTest::addColumn<QString>("editTime");
         QTest::newRow("json escapes") << QByteArray("{\"acbody\":\"a\\\"b\\nc\\u4e2d\",\"acedittime\":\"t1\"}")
                                       << QStringLiteral("a\"b\nc中") << QStringLiteral("t1");
+        QTest::newRow("literal") << QByteArray("{acbody:'a\\'b\\nc\"',acedittime:'t4',}")
+                                 << QStringLiteral("a'b\nc\"") << QStringLiteral("t4");
         QTest::newRow("markers") << QByteArray("x acbody:\"abc\", acedittime:\"t2\"") << QStringLiteral("abc")
                                  << QStringLiteral("t2");
         QTest::newRow("marker escaped quote") << QByteArray("acbody:\"a\\\"b\"") << QStringLiteral("a\\")

@@ -144,6 +144,17 @@ private slots:
         hugeNamed[namedCount] = 0x7f;
         QTest::newRow("huge named count") << hugeNamed << allOf(Qt::red) << Named{{"MA1", {Qt::yellow, Qt::green}}};
         QTest::newRow("truncated names") << whole.left(whole.size() - 3) << allOf(Qt::red) << Named();
+        // The first byte of each streamed colour is its kind; 0 to 5 are Qt's.
+        const int firstColour = 4 + 4;
+        for (const char kind : {char(6), char(0x7f), char(0x80), char(0xff)}) {
+            QByteArray badScheme = whole;
+            badScheme[firstColour + 3 * 11] = kind;
+            QTest::newRow(qPrintable(QStringLiteral("scheme colour kind %1").arg(int(qint8(kind)))))
+                << badScheme << clientDefaults() << Named();
+        }
+        QByteArray badNamed = whole;
+        badNamed[whole.size() - 11] = 9;  // the last current colour of the named entries
+        QTest::newRow("named colour kind 9") << badNamed << allOf(Qt::red) << Named();
     }
 
     void badFiles()

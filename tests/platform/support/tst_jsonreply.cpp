@@ -18,6 +18,8 @@ private slots:
     void utf8Bytes();
     void repeatedKeys();
     void repeatedKeysDoNotLeak();
+    void literalReadsAsJson_data();
+    void literalReadsAsJson();
 };
 
 namespace {
@@ -115,12 +117,27 @@ void TestJsonReply::notAnObject_data()
     QTest::newRow("script in object") << QStringLiteral("{\"v\":(function(){while(1){}})()}");
     QTest::newRow("cut") << QStringLiteral("{\"v\":1,\"w\":\"abc");
     QTest::newRow("trailing garbage") << QStringLiteral("{\"v\":1}x");
-    QTest::newRow("single quotes") << QStringLiteral("{'v':1}");
+    QTest::newRow("undefined value") << QStringLiteral("{v:undefined}");
+    QTest::newRow("infinity") << QStringLiteral("{v:-Infinity}");
+    QTest::newRow("call") << QStringLiteral("{v:f(1)}");
+    QTest::newRow("division") << QStringLiteral("{v:6/2}");
+    QTest::newRow("line comment") << QStringLiteral("{v:1 // c\n}");
+    QTest::newRow("bare key in array") << QStringLiteral("{v:[a:1]}");
+    QTest::newRow("unclosed single quote") << QStringLiteral("{v:'abc}");
+    QTest::newRow("octal escape") << QStringLiteral("{v:'\\101'}");
+    QTest::newRow("line continuation") << QStringLiteral("{v:'a\\\nb'}");
+    QTest::newRow("short hex escape") << QStringLiteral("{v:'\\x4'}");
+    QTest::newRow("empty hex") << QStringLiteral("{v:0x}");
+    QTest::newRow("hex too long") << QStringLiteral("{v:0x12345678901234567}");
+    QTest::newRow("hex then letters") << QStringLiteral("{v:0x1g}");
+    QTest::newRow("two trailing commas") << QStringLiteral("{v:[1,,]}");
+    QTest::newRow("lone comma") << QStringLiteral("{v:[,]}");
+    QTest::newRow("comma only object") << QStringLiteral("{,}");
+    QTest::newRow("non-ascii bare key") << QStringLiteral("{名:1}");
     QTest::newRow("number beyond double") << QStringLiteral("{\"v\":1e400}");
     QTest::newRow("negative beyond double") << QStringLiteral("{\"w\":[-1e400]}");
     QTest::newRow("nan") << QStringLiteral("{\"v\":NaN}");
     QTest::newRow("comment") << QStringLiteral("{\"v\":1 /* c */}");
-    QTest::newRow("trailing comma") << QStringLiteral("{\"v\":1,}");
 }
 
 void TestJsonReply::notAnObject()
@@ -211,6 +228,58 @@ void TestJsonReply::repeatedKeysDoNotLeak()
     }
     const qint64 grown = residentBytes() - before;
     QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QStringLiteral("grew by %1 bytes").arg(grown)));
+}
+
+
+void TestJsonReply::literalReadsAsJson_data()
+{
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<QString>("json");
+    QTest::newRow("bare keys") << QStringLiteral("{v:7,w:'x',$a_1:true}")
+                               << QStringLiteral("{\"v\":7,\"w\":\"x\",\"$a_1\":true}");
+    QTest::newRow("spaces before colon") << QStringLiteral(" { v \t: 1 , w\n:null } ")
+                                         << QStringLiteral("{\"v\":1,\"w\":null}");
+    QTest::newRow("single-quoted key and text") << QStringLiteral("{'v':'a\"b','w':'it\\'s'}")
+                                                << QStringLiteral("{\"v\":\"a\\\"b\",\"w\":\"it's\"}");
+    QTest::newRow("escapes") << QStringLiteral("{v:'\\x41\\u4e2d\\n\\t\\\\\\/\\q',w:\"\\'\"}")
+                             << QStringLiteral("{\"v\":\"A中\\n\\t\\\\/q\",\"w\":\"'\"}");
+    QTest::newRow("nul escape cuts") << QStringLiteral("{v:'ab\\0cd'}") << QStringLiteral("{\"v\":\"ab\"}");
+    QTest::newRow("vertical tab") << QStringLiteral("{v:'\\v'}") << QStringLiteral("{\"v\":\"\\u000b\"}");
+    QTest::newRow("trailing commas") << QStringLiteral("{v:[1,2,],w:{a:1,},}")
+                                     << QStringLiteral("{\"v\":[1,2],\"w\":{\"a\":1}}");
+    QTest::newRow("hex numbers") << QStringLiteral("{v:0x1F,w:-0X10}") << QStringLiteral("{\"v\":31,\"w\":-16}");
+    QTest::newRow("keywords as keys") << QStringLiteral("{true:1,null:'n'}")
+                                      << QStringLiteral("{\"true\":1,\"null\":\"n\"}");
+    QTest::newRow("nested list") << QStringLiteral("{AfficeList:[{acid:7,actitle:'交易规则调整'},3]}")
+                                 << QStringLiteral("{\"AfficeList\":[{\"acid\":7,\"actitle\":\"交易规则调整\"},3]}");
+    QTest::newRow("exponent") << QStringLiteral("{v:1.5e2,w:-2E-1}") << QStringLiteral("{\"v\":150,\"w\":-0.2}");
+}
+
+// A literal reads as its strict JSON spelling does, key for key.
+void TestJsonReply::literalReadsAsJson()
+{
+    QFETCH(QString, literal);
+    QFETCH(QString, json);
+    const JsonReply fromLiteral = JsonReply::parse(literal);
+    const JsonReply fromJson = JsonReply::parse(json);
+    QVERIFY(fromJson.isObject());
+    QVERIFY(fromLiteral.isObject());
+    const char* const keys[] = {"v", "w", "$a_1", "true", "null", "AfficeList"};
+    for (const char* key : keys) {
+        QCOMPARE(fromLiteral.contains(key), fromJson.contains(key));
+        QCOMPARE(fromLiteral.toText(key), fromJson.toText(key));
+        QCOMPARE(fromLiteral.toDouble(key), fromJson.toDouble(key));
+        QCOMPARE(fromLiteral.toBool(key), fromJson.toBool(key));
+        QCOMPARE(fromLiteral.isArray(key), fromJson.isArray(key));
+        const QList<JsonReply> a = fromLiteral.objects(key);
+        const QList<JsonReply> b = fromJson.objects(key);
+        QCOMPARE(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(a.at(i).toInt("acid"), b.at(i).toInt("acid"));
+            QCOMPARE(a.at(i).toText("actitle"), b.at(i).toText("actitle"));
+        }
+        QCOMPARE(fromLiteral.object(key).toInt("a"), fromJson.object(key).toInt("a"));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestJsonReply)

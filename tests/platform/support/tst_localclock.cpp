@@ -55,6 +55,15 @@ void TestLocalClock::sameAsQt_data()
     QTest::newRow("London spring") << QByteArray("Europe/London") << utc(2024, 3, 31, 1, 0);
     QTest::newRow("London autumn") << QByteArray("Europe/London") << utc(2024, 10, 27, 1, 0);
     QTest::newRow("London 1970 epoch") << QByteArray("Europe/London") << utc(1970, 1, 1, 0, 0);
+    // After 2037 Qt applies the clock changes of 2037 to every year, while
+    // the zone rules change the clocks on other days (last Sunday of March
+    // 2040 is the 25th, of 2037 the 29th): the cache follows Qt on both days.
+    QTest::newRow("Berlin 2040 spring, zone rule") << QByteArray("Europe/Berlin") << utc(2040, 3, 25, 1, 0);
+    QTest::newRow("Berlin 2040 spring, as Qt") << QByteArray("Europe/Berlin") << utc(2040, 3, 29, 1, 0);
+    QTest::newRow("Berlin 2051 autumn, zone rule") << QByteArray("Europe/Berlin") << utc(2051, 10, 29, 1, 0);
+    QTest::newRow("New York 2045 spring, zone rule") << QByteArray("America/New_York") << utc(2045, 3, 12, 7, 0);
+    QTest::newRow("New York 2045 autumn, as Qt") << QByteArray("America/New_York") << utc(2045, 11, 1, 6, 0);
+    QTest::newRow("New York end of 2037") << QByteArray("America/New_York") << utc(2038, 1, 1, 0, 0);
 }
 
 void TestLocalClock::sameAsQt()
@@ -74,6 +83,7 @@ void TestLocalClock::sameAsQt()
                 const QDateTime qt = QDateTime::fromMSecsSinceEpoch(at);
                 compareLocal(LocalClock::fromMSecs(at), qt, at);
                 QCOMPARE(LocalClock::localDate(at), qt.date());
+                QCOMPARE(LocalClock::utcOffsetSecs(at / 1000), qt.offsetFromUtc());
                 QCOMPARE(LocalClock::toMSecs(qt), at);
                 // A date-time built from its fields, as a parsed time is.
                 const QDateTime fields(qt.date(), qt.time());
