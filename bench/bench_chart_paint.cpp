@@ -209,7 +209,7 @@ void repaintRate()
     PaintWatch watch(chart);
     int panels = 0;
     for (QWidget* child : chart->findChildren<QWidget*>()) {
-        if (QByteArray(child->metaObject()->className()) == "TEVCLIENT_FlowingWidget") {
+        if (child->inherits("TEVCLIENT_FlowingWidget")) {
             child->installEventFilter(&watch);
             ++panels;
         }
