@@ -1,5 +1,6 @@
 #include "ChartGridLayer.h"
 
+#include <QHash>
 #include <QPainter>
 #include <cstring>
 
@@ -32,69 +33,49 @@ void ChartGridLayer::drawPane(QPainter& painter, const QRect& rect, const Look& 
 
 void ChartGridLayer::redraw(const QImage& target, const Look& look)
 {
-    m_image = QImage(target.size(), target.format());
-    m_image.fill(look.background);
-    m_look = look;
-    m_runs.clear();
-    m_runsValid = m_image.depth() == 32 && !m_image.isNull();
-    if (m_runsValid)
-        m_backgroundPixel = reinterpret_cast<const quint32*>(m_image.constScanLine(0))[0];
+    QImage image(target.size(), target.format());
+    image.fill(look.background);
     {
-        QPainter painter(&m_image);
+        QPainter painter(&image);
         for (const QRect& pane : look.panes) {
             if (!pane.isNull())
                 drawPane(painter, pane, look);
         }
     }
-    if (!m_runsValid)
-        return;
-    // Runs closer than this are copied as one: the background between them is
-    // copied too, which costs less than another call.
-    const int kJoinGap = 16;
-    for (int y = 0; y < m_image.height(); ++y) {
-        const quint32* row = reinterpret_cast<const quint32*>(m_image.constScanLine(y));
-        int x = 0;
-        while (x < m_image.width()) {
-            if (row[x] == m_backgroundPixel) {
-                ++x;
-                continue;
+    m_size = target.size();
+    m_format = target.format();
+    m_look = look;
+    m_rowBytes = (qsizetype(image.width()) * image.depth() + 7) / 8;
+    m_rows.clear();
+    m_rowIndex.resize(image.height());
+    QHash<uint, QVector<int>> byHash;  // rows kept, by the hash of their bytes
+    int kept = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        const uint hash = qHashBits(line, size_t(m_rowBytes));
+        int found = -1;
+        for (int row : byHash.value(hash)) {
+            if (std::memcmp(m_rows.constData() + row * m_rowBytes, line, size_t(m_rowBytes)) == 0) {
+                found = row;
+                break;
             }
-            const int start = x;
-            int end = x + 1;  // one past the last non-background pixel so far
-            for (int next = end; next < m_image.width() && next - end < kJoinGap; ++next) {
-                if (row[next] != m_backgroundPixel)
-                    end = next + 1;
-            }
-            m_runs.append(Run{y, start, end - start});
-            x = end;
         }
+        if (found < 0) {
+            found = kept++;
+            m_rows.append(reinterpret_cast<const char*>(line), int(m_rowBytes));
+            byHash[hash].append(found);
+        }
+        m_rowIndex[y] = found;
     }
 }
 
 void ChartGridLayer::copyInto(QImage& target, const Look& look)
 {
-    if (m_image.size() != target.size() || m_image.format() != target.format() || !(m_look == look))
+    if (m_size != target.size() || m_format != target.format() || !(m_look == look))
         redraw(target, look);
-    if (!m_runsValid) {
-        // Same size and format: a plain copy of the bytes, into the target's own buffer.
-        std::memcpy(target.bits(), m_image.constBits(), size_t(m_image.sizeInBytes()));
-        return;
-    }
-    // The background as the layer holds it, then the frames and lines.
-    target.fill(m_backgroundPixel);
     uchar* to = target.bits();
-    const uchar* from = m_image.constBits();
-    const qsizetype toStride = target.bytesPerLine();
-    const qsizetype fromStride = m_image.bytesPerLine();
-    const int kShortRun = 8;  // pixels copied one by one rather than by a call
-    for (const Run& run : m_runs) {
-        auto* out = reinterpret_cast<quint32*>(to + run.y * toStride) + run.x;
-        const auto* in = reinterpret_cast<const quint32*>(from + run.y * fromStride) + run.x;
-        if (run.length <= kShortRun) {
-            for (int i = 0; i < run.length; ++i)
-                out[i] = in[i];
-        } else {
-            std::memcpy(out, in, size_t(run.length) * 4);
-        }
-    }
+    const qsizetype stride = target.bytesPerLine();
+    const char* rows = m_rows.constData();
+    for (int y = 0; y < m_rowIndex.size(); ++y)
+        std::memcpy(to + y * stride, rows + m_rowIndex.at(y) * m_rowBytes, size_t(m_rowBytes));
 }

@@ -21,10 +21,12 @@ struct ChartGridLook
 
 // The part of a chart's picture that depends on the panes' places and the
 // colours only: the background with each pane's frame and dashed grid lines.
-// It is drawn once into an image of its own and put under every rebuild
-// while nothing it shows changes, since stroking the dashes is the largest
-// fixed cost of a rebuild. Most of it is background: a rebuild fills that
-// and copies only the runs of pixels the frames and lines cover.
+// It is drawn once and copied under every rebuild while nothing it shows
+// changes, since stroking the dashes is the largest fixed cost of a rebuild.
+// Its rows repeat (background, the dash phases of the vertical lines, the
+// horizontal lines): it keeps each different row once, with the row each
+// line of the picture is, so a rebuild reads a few rows that stay in the
+// processor's cache rather than a whole picture.
 class ChartGridLayer
 {
 public:
@@ -40,18 +42,12 @@ public:
     static void drawPane(QPainter& painter, const QRect& rect, const Look& look);
 
 private:
-    // Pixels of one row, from x on, that are not the background.
-    struct Run
-    {
-        int y;
-        int x;
-        int length;
-    };
     void redraw(const QImage& target, const Look& look);
 
-    QImage m_image;
+    QSize m_size;
+    QImage::Format m_format = QImage::Format_Invalid;
     Look m_look;
-    uint m_backgroundPixel = 0;
-    bool m_runsValid = false;  // the layer's format allows the fill and the runs
-    QVector<Run> m_runs;
+    qsizetype m_rowBytes = 0;
+    QByteArray m_rows;        // each different row once
+    QVector<int> m_rowIndex;  // for each line of the picture, its row in m_rows
 };
