@@ -1,8 +1,12 @@
-// Cost of painting a chart at 1920x1080: rebuilding the off-screen image
-// (updateBuffer) for 200, 1000 and 2000 cached M1 candles at the smallest
-// size, beside a bare QPainter loop drawing the same candles with the same
-// pens and fills into an image of the same size; and the overlay repaint
-// (cached image plus cross-hair) beside a bare blit of the image.
+// Cost of painting a chart at 1920x1080, at the sizes 0 (one-pixel candles,
+// 1846 fit) and 3 (five-pixel bodies), for 200, 1000 and 1846 cached M1
+// candles: rebuilding the off-screen image (updateBuffer) beside a bare
+// QPainter loop that draws the same candles with the same pens and fills,
+// under the same clip as the chart's candles, into an image of the same size;
+// and the overlay repaint (cached image plus cross-hair) beside a plain blit
+// of the image. Last, how often a chart and its floating panel repaint while
+// quotes change it 500 times a second, and how long a quote waits for the
+// paint that shows it.
 #include "BenchChartApp.h"
 #include "BenchZones.h"
 #include "ChartSettingsFile.h"
@@ -15,6 +19,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 #include <cstdio>
 
@@ -43,20 +48,24 @@ QList<QSharedPointer<tAtom>> candles(int count)
     return atoms;
 }
 
-// The same candles drawn by hand: one pen and fill per direction, no antialiasing.
-void bareLoop(QImage& image, const TEVCLIENT_GraphWidget& chart, const QColor& background)
+// The same candles drawn by hand, clipped to the price pane inside its frame
+// as the chart clips its candles: one pen and fill per direction, bodies
+// filled, wicks and flat candles as lines, no antialiasing.
+void bareLoop(QImage& image, const TEVCLIENT_GraphWidget& chart, const QRect& clip, const QColor& background)
 {
     const QVector<QSharedPointer<tAtom>>& visible = chart.visibleAtoms();
     const double top = chart.priceTopValue();
     const double unit = chart.priceUnitsPerPixel();
     const int space = chart.getSpace();
     const int half = chart.getHalfWidth();
+    const int width = chart.getLineWidth();
     const QColor rising(0xffff5050), falling(0xff50ffff);
-    const QPen risingPen(rising, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    const QPen fallingPen(falling, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    const QPen flatPen(QColor(Qt::gray), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    const QPen risingPen(rising, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    const QPen fallingPen(falling, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    const QPen flatPen(QColor(Qt::gray), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     image.fill(background);
     QPainter painter(&image);
+    painter.setClipRect(clip);
     int x = chart.firstCandleX();
     for (const QSharedPointer<tAtom>& atom : visible) {
         const int yHigh = int(std::floor((top - atom->maxPrice) / unit));
@@ -78,6 +87,155 @@ void bareLoop(QImage& image, const TEVCLIENT_GraphWidget& chart, const QColor& b
         x += space;
     }
 }
+
+// The lowest of several batches: the figure a shared machine's other load
+// disturbs least.
+template <typename F>
+double bestPerRunUs(F f)
+{
+    double best = 0;
+    for (int batch = 0; batch < 7; ++batch) {
+        const double us = perRunUs(15, f);
+        if (batch == 0 || us < best)
+            best = us;
+    }
+    return best;
+}
+
+void runCase(int sizeIndex, int count)
+{
+    TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(0);
+    TEVCLIENT_ChartSettings settings;
+    settings.applyDefaults();
+    settings.setSizeIndex(sizeIndex);
+    ConfigFolder::writeWhole(ChartSettingsFile::path(kCode), ChartSettingsFile::encode(settings, {}));
+    TEVCLIENT_GraphWidget* chart = manager->showWidget(kCode, ChartPeriod::M1);
+    chart->resize(kSize);
+    chart->show();
+    chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+    QApplication::processEvents();
+    QList<QSharedPointer<tAtom>> atoms = candles(count);
+    manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);
+    chart->updateBuffer();
+    const int visible = chart->visibleAtoms().size();
+    const QRect clip = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).adjusted(1, 1, -1, -1);
+    const double rebuild = bestPerRunUs([&] { chart->updateBuffer(); });
+    QImage bare(kSize, QImage::Format_RGB32);
+    const double loop = bestPerRunUs([&] { bareLoop(bare, *chart, clip, Qt::black); });
+    std::printf("  size %d, %4d candles (%4d visible): updateBuffer %8.1f us, clipped bare loop %8.1f us, ratio %.2f\n",
+                sizeIndex, count, visible, rebuild, loop, rebuild / loop);
+    // Where the rest goes: the dashed grid, then the volume pane.
+    chart->showGrid(false);
+    const double noGrid = bestPerRunUs([&] { chart->updateBuffer(); });
+    chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, false);
+    const double priceOnly = bestPerRunUs([&] { chart->updateBuffer(); });
+    chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+    chart->showGrid(true);
+    chart->updateBuffer();
+    std::printf("        grid hidden %8.1f us (ratio %.2f), and no volume pane %8.1f us (ratio %.2f)\n", noGrid,
+                noGrid / loop, priceOnly, priceOnly / loop);
+
+    if (count == 1000) {
+        // Overlay: the cached image with the cross-hair, info and status lines.
+        QCursor::setPos(chart->mapToGlobal(QPoint(900, 400)));
+        QImage target(kSize, QImage::Format_RGB32);
+        const double overlay = bestPerRunUs([&] { chart->render(&target); });
+        const QImage cached = *chart->offscreenImage();
+        const double blit = bestPerRunUs([&] {
+            QPainter painter(&target);
+            painter.drawImage(0, 0, cached);
+        });
+        std::printf("  size %d overlay repaint %8.1f us, plain image blit %8.1f us, ratio %.2f\n", sizeIndex,
+                    overlay, blit, overlay / blit);
+    }
+    delete chart;
+    TEVCLIENT_DataManager::deleteGlobalDM();
+}
+}
+
+// Counts the paints of a chart and of its floating panels, and the longest
+// wait from the oldest quote not yet shown to the chart's next paint.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* chart) : m_chart(chart) { m_clock.start(); }
+    void quote()
+    {
+        if (m_pendingSince < 0)
+            m_pendingSince = m_clock.nsecsElapsed();
+    }
+    int chartPaints = 0;
+    int panelPaints = 0;
+    double longestWaitMs = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (watched != m_chart) {
+            ++panelPaints;
+            return false;
+        }
+        ++chartPaints;
+        if (m_pendingSince >= 0) {
+            longestWaitMs = qMax(longestWaitMs, (m_clock.nsecsElapsed() - m_pendingSince) / 1e6);
+            m_pendingSince = -1;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_chart;
+    QElapsedTimer m_clock;
+    qint64 m_pendingSince = -1;
+};
+
+void repaintRate()
+{
+    const int kQuotesPerSecond = 500;
+    const int kSeconds = 2;
+    TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(1);  // with the MA panel
+    TEVCLIENT_ChartSettings settings;
+    settings.applyDefaults();
+    settings.setSizeIndex(3);
+    ConfigFolder::writeWhole(ChartSettingsFile::path(kCode), ChartSettingsFile::encode(settings, {}));
+    TEVCLIENT_GraphWidget* chart = manager->showWidget(kCode, ChartPeriod::M1);
+    chart->resize(kSize);
+    chart->show();
+    QList<QSharedPointer<tAtom>> atoms = candles(1000);
+    manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);
+    QApplication::processEvents();
+    PaintWatch watch(chart);
+    int panels = 0;
+    for (QWidget* child : chart->findChildren<QWidget*>()) {
+        if (child->inherits("TEVCLIENT_FlowingWidget")) {
+            child->installEventFilter(&watch);
+            ++panels;
+        }
+    }
+    chart->installEventFilter(&watch);
+    // Each quote changes the newest candle and asks for a rebuild, as a live price does.
+    QTimer feed;
+    feed.setTimerType(Qt::PreciseTimer);
+    int quotes = 0;
+    QObject::connect(&feed, &QTimer::timeout, [&] {
+        atoms.last()->lastPrice = 100 + (quotes % 20) * 0.05;
+        chart->needUpdate(true);
+        watch.quote();
+        ++quotes;
+    });
+    feed.start(1000 / kQuotesPerSecond);
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < kSeconds * 1000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    feed.stop();
+    std::printf("  %d quotes in %d s: %d chart paints, %d paints of %d floating panels; longest wait for a paint "
+                "%.1f ms\n",
+                quotes, kSeconds, watch.chartPaints, watch.panelPaints, panels, watch.longestWaitMs);
+    delete chart;
+    TEVCLIENT_DataManager::deleteGlobalDM();
 }
 
 int main(int argc, char** argv)
@@ -86,53 +244,12 @@ int main(int argc, char** argv)
 
     forEachZoneSetting([](const char* zone) {
         std::printf("%s\n", zone);
-        for (int count : {200, 1000, 2000}) {
-            TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(0);
-            TEVCLIENT_ChartSettings settings;
-            settings.applyDefaults();
-            settings.setSizeIndex(0);
-            ConfigFolder::writeWhole(ChartSettingsFile::path(kCode), ChartSettingsFile::encode(settings, {}));
-            TEVCLIENT_GraphWidget* chart = manager->showWidget(kCode, ChartPeriod::M1);
-            chart->resize(kSize);
-            chart->show();
-            chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
-            QApplication::processEvents();
-            QList<QSharedPointer<tAtom>> atoms = candles(count);
-            manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);
-            chart->updateBuffer();
-            const int visible = chart->visibleAtoms().size();
-            const int runs = 200;
-            const double rebuild = perRunUs(runs, [&] { chart->updateBuffer(); });
-            QImage bare(kSize, QImage::Format_RGB32);
-            const double loop = perRunUs(runs, [&] { bareLoop(bare, *chart, Qt::black); });
-            std::printf("  %4d candles (%4d visible): updateBuffer %8.1f us, bare loop %8.1f us, ratio %.2f\n",
-                        count, visible, rebuild, loop, rebuild / loop);
-            // Where the rest goes: the dashed grid, then the volume pane.
-            chart->showGrid(false);
-            const double noGrid = perRunUs(runs, [&] { chart->updateBuffer(); });
-            chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, false);
-            const double priceOnly = perRunUs(runs, [&] { chart->updateBuffer(); });
-            chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
-            chart->showGrid(true);
-            std::printf("        grid hidden %8.1f us (ratio %.2f), and no volume pane %8.1f us (ratio %.2f)\n",
-                        noGrid, noGrid / loop, priceOnly, priceOnly / loop);
-
-            if (count == 1000) {
-                // Overlay: the cached image with the cross-hair, info and status lines.
-                QCursor::setPos(chart->mapToGlobal(QPoint(900, 400)));
-                QImage target(kSize, QImage::Format_RGB32);
-                const double overlay = perRunUs(runs, [&] { chart->render(&target); });
-                const QImage cached = *chart->offscreenImage();
-                const double blit = perRunUs(runs, [&] {
-                    QPainter painter(&target);
-                    painter.drawImage(0, 0, cached);
-                });
-                std::printf("  overlay repaint %8.1f us, bare blit %8.1f us, ratio %.2f\n", overlay, blit,
-                            overlay / blit);
-            }
-            delete chart;
-            TEVCLIENT_DataManager::deleteGlobalDM();
+        for (int sizeIndex : {0, 3}) {
+            for (int count : {200, 1000, 1846})
+                runCase(sizeIndex, count);
         }
     });
+    std::printf("repaints under a fast market\n");
+    repaintRate();
     return 0;
 }

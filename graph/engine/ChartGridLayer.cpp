@@ -1,5 +1,6 @@
 #include "ChartGridLayer.h"
 
+#include <QHash>
 #include <QPainter>
 #include <cstring>
 
@@ -30,18 +31,51 @@ void ChartGridLayer::drawPane(QPainter& painter, const QRect& rect, const Look& 
         painter.drawLine(rect.left(), y, rect.right(), y);
 }
 
-void ChartGridLayer::copyInto(QImage& target, const Look& look)
+void ChartGridLayer::redraw(const QImage& target, const Look& look)
 {
-    if (m_image.size() != target.size() || m_image.format() != target.format() || !(m_look == look)) {
-        m_image = QImage(target.size(), target.format());
-        m_image.fill(look.background);
-        QPainter painter(&m_image);
+    QImage image(target.size(), target.format());
+    image.fill(look.background);
+    {
+        QPainter painter(&image);
         for (const QRect& pane : look.panes) {
             if (!pane.isNull())
                 drawPane(painter, pane, look);
         }
-        m_look = look;
     }
-    // Same size and format: a plain copy of the bytes, into the target's own buffer.
-    std::memcpy(target.bits(), m_image.constBits(), size_t(m_image.sizeInBytes()));
+    m_size = target.size();
+    m_format = target.format();
+    m_look = look;
+    m_rowBytes = (qsizetype(image.width()) * image.depth() + 7) / 8;
+    m_rows.clear();
+    m_rowIndex.resize(image.height());
+    QHash<uint, QVector<int>> byHash;  // rows kept, by the hash of their bytes
+    int kept = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        const uint hash = qHashBits(line, size_t(m_rowBytes));
+        int found = -1;
+        for (int row : byHash.value(hash)) {
+            if (std::memcmp(m_rows.constData() + row * m_rowBytes, line, size_t(m_rowBytes)) == 0) {
+                found = row;
+                break;
+            }
+        }
+        if (found < 0) {
+            found = kept++;
+            m_rows.append(reinterpret_cast<const char*>(line), int(m_rowBytes));
+            byHash[hash].append(found);
+        }
+        m_rowIndex[y] = found;
+    }
+}
+
+void ChartGridLayer::copyInto(QImage& target, const Look& look)
+{
+    if (m_size != target.size() || m_format != target.format() || !(m_look == look))
+        redraw(target, look);
+    uchar* to = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    const char* rows = m_rows.constData();
+    for (int y = 0; y < m_rowIndex.size(); ++y)
+        std::memcpy(to + y * stride, rows + m_rowIndex.at(y) * m_rowBytes, size_t(m_rowBytes));
 }

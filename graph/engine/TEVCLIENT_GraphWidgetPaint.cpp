@@ -5,7 +5,9 @@
 
 #include "ChartGridLayer.h"
 #include "ChartStatusText.h"
+#include "ChartStrokes.h"
 #include "ChartTimeText.h"
+#include "LocalClock.h"
 #include "TEVCLIENT_AnalysisAlgorithmsPool.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataAtom.h"
@@ -19,6 +21,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -53,6 +56,8 @@ bool inSubChart(const TEVCLIENT_IndicantInterface* item)
 
 void TEVCLIENT_GraphWidget::updateBuffer()
 {
+    // One reading of the zone for every local time this rebuild works out.
+    const LocalClock::ZoneHold zone;
     for (int pane = 0; pane < PaneCount; ++pane)
         getRect(pane, true);
     if (!m_cache)
@@ -125,13 +130,15 @@ void TEVCLIENT_GraphWidget::updateBuffer()
     }
 }
 
-void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent*)
+void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent* event)
 {
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid))
         updateBuffer();
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::PanelGeometryValid))
         updateFlowingWidget();
     QPainter painter(this);
+    // Clipped, the raster engine fills lines and boxes on its rectangle path.
+    painter.setClipRect(event->rect());
     if (m_image)
         painter.drawImage(0, 0, *m_image);
     else
@@ -216,27 +223,32 @@ void TEVCLIENT_GraphWidget::_drawCandle(QPainter& painter, int x, int yHigh, int
                                         double openMinusClose)
 {
     const int half = getHalfWidth();
+    // Bodies in their pen's colour.
+    const QPen* pen = &m_pens.flat;
     if (openMinusClose < 0) {
-        painter.setPen(m_pens.rising);
-        painter.fillRect(QRect(QPoint(x - half, yClose), QPoint(x + half, yOpen)), m_pens.risingFill);
+        pen = &m_pens.rising;
+        painter.setPen(*pen);
+        ChartStrokes::fill(painter, *pen, QRect(QPoint(x - half, yClose), QPoint(x + half, yOpen)));
     } else if (openMinusClose > 0) {
-        painter.setPen(m_pens.falling);
-        painter.fillRect(QRect(QPoint(x - half, yOpen), QPoint(x + half, yClose)), m_pens.fallingFill);
+        pen = &m_pens.falling;
+        painter.setPen(*pen);
+        ChartStrokes::fill(painter, *pen, QRect(QPoint(x - half, yOpen), QPoint(x + half, yClose)));
     } else {
-        painter.setPen(m_pens.flat);
-        painter.drawLine(x - half, yOpen, x + half, yOpen);
+        painter.setPen(*pen);
+        ChartStrokes::line(painter, *pen, QPoint(x - half, yOpen), QPoint(x + half, yOpen));
     }
-    painter.drawLine(x, yHigh, x, yLow);
+    ChartStrokes::line(painter, *pen, QPoint(x, yHigh), QPoint(x, yLow));
 }
 
 void TEVCLIENT_GraphWidget::_drawBamboo(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose,
                                         double openMinusClose)
 {
     const int half = getHalfWidth();
-    painter.setPen(openMinusClose < 0 ? m_pens.rising : openMinusClose > 0 ? m_pens.falling : m_pens.flat);
-    painter.drawLine(x, yHigh, x, yLow);
-    painter.drawLine(x - half, yOpen, x, yOpen);
-    painter.drawLine(x, yClose, x + half, yClose);
+    const QPen& pen = openMinusClose < 0 ? m_pens.rising : openMinusClose > 0 ? m_pens.falling : m_pens.flat;
+    painter.setPen(pen);
+    ChartStrokes::line(painter, pen, QPoint(x, yHigh), QPoint(x, yLow));
+    ChartStrokes::line(painter, pen, QPoint(x - half, yOpen), QPoint(x, yOpen));
+    ChartStrokes::line(painter, pen, QPoint(x, yClose), QPoint(x + half, yClose));
 }
 
 void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, double value)

@@ -1,5 +1,7 @@
 #include "TEVCLIENT_SpliterHelper.h"
 
+#include "ChartStrokes.h"
+
 #include <QDebug>
 #include <QEvent>
 #include <QMouseEvent>
@@ -385,14 +387,15 @@ void TEVCLIENT_SpliterHelper::drawSpliterLine(QPainter& painter, const QColor& c
         return;
     painter.save();
     painter.setPen(color);
+    const QPen pen = painter.pen();
     for (int i = 0; i < itemCount(); ++i) {
         if (!isItemVisible(i))
             continue;
         const int p = m_positions.at(i);
         if (m_vertical)
-            painter.drawLine(p, 0, p, m_owner->height());
+            ChartStrokes::line(painter, pen, QPoint(p, 0), QPoint(p, m_owner->height()));
         else
-            painter.drawLine(0, p, m_owner->width(), p);
+            ChartStrokes::line(painter, pen, QPoint(0, p), QPoint(m_owner->width(), p));
     }
     painter.restore();
 }

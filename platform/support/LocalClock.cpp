@@ -86,6 +86,7 @@ const int kWindows = 32;
 struct Cache
 {
     bool enabled = true;
+    int zoneHolds = 0;  // while positive, TZ is not read again
     bool zoneKnown = false;
     bool tzSet = false;
     std::string tz;
@@ -113,6 +114,8 @@ struct Cache
     // Empties the caches when TZ differs from what they were computed for.
     void checkZone()
     {
+        if (zoneHolds > 0)
+            return;
         const char* now = std::getenv("TZ");
         if (zoneKnown && (now != nullptr) == tzSet && (!now || tz == now))
             return;
@@ -301,6 +304,18 @@ quint64 zoneSerial()
     Cache& c = cache();
     c.checkZone();
     return c.serial;
+}
+
+ZoneHold::ZoneHold()
+{
+    Cache& c = cache();
+    c.checkZone();
+    ++c.zoneHolds;
+}
+
+ZoneHold::~ZoneHold()
+{
+    --cache().zoneHolds;
 }
 
 void setCacheEnabled(bool on)

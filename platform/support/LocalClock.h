@@ -52,6 +52,18 @@ OffsetSpan offsetSpan(qint64 secs);
 // offsetSpan(secs).offsetSecs.
 int utcOffsetSecs(qint64 secs);
 
+// Reads TZ once, when made, and keeps that zone for the calling thread's
+// conversions until it ends, instead of reading TZ at every conversion: for
+// a run of conversions during which nothing sets TZ (a chart's rebuild).
+class ZoneHold
+{
+public:
+    ZoneHold();
+    ~ZoneHold();
+    ZoneHold(const ZoneHold&) = delete;
+    ZoneHold& operator=(const ZoneHold&) = delete;
+};
+
 // With false every call goes straight to Qt (for comparisons). Applies to
 // the calling thread.
 void setCacheEnabled(bool on);

@@ -42,6 +42,7 @@ private slots:
     void sameAsQt();
     void foldedTimesGoToQt();
     void zoneChangeEmptiesCache();
+    void zoneHeldForARun();
 };
 
 void TestLocalClock::sameAsQt_data()
@@ -131,6 +132,24 @@ void TestLocalClock::zoneChangeEmptiesCache()
     LocalClock::setCacheEnabled(false);
     QCOMPARE(LocalClock::fromMSecs(at).time(), QTime(13, 0));
     LocalClock::setCacheEnabled(true);
+}
+
+// While a hold lives TZ is read no more: a change of zone shows only after it ends.
+void TestLocalClock::zoneHeldForARun()
+{
+    useZone("Asia/Shanghai");
+    const qint64 epochShanghai = LocalClock::localEpochMSecs();
+    quint64 serial = 0;
+    {
+        const LocalClock::ZoneHold hold;
+        serial = LocalClock::zoneSerial();
+        useZone("Europe/London");
+        QCOMPARE(LocalClock::zoneSerial(), serial);
+        QCOMPARE(LocalClock::localEpochMSecs(), epochShanghai);
+    }
+    QVERIFY(LocalClock::zoneSerial() != serial);
+    QVERIFY(LocalClock::localEpochMSecs() != epochShanghai);
+    QCOMPARE(LocalClock::localEpochMSecs(), LocalClock::localEpoch().toMSecsSinceEpoch());
 }
 
 QTEST_APPLESS_MAIN(TestLocalClock)
