@@ -150,7 +150,8 @@ private slots:
         QTest::mouseClick(m_board->boardTable()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           m_board->boardTable()->visualItemRect(m_board->boardTable()->item(1, 2)).center());
         QCOMPARE(m_board->boardTable()->currentRow(), 1);
-        QCOMPARE(book->item(2, 1)->text(), QStringLiteral("4601.00"));
+        // The book follows within a screen frame.
+        QTRY_COMPARE_WITH_TIMEOUT(book->item(2, 1)->text(), QStringLiteral("4601.00"), 1000);
 
         m_price->sendQuote(QStringLiteral("kmAg1000"), record(4610.0f, 4500.0f));
         QTRY_COMPARE(book->item(2, 1)->text(), QStringLiteral("4611.00"));

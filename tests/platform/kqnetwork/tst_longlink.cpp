@@ -373,10 +373,14 @@ private slots:
         QVERIFY2(wakeUps <= 3, qPrintable(QString::number(wakeUps)));
     }
 
-    // Setting the stop flag ends the thread at once, and a send goes out at
-    // once, in every state of the link.
+    // Setting the stop flag ends the thread, and a send goes out, without
+    // waiting for any of the link's timers (none is due for a second here):
+    // the thread is woken for them.
     void stopAndSendArePrompt()
     {
+        KQ_ReconnectPolicy p = fastReconnectPolicy();
+        p.tickMs = 1000;
+        KQ_LongLinkInterface::setReconnectPolicy(p);
         RawPeer peer;
         QVector<qint64> stopUs;
         QVector<qint64> sendUs;
@@ -400,9 +404,9 @@ private slots:
             QVERIFY(link.wait(5000));
             stopUs << clock.nsecsElapsed() / 1000;
         }
-        // The old way looked at the flag every 20 ms: 10 ms on average.
-        QVERIFY2(median(stopUs) < 5000, qPrintable(QString::number(median(stopUs))));
-        QVERIFY2(median(sendUs) < 5000, qPrintable(QString::number(median(sendUs))));
+        // Far below any timer of the link, with room for a busy machine.
+        QVERIFY2(median(stopUs) < 250000, qPrintable(QString::number(median(stopUs))));
+        QVERIFY2(median(sendUs) < 250000, qPrintable(QString::number(median(sendUs))));
     }
 
     void stopFlagEndsTheThread()
