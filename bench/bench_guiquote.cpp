@@ -18,9 +18,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -38,17 +40,30 @@ qint64 threadCpuNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// Counts paint events per painted class (a table's viewport counts for its
+// table's dock).
 class PaintCounter : public QObject
 {
 public:
-    int count = 0;
+    QMap<QString, int> counts;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            ++count;
+            ++counts[nameOf(watched)];
         return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static QString nameOf(QObject* object)
+    {
+        for (QObject* o = object; o; o = o->parent()) {
+            const QString name = QString::fromLatin1(o->metaObject()->className());
+            if (name.startsWith(QLatin1String("QOrvoClient_")) || name.startsWith(QLatin1String("TEVCLIENT_")))
+                return name;
+        }
+        return QString::fromLatin1(object->metaObject()->className());
     }
 };
 
@@ -65,16 +80,19 @@ double residentMiB()
     return 0.0;
 }
 
-// Spins the event loop until `done` holds or the time is up.
+// Runs the event loop, sleeping while it has nothing to do (so the GUI
+// thread's time is the client's alone), until `done` holds or the time is up.
 template <typename F>
 bool waitFor(F done, int ms)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer wake;
+    wake.start(10);
     while (!done()) {
         if (timer.elapsed() > ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -131,24 +149,19 @@ int main(int argc, char** argv)
     // Let the charts get their history.
     waitFor([] { return false; }, 2000);
 
-    PaintCounter boardPaints, bookPaints, chartPaints;
-    auto* board = qobject_cast<QOrvoClient_MerpLastPriceDockWidget*>(
-        window->m_layout.widget(QOrvoClient_LayoutHelper::kQuoteBoard));
-    if (board)
-        board->boardTable()->viewport()->installEventFilter(&boardPaints);
-    for (QOrvoClient_MerpLastPriceDockWidget* dock : window->findChildren<QOrvoClient_MerpLastPriceDockWidget*>()) {
-        if (dock != board && dock->orderBookTable()->isVisible())
-            dock->orderBookTable()->viewport()->installEventFilter(&bookPaints);
-    }
-    if (QWidget* chart = g_graphMdiArea->findChild<TEVCLIENT_GraphWidget*>())
-        chart->installEventFilter(&chartPaints);
+    PaintCounter paints;
+    app.installEventFilter(&paints);
     int quotes = 0;
     QObject::connect(window, &QOrvoClient_MainWindow::signal_UpdatePriceData, window, [&quotes] { ++quotes; });
 
     const qint64 cpuStart = threadCpuNs();
     QElapsedTimer wall;
     wall.start();
-    waitFor([&] { return wall.elapsed() >= kSeconds * 1000; }, kSeconds * 1000 + 1000);
+    {
+        QEventLoop loop;
+        QTimer::singleShot(kSeconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     const double seconds = wall.nsecsElapsed() / 1e9;
     const double cpu = (threadCpuNs() - cpuStart) / 1e9;
 
@@ -156,8 +169,11 @@ int main(int argc, char** argv)
                 quotes / seconds, kCharts);
     std::printf("  GUI thread per quote, everything included: %.1f us\n", quotes ? cpu * 1e6 / quotes : 0.0);
     std::printf("  GUI thread busy: %.1f %% of a core\n", 100.0 * cpu / seconds);
-    std::printf("  repaints per second: board %.0f, order book %.0f, one chart %.0f\n", boardPaints.count / seconds,
-                bookPaints.count / seconds, chartPaints.count / seconds);
+    std::printf("  repaints per second, by view:");
+    for (auto it = paints.counts.cbegin(); it != paints.counts.cend(); ++it)
+        std::printf(" %s %.0f;", qPrintable(it.key()), it.value() / seconds);
+    std::printf("\n");
+    app.removeEventFilter(&paints);
 
     if (codes.size() > kCharts) {
         g_graphMdiArea->slot_newGraphWindow(codes.at(kCharts));
