@@ -2,15 +2,14 @@
 // simulated centre (running in a thread of its own, so its work is not
 // counted), four charts are open, and the centre streams about 500 quotes a
 // second over its 8 commodities through the real price link. Prints the GUI
-// thread's CPU time per quote and its share of a core, and how often the
-// board, the order book and a chart repaint; then opens a fifth chart and
+// thread's CPU time per quote and its share of a core, and how often each
+// view repaints; then opens a fifth chart and
 // prints the resident memory (run it on X11 to see what the platform loads:
 // QT_QPA_PLATFORM=xcb, with and without QT_XCB_GL_INTEGRATION=none).
+#include "BenchThreadCpu.h"
 #include "ClientGlobals.h"
 #include "QOrvoClient_GraphMdiArea.h"
-#include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_MainWindow.h"
-#include "QOrvoClient_MerpLastPriceDockWidget.h"
 #include "SimulatedCentre.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
@@ -19,26 +18,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 constexpr int kQuoteIntervalMs = 16; // 8 commodities a step: about 500 quotes a second
 constexpr int kCharts = 4;
 constexpr int kSeconds = 5;
-
-qint64 threadCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 // Counts paint events per painted class (a table's viewport counts for its
 // table's dock).
