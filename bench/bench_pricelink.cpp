@@ -166,8 +166,8 @@ void benchPriceSlot()
     for (const auto& quote : qAsConst(quotes))
         window->applyQuote(quote);
     const double ms = timer.nsecsElapsed() / 1e6;
-    std::printf("slot_PriceDataFromPrice: %d quotes, 8 commodities, 20 positions, 20 orders: %.0f ns/quote\n",
-                kSlotQuotes, ms * 1e6 / kSlotQuotes);
+    std::printf("slot_PriceDataFromPrice: %d quotes, 8 commodities, 20 positions, 20 orders: %.1f us/quote\n",
+                kSlotQuotes, ms * 1e3 / kSlotQuotes);
 
     delete window;
     TEVCLIENT_DataManager::deleteGlobalDM();

@@ -3,6 +3,7 @@
 // (queued, in groups of ten every 10 ms), with the board visible. Prints the
 // GUI thread's time per quote and how often the board repaints: at most once
 // per pass of the event loop, not once per quote.
+#include "BenchThreadCpu.h"
 #include "ClientGlobals.h"
 #include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_MainWindow.h"
@@ -17,7 +18,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -26,13 +26,6 @@ constexpr int kCommodities = 40;
 constexpr int kQuotesPerSecond = 1000;
 constexpr int kTickMs = 10;
 constexpr int kSeconds = 3;
-
-qint64 threadCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 // Counts paint events of the watched widget, in total and per event-loop pass.
 class PaintCounter : public QObject

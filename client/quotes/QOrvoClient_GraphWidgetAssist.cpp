@@ -50,8 +50,8 @@ QOrvoClient_GraphWidgetAssist::QOrvoClient_GraphWidgetAssist(QWidget* parent)
                 &QOrvoClient_GraphWidgetAssist::slot_UpdateData);
     }
     if (g_numDataCache)
-        connect(g_numDataCache, &QOrvoClient_NumDataCache::signal_DataChanged, this,
-                QOverload<>::of(&QWidget::update));
+        connect(g_numDataCache, &QOrvoClient_NumDataCache::signal_DataChanged, &m_repaintGate,
+                &ScreenRateGate::request);
 }
 
 void QOrvoClient_GraphWidgetAssist::setMpCode(const QString& code)
@@ -63,7 +63,7 @@ void QOrvoClient_GraphWidgetAssist::setMpCode(const QString& code)
 void QOrvoClient_GraphWidgetAssist::slot_UpdateData()
 {
     m_priceData = g_priceMap.value(m_mpCode);
-    update();
+    m_repaintGate.request();
 }
 
 void QOrvoClient_GraphWidgetAssist::slot_ClearData()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PriceRecords.h"
+#include "ScreenRateGate.h"
 
 #include <QSharedPointer>
 #include <QString>
@@ -28,4 +29,6 @@ protected:
 private:
     QString m_mpCode;
     QSharedPointer<tPriceData> m_priceData;  // keeps the record alive after the map replaced it
+    // Repaints at most once per screen frame however many quotes come.
+    ScreenRateGate m_repaintGate{[this] { update(); }, this};
 };

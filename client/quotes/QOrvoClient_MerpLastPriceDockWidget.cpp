@@ -184,8 +184,19 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
         book->resizeRowsToContents();
     }
 
-    if (g_mainWindow)
-        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, this, &Dock::slot_UpdataMerpPrice);
+    if (g_mainWindow) {
+        if (m_type == QuoteBoard) {
+            // A board row's colour compares each quote with the one before,
+            // so every quote goes in; Qt repaints once per event-loop pass.
+            connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, this, &Dock::slot_UpdataMerpPrice);
+        } else {
+            // The levels show the newest quote only: however many quotes come
+            // within a screen frame, the table changes and repaints once.
+            m_quoteGate = new ScreenRateGate([this] { slot_UpdataMerpPrice(); }, this);
+            connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, m_quoteGate,
+                    &ScreenRateGate::request);
+        }
+    }
     setupTitleBar();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PriceRecords.h"
+#include "ScreenRateGate.h"
 
 #include <QDockWidget>
 #include <QHash>
@@ -117,6 +118,9 @@ private:
     QVector<BoardRow> m_rows;          // one per board row, in row order
     QHash<QString, int> m_rowOf;       // code -> its board row
     QSharedPointer<tPriceData> m_bookShown;  // the quote the order-book table shows
+    // The order-book types: folds the quotes of one screen frame into one
+    // table update. None on the board.
+    ScreenRateGate* m_quoteGate = nullptr;
     QIcon m_raiseIcon;
     QIcon m_dropIcon;
 

@@ -16,8 +16,8 @@ QOrvoClient_NumWidget::QOrvoClient_NumWidget(QWidget* parent)
     : QWidget(parent)
 {
     if (g_numDataCache)
-        connect(g_numDataCache, &QOrvoClient_NumDataCache::signal_DataChanged, this,
-                QOverload<>::of(&QWidget::update));
+        connect(g_numDataCache, &QOrvoClient_NumDataCache::signal_DataChanged, &m_repaintGate,
+                &ScreenRateGate::request);
 }
 
 void QOrvoClient_NumWidget::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreenRateGate.h"
+
 #include <QWidget>
 
 // Paints the recent ticks of one commodity from the tick cache, white on
@@ -17,4 +19,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Repaints at most once per screen frame however many ticks come.
+    ScreenRateGate m_repaintGate{[this] { update(); }, this};
 };

@@ -75,6 +75,14 @@ uint QOrvoClient_OrderWindow::rowOrderId(int row) const
 
 void QOrvoClient_OrderWindow::slot_showOrderList(QList<COrderDTO>& list)
 {
+    QVector<QPair<uint, int>> orders;
+    orders.reserve(list.size());
+    for (const COrderDTO& order : qAsConst(list))
+        orders.append(qMakePair(uint(quint32(order.id)), order.oddnumber));
+    if (orders == m_shownOrders)
+        return;
+    m_shownOrders = orders;
+
     QTableWidget* table = ui->m_orderTableWidget;
     // Rows whose order is gone go; the rest keep their place.
     for (int row = 0; row < table->rowCount();) {
@@ -134,6 +142,7 @@ void QOrvoClient_OrderWindow::slot_deleteOrder(uint orderId)
 
 void QOrvoClient_OrderWindow::slot_clearTableWidget()
 {
+    m_shownOrders.clear();
     removeAllRows(ui->m_orderTableWidget);
 }
 

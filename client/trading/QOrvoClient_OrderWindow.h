@@ -3,6 +3,8 @@
 #include "AccountRecords.h"
 
 #include <QList>
+#include <QPair>
+#include <QVector>
 #include <QWidget>
 
 namespace Ui {
@@ -61,4 +63,9 @@ private:
     void openDeleteOrderWindow(int row);
 
     Ui::QOrvoClient_OrderWindow* ui = nullptr;
+    // What the table was last brought in line with: each listed order's id
+    // and remaining lots, in list order (all that the reconciliation reads of
+    // orders it already shows). The same list again, as every quote brings,
+    // leaves the table alone; cleared with the table.
+    QVector<QPair<uint, int>> m_shownOrders;
 };

@@ -13,7 +13,6 @@
 const QByteArray KQ_LongLinkInterface::kHeartbeat = QByteArrayLiteral("\r\n\r\n");
 
 namespace {
-constexpr int kStopPollMs = 20;        // how often the loop looks at the stop flag
 constexpr qint64 kReadChunk = 256 * 1024; // bytes handed to the parser per step
 
 QMutex g_policyMutex;
@@ -23,15 +22,15 @@ KQ_ReconnectPolicy g_policy;
 namespace KQ_Detail {
 
 // The state machine of one running link. Lives in the link's thread; owns
-// the socket of the current attempt and the timers.
+// the socket of the current attempt and the timers. Between events the
+// thread sleeps in its event loop: the socket, the timers, a queued send and
+// a queued stop check are all that wake it.
 class LinkSession : public QObject
 {
 public:
     LinkSession(KQ_LongLinkInterface* link, QEventLoop* loop)
         : m_link(link), m_loop(loop)
     {
-        m_stopPoll.setInterval(kStopPollMs);
-        connect(&m_stopPoll, &QTimer::timeout, this, [this] { checkStop(); });
         m_connectTimeout.setSingleShot(true);
         connect(&m_connectTimeout, &QTimer::timeout, this, [this] {
             if (m_state == State::Connecting)
@@ -44,11 +43,7 @@ public:
 
     ~LinkSession() override { dropSocket(); }
 
-    void begin()
-    {
-        m_stopPoll.start();
-        attempt();
-    }
+    void begin() { attempt(); }
 
     // Runs queued in the link's thread (see KQ_LongLinkInterface::sendRequest).
     void send(const QByteArray& bytes)
@@ -58,9 +53,7 @@ public:
         write(bytes);
     }
 
-private:
-    enum class State { Connecting, Up, Waiting, Stopped };
-
+    // Ends the loop when the stop flag is set; runs queued when it is set.
     void checkStop()
     {
         if (!m_link->m_isStop.load() || m_state == State::Stopped)
@@ -68,13 +61,15 @@ private:
         m_state = State::Stopped;
         m_link->m_isConnected = false;
         m_link->m_reconnectSecs = 0;
-        m_stopPoll.stop();
         m_tick.stop();
         m_heart.stop();
         m_connectTimeout.stop();
         dropSocket();
         m_loop->quit();
     }
+
+private:
+    enum class State { Connecting, Up, Waiting, Stopped };
 
     void attempt()
     {
@@ -243,7 +238,6 @@ private:
     KQ_LongLinkInterface* m_link;
     QEventLoop* m_loop;
     QTcpSocket* m_socket = nullptr;
-    QTimer m_stopPoll;
     QTimer m_connectTimeout;
     QTimer m_tick;
     QTimer m_heart;
@@ -255,6 +249,13 @@ private:
 };
 
 } // namespace KQ_Detail
+
+void KQ_StopFlag::store(bool stop)
+{
+    m_value = stop;
+    if (stop)
+        m_link->wakeForStop();
+}
 
 KQ_LongLinkInterface::KQ_LongLinkInterface(QObject* parent) : QThread(parent) {}
 
@@ -296,6 +297,17 @@ void KQ_LongLinkInterface::sendRequest(const QByteArray& bytes)
     QMetaObject::invokeMethod(session, [session, bytes] { session->send(bytes); }, Qt::QueuedConnection);
 }
 
+void KQ_LongLinkInterface::wakeForStop()
+{
+    // The flag is set before this looks for the session: a session installed
+    // after this look sees the flag when it begins (see run()).
+    QMutexLocker lock(&m_mutex);
+    if (!m_session)
+        return;
+    KQ_Detail::LinkSession* session = m_session;
+    QMetaObject::invokeMethod(session, [session] { session->checkStop(); }, Qt::QueuedConnection);
+}
+
 KQ_ReconnectPolicy KQ_LongLinkInterface::reconnectPolicy()
 {
     QMutexLocker lock(&g_policyMutex);
@@ -319,7 +331,9 @@ void KQ_LongLinkInterface::run()
             QMutexLocker lock(&m_mutex);
             m_session = session;
         }
-        session->begin();
+        // Begun from inside the loop, so that a stop seen at once can quit it
+        // (a quit before exec() would be lost).
+        QMetaObject::invokeMethod(session, [session] { session->begin(); }, Qt::QueuedConnection);
         loop.exec();
         {
             QMutexLocker lock(&m_mutex);

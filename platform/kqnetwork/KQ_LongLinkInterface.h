@@ -9,9 +9,36 @@
 
 #include <atomic>
 
+class KQ_LongLinkInterface;
+
 namespace KQ_Detail {
 class LinkSession;
 }
+
+// The stop flag of a long link: a boolean that, when set, also wakes the
+// link's thread, so the thread sleeps until its socket, a timer, a send or a
+// stop needs it instead of looking at the flag on a clock.
+class KQNETWORK_EXPORT KQ_StopFlag
+{
+public:
+    explicit KQ_StopFlag(KQ_LongLinkInterface* link) : m_link(link) {}
+    KQ_StopFlag(const KQ_StopFlag&) = delete;
+    KQ_StopFlag& operator=(const KQ_StopFlag&) = delete;
+
+    KQ_StopFlag& operator=(bool stop)
+    {
+        store(stop);
+        return *this;
+    }
+    // Safe from any thread; setting it to true wakes the link's thread.
+    void store(bool stop);
+    bool load() const { return m_value.load(); }
+    operator bool() const { return load(); }
+
+private:
+    KQ_LongLinkInterface* m_link;
+    std::atomic<bool> m_value{false};
+};
 
 // How a long link waits between connection attempts. One set for the whole
 // process; tests shorten it with KQ_LongLinkInterface::setReconnectPolicy.
@@ -81,9 +108,9 @@ public:
     static void setReconnectPolicy(const KQ_ReconnectPolicy& policy);
     static KQ_ReconnectPolicy defaultReconnectPolicy() { return KQ_ReconnectPolicy(); }
 
-    // Set to true to end the thread's loop (from any thread); the loop sees it
-    // within a few tens of milliseconds, also while connecting.
-    std::atomic<bool> m_isStop{false};
+    // Set to true to end the thread's loop (from any thread); the thread is
+    // woken by it and ends at once, also while connecting.
+    KQ_StopFlag m_isStop{this};
     // True while the link is up (read before sending).
     std::atomic<bool> m_isConnected{false};
     // Set non-zero by a subclass's parser on bytes it cannot read; the link
@@ -110,6 +137,10 @@ protected:
 
 private:
     friend class KQ_Detail::LinkSession;
+    friend class KQ_StopFlag;
+
+    // Has the link's thread look at the stop flag (from any thread).
+    void wakeForStop();
 
     QString m_host;
     unsigned short m_port = 0;

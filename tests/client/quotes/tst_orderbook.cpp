@@ -119,7 +119,8 @@ private slots:
         }
         m_main->applyQuote(quoteOf(kSilver, 460.5f));
         QTableWidget* table = dock->orderBookTable();
-        QCOMPARE(columnTexts(table, 0), labels);
+        // The levels follow the quotes at screen rate: within a frame.
+        QTRY_COMPARE_WITH_TIMEOUT(columnTexts(table, 0), labels, 1000);
         QCOMPARE(columnTexts(table, 1), prices);
         QCOMPARE(columnTexts(table, 2), lots);
         for (int row = 0; row < table->rowCount(); ++row) {
@@ -145,20 +146,23 @@ private slots:
         m_main->applyQuote(quoteOf(kCopper, 51000.0f));
         // Before any selection the book shows row 0.
         QCOMPARE(m_board->boardTable()->currentRow(), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 6, 1000);
         QCOMPARE(table->item(2, 1)->text(), QStringLiteral("461.5"));
         QTableWidgetItem* firstCell = table->item(0, 1);
 
         // A new current row rewrites the same six rows.
         m_board->boardTable()->setCurrentCell(1, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(columnTexts(table, 1),
+                                  (QStringList{"51003", "51002", "51001", "50999", "50998", "50997"}), 1000);
         QCOMPARE(table->rowCount(), 6);
         QCOMPARE(table->item(0, 1), firstCell);
-        QCOMPARE(columnTexts(table, 1), (QStringList{"51003", "51002", "51001", "50999", "50998", "50997"}));
 
         // Quotes of the other commodity leave it alone; its own are shown.
         m_main->applyQuote(quoteOf(kSilver, 470.0f));
         QCOMPARE(table->item(3, 1)->text(), QStringLiteral("50999"));
         m_main->applyQuote(quoteOf(kCopper, 51010.0f));
-        QCOMPARE(table->item(3, 1)->text(), QStringLiteral("51009"));
+        // Shown within a screen frame.
+        QTRY_COMPARE_WITH_TIMEOUT(table->item(3, 1)->text(), QStringLiteral("51009"), 1000);
 
         emit m_main->signal_Relogin();
         QCOMPARE(table->rowCount(), 0);

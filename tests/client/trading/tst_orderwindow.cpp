@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 
 using namespace TradingFixture;
@@ -103,6 +104,33 @@ private slots:
         list.clear();
         emit m_hub.main->signal_orderListChange(list);
         QCOMPARE(m_table->rowCount(), 0);
+    }
+
+    // Every quote repeats the order list: the same list again changes
+    // nothing in the table, while a cleared table is filled again by it and
+    // a changed remaining lot still shows.
+    void sameListAgainLeavesTheTableAlone()
+    {
+        QList<COrderDTO> list{order(7, 1, 0, 460.5, 3, 3), order(8, 0, 0, 461.0, 2, 2)};
+        emit m_hub.main->signal_orderListChange(list);
+        QCOMPARE(m_table->rowCount(), 2);
+        m_table->selectRow(1);
+        QSignalSpy changed(m_table->model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(m_table->model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(m_table->model(), &QAbstractItemModel::rowsRemoved);
+        for (int quote = 0; quote < 3; ++quote)
+            emit m_hub.main->signal_orderListChange(list);
+        QCOMPARE(changed.count() + inserted.count() + removed.count(), 0);
+        QCOMPARE(m_table->currentRow(), 1);
+
+        m_window->slot_clearTableWidget();
+        emit m_hub.main->signal_orderListChange(list);
+        QCOMPARE(m_table->rowCount(), 2);
+        QCOMPARE(rowText(m_table, 1), QStringLiteral("8|白银|kmAg100|2024-06-01 09:30:00|卖|461.0|2|2|订立"));
+
+        list[1].oddnumber = 1;
+        emit m_hub.main->signal_orderListChange(list);
+        QCOMPARE(m_table->item(1, QOrvoClient_OrderWindow::ColOpenLots)->text(), QStringLiteral("1"));
     }
 
     // Side and kind texts, and prices at the commodity's decimals.

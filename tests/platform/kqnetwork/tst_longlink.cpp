@@ -6,6 +6,7 @@
 #include "SilentListener.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -13,8 +14,12 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -77,15 +82,50 @@ protected:
         m_seen += buffer;
         buffer.clear();
     }
-    void onLoopStart() override { ++m_loopStarts; }
+    void onLoopStart() override
+    {
+        m_threadId = int(syscall(SYS_gettid));
+        ++m_loopStarts;
+    }
+
+public:
+    // The kernel's id of the link's thread, known once a connection came up.
+    int threadId() const { return m_threadId.load(); }
 
 private:
+    std::atomic<int> m_threadId{0};
     QMutex mutex;
     QByteArray m_seen;
     std::atomic<int> m_loopStarts{0};
 };
 
 const QByteArray kLogin = "LOGIN\r\n\r\n";
+
+// How often the kernel has switched the thread out (it slept or was
+// preempted), from /proc; -1 when it cannot be read.
+qint64 contextSwitches(int threadId)
+{
+    QFile status(QStringLiteral("/proc/self/task/%1/status").arg(threadId));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 total = 0;
+    int found = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:")) {
+            total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            ++found;
+        }
+    }
+    return found == 2 ? total : -1;
+}
+
+// The middle value of a few timings, so one slow turn of a busy machine
+// does not decide.
+qint64 median(QVector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
 
 } // namespace
 
@@ -312,6 +352,61 @@ private slots:
         clock.start();
         link.reset();
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // An idle link sleeps until its socket, a timer, a send or a stop wakes
+    // it: over half a second with nothing to do its thread hardly runs.
+    void idleLinkSleeps()
+    {
+        RawPeer peer;
+        ProbeLink link;
+        link.setHeartSecs(0);
+        link.start("127.0.0.1", peer.port());
+        QTRY_VERIFY(link.isConnected());
+        QTRY_VERIFY(link.threadId() != 0);
+        QTest::qWait(100);
+        const qint64 before = contextSwitches(link.threadId());
+        if (before < 0)
+            QSKIP("no per-thread scheduler counts here");
+        QTest::qWait(500);
+        const qint64 wakeUps = contextSwitches(link.threadId()) - before;
+        QVERIFY2(wakeUps <= 3, qPrintable(QString::number(wakeUps)));
+    }
+
+    // Setting the stop flag ends the thread, and a send goes out, without
+    // waiting for any of the link's timers (none is due for a second here):
+    // the thread is woken for them.
+    void stopAndSendArePrompt()
+    {
+        KQ_ReconnectPolicy p = fastReconnectPolicy();
+        p.tickMs = 1000;
+        KQ_LongLinkInterface::setReconnectPolicy(p);
+        RawPeer peer;
+        QVector<qint64> stopUs;
+        QVector<qint64> sendUs;
+        for (int run = 0; run < 9; ++run) {
+            ProbeLink link;
+            link.setHeartSecs(0);
+            link.start("127.0.0.1", peer.port());
+            QTRY_VERIFY(link.isConnected());
+            const int index = peer.sockets.size() - 1;
+            QTest::qWait(5);
+            QElapsedTimer clock;
+            clock.start();
+            link.sendRequest("PING");
+            while (!peer.received.value(index).contains("PING") && clock.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            sendUs << clock.nsecsElapsed() / 1000;
+            QCOMPARE(peer.received.value(index), QByteArray("PING"));
+
+            clock.restart();
+            link.m_isStop = true;
+            QVERIFY(link.wait(5000));
+            stopUs << clock.nsecsElapsed() / 1000;
+        }
+        // Far below any timer of the link, with room for a busy machine.
+        QVERIFY2(median(stopUs) < 250000, qPrintable(QString::number(median(stopUs))));
+        QVERIFY2(median(sendUs) < 250000, qPrintable(QString::number(median(sendUs))));
     }
 
     void stopFlagEndsTheThread()
