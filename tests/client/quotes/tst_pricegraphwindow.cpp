@@ -2,6 +2,7 @@
 // that advance the newest bar or open one, scrolling, its painting (golden
 // images) and the close that removes its own page only.
 #include "GbkText.h"
+#include "ClientLook.h"
 #include "GoldenImage.h"
 #include "QOrvoClient_GraphMdiArea.h"
 
@@ -88,7 +89,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { GoldenImage::useTestFont(12); }
+    void initTestCase() { ClientLook::apply(*qApp); }
 
     void barList_data()
     {
