@@ -1,8 +1,10 @@
 #pragma once
 
-// The offscreen application the chart benchmarks run in: a throwaway data
-// folder, the configuration name the charts' files go under, and no debug
+// The offscreen application the chart benchmarks run in: the client's
+// start-up look, a throwaway data folder, the configuration name the charts' files go under, and no debug
 // output between the figures; and the timing of a repeated run.
+#include "ClientLook.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@ public:
         : m_home(prepare()), m_app(argc, argv)
     {
         m_app.setProperty("CONF_STR", configName);
+        ClientLook::apply(m_app);
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     }
 

@@ -2,6 +2,7 @@
 // and the main window's handling of each quote.
 #include "BenchZones.h"
 #include "ClientGlobals.h"
+#include "ClientLook.h"
 #include "PriceRecordDecoder.h"
 #include "PriceRecordWriter.h"
 #include "QOrvoClient_MainWindow.h"
@@ -181,6 +182,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ClientLook::apply(app);
     // One quote of each of the 8 commodities per second, then a new second on every quote.
     forEachZoneSetting([](const char* zone) {
         benchDecode(8, zone);

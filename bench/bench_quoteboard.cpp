@@ -5,6 +5,7 @@
 // per pass of the event loop, not once per quote.
 #include "BenchThreadCpu.h"
 #include "ClientGlobals.h"
+#include "ClientLook.h"
 #include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
@@ -59,6 +60,7 @@ protected:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ClientLook::apply(app);
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);

@@ -1,6 +1,7 @@
 #include "ClientStartup.h"
 
 #include "ClientGlobals.h"
+#include "ClientLook.h"
 #include "ClientResources.h"
 #include "CommandLine.h"
 #include "QOrvoClient_MainWindow.h"
@@ -23,6 +24,7 @@ int runClient(int argc, char** argv, const std::function<void(QApplication&)>& a
     auto app = std::make_unique<QApplication>(argc, argv);
     app->setProperty("CONF_STR", QStringLiteral("kelmar"));
     QCoreApplication::installTranslator(translator.get());
+    ClientLook::apply(*app);
     // Sources are UTF-8 and the locale codec stays the system's; the 8-bit
     // (GBK) form of a text goes through the Gbk helper where it is needed.
     if (afterAppCreated)

@@ -57,6 +57,7 @@ void PriceRecordDecoder::quote(const PriceQuoteRecord& record)
     auto chart = QSharedPointer<tNewData>::create();
     tNewData& c = *chart;
     c.code = p.code;
+    c.text = m_names.value(p.code);
     c.volume = record.volume;
     c.time = p.time;
     c.price = double(record.last);

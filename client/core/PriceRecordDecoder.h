@@ -32,6 +32,10 @@ public:
     // of unknown type stops decoding; its bytes and all after it stay.
     bool decode(QByteArray& buffer);
 
+    // The commodity list's names by code, given to the charts' live prices.
+    // Set before the link's thread starts; never changed while it runs.
+    void setNames(const QHash<QString, QString>& names) { m_names = names; }
+
     // Forgets every id (a new connection announces them again).
     void clearIds() { m_codes.clear(); }
     int idCount() const { return m_codes.size(); }
@@ -44,6 +48,7 @@ private:
 
     Output& m_output;
     QHash<int, QString> m_codes;
+    QHash<QString, QString> m_names;
     // Finds the local offsets of one decode call's quote times.
     LocalInstantMaker m_times;
 };

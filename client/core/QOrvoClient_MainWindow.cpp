@@ -1,6 +1,7 @@
 #include "QOrvoClient_MainWindow.h"
 
 #include "ClientGlobals.h"
+#include "ClientLook.h"
 #include "ClientResources.h"
 #include "GbkText.h"
 #include "QOrvoClient_GraphMdiArea.h"
@@ -9,7 +10,6 @@
 #include "QOrvoClient_TradeInterface.h"
 #include "ui_QOrvoClient_MainWindow.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
@@ -44,14 +44,9 @@ QOrvoClient_MainWindow::QOrvoClient_MainWindow(QWidget* parent)
     m_menuBar = new QOrvoClient_MenuBar(this);
     setMenuBar(m_menuBar);
 
-    QFile styleSheet(QStringLiteral(":/new/prefix1/stylesheet.qss"));
-    if (styleSheet.open(QIODevice::ReadOnly)) {
-        QByteArray bytes = styleSheet.readAll();
-        const int nul = bytes.indexOf('\0');
-        if (nul >= 0)
-            bytes.truncate(nul);
-        setStyleSheet(Gbk::toUnicode(bytes));
-    }
+    const QString sheet = ClientLook::styleSheet();
+    if (!sheet.isEmpty())
+        setStyleSheet(sheet);
 
     qRegisterMetaType<QSharedPointer<tPriceData>>("QSharedPointer<tPriceData>");
 

@@ -73,6 +73,10 @@ void QOrvoClient_MainWindow::startPriceNetwork()
     m_priceInterface = newLink;
     m_priceInterface->setHeartSecs(kHeartSecs);
     m_priceInterface->setFirstMsg(QByteArray(PriceWire::kSubscription, PriceWire::kSubscriptionSize));
+    QHash<QString, QString> names;
+    for (const tMerpInfo& merp : qAsConst(g_merpMap))
+        names.insert(merp.mpcode, merp.mpname);
+    m_priceInterface->setCommodityNames(names);
     m_priceInterface->start(m_priceServer, quint16(m_pricePort));
     m_priceNetLabel->setText(QStringLiteral("正在连接报价网络"));
 

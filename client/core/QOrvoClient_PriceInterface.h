@@ -19,6 +19,9 @@ public:
     explicit QOrvoClient_PriceInterface(QObject* parent);
     ~QOrvoClient_PriceInterface() override;
 
+    // The commodity names the charts show; call before the link starts.
+    void setCommodityNames(const QHash<QString, QString>& names) { m_decoder.setNames(names); }
+
 signals:
     void signal_DataError();
     void signal_PriceData(QSharedPointer<tPriceData> quote);

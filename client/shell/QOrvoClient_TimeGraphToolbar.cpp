@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVariant>
 
@@ -31,6 +33,26 @@ int commandOf(const QObject* object)
     bool ok = false;
     const int type = object->property(kTypeProperty).toInt(&ok);
     return ok ? type : -1;
+}
+
+// The ink of disabled tool buttons in the client's style sheet.
+const QColor kDisabledInk(0x9a, 0x9a, 0x9a);
+
+// An icon whose disabled form is its shape in the disabled ink, readable on
+// the dark tool bar (the style's own greying fades it into the background).
+QIcon toolIcon(const QString& path)
+{
+    const QPixmap normal(path);
+    QIcon icon(normal);
+    QPixmap disabled(normal.size());
+    disabled.fill(Qt::transparent);
+    QPainter painter(&disabled);
+    painter.drawPixmap(0, 0, normal);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(disabled.rect(), kDisabledInk);
+    painter.end();
+    icon.addPixmap(disabled, QIcon::Disabled);
+    return icon;
 }
 
 struct Row
@@ -90,7 +112,7 @@ void QOrvoClient_TimeGraphToolbar::createActions()
         if (row.command == kIntradayPeriod)
             continue;
         const QString text = QString::fromUtf8(row.text);
-        auto* action = row.icon ? new QAction(QIcon(QString::fromLatin1(row.icon)), text, this)
+        auto* action = row.icon ? new QAction(toolIcon(QString::fromLatin1(row.icon)), text, this)
                                 : new QAction(text, this);
         const QString tip = QString::fromUtf8(row.tip);
         action->setStatusTip(tip);

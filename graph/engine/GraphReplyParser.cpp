@@ -7,10 +7,28 @@
 #include "TEVCLIENT_DataManager.h"
 
 #include <QDebug>
+#include <cmath>
 
 namespace {
 
 using namespace GraphReply;
+
+// Prices beyond this size are no price at all; the charts convert them to
+// pixel rows, and an insane value would only flatten every other candle.
+constexpr double kPriceLimit = 1e9;
+
+bool isSanePrice(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= kPriceLimit;
+}
+
+// A record whose prices are not all sane is dropped, like one without a valid
+// time (the intraday average and current price are the open and the close).
+bool hasSanePrices(const tAtom& atom)
+{
+    return isSanePrice(atom.firstPrice) && isSanePrice(atom.lastPrice) && isSanePrice(atom.maxPrice)
+           && isSanePrice(atom.minPrice);
+}
 
 QSharedPointer<tAtom> readAtom(const uchar* p, quint8 type, LocalInstantMaker& times)
 {
@@ -86,7 +104,9 @@ bool GraphReplyParser::parse(QByteArray& buffer, QList<QSharedPointer<tResponseD
             ok = false;
             break;
         }
-        m_current->atoms.append(readAtom(p, type, times));
+        QSharedPointer<tAtom> atom = readAtom(p, type, times);
+        if (hasSanePrices(*atom))
+            m_current->atoms.append(atom);
         at += kRecordSize;
         if (--m_pending == 0)
             done.append(m_current);
@@ -136,7 +156,8 @@ void parseGraphTextReplies(QByteArray& buffer, QList<QSharedPointer<tResponseDat
             atom->maxPrice = item.toDouble("maxPrice");
             atom->minPrice = item.toDouble("minPrice");
             atom->volume = 0;  // the text form carries no volume
-            response->atoms.append(atom);
+            if (hasSanePrices(*atom))
+                response->atoms.append(atom);
         }
         done.append(response);
     }

@@ -1,5 +1,7 @@
 #include "TEVCLIENT_FenshiHelper.h"
 
+#include "ChartPixel.h"
+#include "ChartTextBoxes.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataManager.h"
@@ -188,7 +190,10 @@ void TEVCLIENT_FenshiHelper::drawGrid(QPainter& painter, const QRect& rect, doub
         painter.setPen(dashed);
         painter.drawLine(rect.left(), y, rect.right(), y);
         painter.setPen(text);
-        painter.drawText(QPoint(m_chart->width() - 58, y), QString::asprintf("%.2f", topValue - y * valuePerPixel));
+        const QString label = QString::asprintf("%.2f", topValue - y * valuePerPixel);
+        const int x = ChartTextBoxes::axisLabelX(m_chart->width() - 58, painter.fontMetrics().horizontalAdvance(label),
+                                                 m_chart->width());
+        painter.drawText(QPoint(x, y), label);
     }
     painter.restore();
 }
@@ -274,7 +279,7 @@ void TEVCLIENT_FenshiHelper::drawVolumes(QPainter& painter)
         else if (std::fabs(unit) <= 1e-12)
             y = pane.top() + 10;
         else
-            y = int(std::floor((top - v) / unit));
+            y = ChartPixel::row(top, unit, v);
         painter.drawLine(x, y, x, pane.bottom() - 10);
     }
     painter.restore();

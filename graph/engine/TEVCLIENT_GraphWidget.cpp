@@ -1,6 +1,7 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include "ChartGridLayer.h"
+#include "ChartPixel.h"
 #include "ChartSettingsFile.h"
 #include "ConfigFolder.h"
 #include "GraphRequest.h"
@@ -94,6 +95,12 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
 
 TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget()
 {
+    // The floating panels go first, while this is still a whole chart: as
+    // children deleted by the base class they would read a half-destroyed one.
+    for (TEVCLIENT_IndicantInterface* item : m_indicants->items())
+        item->clearFlowingWidget();
+    delete m_panelHost;
+    m_panelHost = nullptr;
     // A chart deleted without its close event (its window deleted, or the
     // program ending with charts open) still keeps its settings and leaves
     // no pointer to itself behind.
@@ -168,6 +175,32 @@ void TEVCLIENT_GraphWidget::loadSettings()
         item->setFlag(TEVCLIENT_IndicantInterface::Visible, visible);
         setFlowingWidgetVisible(item, visible);
     }
+    showLoadedSubChart();
+}
+
+void TEVCLIENT_GraphWidget::showLoadedSubChart()
+{
+    TEVCLIENT_IndicantInterface* shown = nullptr;
+    for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        if (item->parent() || !item->testFlag(TEVCLIENT_IndicantInterface::SubChart) || !item->isVisible())
+            continue;
+        if (!shown)
+            shown = item;
+        else
+            item->setVisible(false);  // a hand-edited file may mark several
+    }
+    m_splitter->setItemVisible(IndicatorPane, shown != nullptr);
+}
+
+void TEVCLIENT_GraphWidget::fitPanes()
+{
+    // The time axis and the volume pane matter more than the indicator
+    // pane, which a double click on the price pane brings back.
+    if (!m_splitter || !m_splitter->isItemVisible(IndicatorPane) || m_splitter->getVisibleItemCount() < 2)
+        return;
+    const int last = m_splitter->getLastVisibleItem();
+    if (m_splitter->getY(last) > height())
+        m_splitter->setItemVisible(IndicatorPane, false);
 }
 
 // --- Period, graph type, size ----------------------------------------------------
@@ -305,6 +338,7 @@ void TEVCLIENT_GraphWidget::needUpdate(bool invalidate)
 
 void TEVCLIENT_GraphWidget::slot_NeedUpdate()
 {
+    fitPanes();
     needUpdate(true);
 }
 
@@ -351,7 +385,7 @@ bool TEVCLIENT_GraphWidget::getYPosFromValue(double value, int& y) const
 {
     if (std::fabs(m_priceUnit) <= 1e-12)
         return false;
-    y = static_cast<int>(std::floor((m_priceTop - value) / m_priceUnit));
+    y = ChartPixel::row(m_priceTop, m_priceUnit, value);
     return true;
 }
 

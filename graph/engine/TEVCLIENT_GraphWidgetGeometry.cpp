@@ -4,8 +4,12 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include "TEVCLIENT_DataAtom.h"
+#include "TEVCLIENT_FlowingWidget.h"
+#include "TEVCLIENT_IndicantInterface.h"
+#include "TEVCLIENT_IndicantList.h"
 #include "TEVCLIENT_SpliterHelper.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <cmath>
 
@@ -152,15 +156,24 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         double lowest = 1e10;
         int largest = 0;
         int smallest = 0;
+        // The extremes come from the candles drawn inside the price pane; an
+        // anchored window also holds a few beyond its right edge.
+        const QRect& pane = getRect(PricePane, false);
+        const int offset = computeExactOffset();
+        bool found = false;
         for (int i = 0; i < m_visible.size(); ++i) {
             tAtom* atom = m_visible.at(i).data();
-            if (atom->maxPrice > highest) {
-                highest = atom->maxPrice;
-                m_highestIndex = quint16(i);
-            }
-            if (atom->minPrice < lowest) {
-                lowest = atom->minPrice;
-                m_lowestIndex = quint16(i);
+            const int x = candleX(i) + offset;
+            if (x >= pane.left() && x <= pane.right()) {
+                found = true;
+                if (atom->maxPrice > highest) {
+                    highest = atom->maxPrice;
+                    m_highestIndex = quint16(i);
+                }
+                if (atom->minPrice < lowest) {
+                    lowest = atom->minPrice;
+                    m_lowestIndex = quint16(i);
+                }
             }
             const int volume = m_cache->getTransNum(atom, this);
             if (i == 0 || volume > largest)
@@ -168,10 +181,17 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
             if (i == 0 || volume < smallest)
                 smallest = volume;
         }
+        if (!found) {
+            highest = lowest = 0.0;
+            m_highestIndex = m_lowestIndex = quint16(m_visible.size());
+        }
+        // The highest high stands below the floating panels, so neither it
+        // nor its label is hidden by them.
+        const int cover = panelCover();
         const QRect& price = getRect(PricePane, false);
-        const int priceRows = price.bottom() - price.top() - kPriceSpare;
+        const int priceRows = price.bottom() - price.top() - kPriceSpare - cover;
         m_priceUnit = priceRows > 0 ? (highest - lowest) / priceRows : 0.0;
-        m_priceTop = highest + kHighRow * m_priceUnit;
+        m_priceTop = highest + (kHighRow + cover) * m_priceUnit;
         const QRect& volume = getRect(VolumePane, false);
         const int volumeRows = volume.bottom() - volume.top() - kVolumeSpare;
         m_volumeUnit = volumeRows > 0 ? (double(largest) - double(smallest)) / volumeRows : 0.0;
@@ -185,21 +205,44 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         tryGetData();
 }
 
+int TEVCLIENT_GraphWidget::computeExactOffset() const
+{
+    if (!isScrolling() || !m_anchor)
+        return 0;
+    const int space = getSpace();
+    for (int c = 0; c < m_visible.size(); ++c) {
+        if (m_visible.at(c)->time == m_anchor->time)
+            return m_anchor->x - m_firstX - space * c;
+    }
+    return 0;
+}
+
 void TEVCLIENT_GraphWidget::setPainterTransForExactScroll(QPainter& painter, bool recompute)
 {
     if (!isScrolling() || !m_anchor)
         return;
-    if (recompute) {
-        m_exactOffset = 0;
-        const int space = getSpace();
-        for (int c = 0; c < m_visible.size(); ++c) {
-            if (m_visible.at(c)->time == m_anchor->time) {
-                m_exactOffset = m_anchor->x - m_firstX - space * c;
-                break;
-            }
-        }
-    }
+    if (recompute)
+        m_exactOffset = computeExactOffset();
     painter.translate(m_exactOffset, 0);
+}
+
+int TEVCLIENT_GraphWidget::panelCover() const
+{
+    const QLayout* layout = m_panelHost ? m_panelHost->layout() : nullptr;
+    if (!layout || !m_indicants)
+        return 0;
+    int cover = 0;
+    int panels = 0;
+    for (const TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        TEVCLIENT_FlowingWidget* panel = item->flowingWidget();
+        if (!panel || layout->indexOf(panel) < 0)
+            continue;
+        cover += panel->sizeHint().height();
+        ++panels;
+    }
+    if (panels == 0)
+        return 0;
+    return layout->contentsMargins().top() + cover + (panels - 1) * layout->spacing();
 }
 
 QSharedPointer<tAtom> TEVCLIENT_GraphWidget::getAtomFromXPos(int x, int* centreX)

@@ -4,8 +4,10 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include "ChartGridLayer.h"
+#include "ChartPixel.h"
 #include "ChartStatusText.h"
 #include "ChartStrokes.h"
+#include "ChartTextBoxes.h"
 #include "ChartTimeText.h"
 #include "LocalClock.h"
 #include "TEVCLIENT_AnalysisAlgorithmsPool.h"
@@ -20,6 +22,7 @@
 #include "TEVCLIENT_UiTexts.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -31,6 +34,8 @@ const int kGridStep = ChartGridLayer::kGridStep;
 const int kPriceLabelInset = 57;  // grid labels this far left of the widget's right edge
 const double kNoScale = 1e-12;
 const int kHighLowLabelWidth = 64;
+const int kInfoStatusGap = 8;
+const double kLargestVolume = 9e18;  // still a qint64  // between the information line and the status text
 
 const QColor& colorAt(int index)
 {
@@ -41,7 +46,22 @@ const QColor& colorAt(int index)
 
 int rowOf(double top, double perPixel, double value)
 {
-    return int(std::floor((top - value) / perPixel));
+    return ChartPixel::row(top, perPixel, value);
+}
+
+// The value and current-price boxes: 54 x 13 right of the price pane, above `y`.
+QRect priceAxisBox(const QRect& price, int y)
+{
+    return QRect(QPoint(price.right(), y - 13), QPoint(price.right() + 53, y - 1));
+}
+
+// A filled box with its text centred; the box grows left to hold the text.
+void drawValueBox(QPainter& painter, const QRect& box, const QColor& fill, const QColor& ink, const QString& text)
+{
+    const QRect fitted = ChartTextBoxes::valueBox(box, painter.fontMetrics().horizontalAdvance(text));
+    painter.fillRect(fitted, fill);
+    painter.setPen(ink);
+    painter.drawText(fitted, Qt::AlignCenter, text);
 }
 
 // A series of a sub-chart indicator is drawn in the indicator pane too.
@@ -122,6 +142,7 @@ void TEVCLIENT_GraphWidget::updateBuffer()
         drawIndicants(painter);
         drawTransNum(painter);
     }
+    drawPriceBox(painter);
     if (TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(type)) {
         painter.save();
         setPainterTransForExactScroll(painter, false);
@@ -258,14 +279,17 @@ void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, 
     const QRect& price = getRect(PricePane, false);
     const int x = point.x();
     const int y = point.y();
+    const int textWidth = painter.fontMetrics().horizontalAdvance(text);
     if (x < (price.right() - price.left() + 1) / 2) {
         painter.drawLine(point, QPoint(x + 20, y + 1));
-        painter.drawText(QRect(QPoint(x + 20, y - 10), QPoint(x + 20 + kHighLowLabelWidth, y + 12)),
-                         Qt::AlignLeft | Qt::AlignVCenter, text);
+        const QRect box(QPoint(x + 20, y - 10), QPoint(x + 20 + kHighLowLabelWidth, y + 12));
+        painter.drawText(ChartTextBoxes::insidePane(box, textWidth, price, false), Qt::AlignLeft | Qt::AlignVCenter,
+                         text);
     } else {
         painter.drawLine(point, QPoint(x - 21, y + 1));
-        painter.drawText(QRect(QPoint(x - 21 - kHighLowLabelWidth, y - 10), QPoint(x - 21, y + 12)),
-                         Qt::AlignRight | Qt::AlignVCenter, text);
+        const QRect box(QPoint(x - 21 - kHighLowLabelWidth, y - 10), QPoint(x - 21, y + 12));
+        painter.drawText(ChartTextBoxes::insidePane(box, textWidth, price, true), Qt::AlignRight | Qt::AlignVCenter,
+                         text);
     }
 }
 
@@ -306,11 +330,13 @@ void TEVCLIENT_GraphWidget::_drawGrid(QPainter& painter, const QRect& rect, doub
     if (m_visible.isEmpty())
         return;
     const int labelX = (geometry().right() - geometry().left()) - kPriceLabelInset;
+    const QFontMetrics metrics = painter.fontMetrics();
     painter.setPen(colorAt(TEVCLIENT_ColorTable::Text));
     for (int y = rect.top() + kGridStep; y < rect.bottom(); y += kGridStep) {
         const double value = top - y * perPixel;
-        painter.drawText(QPoint(labelX, y), plainNumbers ? QString::number(value, 'g', 6)
-                                                          : QString::number(value, 'f', 2));
+        const QString text = plainNumbers ? QString::number(value, 'g', 6) : QString::number(value, 'f', 2);
+        const int x = ChartTextBoxes::axisLabelX(labelX, metrics.horizontalAdvance(text), width());
+        painter.drawText(QPoint(x, y), text);
     }
 }
 
@@ -323,17 +349,22 @@ void TEVCLIENT_GraphWidget::drawGrid0(QPainter& painter)
         m_fenshi->drawGrid(painter, price, m_priceTop, m_priceUnit);
     else
         _drawGrid(painter, price, m_priceTop, m_priceUnit, false);
-    if (m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) || !m_cache || m_cache->atoms().isEmpty()
-        || std::fabs(m_priceUnit) <= kNoScale)
+}
+
+// The current-price box, drawn after the candles: a six-digit price widens
+// it into the pane, where the newest candles would otherwise cover its text.
+void TEVCLIENT_GraphWidget::drawPriceBox(QPainter& painter)
+{
+    if (!gridPaneShown(PricePane) || m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) || !m_cache
+        || m_cache->atoms().isEmpty() || std::fabs(m_priceUnit) <= kNoScale)
         return;
+    const QRect& price = getRect(PricePane, false);
     const double close = (m_cache->atoms().constEnd() - 1).value()->lastPrice;
     const int y = rowOf(m_priceTop, m_priceUnit, close);
     if (y <= price.top() || y >= price.bottom())
         return;
-    const QRect box(QPoint(price.right(), y - 13), QPoint(price.right() + 53, y - 1));
-    painter.fillRect(box, colorAt(TEVCLIENT_ColorTable::PriceLine));
-    painter.setPen(colorAt(TEVCLIENT_ColorTable::Text));
-    painter.drawText(box, Qt::AlignCenter, QString::number(close, 'f', 2));
+    drawValueBox(painter, priceAxisBox(price, y), colorAt(TEVCLIENT_ColorTable::PriceLine),
+                 colorAt(TEVCLIENT_ColorTable::Text), QString::number(close, 'f', 2));
 }
 
 void TEVCLIENT_GraphWidget::drawGrid1(QPainter& painter)
@@ -498,30 +529,30 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
 
         if (under || intraday) {
             const int bottom = getBottomRect().bottom();
-            const QRect box(QPoint(mouse.x() - 20, bottom + 2), QPoint(mouse.x() + 49, bottom + 14));
-            painter.fillRect(box, textColor);
-            painter.setPen(background);
             QString time;
             if (intraday)
                 m_fenshi->timeTextAt(mouse.x(), time);
             else
                 time = ChartTimeText::format(under->time, crossFormat);
+            const QRect box = ChartTextBoxes::timeBox(
+                QRect(QPoint(mouse.x() - 20, bottom + 2), QPoint(mouse.x() + 49, bottom + 14)),
+                painter.fontMetrics().horizontalAdvance(time), this->width());
+            painter.fillRect(box, textColor);
+            painter.setPen(background);
             painter.drawText(box, Qt::AlignCenter, time);
         }
 
         QString value;
-        if (pane == PricePane)
+        if (pane == PricePane) {
             value = QString::number(m_priceTop - mouse.y() * m_priceUnit, 'f', 2);
-        else if (pane == VolumePane && volumeShown)
-            value = QString::number(qMax<qint64>(0, qint64(m_volumeTop - mouse.y() * m_volumeUnit)));
-        else if (pane == IndicatorPane && subShown && m_indicants->getSubChartIndicant(false))
+        } else if (pane == VolumePane && volumeShown) {
+            const double volume = m_volumeTop - mouse.y() * m_volumeUnit;
+            value = QString::number(std::isfinite(volume) && volume > 0 ? qint64(qMin(volume, kLargestVolume)) : 0);
+        } else if (pane == IndicatorPane && subShown && m_indicants->getSubChartIndicant(false)) {
             value = QString::number(m_subTop - mouse.y() * m_subUnit, 'f', 2);
-        if (!value.isNull()) {
-            const QRect box(QPoint(price.right(), mouse.y() - 13), QPoint(price.right() + 53, mouse.y() - 1));
-            painter.fillRect(box, textColor);
-            painter.setPen(background);
-            painter.drawText(box, Qt::AlignCenter, value);
         }
+        if (!value.isNull())
+            drawValueBox(painter, priceAxisBox(price, mouse.y()), textColor, background, value);
     }
 
     if (intraday) {
@@ -540,9 +571,13 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
                              + UiText::text(UiText::InfoHigh) + QString::number(info->maxPrice, 'f', 2) + space
                              + UiText::text(UiText::InfoLow) + QString::number(info->minPrice, 'f', 2) + space
                              + UiText::text(UiText::InfoClose) + QString::number(info->lastPrice, 'f', 2);
+        // Kept clear of the status text at the right of the same row.
+        const QFontMetrics metrics = painter.fontMetrics();
+        const int statusWidth = metrics.horizontalAdvance(statusLine().text);
+        const int room = qMax(0, price.right() - price.left() + 1 - statusWidth - kInfoStatusGap);
         painter.setPen(textColor);
         painter.drawText(QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),
-                         Qt::AlignLeft | Qt::AlignBottom, line);
+                         Qt::AlignLeft | Qt::AlignBottom, metrics.elidedText(line, Qt::ElideRight, room));
         if (volumeShown) {
             const QRect& volume = m_rects[VolumePane];
             const QString& title = UiText::text(UiText::InfoVolume);
@@ -572,7 +607,7 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     }
 }
 
-void TEVCLIENT_GraphWidget::drawDBGInfo(QPainter& painter)
+ChartStatusText::Line TEVCLIENT_GraphWidget::statusLine() const
 {
     const TEVCLIENT_DataInterface* link = TEVCLIENT_DataManager::currentLink();
     ChartStatusText::LinkState state = ChartStatusText::LinkUp;
@@ -583,8 +618,12 @@ void TEVCLIENT_GraphWidget::drawDBGInfo(QPainter& painter)
         state = ChartStatusText::LinkDown;
         countdown = link->reconnectSecs();
     }
-    const ChartStatusText::Line line =
-        ChartStatusText::build(m_cache ? m_cache->requestState() : 0, state, countdown);
+    return ChartStatusText::build(m_cache ? m_cache->requestState() : 0, state, countdown);
+}
+
+void TEVCLIENT_GraphWidget::drawDBGInfo(QPainter& painter)
+{
+    const ChartStatusText::Line line = statusLine();
     const QRect& price = getRect(PricePane, false);
     painter.setPen(line.color);
     painter.drawText(QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),

@@ -24,6 +24,9 @@ class QAction;
 class QImage;
 class QMenu;
 class QPainter;
+namespace ChartStatusText {
+struct Line;
+}
 class TEVCLIENT_AnalysisAlgorithmsPool;
 class TEVCLIENT_DataAtom;
 class TEVCLIENT_FenshiHelper;
@@ -260,6 +263,7 @@ protected:
     bool gridPaneShown(int pane) const;
     void gridLook(ChartGridLook* look) const;
     void drawGrid0(QPainter& painter);
+    void drawPriceBox(QPainter& painter);
     void drawGrid1(QPainter& painter);
     void drawGrid2(QPainter& painter);
     void drawBottomTime(QPainter& painter);
@@ -287,6 +291,16 @@ private:
     void prepareCandlePens();
     // The product text of the information line.
     QString productText() const;
+    // The status text and its pen, as the link and the cache stand.
+    ChartStatusText::Line statusLine() const;
+    // Rows at the top of the price pane that the floating panels cover.
+    int panelCover() const;
+    // The exact-scroll offset of the current window (0 when not scrolling).
+    int computeExactOffset() const;
+    // One visible sub-chart indicator at most, with its pane shown.
+    void showLoadedSubChart();
+    // Hides the indicator pane when the panes' minimums pass the height.
+    void fitPanes();
 
     // Sets a "hidden" bit; true when it changed (and the image was invalidated).
     bool setHiddenBit(quint32 bit, bool show);

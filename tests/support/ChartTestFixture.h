@@ -3,16 +3,18 @@
 // What tests of the chart library share: a data folder of the test's own
 // with the library's data manager (the charts it made are deleted with it),
 // candles on a wave for pictures, and indicators looked up in a chart's
-// registry. Header-only, as only programs that link the chart library use it:
+// registry. Header-only, as only programs that link the chart library and the
+// client's look use it:
 //
 //     void init() { QVERIFY(m_home.setUp()); }
 //     void cleanup() { m_home.tearDown(); }
+#include "ClientLook.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_IndicantInterface.h"
 #include "TEVCLIENT_IndicantList.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QList>
 #include <QLoggingCategory>
@@ -25,10 +27,12 @@
 class ChartTestHome
 {
 public:
-    // The configuration name the library's files live under, and the
-    // library's per-candle debug lines silenced; once per test program.
+    // The client's start-up look (font), the configuration name the
+    // library's files live under, and the library's per-candle debug lines
+    // silenced; once per test program.
     static void configureApplication()
     {
+        ClientLook::apply(*qApp);
         qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
         QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     }

@@ -1,19 +1,9 @@
 #include "GoldenImage.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 
 namespace GoldenImage {
-
-void useTestFont(int pixelSize)
-{
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(pixelSize);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    QApplication::setFont(font);
-}
 
 bool compare(const QImage& image, const QString& path, QString* message)
 {

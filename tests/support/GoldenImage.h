@@ -7,11 +7,9 @@
 // Golden images: a painted image compared pixel for pixel with a PNG kept
 // under the tests folder. Painting is made repeatable by the offscreen
 // platform, device pixel ratio 1, the TZ the tests run under and the
-// application font set by useTestFont. With ORVO_UPDATE_GOLDENS=1 in the
+// client's own start-up look (ClientLook::apply). With ORVO_UPDATE_GOLDENS=1 in the
 // environment the PNG is rewritten from the image instead.
 namespace GoldenImage {
-// Makes WenQuanYi Micro Hei at the pixel size the application font.
-void useTestFont(int pixelSize = 12);
 // `path` is relative to the tests folder, e.g. "graph/tools/goldens/x.png".
 // On a difference the image is saved beside the build's working folder as
 // "<name>.actual.png" and `message` says where.

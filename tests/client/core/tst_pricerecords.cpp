@@ -263,6 +263,19 @@ private slots:
         QCOMPARE(c.average, double(5.0e8f) / 123456.0);
     }
 
+    // The charts' live prices carry the commodity list's name of their code.
+    void livePricesCarryTheName()
+    {
+        Recorder out;
+        PriceRecordDecoder decoder(out);
+        decoder.setNames({{QStringLiteral("kmAg100"), QStringLiteral("白银100克")}});
+        QByteArray buffer = idRecord(1, "kmAg100") + quoteRecord(1, 4321.0f) + idRecord(2, "Cu1T") + quoteRecord(2, 1.0f);
+        QVERIFY(decoder.decode(buffer));
+        QCOMPARE(out.charts.size(), 2);
+        QCOMPARE(out.charts[0]->text, QStringLiteral("白银100克"));
+        QVERIFY(out.charts[1]->text.isEmpty());  // a code the list does not name
+    }
+
     void nanPricesPassThrough()
     {
         Recorder out;

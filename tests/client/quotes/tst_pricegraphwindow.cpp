@@ -3,6 +3,7 @@
 // images) and the close that removes its own page only.
 #include "ClientGlobals.h"
 #include "GbkText.h"
+#include "ClientLook.h"
 #include "GoldenImage.h"
 #include "QOrvoClient_GraphMdiArea.h"
 
@@ -89,7 +90,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { GoldenImage::useTestFont(12); }
+    void initTestCase() { ClientLook::apply(*qApp); }
 
     void barList_data()
     {

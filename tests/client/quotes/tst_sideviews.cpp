@@ -2,6 +2,7 @@
 // that stacks a quote board over a tick list.
 #include "TickTestSupport.h"
 #include "ClientTestHome.h"
+#include "ClientLook.h"
 #include "GoldenImage.h"
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
@@ -30,7 +31,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
-        GoldenImage::useTestFont(12);
+        ClientLook::apply(*qApp);
         g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
         m_answerer = new ModalAnswerer(this);
         m_main = new QOrvoClient_MainWindow(nullptr);

@@ -2,6 +2,7 @@
 // and its dock that paint it.
 #include "TickTestSupport.h"
 #include "ClientTestHome.h"
+#include "ClientLook.h"
 #include "GoldenImage.h"
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
@@ -49,7 +50,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
-        GoldenImage::useTestFont(12);
+        ClientLook::apply(*qApp);
         m_answerer = new ModalAnswerer(this);
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -2,6 +2,7 @@
 // area's pages, its commands on the active chart, check marks that follow the
 // active chart, held scrolling, and order entry for the chart's commodity.
 #include "ClientGlobals.h"
+#include "ClientLook.h"
 #include "ClientTestHome.h"
 #include "LiveWidgets.h"
 #include "QOrvoClient_GraphMdiArea.h"
@@ -22,10 +23,56 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 const QString kAg = QStringLiteral("AG");
 const QString kCu = QStringLiteral("CU");
+const double kReadable = 4.5;  // least contrast of text and icons against their face
+
+double luminance(QRgb rgb)
+{
+    const auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The strongest ink inside a button's face, against the face's colour.
+double buttonContrast(QWidget* button, QRgb* face)
+{
+    const QImage image = button->grab().toImage();
+    *face = image.pixel(2, 2);
+    double best = 1.0;
+    for (int y = 2; y < image.height() - 2; ++y) {
+        for (int x = 2; x < image.width() - 2; ++x)
+            best = qMax(best, contrast(image.pixel(x, y), *face));
+    }
+    return best;
+}
+
+// The least contrast of an icon's opaque colours against the face.
+double iconContrast(const QIcon& icon, QIcon::Mode mode, QRgb face)
+{
+    const QImage image = icon.pixmap(16, 16, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+    double least = 21.0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255)
+                least = qMin(least, contrast(pixel, face));
+        }
+    }
+    return least;
+}
 }
 
 class TestTimeGraphToolbar : public QObject
@@ -34,6 +81,7 @@ class TestTimeGraphToolbar : public QObject
 private slots:
     void initTestCase()
     {
+        ClientLook::apply(*qApp);
         QVERIFY(m_home.setUp());
         // A server list, so the login window the main window opens asks nothing.
         TestConfigFiles::writeLocalServerList();
@@ -94,6 +142,38 @@ private slots:
         QCOMPARE(texts, QStringList({"M1", "M5", "M15", "M30", "H1", "H4", "D1", "W1", "MN", "竹节图", "折线图",
                                      "蜡烛图", "放大", "缩小", "左移", "右移", "挂牌", ""}));
         QCOMPARE(types, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 10, 13, 14, 15, 16, 29, 30}));
+    }
+
+    // Every button's text and icon reads at least 4.5:1 against its face,
+    // checked and unchecked, enabled and disabled.
+    void readable()
+    {
+        TEVCLIENT_GraphWidget* chart = open(kCu);
+        QVERIFY(chart);
+        setSize(chart, TEVCLIENT_ChartSettings::kSizeCount - 1);  // zoom in disabled
+        m_bar->slot_updataTimeMenus();
+        QVERIFY(!action(QStringLiteral("放大"))->isEnabled());
+        QCoreApplication::processEvents();
+        bool sawChecked = false;
+        bool sawDisabled = false;
+        for (QToolButton* button : m_bar->findChildren<QToolButton*>()) {
+            if (!button->isVisible() || button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+                continue;
+            QRgb face = 0;
+            const double text = buttonContrast(button, &face);
+            const QString name = button->text() + (button->isChecked() ? " checked" : "")
+                                 + (button->isEnabled() ? "" : " disabled");
+            QVERIFY2(text >= kReadable, qPrintable(name + QStringLiteral(": %1").arg(text)));
+            if (!button->icon().isNull()) {
+                const double icon = iconContrast(button->icon(), button->isEnabled() ? QIcon::Normal : QIcon::Disabled,
+                                                 face);
+                QVERIFY2(icon >= kReadable, qPrintable(name + QStringLiteral(" icon: %1").arg(icon)));
+            }
+            sawChecked = sawChecked || button->isChecked();
+            sawDisabled = sawDisabled || !button->isEnabled();
+        }
+        QVERIFY(sawChecked);
+        QVERIFY(sawDisabled);
     }
 
     void commands_data()

@@ -82,9 +82,9 @@ private slots:
                                                 << r(10, 381, 539, 381) << r(10, 298, 539, 381) << r(10, 298, 539, 381);
         QTest::newRow("all three 600x400") << QSize(600, 400) << true << true << r(10, 22, 539, 153)
                                            << r(10, 178, 539, 273) << r(10, 298, 539, 381) << r(10, 298, 539, 381);
-        // Too low for the three minimums: the splitter keeps them, past the bottom.
-        QTest::newRow("all three 800x300") << QSize(800, 300) << true << true << r(10, 22, 739, 73)
-                                           << r(10, 98, 739, 193) << r(10, 218, 739, 301) << r(10, 218, 739, 301);
+        // Too low for the three minimums: the indicator pane gives way.
+        QTest::newRow("all three 800x300") << QSize(800, 300) << true << true << r(10, 22, 739, 173)
+                                           << r(10, 198, 739, 281) << r(10, 281, 739, 281) << r(10, 198, 739, 281);
     }
 
     void paneRectangles()
@@ -102,6 +102,36 @@ private slots:
         QTEST(chart->getRect(TEVCLIENT_GraphWidget::IndicatorPane, false), "indicatorRect");
         QTEST(chart->getBottomRect(), "bottom");
         QCOMPARE(chart->getRect(3, true), QRect());
+    }
+
+    // Both sub-panes in a 300 pixel chart, shown or grown into, and a chart
+    // shrunk below their minimums: the time axis and the volume pane stay.
+    void lowChartKeepsTheTimeAxis_data()
+    {
+        QTest::addColumn<bool>("shrink");
+        QTest::newRow("shown at 300") << false;
+        QTest::newRow("shrunk to 300") << true;
+    }
+
+    void lowChartKeepsTheTimeAxis()
+    {
+        QFETCH(bool, shrink);
+        TEVCLIENT_GraphWidget* chart = shownChart(QSize(600, shrink ? 400 : 300));
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        chart->setIndicantVisible(QStringLiteral("RSI 相对强弱指标 (副图)"), true);
+        if (shrink) {
+            QVERIFY(chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+            chart->resize(600, 300);
+            QCoreApplication::processEvents();
+        }
+        TEVCLIENT_SpliterHelper* splitter = chart->splitter();
+        QVERIFY(splitter->isItemVisible(TEVCLIENT_GraphWidget::VolumePane));
+        QVERIFY(!splitter->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+        QVERIFY(splitter->getY(splitter->getLastVisibleItem()) <= chart->height());
+        for (int pane = 0; pane < TEVCLIENT_GraphWidget::PaneCount; ++pane)
+            chart->getRect(pane, true);
+        // The time labels stand 13 pixels below the last pane's bottom.
+        QVERIFY(chart->getBottomRect().bottom() + 13 < chart->height());
     }
 
     // 120 pixels wide: eleven M1 candles 4 pixels apart, the oldest visible

@@ -7,19 +7,96 @@
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_SpliterHelper.h"
+#include "TEVCLIENT_UiTexts.h"
 
 #include <QtTest>
+#include <limits>
 
 namespace {
 const QString kCode = QStringLiteral("AG");
 const QDateTime kDay(QDate(2024, 3, 5), QTime(10, 0));
 
-// Ninety M5 candles on the shared wave, the newest closing at `lastClose`.
+// Ninety M5 candles on the shared wave, the newest closing at `lastClose`
+// (its high and low widened to hold the close).
 QList<QSharedPointer<tAtom>> waveCandles(double lastClose)
 {
     QList<QSharedPointer<tAtom>> atoms = ChartFixture::waveCandles(90, kDay, 300);
-    atoms.last()->lastPrice = lastClose;
+    tAtom& last = *atoms.last();
+    last.lastPrice = lastClose;
+    last.maxPrice = qMax(last.maxPrice, lastClose);
+    last.minPrice = qMin(last.minPrice, lastClose);
     return atoms;
+}
+
+// The wave scaled so that its middle lies at `level`.
+QList<QSharedPointer<tAtom>> waveAt(double level)
+{
+    QList<QSharedPointer<tAtom>> atoms = waveCandles(104.0);
+    const double factor = level / 100.0;
+    for (const QSharedPointer<tAtom>& atom : atoms) {
+        atom->firstPrice *= factor;
+        atom->lastPrice *= factor;
+        atom->maxPrice *= factor;
+        atom->minPrice *= factor;
+    }
+    return atoms;
+}
+
+// The run of pixels of the colour on a row that holds column `x`.
+QPair<int, int> runAround(const QImage& image, int row, QRgb colour, int x)
+{
+    if (image.pixel(x, row) != colour)
+        return {-1, -1};
+    int first = x;
+    int last = x;
+    while (first > 0 && image.pixel(first - 1, row) == colour)
+        --first;
+    while (last < image.width() - 1 && image.pixel(last + 1, row) == colour)
+        ++last;
+    return {first, last};
+}
+
+// The columns of a row whose pixel has the colour, as a span (null when none).
+QPair<int, int> spanOf(const QImage& image, int row, QRgb colour, int from, int to)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = qMax(0, from); x <= qMin(image.width() - 1, to); ++x) {
+        if (image.pixel(x, row) == colour) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+// Whether any pixel of the rectangle differs from `colour`.
+bool anyOther(const QImage& image, const QRect& rect, QRgb colour)
+{
+    for (int y = qMax(0, rect.top()); y <= qMin(image.height() - 1, rect.bottom()); ++y) {
+        for (int x = qMax(0, rect.left()); x <= qMin(image.width() - 1, rect.right()); ++x) {
+            if (image.pixel(x, y) != colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A filled box found on one of its rows: its span holds the text with room
+// on both sides, lies inside the image, and its edge columns carry no ink.
+void checkBox(const QImage& image, int row, int boxTop, int boxBottom, QRgb fill, int textWidth, int inside)
+{
+    const QPair<int, int> span = runAround(image, row, fill, inside);
+    QVERIFY2(span.first >= 0, "box not found");
+    QVERIFY2(span.second - span.first + 1 >= textWidth + 2,
+             qPrintable(QStringLiteral("box %1..%2 narrower than its text (%3)")
+                            .arg(span.first).arg(span.second).arg(textWidth)));
+    QVERIFY(span.first >= 0 && span.second <= image.width() - 1);
+    QVERIFY2(!anyOther(image, QRect(QPoint(span.first, boxTop), QPoint(span.first, boxBottom)), fill),
+             "text touches the box's left edge");
+    QVERIFY2(!anyOther(image, QRect(QPoint(span.second, boxTop), QPoint(span.second, boxBottom)), fill),
+             "text touches the box's right edge");
 }
 }
 
@@ -30,7 +107,6 @@ private slots:
     void initTestCase()
     {
         ChartTestHome::configureApplication();
-        GoldenImage::useTestFont(12);
     }
 
     // Each test in a fresh data folder, so it starts from the default settings.
@@ -49,12 +125,10 @@ private slots:
         QTest::addColumn<bool>("volume");
         QTest::addColumn<double>("lastClose");
         QTest::addColumn<QString>("golden");
-        // A last close inside the range puts the price line in the pane; one
-        // far below the range is beyond the pane.
         QTest::newRow("candles, grid, volume") << 0 << true << true << 104.0 << "candles_grid_volume";
         QTest::newRow("candles, no grid") << 0 << false << false << 104.0 << "candles_nogrid";
         QTest::newRow("bamboo, grid") << 1 << true << false << 104.0 << "bamboo_grid";
-        QTest::newRow("line, price line below the pane") << 2 << true << true << 80.0 << "line_volume";
+        QTest::newRow("line, volume") << 2 << true << true << 98.0 << "line_volume";
     }
 
     void scene()
@@ -137,6 +211,176 @@ private slots:
         chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
         QCursor::setPos(chart->mapToGlobal(QPoint(301, 120)));
         ORVO_COMPARE_GOLDEN(chart->grab().toImage(), QStringLiteral("graph/engine/goldens/crosshair.png"));
+    }
+
+    // Six-digit and five-digit prices with the cross-hair, MA and volume on,
+    // at the chart's default width and at 420 pixels: every box holds its
+    // whole text, the axis labels end inside the widget and the information
+    // line stops before the status text.
+    void textsFit_data()
+    {
+        QTest::addColumn<double>("level");
+        QTest::addColumn<int>("width");
+        QTest::newRow("254 800, default width") << 254800.0 << 600;
+        QTest::newRow("254 800, 420 px") << 254800.0 << 420;
+        QTest::newRow("23 000, default width") << 23000.0 << 600;
+        QTest::newRow("23 000, 420 px") << 23000.0 << 420;
+    }
+
+    void textsFit()
+    {
+        QFETCH(double, level);
+        QFETCH(int, width);
+        TEVCLIENT_GraphWidget* chart = chartWith(waveAt(level));
+        m_manager->product(kCode)->text = QStringLiteral("铜5吨");
+        chart->resize(width, 400);
+        chart->setIndicantVisible(UiText::text(UiText::MaName), true);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        QCoreApplication::processEvents();  // lays out the MA panel
+        chart->needUpdate(true);
+        chart->updateBuffer();
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        // On the newest candle, near the right edge.
+        const QPoint mouse(chart->firstCandleX() + (chart->visibleAtoms().size() - 1) * chart->getSpace(),
+                           price.top() + 60);
+        QCursor::setPos(chart->mapToGlobal(mouse));
+        const QImage image = chart->grab().toImage();
+        const QFontMetrics metrics(chart->font());
+        QCOMPARE(chart->font().pixelSize(), 12);
+        const QRgb text = m_manager->getColor(2).rgb();
+        const QRgb background = m_manager->getColor(0).rgb();
+
+        // Cross-hair value box, right of the pane above the cursor.
+        const QString value = QString::number(chart->priceTopValue() - mouse.y() * chart->priceUnitsPerPixel(), 'f', 2);
+        checkBox(image, mouse.y() - 13, mouse.y() - 13, mouse.y() - 1, text, metrics.horizontalAdvance(value),
+                 price.right() + 52);
+        // Current-price box on the newest close.
+        const double close = chart->visibleAtoms().last()->lastPrice;
+        int closeY = 0;
+        QVERIFY(chart->getYPosFromValue(close, closeY));
+        if (closeY > price.top() && closeY < price.bottom()) {
+            // Without the cross-hair, whose vertical line may cross the box.
+            QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
+            const QImage plain = chart->grab().toImage();
+            QCursor::setPos(chart->mapToGlobal(mouse));
+            checkBox(plain, closeY - 13, closeY - 13, closeY - 1, m_manager->getColor(7).rgb(),
+                     metrics.horizontalAdvance(QString::number(close, 'f', 2)), price.right() + 52);
+        }
+        // Time box under the time axis, kept inside the widget near its right edge.
+        const QRect bottom = chart->getRect(TEVCLIENT_GraphWidget::VolumePane, false);
+        const QSharedPointer<tAtom> under = chart->getAtomFromXPos(mouse.x());
+        QVERIFY(under);
+        const QString time = under->time.toDateTime().toString(QStringLiteral("MMdd hh:mm"));
+        checkBox(image, bottom.bottom() + 2, bottom.bottom() + 2, bottom.bottom() + 14, text,
+                 metrics.horizontalAdvance(time), mouse.x());
+        // Axis labels: no label ink in the widget's last column.
+        QVERIFY2(!anyOther(image, QRect(QPoint(image.width() - 1, price.top()), QPoint(image.width() - 1, price.bottom())),
+                           background),
+                 "an axis label runs off the widget");
+        // Information line (colour 2) left of the status text (red while unconnected).
+        const int infoTop = 0;
+        const int infoBottom = price.top() - 6;
+        int statusLeft = image.width();
+        int infoRight = -1;
+        for (int y = infoTop; y <= infoBottom; ++y) {
+            const QPair<int, int> red = spanOf(image, y, QColor(Qt::red).rgb(), price.left(), price.right());
+            if (red.first >= 0)
+                statusLeft = qMin(statusLeft, red.first);
+            const QPair<int, int> ink = spanOf(image, y, text, price.left(), price.right());
+            if (ink.second >= 0)
+                infoRight = qMax(infoRight, ink.second);
+        }
+        QVERIFY(statusLeft < image.width());
+        QVERIFY(infoRight >= 0);
+        QVERIFY2(infoRight < statusLeft, qPrintable(QStringLiteral("information line ends at %1, status starts at %2")
+                                                        .arg(infoRight).arg(statusLeft)));
+    }
+
+    // The high and low labels sit inside the price pane, below the MA panel,
+    // with the scale starting under the panel.
+    void highAndLowBelowThePanels()
+    {
+        TEVCLIENT_GraphWidget* chart = chartWith(waveAt(254800.0));
+        chart->setIndicantVisible(UiText::text(UiText::MaName), true);
+        (void)chart->grab();  // places the panel host
+        QCoreApplication::processEvents();
+        (void)chart->grab();
+        QWidget* panel = nullptr;
+        for (QWidget* child : chart->panelHost()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(chart))
+                panel = child;
+        }
+        QVERIFY(panel);
+        const QRect covered(panel->mapTo(chart, QPoint(0, 0)), panel->size());
+        QVERIFY(covered.height() > 10);
+        int yHigh = 0;
+        const tAtom& high = *chart->visibleAtoms().at(chart->highestIndex());
+        QVERIFY(chart->getYPosFromValue(high.maxPrice, yHigh));
+        QVERIFY2(yHigh > covered.bottom() + 5,
+                 qPrintable(QStringLiteral("high at %1, panel down to %2").arg(yHigh).arg(covered.bottom())));
+    }
+
+    // An anchored window holds candles beyond the pane's right edge; the
+    // extremes come from the candles inside it.
+    void extremesFromCandlesInsideThePane()
+    {
+        TEVCLIENT_GraphWidget* chart = chartWith(ChartFixture::waveCandles(300, kDay, 300));
+        auto anchor = QSharedPointer<tScrollAnchor>::create();
+        anchor->time = LocalInstant::fromDateTime(kDay.addSecs(300 * 150));
+        anchor->x = 240;
+        chart->setScrollAnchor(anchor);
+        chart->needUpdate(true);
+        chart->updateBuffer();
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const auto xOf = [chart](int i) { return chart->firstCandleX() + i * chart->getSpace(); };
+        // The candles beyond the pane's right edge get a far higher high and lower low.
+        int beyond = 0;
+        const QVector<QSharedPointer<tAtom>> visible = chart->visibleAtoms();
+        for (int i = 0; i < visible.size(); ++i) {
+            if (xOf(i) > price.right()) {
+                visible.at(i)->maxPrice = 1000.0;
+                visible.at(i)->minPrice = 1.0;
+                ++beyond;
+            }
+        }
+        QVERIFY(beyond > 0);
+        chart->needUpdate(true);
+        chart->updateBuffer();
+        QVERIFY(xOf(chart->highestIndex()) <= price.right());
+        QVERIFY(xOf(chart->lowestIndex()) <= price.right());
+        QVERIFY(chart->priceTopValue() < 1000.0);
+        int y = 0;
+        QVERIFY(chart->getYPosFromValue(chart->visibleAtoms().at(chart->highestIndex())->maxPrice, y));
+        QVERIFY(y > price.top() && y < price.bottom());
+    }
+
+    // Values no reply brings (the parser drops them) but a cache can still
+    // hold: the chart paints, with MA, volume and the cross-hair, without
+    // converting any of them to a pixel beyond the int range.
+    void absurdValuesPaint_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("1e9") << 1e9;
+        QTest::newRow("-1e9") << -1e9;
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    }
+
+    void absurdValuesPaint()
+    {
+        QFETCH(double, value);
+        QList<QSharedPointer<tAtom>> atoms = waveCandles(104.0);
+        tAtom& odd = *atoms.at(60);
+        odd.maxPrice = odd.lastPrice = value;
+        TEVCLIENT_GraphWidget* chart = chartWith(atoms);
+        chart->setIndicantVisible(UiText::text(UiText::MaName), true);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, true);
+        QCursor::setPos(chart->mapToGlobal(price.center()));
+        QVERIFY(!chart->grab().isNull());
+        QCursor::setPos(chart->mapToGlobal(QPoint(price.center().x(), chart->height() - 40)));
+        QVERIFY(!chart->grab().isNull());
     }
 
 private:

@@ -1,5 +1,6 @@
 // The chart's settings block and its settings file "W<code>Settings.dat",
 // the size table, the switches, and a chart that goes without its close event.
+#include "ChartSettingsFile.h"
 #include "ChartTestFixture.h"
 #include "TEVCLIENT_ChartSettings.h"
 #include "TEVCLIENT_ColorTable.h"
@@ -362,6 +363,35 @@ private slots:
         QVERIFY(!chart->getIndicantVisible(QStringLiteral("x")));
         chart->setIndicantVisible(QStringLiteral("x"), true);
         QVERIFY(!rsi->isVisible());
+    }
+
+    // A sub-chart indicator saved visible comes back with its pane shown.
+    void savedSubChartComesBackWithItsPane()
+    {
+        const QString macdName = QStringLiteral("MACD 指数平滑异同平均线 (副图)");
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::M5);
+        chart->setIndicantVisible(macdName, true);
+        delete chart;  // saves the settings
+        chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::M5);
+        QVERIFY(chart->getIndicantVisible(macdName));
+        QVERIFY(chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+        QCOMPARE(chart->indicantList()->getSubChartIndicant(false)->name(), macdName);
+    }
+
+    // A hand-edited file that marks two sub-chart indicators visible: one is shown.
+    void twoSavedSubChartsShowOne()
+    {
+        const QString macdName = QStringLiteral("MACD 指数平滑异同平均线 (副图)");
+        QMap<QString, int> visibility;
+        visibility.insert(kRsi, 1);
+        visibility.insert(macdName, 1);
+        writeFile(settingsPath(QStringLiteral("AG")), ChartSettingsFile::encode(savedBlock(), visibility));
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::M5);
+        int shown = 0;
+        for (const TEVCLIENT_IndicantInterface* item : chart->indicantList()->items())
+            shown += !item->parent() && item->isSubChart() && item->isVisible();
+        QCOMPARE(shown, 1);
+        QVERIFY(chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
     }
 
     // A write that cannot finish leaves the old file whole.

@@ -5,6 +5,7 @@
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_SpliterHelper.h"
 #include "ChartSettingsFile.h"
+#include "ClientLook.h"
 #include "GoldenImage.h"
 
 #include <QTemporaryDir>
@@ -22,7 +23,7 @@ private slots:
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
         qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
-        GoldenImage::useTestFont(12);
+        ClientLook::apply(*qApp);
     }
 
     void slotLayout_data()

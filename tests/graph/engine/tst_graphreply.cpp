@@ -8,6 +8,7 @@
 
 #include <QtTest>
 #include <ctime>
+#include <limits>
 
 namespace {
 using Replies = QList<QSharedPointer<tResponseData>>;
@@ -175,6 +176,50 @@ private slots:
             QByteArray text = buffer + "\r\n\r\n";
             parseGraphTextReplies(text, replies);
         }
+    }
+
+    // A record with a price that is not finite, or beyond any price, is
+    // dropped; the records around it and the reply's count stay whole.
+    void insanePricesAreDropped_data()
+    {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("NaN open") << GraphRecordWriter::candle(nan, 2.0f, 3.0f, 1.0f, 1, kSeconds + 300);
+        QTest::newRow("infinite high") << GraphRecordWriter::candle(2.0f, 2.0f, inf, 1.0f, 1, kSeconds + 300);
+        QTest::newRow("minus infinite low") << GraphRecordWriter::candle(2.0f, 2.0f, 3.0f, -inf, 1, kSeconds + 300);
+        QTest::newRow("huge close") << GraphRecordWriter::candle(2.0f, 1e30f, 3.0f, 1.0f, 1, kSeconds + 300);
+        QTest::newRow("huge negative low") << GraphRecordWriter::candle(2.0f, 2.0f, 3.0f, -3e9f, 1, kSeconds + 300);
+    }
+
+    void insanePricesAreDropped()
+    {
+        QFETCH(QByteArray, record);
+        QByteArray buffer = GraphRecordWriter::header("AG", 3, ChartPeriod::M5);
+        buffer += GraphRecordWriter::candle(1.5f, 2.5f, 3.0f, 1.0f, 10, kSeconds);
+        buffer += record;
+        buffer += GraphRecordWriter::candle(2.5f, 2.0f, 2.75f, 1.75f, 20, kSeconds + 600);
+        GraphReplyParser parser;
+        Replies replies;
+        QVERIFY(parser.parse(buffer, replies));
+        QVERIFY(buffer.isEmpty());
+        QCOMPARE(parser.pending(), 0);
+        QCOMPARE(replies.size(), 1);
+        QCOMPARE(replies[0]->atoms.size(), 2);
+        QCOMPARE(replies[0]->atoms[1]->time.toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 10)));
+    }
+
+    void insaneTextPricesAreDropped()
+    {
+        QByteArray buffer = R"({"request":7002,"graphTime":"M5","npcode":"AG","para":[)"
+                            R"({"time":"2024-03-05 10:00:00","firstPrice":1,"lastPrice":2,"maxPrice":3,"minPrice":0.5},)"
+                            R"({"time":"2024-03-05 10:05:00","firstPrice":1,"lastPrice":2,"maxPrice":1e300,"minPrice":0.5},)"
+                            R"({"time":"2024-03-05 10:10:00","firstPrice":1,"lastPrice":2,"maxPrice":3,"minPrice":-1e12}]})"
+                            "\r\n\r\n";
+        Replies done;
+        parseGraphTextReplies(buffer, done);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0]->atoms.size(), 1);
     }
 
     void textReplies_data()

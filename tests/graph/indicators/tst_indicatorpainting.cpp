@@ -35,7 +35,6 @@ private slots:
     void initTestCase()
     {
         ChartTestHome::configureApplication();
-        GoldenImage::useTestFont(12);
     }
 
     void init() { QVERIFY(m_home.setUp()); }

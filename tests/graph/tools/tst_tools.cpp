@@ -2,6 +2,7 @@
 // anchoring, selection, moving, each tool's hit test at and just past its
 // reach, what they draw, and golden images of each family.
 #include "FakeToolCanvas.h"
+#include "ClientLook.h"
 #include "GoldenImage.h"
 #include "ToolFactory.h"
 
@@ -72,7 +73,7 @@ private:
 
 void TestTools::initTestCase()
 {
-    GoldenImage::useTestFont(12);
+    ClientLook::apply(*qApp);
     m_canvas.reset(new FakeToolCanvas);
 }
 

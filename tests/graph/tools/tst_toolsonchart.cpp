@@ -26,7 +26,6 @@ private slots:
     void initTestCase()
     {
         ChartTestHome::configureApplication();
-        GoldenImage::useTestFont(12);
     }
 
     void init() { QVERIFY(m_home.setUp()); }
