@@ -31,7 +31,6 @@ private slots:
     {
         QVERIFY(m_home.setUp());
         GoldenImage::useTestFont(12);
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
         m_answerer = new ModalAnswerer(this);
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -41,8 +40,6 @@ private slots:
     void cleanupTestCase()
     {
         delete m_main;
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
         m_home.tearDown();
     }
 
