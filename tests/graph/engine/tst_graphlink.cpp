@@ -1,5 +1,6 @@
 // The graph link against the test graph server: history requests, replies
-// into the period caches, pages, and recovery from cut and bad replies.
+// into the period caches, pages, recovery from cut and bad replies, and the
+// growing wait before reconnecting to a server that answers garbage.
 #include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
