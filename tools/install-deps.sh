@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need,
+# Installs the Debian 12 packages that building, running and testing need
+# (clang and its libFuzzer and sanitizer runtimes build the fuzz programs),
 # and only those that are missing. Runs apt-get only when something is absent.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ PACKAGES=(
   qtmultimedia5-dev libqt5multimedia5-plugins
   libjsoncpp-dev qttranslations5-l10n fonts-wqy-microhei
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

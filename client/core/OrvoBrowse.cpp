@@ -41,7 +41,7 @@ void start(const QString& firstArgument, const QString& secondArgument)
 {
     const QStringList arguments{firstArgument, secondArgument};
     if (observer()) {
-        observer()(pageFromArguments(arguments));
+        observer()(arguments);
         return;
     }
     QProcess::startDetached(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("OrvoBrowse")),

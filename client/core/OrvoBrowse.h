@@ -24,8 +24,8 @@ Page pageFromArguments(const QStringList& arguments);
 // two arguments in the order given. Whether it started is not examined.
 void start(const QString& firstArgument, const QString& secondArgument);
 
-// For tests: while set, start() hands the page to the observer instead of
-// starting the program.
-using Observer = std::function<void(const Page& page)>;
+// For tests: while set, start() hands the program's arguments, as they would
+// be passed, to the observer instead of starting the program.
+using Observer = std::function<void(const QStringList& arguments)>;
 void setObserverForTests(Observer observer);
 }

@@ -8,6 +8,7 @@
 #include "QOrvoClient_MenuBar.h"
 #include "QOrvoClient_NumDataCache.h"
 #include "QOrvoClient_TradeInterface.h"
+#include "TEVCLIENT_DataManager.h"
 #include "ui_QOrvoClient_MainWindow.h"
 
 #include <QLabel>
@@ -33,7 +34,9 @@ QOrvoClient_MainWindow::QOrvoClient_MainWindow(QWidget* parent)
     m_layout.arrangeWidgets(this);
 
     // Each label goes in at index 0, so the bar reads from left to right:
-    // environment, price link, trade link.
+    // environment, price link, trade link, graph link.
+    m_graphNetLabel = new QLabel(QStringLiteral("图表网络"));
+    m_ui->statusBar->insertPermanentWidget(0, m_graphNetLabel, 0);
     m_tradeNetLabel = new QLabel(tr("交易网络"));
     m_ui->statusBar->insertPermanentWidget(0, m_tradeNetLabel, 0);
     m_priceNetLabel = new QLabel(QStringLiteral("报价网络"));
@@ -49,6 +52,17 @@ QOrvoClient_MainWindow::QOrvoClient_MainWindow(QWidget* parent)
         setStyleSheet(sheet);
 
     qRegisterMetaType<QSharedPointer<tPriceData>>("QSharedPointer<tPriceData>");
+
+    // The chart library relays its graph link's state like the other links.
+    if (g_dataManager) {
+        connect(g_dataManager, &TEVCLIENT_DataManager::signal_NetStateChanged, this,
+                &QOrvoClient_MainWindow::slot_NetStateChanged);
+        connect(g_dataManager, &TEVCLIENT_DataManager::signal_Reconnect, this, &QOrvoClient_MainWindow::slot_Reconnect);
+        connect(g_dataManager, &TEVCLIENT_DataManager::signal_ReconnectTimer, this,
+                &QOrvoClient_MainWindow::slot_ReconnectTimer);
+        connect(g_dataManager, &TEVCLIENT_DataManager::signal_ReconnectError, this,
+                &QOrvoClient_MainWindow::slot_ReconnectError);
+    }
 
     QTimer::singleShot(1, this, SLOT(slot_startTradeNetwork()));
 }

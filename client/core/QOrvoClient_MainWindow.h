@@ -90,6 +90,7 @@ public:
     bool m_isSimulate = false;
     QLabel* m_tradeNetLabel = nullptr;
     QLabel* m_priceNetLabel = nullptr;
+    QLabel* m_graphNetLabel = nullptr;
     QOrvoClient_MenuBar* m_menuBar = nullptr;
     QString m_password;
     QString m_graphServer;
@@ -163,6 +164,8 @@ private:
     // deleted one queued before it is still waiting in the event queue.
     bool isTradeLink(QObject* link) const;
     bool isPriceLink(QObject* link) const;
+    // Whether the object is the data manager relaying a graph link that runs.
+    bool isGraphLink(QObject* link) const;
     bool isCurrentLink(QObject* link) const;
     // Sets the label of the link that sent a signal to its name + suffix.
     void setLinkText(QObject* link, const QString& suffix);
@@ -172,6 +175,8 @@ private:
     // address, so while one is pending the sender alone cannot tell them apart.
     int m_tradeFences = 0;
     int m_priceFences = 0;
+    // The graph link reported repeated failed reconnects and is not up since.
+    bool m_graphLinkFailed = false;
 };
 
 // Moves `widget` so that its centre lies on the centre of `reference`'s geometry.

@@ -172,8 +172,10 @@ void QOrvoClient_MainWindow::onLoginReply(const QString& para)
     slot_loadUserInfo();
     emit signal_initRiskValue();
     m_netState = 0;
-    if (g_dataManager)
+    if (g_dataManager) {
         g_dataManager->setServerAddr(m_graphServer, static_cast<unsigned short>(m_graphPort));
+        m_graphNetLabel->setText(QStringLiteral("正在连接图表网络"));
+    }
 
     if (!m_noticesShown) {
         auto* notices = new QOrvoClient_SysMessage(true, this);

@@ -10,6 +10,7 @@
 #include "QOrvoClient_PriceInterface.h"
 #include "QOrvoClient_TradeInterface.h"
 #include "SavedUserFile.h"
+#include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DataManager.h"
 
 #include <QCoreApplication>
@@ -21,9 +22,11 @@
 namespace {
 const QString kTradeLinkName = QStringLiteral("交易网络");
 const QString kPriceLinkName = QStringLiteral("报价网络");
+const QString kGraphLinkName = QStringLiteral("图表网络");
 const QString kLinkUp = QStringLiteral("连接成功");
 const QString kReconnecting = QStringLiteral("断开..正在重连..");
 const QString kReconnectCountdown = QStringLiteral("断开,%1秒后开始重连..");
+const QString kReconnectFailed = QStringLiteral("多次网络重连失败");
 // Both links send a heartbeat when nothing else went out for this long.
 constexpr int kHeartSecs = 10;
 }
@@ -122,6 +125,8 @@ void QOrvoClient_MainWindow::slot_startTradeNetwork()
     m_userId = 0;
     if (g_dataManager)
         g_dataManager->stopGraphServer();
+    m_graphNetLabel->clear();
+    m_graphLinkFailed = false;
     g_priceMap.clear();
     g_merpMap.clear();
     g_bankRoll = BankRoll();
@@ -157,9 +162,16 @@ bool QOrvoClient_MainWindow::isPriceLink(QObject* link) const
     return link && link == static_cast<QObject*>(m_priceInterface) && m_priceFences == 0;
 }
 
+bool QOrvoClient_MainWindow::isGraphLink(QObject* link) const
+{
+    // A stopped graph link (back at the login window) reports nothing more.
+    return link && g_dataManager && link == static_cast<QObject*>(g_dataManager) && g_dataManager->link()
+        && !g_dataManager->link()->isStopRequested();
+}
+
 bool QOrvoClient_MainWindow::isCurrentLink(QObject* link) const
 {
-    return isTradeLink(link) || isPriceLink(link);
+    return isTradeLink(link) || isPriceLink(link) || isGraphLink(link);
 }
 
 void QOrvoClient_MainWindow::setLinkText(QObject* link, const QString& suffix)
@@ -169,12 +181,20 @@ void QOrvoClient_MainWindow::setLinkText(QObject* link, const QString& suffix)
         m_tradeNetLabel->setText(kTradeLinkName + suffix);
     else if (isPriceLink(link))
         m_priceNetLabel->setText(kPriceLinkName + suffix);
+    else if (isGraphLink(link))
+        m_graphNetLabel->setText(kGraphLinkName + (m_graphLinkFailed ? kReconnectFailed : suffix));
 }
 
 void QOrvoClient_MainWindow::slot_NetStateChanged(int state)
 {
     if (!isCurrentLink(sender()))
         return;
+    // Charts lose their history link only: trading stays online.
+    if (isGraphLink(sender())) {
+        m_graphLinkFailed = m_graphLinkFailed && state == 0;
+        if (state == 0)
+            return;
+    }
     if (state == 0) {
         ClientSound::play(QString::fromLatin1(ClientSound::kDisconnect));
         m_netState = 2;
@@ -198,6 +218,13 @@ void QOrvoClient_MainWindow::slot_ReconnectError()
 {
     if (!isCurrentLink(sender()))
         return;
+    // The graph link keeps trying at its longest wait and its label says it
+    // failed until it is up again; trading goes on.
+    if (isGraphLink(sender())) {
+        m_graphLinkFailed = true;
+        setLinkText(sender(), kReconnectFailed);
+        return;
+    }
     QMessageBox::about(this, QStringLiteral("网络故障"), QStringLiteral("多次网络重连失败,检查网络并重新打开程序"));
     QCoreApplication::quit();
 }

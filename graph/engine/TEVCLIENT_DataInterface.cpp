@@ -2,6 +2,36 @@
 
 #include "GraphReplyParser.h"
 
+#include <algorithm>
+#include <atomic>
+
+namespace {
+// Read in the links' threads, set from the GUI thread (tests only).
+std::atomic<int> g_firstSecs{GraphLinkBackoff().firstSecs};
+std::atomic<int> g_capSecs{GraphLinkBackoff().capSecs};
+}
+
+int GraphLinkBackoff::delaySecs(int failures) const
+{
+    const int first = std::max(0, firstSecs);
+    const int cap = std::max(first, capSecs);
+    int delay = first;
+    for (int i = 1; i < failures && delay > 0 && delay < cap; ++i)
+        delay = delay > cap / 2 ? cap : delay * 2;
+    return std::min(delay, cap);
+}
+
+GraphLinkBackoff TEVCLIENT_DataInterface::backoff()
+{
+    return GraphLinkBackoff{g_firstSecs.load(), g_capSecs.load()};
+}
+
+void TEVCLIENT_DataInterface::setBackoff(const GraphLinkBackoff& backoff)
+{
+    g_firstSecs = backoff.firstSecs;
+    g_capSecs = backoff.capSecs;
+}
+
 TEVCLIENT_DataInterface::TEVCLIENT_DataInterface(bool jsonReplies)
     : KQ_LongLinkInterface(nullptr)
     , m_jsonReplies(jsonReplies)
@@ -22,6 +52,11 @@ void TEVCLIENT_DataInterface::onLoopStart()
 {
     // A reply cut by the lost connection is not finished on the new one.
     m_parser->reset();
+}
+
+int TEVCLIENT_DataInterface::reconnectDelaySecs(int failures) const
+{
+    return backoff().delaySecs(failures);
 }
 
 void TEVCLIENT_DataInterface::onDataReceived(QByteArray& buffer)

@@ -220,8 +220,8 @@ void TEVCLIENT_FenshiHelper::drawLines(QPainter& painter)
     const QVector<QSharedPointer<tAtom>>& points = m_chart->visibleAtoms();
     painter.save();
     painter.setClipRect(m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).adjusted(1, 1, -1, -1));
-    const QPen current(QColor(Qt::lightGray));
-    const QPen average(QColor(Qt::yellow));
+    const QPen current{QColor(Qt::lightGray)};
+    const QPen average{QColor(Qt::yellow)};
     int prevX = -1;
     int prevY = 0;
     int prevAvgY = 0;

@@ -42,8 +42,6 @@ const int kWarmUpCandles = 270;
 // Seconds of a candle by time type; M15 counts as 600 as it always has, and
 // the intraday chart's points are a minute apart.
 const int kPeriodSeconds[ChartPeriod::Count] = {60, 300, 600, 1800, 3600, 14400, 86400, 604800, 2592000, 60};
-
-const double kNoScale = 1e-12;
 }
 
 int TEVCLIENT_GraphWidget::periodSeconds(int timeType)

@@ -175,7 +175,7 @@ private:
         }
         // Even without a count-down the next attempt waits one tick, so a
         // peer that refuses at once cannot drive the loop flat out.
-        m_countdown = std::max(0, policy.delaySecs);
+        m_countdown = std::max(0, m_link->reconnectDelaySecs(m_failures));
         if (m_countdown > 0) {
             m_link->m_reconnectSecs = m_countdown;
             emit m_link->signal_ReconnectTimer(m_countdown);
@@ -351,3 +351,8 @@ void KQ_LongLinkInterface::onDataReceived(QByteArray& buffer)
 }
 
 void KQ_LongLinkInterface::onLoopStart() {}
+
+int KQ_LongLinkInterface::reconnectDelaySecs(int) const
+{
+    return reconnectPolicy().delaySecs;
+}

@@ -134,6 +134,10 @@ protected:
     // Called in the link's thread on every new connection, before the first
     // message goes out.
     virtual void onLoopStart();
+    // Count-down before the next attempt, in seconds, after `failures` failed
+    // attempts in a row (0 after a connection that ended normally). Called in
+    // the link's thread. The default is the process-wide policy's delay.
+    virtual int reconnectDelaySecs(int failures) const;
 
 private:
     friend class KQ_Detail::LinkSession;

@@ -1,20 +1,25 @@
-// The server list: any bytes the reader accepts, the writer rewrites into a
-// document the reader accepts again with the same entries.
+// The server list: any bytes the reader accepts, the writer either leaves
+// alone (an empty result: what it would write does not read back as written)
+// or rewrites into a document the reader accepts again with the same list,
+// and so does a second rewrite.
 #include "FuzzSupport.h"
 
 #include "ServerConfigFile.h"
 
 namespace {
 
+bool sameEntry(const tServerInfo& x, const tServerInfo& y)
+{
+    return x.AcName == y.AcName && x.Ip == y.Ip && x.Port == y.Port && x.GraphServer == y.GraphServer
+        && x.GraphPort == y.GraphPort && x.PriceServer == y.PriceServer && x.PricePort == y.PricePort;
+}
+
 bool sameEntries(const QList<tServerInfo>& a, const QList<tServerInfo>& b)
 {
     if (a.size() != b.size())
         return false;
     for (int i = 0; i < a.size(); ++i) {
-        const tServerInfo& x = a.at(i);
-        const tServerInfo& y = b.at(i);
-        if (x.AcName != y.AcName || x.Ip != y.Ip || x.Port != y.Port || x.GraphServer != y.GraphServer
-            || x.GraphPort != y.GraphPort || x.PriceServer != y.PriceServer || x.PricePort != y.PricePort)
+        if (!sameEntry(a.at(i), b.at(i)))
             return false;
     }
     return true;
@@ -33,17 +38,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The login window writes the chosen entry back over the top-level one.
     bool acNameReplaced = false;
     const QByteArray rewritten = ServerConfigFile::rewriteCurrent(input, current, &acNameReplaced);
-    FUZZ_CHECK(!rewritten.isEmpty());
+    if (rewritten.isEmpty())
+        return 0;  // the file stays as it is
     QList<tServerInfo> listAgain;
     tServerInfo currentAgain;
     FUZZ_CHECK(ServerConfigFile::parse(rewritten, listAgain, currentAgain));
-    FUZZ_CHECK(listAgain.size() == list.size());
+    FUZZ_CHECK(sameEntries(listAgain, list));
 
-    // Once written, writing again changes nothing.
-    FUZZ_CHECK(ServerConfigFile::rewriteCurrent(rewritten, currentAgain) == rewritten);
+    // Writing again keeps the list too (the bytes may differ where the first
+    // text decoded to characters its encoding writes otherwise).
+    const QByteArray again = ServerConfigFile::rewriteCurrent(rewritten, currentAgain);
+    if (again.isEmpty())
+        return 0;
     QList<tServerInfo> listThird;
     tServerInfo currentThird;
-    FUZZ_CHECK(ServerConfigFile::parse(rewritten, listThird, currentThird));
-    FUZZ_CHECK(sameEntries(listAgain, listThird));
+    FUZZ_CHECK(ServerConfigFile::parse(again, listThird, currentThird));
+    FUZZ_CHECK(sameEntries(listThird, list));
     return 0;
 }

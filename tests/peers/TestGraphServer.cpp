@@ -221,8 +221,10 @@ void TestGraphServer::onNewConnection()
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_clients.insert(socket, QByteArray());
         ++m_connections;
+        m_connectionOf.insert(socket, m_connections);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_connectionOf.remove(socket);
             if (m_clients.remove(socket))
                 socket->deleteLater();
         });
@@ -250,7 +252,17 @@ void TestGraphServer::onReadyRead(QTcpSocket* socket)
             ++m_badRequests;
             continue;
         }
+        request.connection = m_connectionOf.value(socket);
         m_requests.append(request);
+        if (m_garbageAfter > 0) {
+            int onThisConnection = 0;
+            for (const Request& earlier : qAsConst(m_requests))
+                onThisConnection += earlier.connection == request.connection ? 1 : 0;
+            if (onThisConnection == m_garbageAfter)
+                sendTo(socket, GraphRecordWriter::unknown());
+            emit requestReceived(m_requests.size());
+            continue;
+        }
         const bool drop = m_dropAfter >= 0;
         sendTo(socket, reply(request));
         emit requestReceived(m_requests.size());

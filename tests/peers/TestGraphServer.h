@@ -35,6 +35,7 @@ public:
         bool page = false;
         QString endTime;  // page requests
         QString count;    // page requests
+        int connection = 0;  // the connection it came on, counted from 1
     };
 
     static const int kOpenHalfHours = 18;  // 09:00
@@ -63,6 +64,9 @@ public:
     void dropNextReplyAfter(int records) { m_dropAfter = records; }
     // The next reply carries a record of an unknown type in place of that candle.
     void corruptNextReplyAt(int record) { m_corruptAt = record; }
+    // On every connection, once that many requests came on it, answers with a
+    // record of an unknown type instead of replies (0: answers normally).
+    void answerGarbageAfter(int requests) { m_garbageAfter = qMax(0, requests); }
 
     // A live quote: the live candles of every period follow it.
     void feedQuote(const QString& code, double price, qint32 volume, double average, const QDateTime& time);
@@ -100,6 +104,7 @@ private:
 
     QTcpServer* m_server = nullptr;
     QHash<QTcpSocket*, QByteArray> m_clients;
+    QHash<QTcpSocket*, int> m_connectionOf;
     QDateTime m_now;
     int m_depth = 1000;
     int m_firstCount = 300;
@@ -107,6 +112,7 @@ private:
     bool m_fillers = true;
     int m_dropAfter = -1;
     int m_corruptAt = -1;
+    int m_garbageAfter = 0;
     QList<Request> m_requests;
     int m_badRequests = 0;
     int m_connections = 0;

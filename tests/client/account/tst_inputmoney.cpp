@@ -27,7 +27,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
         QVERIFY(m_fixture.setUp());
-        OrvoBrowse::setObserverForTests([this](const OrvoBrowse::Page& page) { m_pages << page; });
+        OrvoBrowse::setObserverForTests([this](const QStringList& arguments) { m_pages << arguments; });
     }
 
     void cleanupTestCase()
@@ -92,9 +92,9 @@ private slots:
         QCOMPARE(answerer.boxes().first().title, QStringLiteral("入金确认"));
         QTRY_VERIFY(m_window.isNull());
         QCOMPARE(m_pages.size(), 1);
-        QCOMPARE(m_pages.first().title, QStringLiteral("入金支付"));
-        QCOMPARE(m_pages.first().address, QStringLiteral("http://%1/yhjk/payRequest.aspx?username=demo%26x&money=%2&banktype=ABC")
-                                              .arg(QString::fromUtf8(CentreHosts::kWebHostPayment), money));
+        const QString address = QStringLiteral("http://%1/yhjk/payRequest.aspx?username=demo%26x&money=%2&banktype=ABC")
+                                    .arg(QString::fromUtf8(CentreHosts::kWebHostPayment), money);
+        QCOMPARE(m_pages.first(), (QStringList{QLatin1Char('/') + address, QStringLiteral("/入金支付")}));
     }
 
     void noKeepsTheWindow()
@@ -111,7 +111,7 @@ private slots:
 
 private:
     AccountWindowFixture m_fixture;
-    QList<OrvoBrowse::Page> m_pages;
+    QList<QStringList> m_pages;  // the browser's arguments, as passed
     QPointer<QOrvoClient_InputMoneyWindow> m_window;
 };
 

@@ -20,7 +20,10 @@
 #include "QOrvoClient_TradeInterface.h"
 #include "SavedUserFile.h"
 #include "SilentListener.h"
+#include "TEVCLIENT_DataInterface.h"
+#include "TEVCLIENT_DataManager.h"
 #include "TestConfigFiles.h"
+#include "TestGraphServer.h"
 #include "TestHttpServer.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
@@ -55,6 +58,7 @@ private slots:
         policy.maxAttempts = 3;
         policy.connectTimeoutMs = 1000;
         KQ_LongLinkInterface::setReconnectPolicy(policy);
+        TEVCLIENT_DataInterface::setBackoff(GraphLinkBackoff{kDelaySecs, kDelaySecs});
         ClientSound::setObserver([this](const QString& path) { m_sounds << path; });
     }
 
@@ -257,6 +261,38 @@ private slots:
         QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
         QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().first()->parentWidget(), m_main.data());
         disconnect(m_main, nullptr, this, nullptr);
+    }
+
+    // The graph link's state shows in its own label; its drops and failed
+    // reconnects leave trading online, play nothing and end nothing.
+    void graphLinkStateShowsInItsLabel()
+    {
+        loginOnline();
+        TestGraphServer graph;
+        QVERIFY(graph.start());
+        g_dataManager->setServerAddr(QStringLiteral("127.0.0.1"), graph.port());
+        QTRY_COMPARE(label(m_main->m_graphNetLabel), QStringLiteral("图表网络连接成功"));
+        graph.dropClients();
+        QTRY_COMPARE(label(m_main->m_graphNetLabel), QStringLiteral("图表网络断开,%1秒后开始重连..").arg(kDelaySecs));
+        QTRY_COMPARE(label(m_main->m_graphNetLabel), QStringLiteral("图表网络连接成功"));
+        QVERIFY(m_main->m_online);
+        QVERIFY(m_sounds.isEmpty());
+        QCOMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("交易网络连接成功"));
+
+        QMetaObject::invokeMethod(g_dataManager, "signal_ReconnectError");
+        QCOMPARE(label(m_main->m_graphNetLabel), QStringLiteral("图表网络多次网络重连失败"));
+        QMetaObject::invokeMethod(g_dataManager, "signal_ReconnectTimer", Q_ARG(int, 2));
+        QCOMPARE(label(m_main->m_graphNetLabel), QStringLiteral("图表网络多次网络重连失败"));
+        QVERIFY(m_answerer->boxes().isEmpty());
+        QVERIFY(m_main->m_online);
+        QMetaObject::invokeMethod(g_dataManager, "signal_NetStateChanged", Q_ARG(int, 1));
+        QCOMPARE(label(m_main->m_graphNetLabel), QStringLiteral("图表网络连接成功"));
+
+        // Back at the login window the stopped link's label is empty.
+        m_main->m_menuBar->loginAction()->trigger();
+        QCOMPARE(label(m_main->m_graphNetLabel), QString());
+        QMetaObject::invokeMethod(g_dataManager, "signal_ReconnectTimer", Q_ARG(int, 2));
+        QCOMPARE(label(m_main->m_graphNetLabel), QString());
     }
 
     void staleLinksAreIgnored()

@@ -46,13 +46,14 @@ private slots:
         QCOMPARE(window->m_netState, 2);
         QVERIFY(!window->m_online);
 
-        // From left to right: environment, price link, trade link.
+        // From left to right: environment, price link, trade link, graph link.
         QList<QLabel*> labels = window->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
         std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
         QStringList texts;
         for (QLabel* label : labels)
             texts << label->text();
-        QCOMPARE(texts, (QStringList{" ", QStringLiteral("报价网络"), QStringLiteral("交易网络")}));
+        QCOMPARE(texts, (QStringList{" ", QStringLiteral("报价网络"), QStringLiteral("交易网络"),
+                                  QStringLiteral("图表网络")}));
         QCOMPARE(labels.first(), g_envLabel);
 
         QPointer<QOrvoClient_MainWindow> guard(window);

@@ -36,13 +36,12 @@ private slots:
 
     void startGoesToTheObserver()
     {
-        QList<OrvoBrowse::Page> seen;
-        OrvoBrowse::setObserverForTests([&seen](const OrvoBrowse::Page& page) { seen << page; });
-        OrvoBrowse::start(QStringLiteral("/http://h/p"), QStringLiteral("/标题"));
+        QList<QStringList> seen;
+        OrvoBrowse::setObserverForTests([&seen](const QStringList& arguments) { seen << arguments; });
+        OrvoBrowse::start(QStringLiteral("/标题"), QStringLiteral("/http://h/p"));
         OrvoBrowse::setObserverForTests(nullptr);
-        QCOMPARE(seen.size(), 1);
-        QCOMPARE(seen.first().address, QStringLiteral("http://h/p"));
-        QCOMPARE(seen.first().title, QStringLiteral("标题"));
+        // The arguments as they would be passed, in their order.
+        QCOMPARE(seen, (QList<QStringList>{{QStringLiteral("/标题"), QStringLiteral("/http://h/p")}}));
     }
 };
 

@@ -176,8 +176,8 @@ private slots:
         QuoteDock sales(QuoteDock::SalesQuotes, nullptr);
         connect(&sales, &QuoteDock::signal_GetCurMpCode, m_board, &QuoteDock::slot_GetCurMpCode);
         m_main->applyQuote(quoteOf(kCopper, 51000.25f));
-        QList<QPair<QString, QString>> opened;
-        OrvoBrowse::setObserverForTests([&](const OrvoBrowse::Page& page) { opened << qMakePair(page.address, page.title); });
+        QList<QStringList> opened;  // the browser's arguments, as passed
+        OrvoBrowse::setObserverForTests([&](const QStringList& arguments) { opened << arguments; });
         s_debugLines.clear();
         const QtMessageHandler previous = qInstallMessageHandler(captureDebug);
         QTest::mouseClick(qobject_cast<QPushButton*>(sales.orderBookTable()->cellWidget(1, 3)), Qt::LeftButton);
@@ -186,8 +186,11 @@ private slots:
 
         const QString credential = md5HexDashed(QStringLiteral("张&三") + md5HexDashed(QStringLiteral("pw")));
         QCOMPARE(opened.size(), 1);
-        const QUrl address(opened.first().first);
-        QCOMPARE(opened.first().second, QStringLiteral("详细"));
+        // The address first, then the title, each after a slash.
+        QCOMPARE(opened.first().size(), 2);
+        QVERIFY2(opened.first().first().startsWith(QLatin1String("/http://")), qPrintable(opened.first().first()));
+        const QUrl address(opened.first().first().mid(1));
+        QCOMPARE(opened.first().at(1), QStringLiteral("/详细"));
         QCOMPARE(address.port(), 8088);
         QCOMPARE(address.path(), QStringLiteral("/winform/PriceDList.aspx"));
         const QUrlQuery query(address);

@@ -63,7 +63,7 @@ private:
     TestHttpServer m_server;
     QOrvoClient_ProviderList* m_supply = nullptr;
     QOrvoClient_ProviderList* m_purchase = nullptr;
-    QList<OrvoBrowse::Page> m_pages;
+    QList<QStringList> m_pages;  // the browser's arguments, as passed
 
     QByteArray goodsPath() const
     {
@@ -99,7 +99,7 @@ private slots:
         qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
         QVERIFY(m_server.start());
         CentrePages::overrideServer(QStringLiteral("127.0.0.1"), m_server.port());
-        OrvoBrowse::setObserverForTests([this](const OrvoBrowse::Page& page) { m_pages << page; });
+        OrvoBrowse::setObserverForTests([this](const QStringList& arguments) { m_pages << arguments; });
         createProviderLists();
         m_supply = qobject_cast<QOrvoClient_ProviderList*>(
             QOrvoClient_LayoutHelper::instance()->widget(QOrvoClient_LayoutHelper::kSupplyList));
@@ -187,8 +187,7 @@ private slots:
             QCOMPARE(button->text(), QStringLiteral("详细"));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(m_pages.size(), 1);
-        QCOMPARE(m_pages.first().address, m_server.url(path));
-        QCOMPARE(m_pages.first().title, title);
+        QCOMPARE(m_pages.first(), (QStringList{QLatin1Char('/') + m_server.url(path), QLatin1Char('/') + title}));
     }
 
     // A failed request or an unreadable body keeps what the lists show; a

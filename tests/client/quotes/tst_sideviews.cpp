@@ -32,7 +32,6 @@ private slots:
     {
         QVERIFY(m_home.setUp());
         ClientLook::apply(*qApp);
-        g_dataManager = TEVCLIENT_DataManager::initGlobalDM(7);
         m_answerer = new ModalAnswerer(this);
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -42,8 +41,6 @@ private slots:
     void cleanupTestCase()
     {
         delete m_main;
-        TEVCLIENT_DataManager::deleteGlobalDM();
-        g_dataManager = nullptr;
         m_home.tearDown();
     }
 

@@ -30,7 +30,7 @@ private slots:
     {
         QVERIFY(m_fixture.setUp());
         CentrePages::overrideServer(QStringLiteral("127.0.0.1"), 18091);
-        OrvoBrowse::setObserverForTests([this](const OrvoBrowse::Page& page) { m_pages << page; });
+        OrvoBrowse::setObserverForTests([this](const QStringList& arguments) { m_pages << arguments; });
         m_bar = new QOrvoClient_TradeToolBar(m_fixture.main);
     }
 
@@ -96,9 +96,10 @@ private slots:
         QCOMPARE(m_pages.size(), 1);
         const QString credential = AccountWindowFixture::dashedDigest(
             QStringLiteral("a&b#中") + AccountWindowFixture::dashedDigest(QStringLiteral("123456")));
-        QCOMPARE(m_pages.first().address, QStringLiteral("http://127.0.0.1:18091") + pathAndLeading
-                                              + QStringLiteral("logname=a%26b%23%E4%B8%AD&pwd=") + credential);
-        QTEST(m_pages.first().title, "title");
+        // The title goes first, then the address.
+        QFETCH(QString, title);
+        QCOMPARE(m_pages.first(), (QStringList{QLatin1Char('/') + title, QStringLiteral("/http://127.0.0.1:18091") + pathAndLeading
+                                                          + QStringLiteral("logname=a%26b%23%E4%B8%AD&pwd=") + credential}));
     }
 
     void windows_data()
@@ -168,7 +169,7 @@ private slots:
 private:
     AccountWindowFixture m_fixture;
     QPointer<QOrvoClient_TradeToolBar> m_bar;
-    QList<OrvoBrowse::Page> m_pages;
+    QList<QStringList> m_pages;  // the browser's arguments, as passed
 };
 
 QTEST_MAIN(TestTradeToolBar)

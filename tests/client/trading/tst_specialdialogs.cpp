@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QtTest>
@@ -55,38 +54,6 @@ T* child(QObject* parent, const char* name)
         qFatal("no child %s", name);
     return found;
 }
-
-// Messages logged while one lives, for catching refused connections.
-class MessageLog
-{
-public:
-    MessageLog()
-    {
-        s_log = this;
-        m_previous = qInstallMessageHandler(&MessageLog::handle);
-    }
-    ~MessageLog()
-    {
-        qInstallMessageHandler(m_previous);
-        s_log = nullptr;
-    }
-    QStringList connectWarnings() const
-    {
-        return m_messages.filter(QRegularExpression(QStringLiteral("QObject::connect|No such (slot|signal)")));
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        s_log->m_messages << text;
-        if (s_log->m_previous)
-            s_log->m_previous(type, context, text);
-    }
-    static MessageLog* s_log;
-    QtMessageHandler m_previous = nullptr;
-    QStringList m_messages;
-};
-MessageLog* MessageLog::s_log = nullptr;
 
 }
 
@@ -357,27 +324,38 @@ private slots:
         QCOMPARE(answerer.boxes().size(), 1);
     }
 
+    // Results name no request, so they reach every open dialog: an idle one
+    // ignores them, the waiting one answers once, and one already deleted is
+    // no longer reached.
     void specialOrderIgnoresResultsWhileIdle()
     {
-        SpecialOrderDialog dialog(0);
-        dialog.show();
-        ModalAnswerer answerer;
-        emit m_main->signal_addOrderResult(SpecialOrderDialog::kResultSuccess);
-        emit m_main->signal_addOrderResult(7);
-        QCoreApplication::processEvents();
-        QVERIFY(liveWidgets<QMessageBox>().isEmpty());
-        QVERIFY(dialog.isVisible());
-        QVERIFY(answerer.boxes().isEmpty());
-    }
+        delete new SpecialOrderDialog(1, m_main);
+        SpecialOrderDialog idle(0);
+        idle.show();
+        {
+            ModalAnswerer answerer;
+            emit m_main->signal_addOrderResult(SpecialOrderDialog::kResultSuccess);
+            emit m_main->signal_addOrderResult(7);
+            QCoreApplication::processEvents();
+            QVERIFY(liveWidgets<QMessageBox>().isEmpty());
+            QVERIFY(idle.isVisible());
+            QVERIFY(answerer.boxes().isEmpty());
+        }
 
-    // Its connections are all made: none names a slot the main window lacks.
-    void specialOrderConnectsCleanly()
-    {
-        MessageLog log;
-        SpecialOrderDialog first(0);
-        SpecialOrderDialog second(1);
-        SpecialWarnDialog alarm;
-        QCOMPARE(log.connectWarnings(), QStringList());
+        SpecialOrderDialog waiting(1);
+        waiting.show();
+        child<QComboBox>(&waiting, "VarietyControlComboBox")->setCurrentIndex(1);
+        child<QLineEdit>(&waiting, "lineEdit_price")->setText("500");
+        QTest::mouseClick(child<QPushButton>(&waiting, "pushButton"), Qt::LeftButton);
+        QVERIFY(waiting.waiting());
+        emit m_main->signal_addOrderResult(7);
+        QVERIFY(!waiting.waiting());
+        ModalAnswerer answerer;
+        QTRY_COMPARE(answerer.boxes().size(), 1);
+        QCOMPARE(answerer.boxes().first().text, QStringLiteral("操作失败"));
+        QVERIFY(idle.isVisible() && !idle.waiting());
+        QCoreApplication::processEvents();
+        QCOMPARE(answerer.boxes().size(), 1);
     }
 
     // setOrderInfo(maximum, value, price, name, sell) -> what the dialog

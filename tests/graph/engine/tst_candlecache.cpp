@@ -166,8 +166,11 @@ private slots:
         }
         QVERIFY(!cache.swapRecords().isEmpty());
         QStringList files;
-        for (const auto& record : cache.swapRecords())
+        for (const auto& record : cache.swapRecords()) {
             files << CandleSwapFileProbe(record->fileName);
+            // The probe names the files the cache wrote, or it proves nothing below.
+            QVERIFY2(QFile::exists(files.last()), qPrintable(files.last()));
+        }
         QVERIFY(cache.updateData(price("2024-03-06 09:30:00", 101.0, 1, 101.0)));
         QVERIFY(cache.swapRecords().isEmpty());
         for (const QString& path : files)
@@ -330,9 +333,11 @@ private:
     QTemporaryDir m_dataHome;
 };
 
+// Where this process keeps a swap file: its own folder under the cache folder.
 QString TestCandleCache::CandleSwapFileProbe(const QString& name)
 {
-    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/TevClient/kelmar/cache/") + name;
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/TevClient/kelmar/cache/")
+        + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('/') + name;
 }
 
 QTEST_MAIN(TestCandleCache)

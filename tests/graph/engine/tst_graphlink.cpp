@@ -1,8 +1,10 @@
 // The graph link against the test graph server: history requests, replies
-// into the period caches, pages, and recovery from cut and bad replies.
+// into the period caches, pages, recovery from cut and bad replies, and the
+// growing wait before reconnecting to a server that answers garbage.
 #include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
+#include "LinkTestSupport.h"
 #include "TestGraphServer.h"
 
 #include <QSignalSpy>
@@ -28,6 +30,12 @@ private slots:
         policy.tickMs = 20;
         policy.connectTimeoutMs = 2000;
         KQ_LongLinkInterface::setReconnectPolicy(policy);
+        TEVCLIENT_DataInterface::setBackoff(GraphLinkBackoff{1, 1});
+    }
+
+    void cleanupTestCase()
+    {
+        TEVCLIENT_DataInterface::setBackoff(GraphLinkBackoff());
     }
 
     void init()
@@ -215,6 +223,77 @@ private slots:
         QCOMPARE(m_server->requests().first().code, kCode);
         QTRY_COMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestReceived));
         QCOMPARE(cache.atoms().size(), 300);
+    }
+
+    void backoffDoublesUpToTheCap_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("cap");
+        QTest::addColumn<QList<int>>("delays");  // after 0, 1, 2, ... failures in a row
+        QTest::newRow("doubling") << 5 << 60 << QList<int>{5, 5, 10, 20, 40, 60, 60, 60};
+        QTest::newRow("cap not a power of two") << 3 << 10 << QList<int>{3, 3, 6, 10, 10};
+        QTest::newRow("no growth") << 4 << 4 << QList<int>{4, 4, 4};
+        QTest::newRow("cap below the first") << 8 << 2 << QList<int>{8, 8, 8};
+        QTest::newRow("no wait") << 0 << 30 << QList<int>{0, 0, 0};
+    }
+
+    void backoffDoublesUpToTheCap()
+    {
+        QFETCH(int, first);
+        QFETCH(int, cap);
+        QFETCH(QList<int>, delays);
+        const GraphLinkBackoff backoff{first, cap};
+        for (int failures = 0; failures < delays.size(); ++failures)
+            QCOMPARE(backoff.delaySecs(failures), delays.at(failures));
+        QCOMPARE(backoff.delaySecs(1000000), delays.last());
+    }
+
+    // A server that answers every round of requests with bytes no parser
+    // reads: each connection carries one first request per open chart and
+    // none for a closed one, and the waits between connections double up to
+    // the cap.
+    void garbageServerBacksOff()
+    {
+        const QString second = QStringLiteral("kmCu200");
+        const QString closed = QStringLiteral("kmAl300");
+        TEVCLIENT_DataInterface::setBackoff(GraphLinkBackoff{1, 4});
+        m_server->answerGarbageAfter(2);
+        m_manager->showWidget(kCode, ChartPeriod::M5);
+        m_manager->showWidget(second, ChartPeriod::H1);
+        TEVCLIENT_GraphWidget* gone = m_manager->showWidget(closed, ChartPeriod::D1);
+        m_manager->closeWidget(gone);
+
+        m_manager->setServerAddr(QStringLiteral("127.0.0.1"), m_server->port());
+        // Attached before the event loop runs: nothing is asked, so nothing
+        // fails, before then.
+        LinkSignalLog log;
+        log.attach(m_manager->link());
+        // The first count-down of every wait.
+        const auto waits = [&log] {
+            QList<int> starts;
+            for (int i = 0; i + 1 < log.events.size(); ++i) {
+                if (log.events.at(i) == QLatin1String("down") && log.events.at(i + 1).startsWith(QLatin1String("timer:")))
+                    starts << log.events.at(i + 1).mid(6).toInt();
+            }
+            return starts;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(waits().size() >= 6, 30000);
+        m_manager->stopGraphServer();
+        QTRY_VERIFY(m_manager->link()->isFinished());
+        TEVCLIENT_DataInterface::setBackoff(GraphLinkBackoff{1, 1});
+
+        QCOMPARE(waits().mid(0, 6), (QList<int>{1, 2, 4, 4, 4, 4}));
+        // Every connection that failed asked once for each open chart's history.
+        QMap<int, QStringList> asked;
+        for (const TestGraphServer::Request& request : m_server->requests()) {
+            QVERIFY(!request.page);
+            asked[request.connection] << request.code + QLatin1Char('/') + ChartPeriod::name(request.timeType);
+        }
+        for (int connection = 1; connection <= 6; ++connection) {
+            QStringList codes = asked.value(connection);
+            codes.sort();
+            QCOMPARE(codes, (QStringList{kCode + QStringLiteral("/M5"), second + QStringLiteral("/H1")}));
+        }
     }
 
 private:
