@@ -59,9 +59,11 @@ QMdiSubWindow* openChart(const QString& code)
 {
     g_graphMdiArea->slot_newGraphWindow(code);
     QMdiSubWindow* window = g_graphMdiArea->findSubWindow(code);
-    if (window)
-        QTest::qWaitFor([window] { return g_graphMdiArea->mdiArea()->activeSubWindow() == window && window->isMaximized(); });
-    return window;
+    if (!window)
+        return nullptr;
+    const bool shown = QTest::qWaitFor(
+        [window] { return g_graphMdiArea->mdiArea()->activeSubWindow() == window && window->isMaximized(); });
+    return shown ? window : nullptr;
 }
 
 QString acceptedLoginReply(int uid)
