@@ -162,13 +162,28 @@ void benchPriceSlot()
         quote->lastPrice = 4000.0f + float(random.bounded(10u));
         quotes.append(quote);
     }
+    // Quotes reach the window as queued calls, so one event-loop pass may
+    // carry one quote or many; the work views put off to the end of the pass
+    // is timed with the quotes it follows.
+    for (int perPass : {1, 8}) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kSlotQuotes; ++i) {
+            window->applyQuote(quotes.at(i));
+            if ((i + 1) % perPass == 0)
+                QCoreApplication::sendPostedEvents();
+        }
+        const double ms = timer.nsecsElapsed() / 1e6;
+        std::printf("slot_PriceDataFromPrice: %d quotes, %d per event-loop pass, 8 commodities, 20 positions, "
+                    "20 orders: %.1f us/quote\n",
+                    kSlotQuotes, perPass, ms * 1e3 / kSlotQuotes);
+    }
+    // Baseline: the event-loop passes alone.
     QElapsedTimer timer;
     timer.start();
-    for (const auto& quote : qAsConst(quotes))
-        window->applyQuote(quote);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    std::printf("slot_PriceDataFromPrice: %d quotes, 8 commodities, 20 positions, 20 orders: %.1f us/quote\n",
-                kSlotQuotes, ms * 1e3 / kSlotQuotes);
+    for (int i = 0; i < kSlotQuotes; ++i)
+        QCoreApplication::sendPostedEvents();
+    std::printf("event-loop pass with nothing to do: %.0f ns\n", timer.nsecsElapsed() / double(kSlotQuotes));
 
     delete window;
     TEVCLIENT_DataManager::deleteGlobalDM();

@@ -2,6 +2,7 @@
 
 #include "AccountMath.h"
 #include "ClientGlobals.h"
+#include "OncePerPass.h"
 #include "QOrvoClient_MainWindow.h"
 #include "TableRows.h"
 #include "ui_QOrvoClient_BankrollWindow.h"
@@ -24,6 +25,8 @@ QOrvoClient_BankrollWindow::QOrvoClient_BankrollWindow(QWidget* parent)
     : QWidget(parent), ui(new Ui::QOrvoClient_BankrollWindow)
 {
     ui->setupUi(this);
+    m_refresh = new OncePerPass(this);
+    connect(m_refresh, &OncePerPass::due, this, &QOrvoClient_BankrollWindow::showFigures);
     if (g_mainWindow) {
         connect(g_mainWindow, &QOrvoClient_MainWindow::signal_bankRollChange, this,
                 &QOrvoClient_BankrollWindow::slot_bankRollChange);
@@ -56,7 +59,15 @@ void QOrvoClient_BankrollWindow::setCell(int row, int column, const QString& tex
 
 void QOrvoClient_BankrollWindow::slot_bankRollChange(BankRoll& roll)
 {
-    const AccountFigures f = accountFigures(roll.price);
+    // Every quote announces the funds: the grid is rebuilt once at the end
+    // of the event-loop pass from the newest balance.
+    m_balance = roll.price;
+    m_refresh->request();
+}
+
+void QOrvoClient_BankrollWindow::showFigures()
+{
+    const AccountFigures f = accountFigures(m_balance);
     g_availableFunds = f.available;
 
     // Each cell is built on its own, and the user's texts are appended, never

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class OncePerPass;
 namespace Ui {
 class QOrvoClient_BankrollWindow;
 }
@@ -11,7 +12,8 @@ class QOrvoClient_BankrollWindow;
 // The funds page of the user information dock: a read-only grid of the
 // account's money (balance, available funds, full name, bank card, frozen
 // amounts, risk rate, floating profit), recomputed from the client-wide
-// state on every funds announcement of the main window. It is the only
+// state once per event-loop pass in which the main window announced the
+// funds, however many times it did. It is the only
 // writer of g_availableFunds, which bounds the largest order offered. Both
 // buttons ask the main window to reload the user information.
 class QOrvoClient_BankrollWindow : public QWidget
@@ -25,8 +27,12 @@ public slots:
     void slot_bankRollChange(BankRoll& roll);
 
 private:
+    void showFigures();
     // Sets the cell's text, creating its item the first time only.
     void setCell(int row, int column, const QString& text);
 
     Ui::QOrvoClient_BankrollWindow* ui = nullptr;
+    OncePerPass* m_refresh = nullptr;
+    // The balance of the newest announcement.
+    double m_balance = 0.0;
 };

@@ -13,6 +13,7 @@
 #include "ui_QOrvoClient_HoldWindow.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCursor>
 #include <QHeaderView>
@@ -115,7 +116,70 @@ void QOrvoClient_HoldWindow::setCell(int row, int column, const QString& text)
     }
 }
 
+namespace {
+
+bool samePosition(const CPositionsDTO& a, const CPositionsDTO& b)
+{
+    return a.id == b.id && a.Isbuy == b.Isbuy && a.mmcode == b.mmcode && a.price == b.price && a.number == b.number &&
+           a.loss == b.loss && a.time == b.time;
+}
+
+}
+
 void QOrvoClient_HoldWindow::slot_showPositionsList(QList<CPositionsDTO>& list)
+{
+    if (showsSameList(list) && refreshQuotedRows())
+        return;
+    showList(list);
+}
+
+bool QOrvoClient_HoldWindow::showsSameList(const QList<CPositionsDTO>& list) const
+{
+    if (!m_hasShown || !g_merpMap.isSharedWith(m_shownMerp))
+        return false;
+    if (list.isSharedWith(m_shownList))
+        return true;
+    return std::equal(list.cbegin(), list.cend(), m_shownList.cbegin(), m_shownList.cend(), samePosition);
+}
+
+bool QOrvoClient_HoldWindow::refreshQuotedRows()
+{
+    for (auto it = m_quotedRows.begin(); it != m_quotedRows.end(); ++it) {
+        QuotedRows& entry = it.value();
+        const auto quote = g_priceMap.constFind(it.key());
+        tPriceData* now = quote == g_priceMap.constEnd() ? nullptr : quote.value().data();
+        if (now == entry.quote.data())
+            continue;
+        if (entry.rows.isEmpty())
+            return false;
+        entry.quote = quote.value();
+        const auto merp = g_merpMap.constFind(it.key());
+        if (!now || merp == g_merpMap.constEnd())
+            continue;
+        for (const auto& row : qAsConst(entry.rows))
+            updateQuotedCells(m_shownList.at(row.second), row.first, double(now->lastPrice), merp.value().mpamount);
+    }
+    return true;
+}
+
+void QOrvoClient_HoldWindow::rememberShown(const QList<CPositionsDTO>& list, const QHash<int, int>& rowOfId)
+{
+    m_shownList = list;
+    m_shownMerp = g_merpMap;
+    m_hasShown = true;
+    m_quotedRows.clear();
+    for (int i = 0; i < list.size(); ++i) {
+        const CPositionsDTO& position = list.at(i);
+        QuotedRows& entry = m_quotedRows[position.mmcode];
+        entry.quote = g_priceMap.value(position.mmcode);
+        // The entries the matching above wrote to a row, as it wrote them.
+        const auto found = rowOfId.constFind(position.id);
+        if (found != rowOfId.constEnd())
+            entry.rows.append(qMakePair(found.value(), i));
+    }
+}
+
+void QOrvoClient_HoldWindow::showList(const QList<CPositionsDTO>& list)
 {
     QTableWidget* table = ui->m_positionTableWidget;
     // One row per position entry, keyed by the position's ID: the listed
@@ -149,6 +213,7 @@ void QOrvoClient_HoldWindow::slot_showPositionsList(QList<CPositionsDTO>& list)
             rowOfId.insert(position.id, table->rowCount() - 1);
         }
     }
+    rememberShown(list, rowOfId);
 }
 
 QList<int> QOrvoClient_HoldWindow::rowsOfCommodity(const QString& code) const
@@ -227,17 +292,21 @@ void QOrvoClient_HoldWindow::updatePositionRows(CPositionsDTO position, int row)
     const tMerpInfo* merp = quotedCommodity(position.mmcode, &last);
     if (!merp)
         return;
-    const int amount = merp->mpamount;
     QTableWidget* table = ui->m_positionTableWidget;
-    setCell(row, ColMarketValue, money(PositionFigures::marketValueInCents(last, position.number, amount)));
-    setCell(row, ColLast, PriceDecimals::text(position.mmcode, last));
+    updateQuotedCells(position, row, last, merp->mpamount);
     setCell(row, ColPrice, PriceDecimals::text(position.mmcode, position.price));
     setCell(row, ColLots, QString::number(position.number));
     table->item(row, ColLots)->setData(kValueRole, position.number);
-    setCell(row, ColProfit,
-            money(PositionFigures::profit(position.Isbuy, position.price, last, position.number, amount)));
     setCell(row, ColStopLoss, PriceDecimals::text(position.mmcode, position.loss));
     table->item(row, ColStopLoss)->setData(kValueRole, position.loss);
+}
+
+void QOrvoClient_HoldWindow::updateQuotedCells(const CPositionsDTO& position, int row, double last, int amount)
+{
+    setCell(row, ColMarketValue, money(PositionFigures::marketValueInCents(last, position.number, amount)));
+    setCell(row, ColLast, PriceDecimals::text(position.mmcode, last));
+    setCell(row, ColProfit,
+            money(PositionFigures::profit(position.Isbuy, position.price, last, position.number, amount)));
 }
 
 int QOrvoClient_HoldWindow::rowOfButton(int column, const QObject* button) const
@@ -355,4 +424,8 @@ void QOrvoClient_HoldWindow::slot_clearTableWidget()
 {
     removeAllRows(ui->m_positionTableWidget);
     m_idsByCode.clear();
+    m_shownList.clear();
+    m_shownMerp.clear();
+    m_quotedRows.clear();
+    m_hasShown = false;
 }

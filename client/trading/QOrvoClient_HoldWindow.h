@@ -1,9 +1,15 @@
 #pragma once
 
 #include "AccountRecords.h"
+#include "MerpRecords.h"
+#include "PriceRecords.h"
 
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMultiHash>
+#include <QSharedPointer>
+#include <QVector>
 #include <QWidget>
 
 class WindowBoxes;
@@ -16,7 +22,9 @@ class QOrvoClient_HoldWindow;
 // latest price, market value and floating profit following every quote, as
 // a plain widget (a page of the user information dock). Rows are keyed by
 // the position's ID and kept in place, so their buttons and the selection
-// survive the updates; the rows of a commodity and side add up to what the
+// survive the updates. While the list and the commodities stay as last
+// shown, an update recomputes only the rows of the commodities whose quote
+// changed, and each cell is written only when its text changes; the rows of a commodity and side add up to what the
 // account holds of it. From a row the user opens a closing order, a
 // stop-loss change or a delivery application; the window itself never
 // talks to the server.
@@ -72,6 +80,16 @@ private:
     // False when the commodity is unknown or has no quote yet (no row).
     bool fillPositionRow(CPositionsDTO position, int row);
     void updatePositionRows(CPositionsDTO position, int row);
+    // The cells that follow the last price: market value, last, profit.
+    void updateQuotedCells(const CPositionsDTO& position, int row, double last, int amount);
+    // Matches the rows to the list, adding and removing rows.
+    void showList(const QList<CPositionsDTO>& list);
+    // True when the list and the commodities are the ones last shown.
+    bool showsSameList(const QList<CPositionsDTO>& list) const;
+    // Recomputes the rows of the commodities quoted since the last update;
+    // false when a commodity with no row yet got its first quote.
+    bool refreshQuotedRows();
+    void rememberShown(const QList<CPositionsDTO>& list, const QHash<int, int>& rowOfId);
     // The row whose cell widget in column is the button, or -1.
     int rowOfButton(int column, const QObject* button) const;
     QVariant value(int row, int column) const;
@@ -88,4 +106,19 @@ private:
     WindowBoxes* m_boxes = nullptr;
     // The position IDs of the rows by commodity code.
     QMultiHash<QString, int> m_idsByCode;
+
+    // What the rows were last matched to, shared with the caller's copies
+    // so an unchanged list is told apart at once.
+    QList<CPositionsDTO> m_shownList;
+    QMap<QString, tMerpInfo> m_shownMerp;
+    bool m_hasShown = false;
+    // Per listed commodity: the quote its rows were computed with (kept
+    // alive, so a new quote never shares its address) and its rows, each
+    // with the index of its position in m_shownList.
+    struct QuotedRows
+    {
+        QSharedPointer<tPriceData> quote;
+        QVector<QPair<int, int>> rows;
+    };
+    QHash<QString, QuotedRows> m_quotedRows;
 };

@@ -2,6 +2,7 @@
 
 #include "AccountMath.h"
 #include "ClientGlobals.h"
+#include "OncePerPass.h"
 #include "QOrvoClient_MainWindow.h"
 #include "WindowBoxes.h"
 
@@ -16,8 +17,10 @@ QString money(double value)
 
 }
 
-QOrvoClient_RiskLabel::QOrvoClient_RiskLabel(QWidget* parent) : QLabel(parent), m_boxes(new WindowBoxes(this))
+QOrvoClient_RiskLabel::QOrvoClient_RiskLabel(QWidget* parent)
+    : QLabel(parent), m_boxes(new WindowBoxes(this)), m_refresh(new OncePerPass(this))
 {
+    connect(m_refresh, &OncePerPass::due, this, &QOrvoClient_RiskLabel::showFigures);
     if (g_mainWindow) {
         connect(this, &QOrvoClient_RiskLabel::signal_loadUserInfo, g_mainWindow,
                 &QOrvoClient_MainWindow::slot_loadUserInfo);
@@ -32,10 +35,17 @@ void QOrvoClient_RiskLabel::InitValue()
 
 void QOrvoClient_RiskLabel::slot_clearRiskLabel()
 {
+    // Figures of the last account still waiting to be shown go with it.
+    m_refresh->cancel();
     setText(QString::fromUtf8(kEmptyText));
 }
 
 void QOrvoClient_RiskLabel::slot_ChangeRiskLabel()
+{
+    m_refresh->request();
+}
+
+void QOrvoClient_RiskLabel::showFigures()
 {
     const AccountFigures f = accountFigures(g_bankRoll.price);
     if (f.balance == 0.0)

@@ -2,12 +2,15 @@
 
 #include <QLabel>
 
+class OncePerPass;
 class WindowBoxes;
 
 // The one-line account summary above the account tabs: balance, net value,
 // margin in use, free margin and risk rate, the whole line orange below a
 // rate of 90. Once per login a rate below 60 raises a warning box, shown
-// after the refresh that found it (never inside it).
+// after the refresh that found it (never inside it). However many refreshes
+// are asked for in one event-loop pass, the line is recomputed once, at the
+// end of the pass, from the newest state.
 class QOrvoClient_RiskLabel : public QLabel
 {
     Q_OBJECT
@@ -23,7 +26,8 @@ signals:
     void signal_loadUserInfo();
 
 public slots:
-    // Recomputes the line from the client-wide state.
+    // Recomputes the line from the client-wide state, once at the end of
+    // this event-loop pass.
     void slot_ChangeRiskLabel();
     // A new login: the warning may show once again.
     void InitValue();
@@ -31,6 +35,9 @@ public slots:
     void slot_clearRiskLabel();
 
 private:
+    void showFigures();
+
     bool m_riskWarned = false;
     WindowBoxes* m_boxes = nullptr;
+    OncePerPass* m_refresh = nullptr;
 };

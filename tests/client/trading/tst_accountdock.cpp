@@ -3,6 +3,7 @@
 // warning once per login, the refresh buttons and the return to the login
 // window.
 #include "AccountMath.h"
+#include "OncePerPass.h"
 #include "QOrvoClient_BankrollWindow.h"
 #include "QOrvoClient_HoldWindow.h"
 #include "QOrvoClient_LayoutHelper.h"
@@ -13,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -223,6 +225,7 @@ private slots:
         m_label->InitValue();
         emit m_hub.main->signal_bankRollChange(g_bankRoll);
         emit m_hub.main->signal_positionListChange(g_positionList);
+        QCoreApplication::sendPostedEvents();  // the views refresh once per event-loop pass
 
         QStringList shown;
         for (int row = 0; row < 2; ++row) {
@@ -248,6 +251,7 @@ private slots:
         m_label->InitValue();
         for (int quote = 0; quote < 3; ++quote)
             emit m_hub.main->signal_positionListChange(g_positionList);
+        QCoreApplication::sendPostedEvents();  // the views refresh once per event-loop pass
         QVERIFY(m_label->text().contains(QStringLiteral("风险率50.00%")));
         QCOMPARE(riskBoxes().size(), 1);
         QCOMPARE(riskBoxes().first()->text(),
@@ -256,14 +260,56 @@ private slots:
         // Quotes while it is open keep the line current.
         g_bankRoll.price = 110.0;
         emit m_hub.main->signal_positionListChange(g_positionList);
+        QCoreApplication::sendPostedEvents();  // the views refresh once per event-loop pass
         QVERIFY(m_label->text().contains(QStringLiteral("风险率55.00%")));
         closeBoxes();
         emit m_hub.main->signal_positionListChange(g_positionList);
+        QCoreApplication::sendPostedEvents();  // the views refresh once per event-loop pass
         QCOMPARE(riskBoxes().size(), 0);
 
         emit m_hub.main->signal_initRiskValue();
         emit m_hub.main->signal_positionListChange(g_positionList);
+        QCoreApplication::sendPostedEvents();  // the views refresh once per event-loop pass
         QCOMPARE(riskBoxes().size(), 1);
+    }
+
+    // Quotes arriving in one event-loop pass refresh the funds page and the
+    // risk line once, at the end of the pass, with the newest figures.
+    void manyQuotesOneRefresh()
+    {
+        setQuote(kCode, 100.0f);
+        g_positionList = {position(true, 100.0, 1)};
+        g_orderList.clear();
+        g_bankRoll.price = 1000.0;
+        QCoreApplication::sendPostedEvents();
+        QSignalSpy funds(m_dock->bankrollWindow()->findChild<OncePerPass*>(), &OncePerPass::due);
+        QSignalSpy line(m_label->findChild<OncePerPass*>(), &OncePerPass::due);
+        QVERIFY(funds.isValid() && line.isValid());
+        for (float last : {101.0f, 103.0f, 102.0f, 104.0f, 105.0f}) {
+            auto quote = QSharedPointer<tPriceData>::create();
+            quote->code = kCode;
+            quote->lastPrice = last;
+            m_hub.main->applyQuote(quote);
+        }
+        QCOMPARE(funds.count(), 0);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(funds.count(), 1);
+        QCOMPARE(line.count(), 1);
+        QCOMPARE(m_grid->item(2, 0)->text(), QStringLiteral("总浮动盈亏：5.00"));
+        QCOMPARE(m_label->text(),
+                 QStringLiteral("余额1000.00  净值1005.00  已用保证金200.00  可用保证金805.00  风险率502.50%"));
+        QVERIFY(std::fabs(g_availableFunds - 805.0) < 1e-9);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(funds.count(), 1);
+    }
+
+    // A cleared line stays cleared when a refresh was still to come.
+    void clearDropsAPendingRefresh()
+    {
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        m_label->slot_clearRiskLabel();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m_label->text(), QString::fromUtf8(QOrvoClient_RiskLabel::kEmptyText));
     }
 
     void refreshButtons_data()
@@ -297,6 +343,7 @@ private slots:
         g_bankRoll.price = 1000.0;
         emit m_hub.main->signal_bankRollChange(g_bankRoll);
         emit m_hub.main->signal_positionListChange(g_positionList);
+        QCoreApplication::sendPostedEvents();  // the views refresh once per event-loop pass
         emit m_hub.main->signal_orderListChange(g_orderList);
         auto* orders = m_dock->orderWindow()->findChild<QTableWidget*>(QStringLiteral("m_orderTableWidget"));
         auto* holds = m_dock->holdWindow()->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
@@ -308,6 +355,7 @@ private slots:
         m_hub.main->m_tradeInterface = nullptr;
         QVERIFY(QMetaObject::invokeMethod(m_hub.main, "slot_startTradeNetwork"));
         m_hub.main->m_tradeInterface = link;
+        QCoreApplication::sendPostedEvents();  // the views refresh once per event-loop pass
         qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
 
         QCOMPARE(orders->rowCount(), 0);

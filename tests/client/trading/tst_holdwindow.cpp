@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -219,6 +221,7 @@ private slots:
                 QCOMPARE(rows->item(row, QOrvoClient_HoldWindow::ColProfit)->text(), profit);
                 sum += rows->item(row, QOrvoClient_HoldWindow::ColProfit)->text().toDouble();
             }
+            QCoreApplication::sendPostedEvents();  // the funds page refreshes once per event-loop pass
             QCOMPARE(funds->item(2, 0)->text(), QStringLiteral("总浮动盈亏：") + money(sum));
         }
 
@@ -248,6 +251,84 @@ private slots:
     // "平仓" opens a closing order of the opposite side preset to the lots
     // and the position; a double click opens one titled "下单" without the
     // preset; nothing opens under account state 2.
+    // A quote of one commodity writes the cells of its own rows only, and
+    // only the cells whose text changes; the rows of another commodity stay
+    // untouched until their own quote arrives.
+    void quoteTouchesOnlyItsRows()
+    {
+        g_positionList = {position(1, true, kSilver, 3.05, 2), position(2, false, kCopper, 250000.0, 1),
+                          position(3, false, kSilver, 3.2, 1)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->rowCount(), 3);
+        QCOMPARE(m_window->rowsOfCommodity(kSilver), QList<int>({0, 2}));
+
+        QSignalSpy changed(m_table->model(), &QAbstractItemModel::dataChanged);
+        const auto rowsWritten = [&changed] {
+            QSet<int> rows;
+            for (const QList<QVariant>& args : qAsConst(changed)) {
+                const QModelIndex from = args.at(0).toModelIndex(), to = args.at(1).toModelIndex();
+                for (int row = from.row(); row <= to.row(); ++row)
+                    rows.insert(row);
+            }
+            changed.clear();
+            return rows;
+        };
+        // Published quotes are never changed; one changed behind the window's
+        // back shows whether the rows of an unquoted commodity are recomputed.
+        g_priceMap.value(kCopper)->lastPrice = 1.0f;
+        setQuote(kSilver, 3.3f);
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(rowsWritten(), QSet<int>({0, 2}));
+        g_priceMap.value(kCopper)->lastPrice = 255000.0f;
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColLast)->text(), QStringLiteral("3.30"));
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("5.00"));
+        QCOMPARE(m_table->item(2, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("-1.00"));
+
+        // A new quote at the same price changes no text: nothing is written.
+        setQuote(kSilver, 3.3f);
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(rowsWritten(), QSet<int>());
+        // The same list again without a new quote.
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(rowsWritten(), QSet<int>());
+
+        setQuote(kCopper, 240000.0f);
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(rowsWritten(), QSet<int>({1}));
+        QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("50000.00"));
+
+        // An equal list in a copy of its own is still the same list; a changed
+        // one is matched again.
+        QList<CPositionsDTO> copy = g_positionList;
+        copy.detach();
+        emit m_hub.main->signal_positionListChange(copy);
+        QCOMPARE(rowsWritten(), QSet<int>());
+        g_positionList[2].number = 3;
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->item(2, QOrvoClient_HoldWindow::ColLots)->text(), QStringLiteral("3"));
+        QCOMPARE(m_table->item(2, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("-3.00"));
+        // A changed commodity (its lot size) is matched again too.
+        g_merpMap[kCopper].mpamount = 10;
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("100000.00"));
+    }
+
+    // A position whose commodity had no quote gets its row with the first quote.
+    void firstQuoteAddsTheRow()
+    {
+        g_priceMap.remove(kCopper);
+        g_positionList = {position(1, true, kSilver, 3.05, 2), position(2, false, kCopper, 250000.0, 1)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->rowCount(), 1);
+        setQuote(kCopper, 240000.0f);
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->rowCount(), 2);
+        QCOMPARE(m_window->rowsOfCommodity(kCopper), QList<int>({1}));
+        setQuote(kCopper, 230000.0f);
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("100000.00"));
+    }
+
     void closingOrders_data()
     {
         QTest::addColumn<bool>("isBuy");
