@@ -152,6 +152,10 @@ void benchPriceSlot()
         g_orderList.append(order);
     }
 
+    // A logged-in account has a balance; a zero balance takes the risk
+    // line's diagnostic print on every refresh, which is not the quote path.
+    g_bankRoll.price = 1000000.0;
+
     constexpr int kSlotQuotes = 200000;
     QVector<QSharedPointer<tPriceData>> quotes;
     quotes.reserve(kSlotQuotes);
