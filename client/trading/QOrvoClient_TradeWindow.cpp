@@ -3,6 +3,7 @@
 #include "AccountMath.h"
 #include "AccountState.h"
 #include "ClientGlobals.h"
+#include "OncePerPass.h"
 #include "OrderLimits.h"
 #include "PriceDecimals.h"
 #include "QOrvoClient_MainWindow.h"
@@ -86,6 +87,8 @@ QOrvoClient_TradeWindow::QOrvoClient_TradeWindow(QWidget* parent)
     connect(form->m_mpNameComoBox, QOverload<int>::of(&QComboBox::activated), this,
             &QOrvoClient_TradeWindow::slot_merpChoose);
     connect(m_answerTimer, &QTimer::timeout, this, &QOrvoClient_TradeWindow::slot_timeout);
+    m_maxLabelsAfterFunds = new OncePerPass(this);
+    connect(m_maxLabelsAfterFunds, &OncePerPass::due, this, &QOrvoClient_TradeWindow::updateMaxLabels);
 
     form->m_sellNumberComboBox->hide();
     form->m_buyNumberComboBox->hide();
@@ -374,8 +377,10 @@ void QOrvoClient_TradeWindow::slot_timeout()
 void QOrvoClient_TradeWindow::slot_syncPrice()
 {
     // A window without a price takes the first quote of its commodity.
-    if (form->m_synCheckBox->isChecked() || !m_hasQuote)
+    if (form->m_synCheckBox->isChecked() || !m_hasQuote) {
         updateMerpInfo();
+        m_maxLabelsAfterFunds->request();
+    }
 }
 
 void QOrvoClient_TradeWindow::slot_addOrderResult(int code)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class OncePerPass;
+
 class QDoubleSpinBox;
 class QTimer;
 class WindowBoxes;
@@ -64,6 +66,9 @@ public:
     double m_sellPrice = 0.0;
     int m_closeBuyPosition = 0;
     QTimer* m_answerTimer = nullptr;
+    // The funds page sets the available funds once at the end of the pass a
+    // quote arrives in; the maximum labels are written again after it.
+    OncePerPass* m_maxLabelsAfterFunds = nullptr;
     bool m_waitingAnswer = false;
     int m_maxNumber = 0;
     _TradeCounter* m_tradeCounter = nullptr;

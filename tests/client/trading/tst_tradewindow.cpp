@@ -3,6 +3,7 @@
 // account refresh, the answer time-out, the commodity switch and the price
 // decimals. The main window is the real one, its trade link connected to
 // the test server.
+#include "AccountMath.h"
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
 #include "LiveWidgets.h"
@@ -488,6 +489,28 @@ private slots:
         QCOMPARE(bodies.size(), 1);
         QVERIFY2(bodies.first().contains(QStringLiteral("\"price\":") + sent + QLatin1Char(',')),
                  qPrintable(bodies.first()));
+    }
+
+    // The funds page sets the available funds once at the end of the pass
+    // a quote arrives in; a synced opening window's maximum follows them in
+    // that same pass, not one quote later.
+    void openingMaximumFollowsTheFundsOfTheSamePass()
+    {
+        QOrvoClient_TradeWindow* window = open(kSilver);
+        window->form->m_synCheckBox->setChecked(true);
+        const QString before = window->form->m_buyMAXLabel->text();
+        QCOMPARE(before, QStringLiteral("最大买单量%1手").arg(getMaxBuyOrderLots(kSilver)));
+
+        const double balance = g_bankRoll.price;
+        g_bankRoll.price = 100000.0;
+        auto quote = QSharedPointer<tPriceData>::create(*g_priceMap.value(kSilver));
+        m_main->applyQuote(quote);
+        QCoreApplication::sendPostedEvents();
+        g_bankRoll.price = balance;
+
+        const QString after = QStringLiteral("最大买单量%1手").arg(getMaxBuyOrderLots(kSilver));
+        QVERIFY(after != before);
+        QCOMPARE(window->form->m_buyMAXLabel->text(), after);
     }
 
 private:
