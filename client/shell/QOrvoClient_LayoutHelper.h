@@ -44,7 +44,7 @@ public:
     static void openUrl(const QUrl& url);
 
 protected:
-    ~QOrvoClient_LayoutHelper() = default;
+    virtual ~QOrvoClient_LayoutHelper() = default;
 
     // The parts of the standard create step; a strategy creates a subset.
     enum CreatePart {

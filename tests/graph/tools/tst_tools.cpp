@@ -99,7 +99,9 @@ void TestTools::typesAndNames()
     QCOMPARE(made->getTypeId(), id);
     QCOMPARE(made->getName(), name);
     QVERIFY(made->isSelected());
-    QCOMPARE(typeid(*made), typeid(*tool));
+    const auto& madeTool = *made;
+    const auto& original = *tool;
+    QCOMPARE(typeid(madeTool), typeid(original));
     // The brush is blue for the box, the ellipse and the channel, else white.
     const QColor fill = id >= 9 ? QColor(Qt::blue) : QColor(Qt::white);
     QCOMPARE(tool->getProperty()->brush.color(), fill);
