@@ -202,7 +202,7 @@ void QOrvoClient_HoldWindow::showList(const QList<CPositionsDTO>& list)
             rowOfId.insert(id, row);
             ++row;
         } else {
-            removePositionRow(row);
+            table->removeRow(row);
         }
     }
     for (const CPositionsDTO& position : qAsConst(list)) {
@@ -218,20 +218,12 @@ void QOrvoClient_HoldWindow::showList(const QList<CPositionsDTO>& list)
 
 QList<int> QOrvoClient_HoldWindow::rowsOfCommodity(const QString& code) const
 {
-    const QTableWidget* table = ui->m_positionTableWidget;
-    const QList<int> ids = m_idsByCode.values(code);
     QList<int> rows;
-    for (int row = 0; row < table->rowCount() && rows.size() < ids.size(); ++row) {
-        if (ids.contains(value(row, ColId).toInt()))
+    for (int row = 0; row < ui->m_positionTableWidget->rowCount(); ++row) {
+        if (value(row, ColCode).toString() == code)
             rows << row;
     }
     return rows;
-}
-
-void QOrvoClient_HoldWindow::removePositionRow(int row)
-{
-    m_idsByCode.remove(value(row, ColCode).toString(), value(row, ColId).toInt());
-    ui->m_positionTableWidget->removeRow(row);
 }
 
 bool QOrvoClient_HoldWindow::fillPositionRow(CPositionsDTO position, int row)
@@ -282,7 +274,6 @@ bool QOrvoClient_HoldWindow::fillPositionRow(CPositionsDTO position, int row)
             connect(button, &QPushButton::clicked, this, b.slot);
         table->setCellWidget(row, b.column, button);
     }
-    m_idsByCode.insert(position.mmcode, position.id);
     return true;
 }
 
@@ -423,7 +414,6 @@ void QOrvoClient_HoldWindow::slot_rightMenuTableWidget()
 void QOrvoClient_HoldWindow::slot_clearTableWidget()
 {
     removeAllRows(ui->m_positionTableWidget);
-    m_idsByCode.clear();
     m_shownList.clear();
     m_shownMerp.clear();
     m_quotedRows.clear();

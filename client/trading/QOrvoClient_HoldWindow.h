@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QMultiHash>
 #include <QSharedPointer>
 #include <QVector>
 #include <QWidget>
@@ -98,14 +97,11 @@ private:
     void askDeliveryQuestion(int index, QObject* button);
     void openDeliverWindow(int row);
     void setCell(int row, int column, const QString& text);
-    void removePositionRow(int row);
 
     Ui::QOrvoClient_HoldWindow* ui = nullptr;
     QAction* m_closeAction = nullptr;
     QAction* m_deliverAction = nullptr;
     WindowBoxes* m_boxes = nullptr;
-    // The position IDs of the rows by commodity code.
-    QMultiHash<QString, int> m_idsByCode;
 
     // What the rows were last matched to, shared with the caller's copies
     // so an unchanged list is told apart at once.
