@@ -16,7 +16,6 @@ public:
     void request();
     // Drops a request not yet served.
     void cancel();
-    bool isPending() const { return m_pending; }
 
 signals:
     void due();

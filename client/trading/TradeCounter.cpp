@@ -1,7 +1,5 @@
 #include "TradeCounter.h"
 
-#include <limits>
-
 #include "CentrePages.h"
 #include "ClientGlobals.h"
 #include "GbkText.h"

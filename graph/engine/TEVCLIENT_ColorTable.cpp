@@ -32,8 +32,8 @@ bool readColor(QDataStream& in, QColor& color)
     char kind = 0;
     if (!in.device() || in.device()->peek(&kind, 1) != 1)
         return false;
-    const int spec = qint8(kind);
-    if (spec < int(QColor::Invalid) || spec > int(QColor::ExtendedRgb))
+    const int kindNumber = qint8(kind);
+    if (kindNumber < int(QColor::Invalid) || kindNumber > int(QColor::ExtendedRgb))
         return false;
     in >> color;
     return in.status() == QDataStream::Ok;

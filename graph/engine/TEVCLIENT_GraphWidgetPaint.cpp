@@ -34,8 +34,8 @@ const int kGridStep = ChartGridLayer::kGridStep;
 const int kPriceLabelInset = 57;  // grid labels this far left of the widget's right edge
 const double kNoScale = 1e-12;
 const int kHighLowLabelWidth = 64;
-const int kInfoStatusGap = 8;
-const double kLargestVolume = 9e18;  // still a qint64  // between the information line and the status text
+const int kInfoStatusGap = 8;          // between the information line and the status text
+const double kLargestVolume = 9e18;    // the largest cross-hair volume shown: still a qint64
 
 const QColor& colorAt(int index)
 {
