@@ -1,5 +1,6 @@
 #include "ChartStrokes.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 
@@ -11,6 +12,83 @@ int pixelWidth(const QPen& pen)
 {
     return pen.width() < 1 ? 1 : pen.width();
 }
+
+// Where a batch can write its columns itself: the painter's 32-bit image,
+// the painter's whole-pixel offset and its clip in the image's pixels, and
+// the pixel value of the pen. False when only QPainter draws it exactly.
+struct DirectTarget
+{
+    QImage* image = nullptr;
+    QPoint offset;
+    QRect clip;
+    quint32 pixel = 0;
+};
+
+bool directTarget(QPainter& painter, const QPen& pen, DirectTarget* target)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    QImage* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    // A shared image would be written under its other owners.
+    if (!image->isDetached() || image->devicePixelRatio() != 1.0)
+        return false;
+    if (painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1.0
+        || (painter.compositionMode() != QPainter::CompositionMode_SourceOver
+            && painter.compositionMode() != QPainter::CompositionMode_Source))
+        return false;
+    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pixelWidth(pen) != 1
+        || pen.capStyle() != Qt::SquareCap || pen.color().alpha() != 255)
+        return false;
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != int(transform.dx())
+        || transform.dy() != int(transform.dy()))
+        return false;
+    target->offset = QPoint(int(transform.dx()), int(transform.dy()));
+    target->clip = image->rect();
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion().translated(target->offset);
+        if (clip.rectCount() > 1)
+            return false;
+        target->clip &= clip.boundingRect();
+    }
+    target->image = image;
+    // An opaque colour is the same word in all three formats.
+    target->pixel = pen.color().rgba();
+    return true;
+}
+}
+
+void ColumnBatch::drawAndClear(QPainter& painter, const QPen& pen)
+{
+    if (m_lines.isEmpty())
+        return;
+    DirectTarget target;
+    if (directTarget(painter, pen, &target)) {
+        uchar* bits = target.image->bits();
+        const qsizetype stride = target.image->bytesPerLine();
+        const QRect& clip = target.clip;
+        for (const QLine& column : qAsConst(m_lines)) {
+            const int x = column.x1() + target.offset.x();
+            if (x < clip.left() || x > clip.right())
+                continue;
+            const int top = qMax(column.y1() + target.offset.y(), clip.top());
+            const int bottom = qMin(column.y2() + target.offset.y(), clip.bottom());
+            if (top > bottom)
+                continue;
+            uchar* at = bits + qsizetype(top) * stride + qsizetype(x) * 4;
+            for (int y = top; y <= bottom; ++y, at += stride)
+                *reinterpret_cast<quint32*>(at) = target.pixel;
+        }
+    } else {
+        painter.setPen(pen);
+        painter.drawLines(m_lines.constData(), m_lines.size());
+    }
+    m_lines.resize(0);
 }
 
 QRect lineCover(const QPoint& a, const QPoint& b, int width)
@@ -29,11 +107,15 @@ QRect lineCover(const QPoint& a, const QPoint& b, int width)
     return QRect(QPoint(left - before, a.y() - before), QPoint(right + after, a.y() + after));
 }
 
-void line(QPainter& painter, const QPen& pen, const QPoint& a, const QPoint& b)
+void line(QPainter& painter, const QPen& pen, const QPoint& a, const QPoint& b, ColumnBatch* columns)
 {
     const bool row = a.y() == b.y();
     const bool column = a.x() == b.x();
     const int width = pixelWidth(pen);
+    if (columns && column && width == 1) {
+        columns->add(a.x(), qMin(a.y(), b.y()), qMax(a.y(), b.y()));
+        return;
+    }
     // A one-pixel line down a column already takes the fast cosmetic path;
     // odd widths above one the stroker rounds otherwise: both left to it.
     const bool asRectangle = (row || column) && (width == 1 ? row : width % 2 == 0);
@@ -43,12 +125,40 @@ void line(QPainter& painter, const QPen& pen, const QPoint& a, const QPoint& b)
         painter.drawLine(a, b);
 }
 
-void fill(QPainter& painter, const QPen& pen, const QRect& rect)
+void fill(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
 {
-    if (rect.width() == 1 && rect.height() > 1 && pixelWidth(pen) == 1)
-        painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    else
+    if (rect.width() == 1 && rect.height() > 1 && pixelWidth(pen) == 1) {
+        if (columns)
+            columns->add(rect.left(), rect.top(), rect.bottom());
+        else
+            painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    } else {
         painter.fillRect(rect, pen.color());
+    }
+}
+
+void outline(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
+{
+    // An empty rectangle (no width and no height) is the stroker's own case.
+    if (pixelWidth(pen) != 1 || rect.width() < 0 || rect.height() < 0 || (rect.width() == 0 && rect.height() == 0)) {
+        painter.drawRect(rect);
+        return;
+    }
+    // A stroked rectangle is one pixel larger than the rectangle each way.
+    const QRect cover(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1));
+    if (cover.width() <= 2 || cover.height() <= 2) {
+        fill(painter, pen, cover, columns);
+        return;
+    }
+    const QColor& color = pen.color();
+    painter.fillRect(QRect(cover.left(), cover.top(), cover.width(), 1), color);
+    painter.fillRect(QRect(cover.left(), cover.bottom(), cover.width(), 1), color);
+    for (const int x : {cover.left(), cover.right()}) {
+        if (columns)
+            columns->add(x, cover.top() + 1, cover.bottom() - 1);
+        else
+            painter.drawLine(x, cover.top() + 1, x, cover.bottom() - 1);
+    }
 }
 
 }

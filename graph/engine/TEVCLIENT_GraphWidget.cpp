@@ -3,6 +3,8 @@
 #include "ChartGridLayer.h"
 #include "ChartPixel.h"
 #include "ChartSettingsFile.h"
+#include "ChartStrokes.h"
+#include "ChartTextCache.h"
 #include "ConfigFolder.h"
 #include "GraphRequest.h"
 #include "TEVCLIENT_AnalysisAlgorithmsPool.h"
@@ -126,6 +128,10 @@ TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget()
     m_image = nullptr;
     delete m_gridLayer;
     m_gridLayer = nullptr;
+    delete m_texts;
+    m_texts = nullptr;
+    delete m_columns;
+    m_columns = nullptr;
 }
 
 // --- Settings file -------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "ChartPixel.h"
 #include "ChartStatusText.h"
 #include "ChartStrokes.h"
+#include "ChartTextCache.h"
 #include "ChartTextBoxes.h"
 #include "ChartTimeText.h"
 #include "LocalClock.h"
@@ -123,6 +124,10 @@ void TEVCLIENT_GraphWidget::updateBuffer()
         m_fenshi->updateLayout();
     }
 
+    if (!m_texts)
+        m_texts = new ChartTextCache;
+    if (!m_columns)
+        m_columns = new ChartStrokes::ChartColumns;
     QPainter painter(m_image);
     painter.setFont(font());
     setPainterTransForExactScroll(painter, true);
@@ -226,6 +231,9 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
         }
         previousClose = yClose;
     }
+    m_columns->rising.drawAndClear(painter, m_pens.rising);
+    m_columns->falling.drawAndClear(painter, m_pens.falling);
+    m_columns->flat.drawAndClear(painter, m_pens.flat);
     // Labels at the highest high and, on another candle, at the lowest low.
     if (m_highestIndex < m_visible.size()) {
         const tAtom& high = *m_visible.at(m_highestIndex);
@@ -244,21 +252,25 @@ void TEVCLIENT_GraphWidget::_drawCandle(QPainter& painter, int x, int yHigh, int
                                         double openMinusClose)
 {
     const int half = getHalfWidth();
-    // Bodies in their pen's colour.
+    // Bodies in their pen's colour; one-pixel columns are drawn with their
+    // pen's batch once every candle is placed.
     const QPen* pen = &m_pens.flat;
+    ChartStrokes::ColumnBatch* columns = &m_columns->flat;
     if (openMinusClose < 0) {
         pen = &m_pens.rising;
+        columns = &m_columns->rising;
         painter.setPen(*pen);
-        ChartStrokes::fill(painter, *pen, QRect(QPoint(x - half, yClose), QPoint(x + half, yOpen)));
+        ChartStrokes::fill(painter, *pen, QRect(QPoint(x - half, yClose), QPoint(x + half, yOpen)), columns);
     } else if (openMinusClose > 0) {
         pen = &m_pens.falling;
+        columns = &m_columns->falling;
         painter.setPen(*pen);
-        ChartStrokes::fill(painter, *pen, QRect(QPoint(x - half, yOpen), QPoint(x + half, yClose)));
+        ChartStrokes::fill(painter, *pen, QRect(QPoint(x - half, yOpen), QPoint(x + half, yClose)), columns);
     } else {
         painter.setPen(*pen);
-        ChartStrokes::line(painter, *pen, QPoint(x - half, yOpen), QPoint(x + half, yOpen));
+        ChartStrokes::line(painter, *pen, QPoint(x - half, yOpen), QPoint(x + half, yOpen), columns);
     }
-    ChartStrokes::line(painter, *pen, QPoint(x, yHigh), QPoint(x, yLow));
+    ChartStrokes::line(painter, *pen, QPoint(x, yHigh), QPoint(x, yLow), columns);
 }
 
 void TEVCLIENT_GraphWidget::_drawBamboo(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose,
@@ -266,10 +278,13 @@ void TEVCLIENT_GraphWidget::_drawBamboo(QPainter& painter, int x, int yHigh, int
 {
     const int half = getHalfWidth();
     const QPen& pen = openMinusClose < 0 ? m_pens.rising : openMinusClose > 0 ? m_pens.falling : m_pens.flat;
+    ChartStrokes::ColumnBatch* columns = openMinusClose < 0   ? &m_columns->rising
+                                         : openMinusClose > 0 ? &m_columns->falling
+                                                              : &m_columns->flat;
     painter.setPen(pen);
-    ChartStrokes::line(painter, pen, QPoint(x, yHigh), QPoint(x, yLow));
-    ChartStrokes::line(painter, pen, QPoint(x - half, yOpen), QPoint(x, yOpen));
-    ChartStrokes::line(painter, pen, QPoint(x, yClose), QPoint(x + half, yClose));
+    ChartStrokes::line(painter, pen, QPoint(x, yHigh), QPoint(x, yLow), columns);
+    ChartStrokes::line(painter, pen, QPoint(x - half, yOpen), QPoint(x, yOpen), columns);
+    ChartStrokes::line(painter, pen, QPoint(x, yClose), QPoint(x + half, yClose), columns);
 }
 
 void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, double value)
@@ -330,13 +345,12 @@ void TEVCLIENT_GraphWidget::_drawGrid(QPainter& painter, const QRect& rect, doub
     if (m_visible.isEmpty())
         return;
     const int labelX = (geometry().right() - geometry().left()) - kPriceLabelInset;
-    const QFontMetrics metrics = painter.fontMetrics();
     painter.setPen(colorAt(TEVCLIENT_ColorTable::Text));
     for (int y = rect.top() + kGridStep; y < rect.bottom(); y += kGridStep) {
         const double value = top - y * perPixel;
         const QString text = plainNumbers ? QString::number(value, 'g', 6) : QString::number(value, 'f', 2);
-        const int x = ChartTextBoxes::axisLabelX(labelX, metrics.horizontalAdvance(text), width());
-        painter.drawText(QPoint(x, y), text);
+        const int x = ChartTextBoxes::axisLabelX(labelX, m_texts->advance(painter, text), width());
+        m_texts->draw(painter, QPoint(x, y), text);
     }
 }
 
@@ -399,7 +413,7 @@ void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
         if (!atom)
             continue;
         if (label)
-            painter.drawText(QPoint(x - 10, bottom.bottom() + 13), ChartTimeText::format(atom->time, format));
+            m_texts->draw(painter, QPoint(x - 10, bottom.bottom() + 13), ChartTimeText::format(atom->time, format));
         label = !label;
     }
 }
@@ -412,7 +426,8 @@ void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)
     painter.save();
     painter.setClipRect(pane);
     setPainterTransForExactScroll(painter, false);
-    painter.setPen(QColor(Qt::yellow));
+    const QPen pen(QColor(Qt::yellow));
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const int half = getHalfWidth();
     const int space = getSpace();
@@ -428,8 +443,10 @@ void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)
             top = pane.top() + 10;
         else
             top = rowOf(m_volumeTop, m_volumeUnit, volume);
-        painter.drawRect(QRect(QPoint(x - half, top), QPoint(x + half - 1, bottom)).normalized());
+        ChartStrokes::outline(painter, pen, QRect(QPoint(x - half, top), QPoint(x + half - 1, bottom)).normalized(),
+                              &m_columns->volume);
     }
+    m_columns->volume.drawAndClear(painter, pen);
     painter.restore();
 }
 

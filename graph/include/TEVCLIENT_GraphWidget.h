@@ -19,6 +19,10 @@
 #include <functional>
 
 class ChartGridLayer;
+class ChartTextCache;
+namespace ChartStrokes {
+struct ChartColumns;
+}
 struct ChartGridLook;
 class QAction;
 class QImage;
@@ -333,6 +337,8 @@ private:
     TEVCLIENT_IndicantList* m_indicants = nullptr;
     QImage* m_image = nullptr;
     ChartGridLayer* m_gridLayer = nullptr;
+    ChartTextCache* m_texts = nullptr;  // axis labels and time marks, laid out once
+    ChartStrokes::ChartColumns* m_columns = nullptr;  // one-pixel columns of candles and volume bars
     bool m_gridLinesInLayer = false;  // this rebuild's frames and dashed lines came from the layer
     QRect m_rects[PaneCount];
     QWidget* m_panelHost = nullptr;

@@ -2,7 +2,9 @@
 // calls they stand for: lines along rows and columns of every pen width the
 // chart uses, and one-pixel-wide and wider fills, over every length and
 // order of ends, at and across the edges of a clip, with and without an
-// integer translation.
+// integer translation; drawn at once or with their columns collected in a
+// batch. A batch in a painter state it cannot write itself draws through
+// QPainter, and never writes into a copy of the image.
 #include "ChartStrokes.h"
 
 #include <QPainter>
@@ -56,9 +58,12 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("column");
+        QTest::addColumn<bool>("batched");
         for (int width : {0, 1, 2, 3, 4}) {
-            QTest::addRow("width %d, row", width) << width << false;
-            QTest::addRow("width %d, column", width) << width << true;
+            for (bool batched : {false, true}) {
+                QTest::addRow("width %d, row%s", width, batched ? ", batch" : "") << width << false << batched;
+                QTest::addRow("width %d, column%s", width, batched ? ", batch" : "") << width << true << batched;
+            }
         }
     }
 
@@ -66,12 +71,17 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(bool, column);
+        QFETCH(bool, batched);
         const QPen pen(kInk, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        ChartStrokes::ColumnBatch batch;
         const QString difference = firstDifference([&](bool clipped, int dx, int from, int to) {
             const QPoint a = column ? QPoint(7, from) : QPoint(from, 7);
             const QPoint b = column ? QPoint(7, to) : QPoint(to, 7);
             return canvas(clipped, dx, pen, [&](QPainter& p) { p.drawLine(a, b); })
-                   == canvas(clipped, dx, pen, [&](QPainter& p) { ChartStrokes::line(p, pen, a, b); });
+                   == canvas(clipped, dx, pen, [&](QPainter& p) {
+                          ChartStrokes::line(p, pen, a, b, batched ? &batch : nullptr);
+                          batch.drawAndClear(p, pen);
+                      });
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
@@ -88,9 +98,11 @@ private slots:
     {
         QTest::addColumn<int>("penWidth");
         QTest::addColumn<int>("rectWidth");
+        QTest::addColumn<bool>("batched");
         for (int penWidth : {1, 2}) {
             for (int rectWidth : {1, 2, 5}) {
-                QTest::addRow("pen %d, %d wide", penWidth, rectWidth) << penWidth << rectWidth;
+                QTest::addRow("pen %d, %d wide", penWidth, rectWidth) << penWidth << rectWidth << false;
+                QTest::addRow("pen %d, %d wide, batch", penWidth, rectWidth) << penWidth << rectWidth << true;
             }
         }
     }
@@ -99,13 +111,119 @@ private slots:
     {
         QFETCH(int, penWidth);
         QFETCH(int, rectWidth);
+        QFETCH(bool, batched);
         const QPen pen(kInk, penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        ChartStrokes::ColumnBatch batch;
         const QString difference = firstDifference([&](bool clipped, int dx, int from, int to) {
             const QRect rect(QPoint(6, from), QPoint(6 + rectWidth - 1, to));
             return canvas(clipped, dx, pen, [&](QPainter& p) { p.fillRect(rect, kInk); })
-                   == canvas(clipped, dx, pen, [&](QPainter& p) { ChartStrokes::fill(p, pen, rect); });
+                   == canvas(clipped, dx, pen, [&](QPainter& p) {
+                          ChartStrokes::fill(p, pen, rect, batched ? &batch : nullptr);
+                          batch.drawAndClear(p, pen);
+                      });
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Outlines of every width from none to several pixels, of one pen
+    // width; the rectangle's height runs over the cases' ends.
+    void outlines_data()
+    {
+        QTest::addColumn<int>("penWidth");
+        QTest::addColumn<int>("rectWidth");
+        QTest::addColumn<bool>("batched");
+        for (int penWidth : {0, 1}) {
+            for (int rectWidth : {0, 1, 2, 3, 6}) {
+                QTest::addRow("pen %d, %d wide", penWidth, rectWidth) << penWidth << rectWidth << false;
+                QTest::addRow("pen %d, %d wide, batch", penWidth, rectWidth) << penWidth << rectWidth << true;
+            }
+        }
+    }
+
+    void outlines()
+    {
+        QFETCH(int, penWidth);
+        QFETCH(int, rectWidth);
+        QFETCH(bool, batched);
+        const QPen pen(kInk, penWidth);
+        ChartStrokes::ColumnBatch batch;
+        const QString difference = firstDifference([&](bool clipped, int dx, int from, int to) {
+            if (to < from)
+                return true;
+            const QRect rect(6, from, rectWidth, to - from);
+            return canvas(clipped, dx, pen, [&](QPainter& p) { p.drawRect(rect); })
+                   == canvas(clipped, dx, pen, [&](QPainter& p) {
+                          ChartStrokes::outline(p, pen, rect, batched ? &batch : nullptr);
+                          batch.drawAndClear(p, pen);
+                      });
+        });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Painter states the batch leaves to QPainter, each drawn both ways.
+    void batchOutsideItsFastPath_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("two-rectangle clip") << 0;
+        QTest::newRow("antialiased") << 1;
+        QTest::newRow("translucent pen") << 2;
+        QTest::newRow("scaled") << 3;
+        QTest::newRow("half-pixel translation") << 4;
+        QTest::newRow("flat cap") << 5;
+        QTest::newRow("16-bit image") << 6;
+    }
+
+    void batchOutsideItsFastPath()
+    {
+        QFETCH(int, state);
+        QColor ink = kInk;
+        if (state == 2)
+            ink.setAlpha(120);
+        const QPen pen(ink, 1, Qt::SolidLine, state == 5 ? Qt::FlatCap : Qt::SquareCap);
+        const auto draw = [&](bool batched) {
+            QImage image(kCanvas, state == 6 ? QImage::Format_RGB16 : QImage::Format_RGB32);
+            image.fill(kBackground);
+            QPainter painter(&image);
+            if (state == 0)
+                painter.setClipRegion(QRegion(2, 2, 4, 12) + QRegion(9, 4, 4, 6));
+            painter.setRenderHint(QPainter::Antialiasing, state == 1);
+            if (state == 3)
+                painter.scale(2, 2);
+            if (state == 4)
+                painter.translate(0.5, 0.5);
+            painter.setPen(pen);
+            ChartStrokes::ColumnBatch batch;
+            for (int x = 1; x < 14; x += 2) {
+                if (batched)
+                    batch.add(x, x / 2, 14 - x / 2);
+                else
+                    painter.drawLine(x, x / 2, x, 14 - x / 2);
+            }
+            batch.drawAndClear(painter, pen);
+            return image;
+        };
+        QCOMPARE(draw(true), draw(false));
+    }
+
+    // A copy of the image taken while it is painted keeps its pixels, and the
+    // painter and the batch go on drawing into the same image.
+    void batchLeavesASharedCopyAlone()
+    {
+        QImage image(kCanvas, QImage::Format_RGB32);
+        image.fill(kBackground);
+        const QPen pen(kInk, 1);
+        QPainter painter(&image);
+        const QImage copy = image;
+        ChartStrokes::ColumnBatch batch;
+        batch.add(4, 2, 12);
+        batch.drawAndClear(painter, pen);
+        painter.fillRect(QRect(8, 2, 2, 2), kInk);
+        painter.end();
+        QCOMPARE(copy.pixel(4, 5), QColor(kBackground).rgb());
+        QCOMPARE(image.pixel(4, 5), kInk.rgb());
+        QCOMPARE(copy.pixel(8, 2), QColor(kBackground).rgb());
+        QCOMPARE(image.pixel(8, 2), kInk.rgb());
+        QVERIFY(batch.isEmpty());
     }
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "TevClientGraph_global.h"
+
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
+#include <QString>
+
+class QPainter;
+class QPoint;
+
+// The short one-line texts of one chart (axis labels, time marks), each laid
+// out once and kept. A rebuild mostly draws the texts the last one drew, and
+// laying a text out (shaping it) costs several times drawing its glyphs.
+// Drawing and measuring give exactly what QPainter::drawText and
+// QFontMetrics::horizontalAdvance give in the painter's font.
+class TEVCLIENT_EXPORT ChartTextCache
+{
+public:
+    // Texts kept at most; past it the cache starts again.
+    static const int kCapacity = 512;
+
+    // painter.drawText(baseline, text).
+    void draw(QPainter& painter, const QPoint& baseline, const QString& text);
+    // QFontMetrics(painter.font()).horizontalAdvance(text).
+    int advance(const QPainter& painter, const QString& text);
+
+    int size() const { return m_entries.size(); }
+
+private:
+    struct Entry
+    {
+        QStaticText layout;
+        int advance = 0;
+    };
+    const Entry& entry(const QFont& font, const QString& text);
+
+    QFont m_font;
+    bool m_hasFont = false;  // a default font can equal the first font drawn in
+    qreal m_ascent = 0;
+    QHash<QString, Entry> m_entries;
+};
