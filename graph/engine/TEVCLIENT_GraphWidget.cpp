@@ -58,6 +58,9 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
     m_indicants = new TEVCLIENT_IndicantList(this);
     setAttribute(Qt::WA_MouseTracking);
+    // Every paint covers the whole widget (the scene's image, or the
+    // background where there is none), so Qt need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumHeight(kMinimumHeight);
 
     m_panelHost = new QWidget(this);

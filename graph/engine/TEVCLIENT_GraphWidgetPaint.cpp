@@ -165,10 +165,12 @@ void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     // Clipped, the raster engine fills lines and boxes on its rectangle path.
     painter.setClipRect(event->rect());
+    // An image from before a resize that no rebuild followed (no cache yet)
+    // leaves part of the widget to the background.
+    if (!m_image || m_image->size() != size())
+        painter.fillRect(rect(), colorAt(TEVCLIENT_ColorTable::Background));
     if (m_image)
         painter.drawImage(0, 0, *m_image);
-    else
-        painter.fillRect(rect(), colorAt(TEVCLIENT_ColorTable::Background));
     drawForeground(painter);
     drawIndicantText(painter);
     drawDBGInfo(painter);

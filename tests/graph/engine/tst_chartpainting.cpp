@@ -5,6 +5,7 @@
 #include "ChartTestFixture.h"
 #include "GoldenImage.h"
 #include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_SpliterHelper.h"
 #include "TEVCLIENT_UiTexts.h"
@@ -176,6 +177,25 @@ private slots:
         QCOMPARE(picture(true, true).size(), chart->size());
         chart->resize(size);
         ORVO_COMPARE_GOLDEN(picture(true, true), withGrid);
+    }
+
+    // A chart with no commodity yet, and one whose picture is from before a
+    // resize, cover the whole widget: the background where there is no picture.
+    void coversItselfWithoutAPicture()
+    {
+        const QRgb background = m_manager->getColor(TEVCLIENT_ColorTable::Background).rgb();
+        TEVCLIENT_GraphWidget bare;
+        bare.resize(320, 200);
+        QPixmap canvas(bare.size());
+        canvas.fill(Qt::magenta);
+        bare.render(&canvas);
+        const QImage image = canvas.toImage();
+        QCOMPARE(image.pixel(0, 199), background);
+        QCOMPARE(image.pixel(319, 199), background);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                QVERIFY(image.pixel(x, y) != QColor(Qt::magenta).rgb());
+        }
     }
 
     // The newest close far outside the visible range: no price line, no box.
