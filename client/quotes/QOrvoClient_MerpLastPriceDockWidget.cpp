@@ -113,13 +113,6 @@ void setItemText(QTableWidget* table, int row, int column, const QString& text)
         item->setText(text);
 }
 
-void ensureResizeToContents(QTableWidget* table, int column)
-{
-    QHeaderView* header = table->horizontalHeader();
-    if (header->sectionResizeMode(column) != QHeaderView::ResizeToContents)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-}
-
 // Fits the column to its contents once. Unlike the mode ResizeToContents,
 // which measures every row of the column again on each change of one of its
 // cells, this measures only when called: the board's name column changes its
@@ -463,7 +456,19 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
         setItemText(book, r, 1, priceText(l.price, decimals));
         setItemText(book, r, 2, QString::number(l.quantity));
     }
-    ensureResizeToContents(book, 1);
+    // The price column is as wide as its contents. The mode ResizeToContents
+    // would measure the column again on every changed cell; the widest text
+    // says when the fit can change.
+    const QFontMetrics metrics = book->fontMetrics();
+    int widest = 0;
+    for (int r = 0; r < book->rowCount(); ++r) {
+        if (const QTableWidgetItem* item = book->item(r, 1))
+            widest = qMax(widest, metrics.horizontalAdvance(item->text()));
+    }
+    if (widest != m_bookPriceWidth) {
+        m_bookPriceWidth = widest;
+        fitColumnToContents(book, 1);
+    }
 }
 
 QString QOrvoClient_MerpLastPriceDockWidget::currentCode()
@@ -496,6 +501,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_clearTableWidget()
     m_rows.clear();
     m_rowOf.clear();
     m_bookShown.reset();
+    m_bookPriceWidth = -1;
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_showdetail_btnClicked()

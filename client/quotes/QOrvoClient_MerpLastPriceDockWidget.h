@@ -118,6 +118,7 @@ private:
     QVector<BoardRow> m_rows;          // one per board row, in row order
     QHash<QString, int> m_rowOf;       // code -> its board row
     QSharedPointer<tPriceData> m_bookShown;  // the quote the order-book table shows
+    int m_bookPriceWidth = -1;               // the widest price text the price column was fitted to
     // The order-book types: folds the quotes of one screen frame into one
     // table update. None on the board.
     ScreenRateGate* m_quoteGate = nullptr;

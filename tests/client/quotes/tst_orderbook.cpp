@@ -10,6 +10,7 @@
 #include "QOrvoClient_LoginWindow.h"
 
 #include <QPushButton>
+#include <QHeaderView>
 #include <QtTest>
 #include <memory>
 
@@ -148,6 +149,16 @@ private slots:
         QCOMPARE(m_board->boardTable()->currentRow(), -1);
         QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 6, 1000);
         QCOMPARE(table->item(2, 1)->text(), QStringLiteral("461.5"));
+        // The price column is as wide as its contents (or its title), not a
+        // share of the width: fitting it again changes nothing.
+        const auto fitted = [table] {
+            if (table->horizontalHeader()->sectionResizeMode(1) == QHeaderView::Stretch)
+                return false;
+            const int width = table->columnWidth(1);
+            table->resizeColumnToContents(1);
+            return width == table->columnWidth(1);
+        };
+        QVERIFY(fitted());
         QTableWidgetItem* firstCell = table->item(0, 1);
 
         // A new current row rewrites the same six rows.
@@ -156,6 +167,7 @@ private slots:
                                   (QStringList{"51003", "51002", "51001", "50999", "50998", "50997"}), 1000);
         QCOMPARE(table->rowCount(), 6);
         QCOMPARE(table->item(0, 1), firstCell);
+        QVERIFY(fitted());
 
         // Quotes of the other commodity leave it alone; its own are shown.
         m_main->applyQuote(quoteOf(kSilver, 470.0f));
