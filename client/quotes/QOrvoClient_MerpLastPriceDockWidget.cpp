@@ -6,6 +6,7 @@
 #include "CentrePages.h"
 #include "ClientGlobals.h"
 #include "DigestForms.h"
+#include "OpaqueViewport.h"
 #include "OrderLimits.h"
 #include "PriceDecimals.h"
 #include "QuoteTexts.h"
@@ -176,6 +177,9 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
         book->resizeColumnsToContents();
         book->resizeRowsToContents();
     }
+    // Both tables have an opaque style sheet background.
+    OpaqueViewport::install(m_ui->m_marketInfoTableWidget);
+    OpaqueViewport::install(m_ui->m_statOrderTableWidget);
 
     if (g_mainWindow) {
         if (m_type == QuoteBoard) {

@@ -216,7 +216,50 @@ private slots:
         QVERIFY2(!line.contains(credential) && !line.contains(QStringLiteral("pwd=")), qPrintable(line));
     }
 
+    // A new level repaints the table's cells over the table's own style sheet
+    // background, and nothing beneath: not the dock and its title.
+    void newLevelsRepaintTheCellsAlone()
+    {
+        QuoteDock book(QuoteDock::OrderBook, nullptr);
+        connect(&book, &QuoteDock::signal_GetCurMpCode, m_board, &QuoteDock::slot_GetCurMpCode);
+        book.resize(300, 320);
+        book.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&book));
+        m_main->applyQuote(quoteOf(kSilver, 460.5f));
+        QTableWidget* table = book.orderBookTable();
+        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 6, 1000);
+        QTest::qWait(50);
+
+        PaintCount paints;
+        book.installEventFilter(&paints.dock);
+        table->viewport()->installEventFilter(&paints.cells);
+        m_main->applyQuote(quoteOf(kSilver, 470.5f));
+        QTRY_VERIFY_WITH_TIMEOUT(paints.cells.count > 0, 1000);
+        QTest::qWait(50);
+        QCOMPARE(paints.dock.count, 0);
+
+        // Below the last row the viewport shows the style sheet's black.
+        const QImage image = table->viewport()->grab().toImage();
+        QCOMPARE(image.pixel(image.width() / 2, image.height() - 3), qRgb(0, 0, 0));
+    }
+
 private:
+    // Paint events of one widget.
+    struct Painted : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    struct PaintCount
+    {
+        Painted dock;
+        Painted cells;
+    };
+
     ClientTestHome m_home;
     ModalAnswerer* m_answerer = nullptr;
     QOrvoClient_MainWindow* m_main = nullptr;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QAbstractScrollArea;
+
+// Lets a scroll area whose style sheet gives it an opaque background repaint
+// its viewport alone. A style sheet background turns the viewport's own fill
+// off, so Qt takes the viewport for see-through and repaints every widget
+// under it first (the dock with its title, the main window) for each changed
+// cell. The viewport is marked opaque and draws its style sheet background
+// itself, as Qt would, before the view paints its cells.
+class OpaqueViewport : public QObject
+{
+public:
+    // Only for a scroll area whose style sheet background is opaque.
+    static void install(QAbstractScrollArea* area);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+};
