@@ -18,7 +18,11 @@ bool OpaqueViewport::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Paint) {
         auto* viewport = static_cast<QWidget*>(watched);
         QPainter painter(viewport);
-        painter.setClipRegion(static_cast<QPaintEvent*>(event)->region());
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        painter.setClipRegion(region);
+        // The style sheet's background colour is the viewport's palette
+        // brush; the style then adds what else the sheet draws.
+        painter.fillRect(region.boundingRect(), viewport->palette().brush(viewport->backgroundRole()));
         QStyleOption option;
         option.initFrom(viewport);
         viewport->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, viewport);

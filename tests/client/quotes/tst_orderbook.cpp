@@ -10,6 +10,7 @@
 #include "QOrvoClient_LoginWindow.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QHeaderView>
 #include <QtTest>
 #include <memory>
@@ -220,11 +221,10 @@ private slots:
     // background, and nothing beneath: not the dock and its title.
     void newLevelsRepaintTheCellsAlone()
     {
-        QuoteDock book(QuoteDock::OrderBook, nullptr);
-        connect(&book, &QuoteDock::signal_GetCurMpCode, m_board, &QuoteDock::slot_GetCurMpCode);
-        book.resize(300, 320);
-        book.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&book));
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QuoteDock& book = *m_book;
+        QVERIFY(book.isVisible());
         m_main->applyQuote(quoteOf(kSilver, 460.5f));
         QTableWidget* table = book.orderBookTable();
         QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 6, 1000);
@@ -238,9 +238,25 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(paints.dock.count, 0);
 
-        // Below the last row the viewport shows the style sheet's black.
-        const QImage image = table->viewport()->grab().toImage();
-        QCOMPARE(image.pixel(image.width() / 2, image.height() - 3), qRgb(0, 0, 0));
+        // A long price, then a short one: the screen shows no trace of the
+        // long one in the cell, which is cleared to the style sheet's black.
+        m_main->applyQuote(quoteOf(kSilver, 1234567.5f));
+        QTest::qWait(40);
+        m_main->applyQuote(quoteOf(kSilver, 8.5f));
+        QTest::qWait(40);
+        QWidget* window = book.window();
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        QTableWidgetItem* cell = table->item(0, 1);
+        QCOMPARE(cell->text(), QStringLiteral("11.5"));
+        const QRect rect = table->visualItemRect(cell);
+        const int textEnd = rect.left() + table->fontMetrics().horizontalAdvance(cell->text()) + 8;
+        const QPoint origin = table->viewport()->mapTo(window, QPoint());
+        int traces = 0;
+        for (int y = rect.top() + 2; y < rect.bottom() - 1; ++y) {
+            for (int x = textEnd; x < rect.right() - 1; ++x)
+                traces += shown.pixel(origin + QPoint(x, y)) != qRgb(0, 0, 0);
+        }
+        QCOMPARE(traces, 0);
     }
 
 private:
