@@ -364,7 +364,6 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row, const tPriceDat
     QTableWidgetItem* lastItem = board->item(row, ColLast);
     const double last = double(q.lastPrice);
 
-    QColor colour;
     if (existed) {
         // The rise or fall compares the price the row holds as a number, not its text.
         const double previous = lastItem ? lastItem->data(kPriceRole).toDouble() : last;
@@ -373,20 +372,20 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row, const tPriceDat
             direction = 1;
         else if (last < previous)
             direction = -1;
-        if (direction == 0) {
-            QTableWidgetItem* nameItem = board->item(row, ColName);
-            colour = nameItem ? nameItem->foreground().color() : kWhite;
-        } else {
-            colour = direction > 0 ? kRise : kFall;
-            if (state.direction != direction) {
-                state.direction = direction;
-                if (QTableWidgetItem* nameItem = board->item(row, ColName))
-                    nameItem->setIcon(direction > 0 ? m_raiseIcon : m_dropIcon);
-            }
+        // An unchanged price keeps the row's colour; so does a move the same
+        // way as the last one. Only a new colour is written to the cells.
+        if (direction != 0 && state.direction != direction) {
+            state.direction = direction;
+            if (QTableWidgetItem* nameItem = board->item(row, ColName))
+                nameItem->setIcon(direction > 0 ? m_raiseIcon : m_dropIcon);
         }
-        for (int column = 0; column <= ColOpen; ++column) {
-            if (QTableWidgetItem* item = board->item(row, column))
-                item->setForeground(colour);
+        if (direction != 0 && state.colourDirection != direction) {
+            state.colourDirection = direction;
+            const QColor colour = direction > 0 ? kRise : kFall;
+            for (int column = 0; column <= ColOpen; ++column) {
+                if (QTableWidgetItem* item = board->item(row, column))
+                    item->setForeground(colour);
+            }
         }
     }
 

@@ -97,6 +97,7 @@ private:
         QSharedPointer<tPriceData> shown;  // the quote the row shows
         int decimals = 0;                  // of the commodity's prices
         int direction = 1;                 // of the icon: 1 rise, -1 fall
+        int colourDirection = 0;           // of the text colour: 0 white (no move yet), 1 rise, -1 fall
     };
 
     void loadMerpCodes();

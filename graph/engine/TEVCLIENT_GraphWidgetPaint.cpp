@@ -94,7 +94,7 @@ void TEVCLIENT_GraphWidget::updateBuffer()
                     item->calculate(this);
             }
         }
-        QSharedPointer<tAtom> under = getAtomFromXPos(mapFromGlobal(QCursor::pos()).x());
+        QSharedPointer<tAtom> under = getAtomFromXPos(mouseInWidget().x());
         if (!under && !m_visible.isEmpty())
             under = m_visible.last();
         setHovered(under);
@@ -156,7 +156,20 @@ void TEVCLIENT_GraphWidget::updateBuffer()
     }
 }
 
+QPoint TEVCLIENT_GraphWidget::mouseInWidget() const
+{
+    return m_paintMouseHeld ? m_paintMouse : mapFromGlobal(QCursor::pos());
+}
+
 void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent* event)
+{
+    m_paintMouse = mapFromGlobal(QCursor::pos());
+    m_paintMouseHeld = true;
+    paintScene(event);
+    m_paintMouseHeld = false;
+}
+
+void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
 {
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid))
         updateBuffer();
@@ -522,7 +535,7 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
         }
     }
 
-    const QPoint mouse = mapFromGlobal(QCursor::pos());
+    const QPoint mouse = mouseInWidget();
     const bool volumeShown = m_splitter->isItemVisible(VolumePane);
     const bool subShown = m_splitter->isItemVisible(IndicatorPane);
     int pane = -1;

@@ -259,6 +259,8 @@ protected:
 
     // Painting: the scene into the off-screen image, the overlay over it.
     void drawForeground(QPainter& painter);
+    QPoint mouseInWidget() const;  // the cursor in widget coordinates
+    void paintScene(QPaintEvent* event);
     void drawItems(QPainter& painter);
     void _drawCandle(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose, double openMinusClose);
     void _drawBamboo(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose, double openMinusClose);
@@ -344,6 +346,10 @@ private:
     QWidget* m_panelHost = nullptr;
     TEVCLIENT_IndicantInterface* m_rememberedSub = nullptr;
     QPoint m_lastMousePoint;
+    // The cursor read once for a whole paint: reading it asks the window
+    // system, a round trip to the X server.
+    bool m_paintMouseHeld = false;
+    QPoint m_paintMouse;
     _KeyScrollHelper* m_keyScroller = nullptr;
     MenuRunner m_menuRunner;
     TEVCLIENT_FenshiHelper* m_fenshi = nullptr;

@@ -144,10 +144,13 @@ void TEVCLIENT_IDCDemo::draw(QPainter* painter, TEVCLIENT_GraphWidget* chart)
         return;
     const int x0 = chart->firstCandleX();
     const int s = chart->getSpace();
+    // One call for the whole series: each line is stroked as drawLine would.
+    m_segments.resize(0);
     for (int i = 1; i < m_y.size(); ++i) {
         if (m_y[i - 1] >= 0 && m_y[i] >= 0)
-            painter->drawLine(x0 + (i - 1) * s, m_y[i - 1], x0 + i * s, m_y[i]);
+            m_segments.append(QLine(x0 + (i - 1) * s, m_y[i - 1], x0 + i * s, m_y[i]));
     }
+    painter->drawLines(m_segments.constData(), m_segments.size());
 }
 
 int TEVCLIENT_IDCDemo::getYPosFromXPos(int x, TEVCLIENT_GraphWidget* chart, double* factor)

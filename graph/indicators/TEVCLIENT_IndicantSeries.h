@@ -7,6 +7,7 @@
 #include <QBitArray>
 #include <QMap>
 #include <QSharedPointer>
+#include <QLine>
 #include <QVector>
 
 class TEVCLIENT_DataAtom;
@@ -108,6 +109,7 @@ protected:
     QVector<qint16> m_y;
     QVector<double> m_values;
     QBitArray m_valid;
+    QVector<QLine> m_segments;  // the drawn lines, kept from one rebuild to the next
 };
 
 // A bar series drawn from a zero line (the MACD bars): never in the colour

@@ -134,6 +134,12 @@ private slots:
         QTRY_COMPARE(board->item(0, 2)->text(), QStringLiteral("240.00"));
         QCOMPARE(board->item(0, 0)->foreground().color(), QColor(Qt::green));
         QVERIFY(showsIcon(board->item(0, 1), kDrop));
+
+        // An unchanged price keeps the row's colour and icon.
+        m_price->sendQuote(QStringLiteral("Cu5T"), record(240.0f, 210.0f));
+        QTRY_COMPARE(board->item(0, 8)->text(), QStringLiteral("14.29%"));
+        QCOMPARE(board->item(0, 9)->foreground().color(), QColor(Qt::green));
+        QVERIFY(showsIcon(board->item(0, 1), kDrop));
     }
 
     void orderBookFollowsTheCurrentRow()
