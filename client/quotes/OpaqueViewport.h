@@ -8,12 +8,13 @@ class QAbstractScrollArea;
 // its viewport alone. A style sheet background turns the viewport's own fill
 // off, so Qt takes the viewport for see-through and repaints every widget
 // under it first (the dock with its title, the main window) for each changed
-// cell. The viewport is marked opaque and draws its style sheet background
-// itself, as Qt would, before the view paints its cells.
+// cell. The viewport is marked opaque and fills itself with its style sheet
+// background colour (which the style sheet puts in its palette) before the
+// view paints its cells.
 class OpaqueViewport : public QObject
 {
 public:
-    // Only for a scroll area whose style sheet background is opaque.
+    // Only for a scroll area whose style sheet background is one opaque colour.
     static void install(QAbstractScrollArea* area);
 
 protected:

@@ -160,6 +160,7 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
             board->showColumn(start.column);
             m_columnVisible[start.column] = 1;
         }
+        board->installEventFilter(this);
         connect(board, &QTableWidget::itemPressed, this, &Dock::slot_rightMenuTableWidget);
         connect(board, &QTableWidget::cellDoubleClicked, this, &Dock::slot_showTradeWindow);
         if (g_mainWindow)
@@ -307,8 +308,12 @@ void QOrvoClient_MerpLastPriceDockWidget::updateQuoteTable()
             insertBoardRow(row, it.key());
             rowsAdded = true;
         }
-        writeBoardRow(row, *quote, existed);
+        followQuote(row, *quote, existed);
         m_rows[row].shown = quote;
+        if (boardWritesNow())
+            writeBoardRow(row);
+        else
+            m_rows[row].stale = true;
     }
     // The name column fits its contents: names and icons change their
     // width only when rows come.
@@ -357,35 +362,64 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
         m_rowOf.insert(m_rows.at(i).code, i);
 }
 
-void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row, const tPriceData& q, bool existed)
+bool QOrvoClient_MerpLastPriceDockWidget::boardWritesNow() const
+{
+    const QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    return board->isVisible() || !board->window()->isVisible();
+}
+
+bool QOrvoClient_MerpLastPriceDockWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == m_ui->m_marketInfoTableWidget) {
+        for (int row = 0; row < m_rows.size(); ++row) {
+            if (m_rows.at(row).stale)
+                writeBoardRow(row);
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::followQuote(int row, const tPriceData& q, bool existed)
+{
+    BoardRow& state = m_rows[row];
+    const double last = double(q.lastPrice);
+    // The rise or fall compares the prices as numbers, not their texts. An
+    // unchanged price keeps the row's colour and icon.
+    if (existed) {
+        int direction = 0;
+        if (last > state.lastPrice)
+            direction = 1;
+        else if (last < state.lastPrice)
+            direction = -1;
+        if (direction != 0) {
+            state.direction = direction;
+            state.colourDirection = direction;
+        }
+    }
+    state.lastPrice = last;
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
 {
     QTableWidget* board = m_ui->m_marketInfoTableWidget;
     BoardRow& state = m_rows[row];
-    QTableWidgetItem* lastItem = board->item(row, ColLast);
-    const double last = double(q.lastPrice);
-
-    if (existed) {
-        // The rise or fall compares the price the row holds as a number, not its text.
-        const double previous = lastItem ? lastItem->data(kPriceRole).toDouble() : last;
-        int direction = 0;
-        if (last > previous)
-            direction = 1;
-        else if (last < previous)
-            direction = -1;
-        // An unchanged price keeps the row's colour; so does a move the same
-        // way as the last one. Only a new colour is written to the cells.
-        if (direction != 0 && state.direction != direction) {
-            state.direction = direction;
-            if (QTableWidgetItem* nameItem = board->item(row, ColName))
-                nameItem->setIcon(direction > 0 ? m_raiseIcon : m_dropIcon);
-        }
-        if (direction != 0 && state.colourDirection != direction) {
-            state.colourDirection = direction;
-            const QColor colour = direction > 0 ? kRise : kFall;
-            for (int column = 0; column <= ColOpen; ++column) {
-                if (QTableWidgetItem* item = board->item(row, column))
-                    item->setForeground(colour);
-            }
+    state.stale = false;
+    if (!state.shown)
+        return;
+    const tPriceData& q = *state.shown;
+    const double last = state.lastPrice;
+    // Icon and colour are written only when they change.
+    if (state.shownDirection != state.direction) {
+        state.shownDirection = state.direction;
+        if (QTableWidgetItem* nameItem = board->item(row, ColName))
+            nameItem->setIcon(state.direction > 0 ? m_raiseIcon : m_dropIcon);
+    }
+    if (state.shownColourDirection != state.colourDirection) {
+        state.shownColourDirection = state.colourDirection;
+        const QColor colour = state.colourDirection > 0 ? kRise : kFall;
+        for (int column = 0; column <= ColOpen; ++column) {
+            if (QTableWidgetItem* item = board->item(row, column))
+                item->setForeground(colour);
         }
     }
 
@@ -394,7 +428,7 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row, const tPriceDat
     const double change = (last - preClose) * 100.0 / preClose;
     const double average = double(q.turnover) / double(q.volume);
 
-    if (lastItem)
+    if (QTableWidgetItem* lastItem = board->item(row, ColLast))
         lastItem->setData(kPriceRole, last);
     setItemText(board, row, ColLast, priceText(last, decimals));
     setItemText(board, row, ColAsk, priceText(q.askPrice1, decimals));

@@ -89,6 +89,10 @@ public slots:
     void slot_clearTableWidget();
     void slot_GetCurMpCode(QString* code);
 
+protected:
+    // Writes the rows that changed while the board was hidden when it shows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // What the board keeps per row besides its cells.
     struct BoardRow
@@ -96,8 +100,12 @@ private:
         QString code;
         QSharedPointer<tPriceData> shown;  // the quote the row shows
         int decimals = 0;                  // of the commodity's prices
+        double lastPrice = 0;              // of the newest quote: the next one is compared with it
         int direction = 1;                 // of the icon: 1 rise, -1 fall
         int colourDirection = 0;           // of the text colour: 0 white (no move yet), 1 rise, -1 fall
+        int shownDirection = 1;            // the icon the cells show
+        int shownColourDirection = 0;      // the colour the cells show
+        bool stale = false;                // the cells wait for the board to be shown
     };
 
     void loadMerpCodes();
@@ -107,7 +115,15 @@ private:
     void updateOrderBookTable();
     bool findMerpRow(const QString& code, int* row) const;
     void insertBoardRow(int row, const QString& code);
-    void writeBoardRow(int row, const tPriceData& quote, bool existed);
+    // Takes a quote into a row's state: its price and, for a row that
+    // existed, the rise or fall since the previous quote.
+    void followQuote(int row, const tPriceData& quote, bool existed);
+    // Writes a row's cells from its state (its newest quote).
+    void writeBoardRow(int row);
+    // Whether the board's cells are written as quotes come: not while its
+    // page is hidden in a shown window. Hidden rows are written when the
+    // board is shown again.
+    bool boardWritesNow() const;
     QString currentCode();
     // Opens order entry for the code as an opening order; an empty title
     // leaves the window's own.

@@ -142,6 +142,31 @@ private slots:
         QVERIFY(showsIcon(board->item(0, 1), kDrop));
     }
 
+    // While the board's page is hidden in the shown window its cells wait;
+    // shown again, the row is what every quote written in turn would give.
+    void hiddenBoardCatchesUpWhenShown()
+    {
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QTableWidget* board = m_board->boardTable();
+        m_price->sendQuote(QStringLiteral("Cu5T"), record(250.0f, 200.0f));
+        QTRY_COMPARE(board->rowCount(), 1);
+        QVERIFY(board->isVisible());
+
+        m_board->hide();
+        for (const auto& quote : {record(260.5f, 200.0f), record(240.0f, 200.0f), record(240.0f, 210.0f)})
+            m_price->sendQuote(QStringLiteral("Cu5T"), quote);
+        QTRY_COMPARE(g_priceMap.value(QStringLiteral("Cu5T"))->preClosePrice, 210.0f);
+        QCOMPARE(board->item(0, 2)->text(), QStringLiteral("250.00"));
+
+        m_board->show();
+        QVERIFY(board->isVisible());
+        QCOMPARE(board->item(0, 2)->text(), QStringLiteral("240.00"));
+        QCOMPARE(board->item(0, 8)->text(), QStringLiteral("14.29%"));
+        QCOMPARE(board->item(0, 9)->foreground().color(), QColor(Qt::green));
+        QVERIFY(showsIcon(board->item(0, 1), kDrop));
+    }
+
     void orderBookFollowsTheCurrentRow()
     {
         m_price->sendQuote(QStringLiteral("kmAg1000"), record(4600.0f, 4500.0f));
