@@ -50,6 +50,21 @@ QString firstDifference(Same same)
 }
 }
 
+// Rows of every pen width with every rectangle width, drawn at once and
+// with a batch.
+void penAndRectangleRows(std::initializer_list<int> penWidths, std::initializer_list<int> rectWidths)
+{
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<int>("rectWidth");
+    QTest::addColumn<bool>("batched");
+    for (int penWidth : penWidths) {
+        for (int rectWidth : rectWidths) {
+            QTest::addRow("pen %d, %d wide", penWidth, rectWidth) << penWidth << rectWidth << false;
+            QTest::addRow("pen %d, %d wide, batch", penWidth, rectWidth) << penWidth << rectWidth << true;
+        }
+    }
+}
+
 class TestChartStrokes : public QObject
 {
     Q_OBJECT
@@ -94,18 +109,7 @@ private slots:
         QCOMPARE(ChartStrokes::lineCover(QPoint(9, 3), QPoint(2, 3), 4), QRect(QPoint(0, 1), QPoint(10, 4)));
     }
 
-    void fills_data()
-    {
-        QTest::addColumn<int>("penWidth");
-        QTest::addColumn<int>("rectWidth");
-        QTest::addColumn<bool>("batched");
-        for (int penWidth : {1, 2}) {
-            for (int rectWidth : {1, 2, 5}) {
-                QTest::addRow("pen %d, %d wide", penWidth, rectWidth) << penWidth << rectWidth << false;
-                QTest::addRow("pen %d, %d wide, batch", penWidth, rectWidth) << penWidth << rectWidth << true;
-            }
-        }
-    }
+    void fills_data() { penAndRectangleRows({1, 2}, {1, 2, 5}); }
 
     void fills()
     {
@@ -127,18 +131,7 @@ private slots:
 
     // Outlines of every width from none to several pixels, of one pen
     // width; the rectangle's height runs over the cases' ends.
-    void outlines_data()
-    {
-        QTest::addColumn<int>("penWidth");
-        QTest::addColumn<int>("rectWidth");
-        QTest::addColumn<bool>("batched");
-        for (int penWidth : {0, 1}) {
-            for (int rectWidth : {0, 1, 2, 3, 6}) {
-                QTest::addRow("pen %d, %d wide", penWidth, rectWidth) << penWidth << rectWidth << false;
-                QTest::addRow("pen %d, %d wide, batch", penWidth, rectWidth) << penWidth << rectWidth << true;
-            }
-        }
-    }
+    void outlines_data() { penAndRectangleRows({0, 1}, {0, 1, 2, 3, 6}); }
 
     void outlines()
     {
