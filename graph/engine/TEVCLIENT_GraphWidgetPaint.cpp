@@ -441,7 +441,7 @@ void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)
     painter.save();
     painter.setClipRect(pane);
     setPainterTransForExactScroll(painter, false);
-    const QPen pen(QColor(Qt::yellow));
+    const QPen pen{QColor(Qt::yellow)};
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const int half = getHalfWidth();
