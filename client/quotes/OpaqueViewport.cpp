@@ -16,9 +16,10 @@ bool OpaqueViewport::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Paint) {
         // The style sheet's background colour is the viewport's palette brush.
         auto* viewport = static_cast<QWidget*>(watched);
+        const QBrush& background = viewport->palette().brush(viewport->backgroundRole());
         QPainter painter(viewport);
         for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
-            painter.fillRect(rect, viewport->palette().brush(viewport->backgroundRole()));
+            painter.fillRect(rect, background);
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include "OrderLimits.h"
 #include "PriceDecimals.h"
 #include "QuoteTexts.h"
+#include "ScreenRateGate.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_TradeWindow.h"
 #include "TableRows.h"
@@ -190,8 +191,8 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
         } else {
             // The levels show the newest quote only: however many quotes come
             // within a screen frame, the table changes and repaints once.
-            m_quoteGate = new ScreenRateGate([this] { slot_UpdataMerpPrice(); }, this);
-            connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, m_quoteGate,
+            auto* quoteGate = new ScreenRateGate([this] { slot_UpdataMerpPrice(); }, this);
+            connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, quoteGate,
                     &ScreenRateGate::request);
         }
     }
@@ -386,15 +387,10 @@ void QOrvoClient_MerpLastPriceDockWidget::followQuote(int row, const tPriceData&
     // The rise or fall compares the prices as numbers, not their texts. An
     // unchanged price keeps the row's colour and icon.
     if (existed) {
-        int direction = 0;
         if (last > state.lastPrice)
-            direction = 1;
+            state.move = 1;
         else if (last < state.lastPrice)
-            direction = -1;
-        if (direction != 0) {
-            state.direction = direction;
-            state.colourDirection = direction;
-        }
+            state.move = -1;
     }
     state.lastPrice = last;
 }
@@ -408,15 +404,15 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
         return;
     const tPriceData& q = *state.shown;
     const double last = state.lastPrice;
-    // Icon and colour are written only when they change.
-    if (state.shownDirection != state.direction) {
-        state.shownDirection = state.direction;
-        if (QTableWidgetItem* nameItem = board->item(row, ColName))
-            nameItem->setIcon(state.direction > 0 ? m_raiseIcon : m_dropIcon);
-    }
-    if (state.shownColourDirection != state.colourDirection) {
-        state.shownColourDirection = state.colourDirection;
-        const QColor colour = state.colourDirection > 0 ? kRise : kFall;
+    // Colour and icon are written only when the move changes; a new row is
+    // white with the rise icon, which the first fall alone changes.
+    if (state.shownMove != state.move) {
+        if ((state.shownMove < 0) != (state.move < 0)) {
+            if (QTableWidgetItem* nameItem = board->item(row, ColName))
+                nameItem->setIcon(state.move < 0 ? m_dropIcon : m_raiseIcon);
+        }
+        state.shownMove = state.move;
+        const QColor colour = state.move > 0 ? kRise : kFall;
         for (int column = 0; column <= ColOpen; ++column) {
             if (QTableWidgetItem* item = board->item(row, column))
                 item->setForeground(colour);

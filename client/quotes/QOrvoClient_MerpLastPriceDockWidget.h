@@ -1,7 +1,6 @@
 #pragma once
 
 #include "PriceRecords.h"
-#include "ScreenRateGate.h"
 
 #include <QDockWidget>
 #include <QHash>
@@ -101,10 +100,9 @@ private:
         QSharedPointer<tPriceData> shown;  // the quote the row shows
         int decimals = 0;                  // of the commodity's prices
         double lastPrice = 0;              // of the newest quote: the next one is compared with it
-        int direction = 1;                 // of the icon: 1 rise, -1 fall
-        int colourDirection = 0;           // of the text colour: 0 white (no move yet), 1 rise, -1 fall
-        int shownDirection = 1;            // the icon the cells show
-        int shownColourDirection = 0;      // the colour the cells show
+        // The last move of the price: 0 none yet (white, rise icon), 1 rise, -1 fall.
+        int move = 0;
+        int shownMove = 0;                 // the move the cells' colour and icon show
         bool stale = false;                // the cells wait for the board to be shown
     };
 
@@ -116,7 +114,7 @@ private:
     bool findMerpRow(const QString& code, int* row) const;
     void insertBoardRow(int row, const QString& code);
     // Takes a quote into a row's state: its price and, for a row that
-    // existed, the rise or fall since the previous quote.
+    // existed, its move since the previous quote.
     void followQuote(int row, const tPriceData& quote, bool existed);
     // Writes a row's cells from its state (its newest quote).
     void writeBoardRow(int row);
@@ -136,9 +134,6 @@ private:
     QHash<QString, int> m_rowOf;       // code -> its board row
     QSharedPointer<tPriceData> m_bookShown;  // the quote the order-book table shows
     int m_bookPriceWidth = -1;               // the widest price text the price column was fitted to
-    // The order-book types: folds the quotes of one screen frame into one
-    // table update. None on the board.
-    ScreenRateGate* m_quoteGate = nullptr;
     QIcon m_raiseIcon;
     QIcon m_dropIcon;
 
