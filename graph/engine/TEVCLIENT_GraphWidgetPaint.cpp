@@ -198,10 +198,9 @@ void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
 void TEVCLIENT_GraphWidget::prepareCandlePens()
 {
     const int width = getLineWidth();
-    m_pens.risingFill = colorAt(TEVCLIENT_ColorTable::RisingBar);
-    m_pens.fallingFill = colorAt(TEVCLIENT_ColorTable::FallingBar);
-    m_pens.rising = QPen(m_pens.risingFill, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    m_pens.falling = QPen(m_pens.fallingFill, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    m_pens.rising = QPen(colorAt(TEVCLIENT_ColorTable::RisingBar), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    m_pens.falling =
+        QPen(colorAt(TEVCLIENT_ColorTable::FallingBar), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     m_pens.flat = QPen(QColor(Qt::gray), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
@@ -269,33 +268,38 @@ void TEVCLIENT_GraphWidget::_drawCandle(QPainter& painter, int x, int yHigh, int
     const int half = getHalfWidth();
     // Bodies in their pen's colour; one-pixel columns are drawn with their
     // pen's batch once every candle is placed.
-    const QPen* pen = &m_pens.flat;
-    ChartStrokes::ColumnBatch* columns = &m_columns->flat;
+    ChartStrokes::ColumnBatch* columns = nullptr;
+    const QPen& pen = candlePen(openMinusClose, &columns);
+    painter.setPen(pen);
+    if (openMinusClose < 0)
+        ChartStrokes::fill(painter, pen, QRect(QPoint(x - half, yClose), QPoint(x + half, yOpen)), columns);
+    else if (openMinusClose > 0)
+        ChartStrokes::fill(painter, pen, QRect(QPoint(x - half, yOpen), QPoint(x + half, yClose)), columns);
+    else
+        ChartStrokes::line(painter, pen, QPoint(x - half, yOpen), QPoint(x + half, yOpen), columns);
+    ChartStrokes::line(painter, pen, QPoint(x, yHigh), QPoint(x, yLow), columns);
+}
+
+const QPen& TEVCLIENT_GraphWidget::candlePen(double openMinusClose, ChartStrokes::ColumnBatch** columns) const
+{
     if (openMinusClose < 0) {
-        pen = &m_pens.rising;
-        columns = &m_columns->rising;
-        painter.setPen(*pen);
-        ChartStrokes::fill(painter, *pen, QRect(QPoint(x - half, yClose), QPoint(x + half, yOpen)), columns);
-    } else if (openMinusClose > 0) {
-        pen = &m_pens.falling;
-        columns = &m_columns->falling;
-        painter.setPen(*pen);
-        ChartStrokes::fill(painter, *pen, QRect(QPoint(x - half, yOpen), QPoint(x + half, yClose)), columns);
-    } else {
-        painter.setPen(*pen);
-        ChartStrokes::line(painter, *pen, QPoint(x - half, yOpen), QPoint(x + half, yOpen), columns);
+        *columns = &m_columns->rising;
+        return m_pens.rising;
     }
-    ChartStrokes::line(painter, *pen, QPoint(x, yHigh), QPoint(x, yLow), columns);
+    if (openMinusClose > 0) {
+        *columns = &m_columns->falling;
+        return m_pens.falling;
+    }
+    *columns = &m_columns->flat;
+    return m_pens.flat;
 }
 
 void TEVCLIENT_GraphWidget::_drawBamboo(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose,
                                         double openMinusClose)
 {
     const int half = getHalfWidth();
-    const QPen& pen = openMinusClose < 0 ? m_pens.rising : openMinusClose > 0 ? m_pens.falling : m_pens.flat;
-    ChartStrokes::ColumnBatch* columns = openMinusClose < 0   ? &m_columns->rising
-                                         : openMinusClose > 0 ? &m_columns->falling
-                                                              : &m_columns->flat;
+    ChartStrokes::ColumnBatch* columns = nullptr;
+    const QPen& pen = candlePen(openMinusClose, &columns);
     painter.setPen(pen);
     ChartStrokes::line(painter, pen, QPoint(x, yHigh), QPoint(x, yLow), columns);
     ChartStrokes::line(painter, pen, QPoint(x - half, yOpen), QPoint(x, yOpen), columns);

@@ -22,6 +22,7 @@ class ChartGridLayer;
 class ChartTextCache;
 namespace ChartStrokes {
 struct ChartColumns;
+class ColumnBatch;
 }
 struct ChartGridLook;
 class QAction;
@@ -291,10 +292,11 @@ private:
         QPen rising;
         QPen falling;
         QPen flat;
-        QColor risingFill;
-        QColor fallingFill;
     };
     void prepareCandlePens();
+    // The pen of a candle that rose (open minus close below 0), fell or
+    // stayed, and the batch its one-pixel columns go to.
+    const QPen& candlePen(double openMinusClose, ChartStrokes::ColumnBatch** columns) const;
     // The product text of the information line.
     QString productText() const;
     // The status text and its pen, as the link and the cache stand.
