@@ -31,6 +31,18 @@ QImage canvas(bool clipped, int dx, const QPen& pen, Draw draw)
     return image;
 }
 
+// Whether `stroke`, handed a batch or none, draws what `plain` draws; the
+// batch is drawn after the stroke.
+template <typename Plain, typename Stroke>
+bool drawnAlike(bool clipped, int dx, const QPen& pen, bool batched, Plain plain, Stroke stroke)
+{
+    ChartStrokes::ColumnBatch batch;
+    return canvas(clipped, dx, pen, plain) == canvas(clipped, dx, pen, [&](QPainter& p) {
+               stroke(p, batched ? &batch : nullptr);
+               batch.drawAndClear(p, pen);
+           });
+}
+
 // The first case of (clip, translation, one end, other end) for which
 // `same` is false, or an empty text.
 template <typename Same>
@@ -88,15 +100,12 @@ private slots:
         QFETCH(bool, column);
         QFETCH(bool, batched);
         const QPen pen(kInk, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-        ChartStrokes::ColumnBatch batch;
         const QString difference = firstDifference([&](bool clipped, int dx, int from, int to) {
             const QPoint a = column ? QPoint(7, from) : QPoint(from, 7);
             const QPoint b = column ? QPoint(7, to) : QPoint(to, 7);
-            return canvas(clipped, dx, pen, [&](QPainter& p) { p.drawLine(a, b); })
-                   == canvas(clipped, dx, pen, [&](QPainter& p) {
-                          ChartStrokes::line(p, pen, a, b, batched ? &batch : nullptr);
-                          batch.drawAndClear(p, pen);
-                      });
+            return drawnAlike(
+                clipped, dx, pen, batched, [&](QPainter& p) { p.drawLine(a, b); },
+                [&](QPainter& p, ChartStrokes::ColumnBatch* batch) { ChartStrokes::line(p, pen, a, b, batch); });
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
@@ -117,14 +126,11 @@ private slots:
         QFETCH(int, rectWidth);
         QFETCH(bool, batched);
         const QPen pen(kInk, penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-        ChartStrokes::ColumnBatch batch;
         const QString difference = firstDifference([&](bool clipped, int dx, int from, int to) {
             const QRect rect(QPoint(6, from), QPoint(6 + rectWidth - 1, to));
-            return canvas(clipped, dx, pen, [&](QPainter& p) { p.fillRect(rect, kInk); })
-                   == canvas(clipped, dx, pen, [&](QPainter& p) {
-                          ChartStrokes::fill(p, pen, rect, batched ? &batch : nullptr);
-                          batch.drawAndClear(p, pen);
-                      });
+            return drawnAlike(
+                clipped, dx, pen, batched, [&](QPainter& p) { p.fillRect(rect, kInk); },
+                [&](QPainter& p, ChartStrokes::ColumnBatch* batch) { ChartStrokes::fill(p, pen, rect, batch); });
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
@@ -139,16 +145,13 @@ private slots:
         QFETCH(int, rectWidth);
         QFETCH(bool, batched);
         const QPen pen(kInk, penWidth);
-        ChartStrokes::ColumnBatch batch;
         const QString difference = firstDifference([&](bool clipped, int dx, int from, int to) {
             if (to < from)
                 return true;
             const QRect rect(6, from, rectWidth, to - from);
-            return canvas(clipped, dx, pen, [&](QPainter& p) { p.drawRect(rect); })
-                   == canvas(clipped, dx, pen, [&](QPainter& p) {
-                          ChartStrokes::outline(p, pen, rect, batched ? &batch : nullptr);
-                          batch.drawAndClear(p, pen);
-                      });
+            return drawnAlike(
+                clipped, dx, pen, batched, [&](QPainter& p) { p.drawRect(rect); },
+                [&](QPainter& p, ChartStrokes::ColumnBatch* batch) { ChartStrokes::outline(p, pen, rect, batch); });
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
