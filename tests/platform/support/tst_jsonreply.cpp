@@ -1,4 +1,5 @@
 #include "JsonReply.h"
+#include "ScriptLiteral.h"
 
 #include <QFile>
 #include <QtTest>
@@ -20,6 +21,10 @@ private slots:
     void repeatedKeysDoNotLeak();
     void literalReadsAsJson_data();
     void literalReadsAsJson();
+    void strictJsonUnchanged_data();
+    void strictJsonUnchanged();
+    void literalSpelling_data();
+    void literalSpelling();
 };
 
 namespace {
@@ -138,6 +143,27 @@ void TestJsonReply::notAnObject_data()
     QTest::newRow("negative beyond double") << QStringLiteral("{\"w\":[-1e400]}");
     QTest::newRow("nan") << QStringLiteral("{\"v\":NaN}");
     QTest::newRow("comment") << QStringLiteral("{\"v\":1 /* c */}");
+    // Numbers: JSON's forms, and hexadecimal whole numbers, nothing else.
+    QTest::newRow("hex with fraction") << QStringLiteral("{v:0xA.5}");
+    QTest::newRow("hex with fraction and exponent") << QStringLiteral("{v:0x1F.5e3}");
+    QTest::newRow("hex with fraction, other key") << QStringLiteral("{a:0x10.5e1}");
+    QTest::newRow("leading zero") << QStringLiteral("{v:074}");
+    QTest::newRow("leading zero with fraction") << QStringLiteral("{\"v\":-01.5}");
+    QTest::newRow("minus alone") << QStringLiteral("{v:-}");
+    QTest::newRow("plus sign") << QStringLiteral("{\"v\":+1}");
+    QTest::newRow("point without fraction") << QStringLiteral("{v:1.}");
+    QTest::newRow("fraction without whole") << QStringLiteral("{v:-.5}");
+    // Raw control characters inside a string of either quote.
+    QTest::newRow("raw line feed, double quotes") << QStringLiteral("{\"v\":\"a\nb\"}");
+    QTest::newRow("raw line feed, single quotes") << QStringLiteral("{v:'a\nb'}");
+    QTest::newRow("raw tab, double quotes") << QStringLiteral("{\"v\":\"a\tb\"}");
+    QTest::newRow("raw tab, single quotes") << QStringLiteral("{v:'a\tb'}");
+    QTest::newRow("raw nul, double quotes") << QString::fromLatin1("{\"v\":\"a\0b\"}", 11);
+    QTest::newRow("raw nul, single quotes") << QString::fromLatin1("{v:'a\0b'}", 9);
+    QTest::newRow("raw nul in key") << QString::fromLatin1("{\"v\0\":1}", 8);
+    // A backslash before a line or paragraph separator continues the line.
+    QTest::newRow("escaped line separator") << QStringLiteral("{v:'a\\\u2028b'}");
+    QTest::newRow("escaped paragraph separator") << QStringLiteral("{\"v\":\"a\\\u2029b\"}");
 }
 
 void TestJsonReply::notAnObject()
@@ -245,14 +271,28 @@ void TestJsonReply::literalReadsAsJson_data()
                              << QStringLiteral("{\"v\":\"A中\\n\\t\\\\/q\",\"w\":\"'\"}");
     QTest::newRow("nul escape cuts") << QStringLiteral("{v:'ab\\0cd'}") << QStringLiteral("{\"v\":\"ab\"}");
     QTest::newRow("vertical tab") << QStringLiteral("{v:'\\v'}") << QStringLiteral("{\"v\":\"\\u000b\"}");
-    QTest::newRow("trailing commas") << QStringLiteral("{v:[1,2,],w:{a:1,},}")
-                                     << QStringLiteral("{\"v\":[1,2],\"w\":{\"a\":1}}");
+    QTest::newRow("trailing commas") << QStringLiteral("{v:[{a:1},{a:2},],w:{a:1,},}")
+                                     << QStringLiteral("{\"v\":[{\"a\":1},{\"a\":2}],\"w\":{\"a\":1}}");
     QTest::newRow("hex numbers") << QStringLiteral("{v:0x1F,w:-0X10}") << QStringLiteral("{\"v\":31,\"w\":-16}");
     QTest::newRow("keywords as keys") << QStringLiteral("{true:1,null:'n'}")
                                       << QStringLiteral("{\"true\":1,\"null\":\"n\"}");
     QTest::newRow("nested list") << QStringLiteral("{AfficeList:[{acid:7,actitle:'交易规则调整'},3]}")
                                  << QStringLiteral("{\"AfficeList\":[{\"acid\":7,\"actitle\":\"交易规则调整\"},3]}");
     QTest::newRow("exponent") << QStringLiteral("{v:1.5e2,w:-2E-1}") << QStringLiteral("{\"v\":150,\"w\":-0.2}");
+    // An escaped surrogate pairs only with the low surrogate escaped right
+    // after it; any other surrogate reads as U+FFFD.
+    QTest::newRow("escaped pair") << QStringLiteral("{v:'\\uD83D\\uDE00'}") << QStringLiteral("{\"v\":\"\U0001F600\"}");
+    QTest::newRow("high surrogate, hex escape") << QStringLiteral("{v:'\\uD800\\x41'}")
+                                                << QStringLiteral("{\"v\":\"\uFFFDA\"}");
+    QTest::newRow("high surrogate, other escape") << QStringLiteral("{\"v\":\"\\uD800\\u0041\"}")
+                                                  << QStringLiteral("{\"v\":\"\uFFFDA\"}");
+    QTest::newRow("high surrogate, then a pair") << QStringLiteral("{v:'\\ud800\\ud83d\\ude00'}")
+                                                 << QStringLiteral("{\"v\":\"\uFFFD\U0001F600\"}");
+    QTest::newRow("high surrogate at the end") << QStringLiteral("{v:'x\\uD800',w:\"\\uDBFFy\"}")
+                                               << QStringLiteral("{\"v\":\"x\uFFFD\",\"w\":\"\uFFFDy\"}");
+    QTest::newRow("lone low surrogate") << QStringLiteral("{\"v\":\"\\uDC00x\"}") << QStringLiteral("{\"v\":\"\uFFFDx\"}");
+    QTest::newRow("pair reversed") << QStringLiteral("{v:'\\uDE00\\uD83D'}")
+                                   << QStringLiteral("{\"v\":\"\uFFFD\uFFFD\"}");
 }
 
 // A literal reads as its strict JSON spelling does, key for key.
@@ -277,9 +317,56 @@ void TestJsonReply::literalReadsAsJson()
         for (int i = 0; i < a.size(); ++i) {
             QCOMPARE(a.at(i).toInt("acid"), b.at(i).toInt("acid"));
             QCOMPARE(a.at(i).toText("actitle"), b.at(i).toText("actitle"));
+            QCOMPARE(a.at(i).toInt("a"), b.at(i).toInt("a"));
         }
         QCOMPARE(fromLiteral.object(key).toInt("a"), fromJson.object(key).toInt("a"));
     }
+}
+
+void TestJsonReply::strictJsonUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("numbers") << QByteArray(
+        "{\"a\":0,\"b\":-0,\"c\":12,\"d\":-12.50,\"e\":0.5e-3,\"f\":1E+9,\"g\":2e9,\"h\":-0.0E-0,"
+        "\"i\":[10,1.25,9007199254740993,-0.001]}");
+    QTest::newRow("escapes") << QByteArray(
+        "{\"s\":\"\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\u0000 \\u00e9 \\u4E2D \\uD83D\\uDE00 \\udbff\\udfff\"}");
+    QTest::newRow("raw text") << QByteArray("{\"s\":\"白银 'x' \x7f \xe2\x80\xa8 \xe2\x80\xa9 $a \",\"t\":\"\"}");
+    QTest::newRow("whitespace") << QByteArray(" \t\r\n{ \"a\" : [ 1 , { } , [ ] ] ,\n\"b\":true,\"c\":false,\"d\":null}\r\n");
+    QTest::newRow("keys like literals") << QByteArray("{\"true\":null,\"$a_1\":\"x\",\"0x1F\":\"0x1F\",\"\":1}");
+    QTest::newRow("nested") << QByteArray("[[[{\"a\":[{},[],\"]\"]}]],{\"b\":{\"c\":{}}}]");
+    QTest::newRow("lone number") << QByteArray("-1.5e-7");
+}
+
+// The rewrite leaves strict JSON exactly as it is.
+void TestJsonReply::strictJsonUnchanged()
+{
+    QFETCH(QByteArray, json);
+    std::string out = "stale";
+    QVERIFY(ScriptLiteral::toJson(json.constData(), json.constData() + json.size(), &out));
+    QCOMPARE(QByteArray::fromStdString(out), json);
+}
+
+void TestJsonReply::literalSpelling_data()
+{
+    QTest::addColumn<QByteArray>("literal");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("trailing commas") << QByteArray("{v:[1,2,],w:{a:[],},x:[[0],],}")
+                                     << QByteArray("{\"v\":[1,2],\"w\":{\"a\":[]},\"x\":[[0]]}");
+    QTest::newRow("hex numbers") << QByteArray("[0x1F,-0X10,0x0,0xffffffffffffffff]")
+                                 << QByteArray("[31,-16,0,18446744073709551615]");
+    QTest::newRow("lone surrogates") << QByteArray("['\\uD800\\x41\\uDC00','\\uD83D\\uDE00']")
+                                     << QByteArray("[\"\\uFFFD\\u0041\\uFFFD\",\"\\uD83D\\uDE00\"]");
+}
+
+// Each literal form comes out as one exact JSON spelling.
+void TestJsonReply::literalSpelling()
+{
+    QFETCH(QByteArray, literal);
+    QFETCH(QByteArray, json);
+    std::string out;
+    QVERIFY(ScriptLiteral::toJson(literal.constData(), literal.constData() + literal.size(), &out));
+    QCOMPARE(QByteArray::fromStdString(out), json);
 }
 
 QTEST_APPLESS_MAIN(TestJsonReply)
