@@ -332,18 +332,22 @@ void TEVCLIENT_GraphWidget::mouseDoubleClickEvent(QMouseEvent* event)
     if (pane == PricePane) {
         TEVCLIENT_IndicantInterface* sub = m_indicants->getSubChartIndicant(true);
         if (volumeShown || indicatorShown) {
+            // The indicator pane first, so that the volume pane's room does
+            // not bring back one folded away in a low chart.
+            setIndicatorPaneShown(false);
             m_splitter->setItemVisible(VolumePane, false);
-            m_splitter->setItemVisible(IndicatorPane, false);
         } else {
             TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
             const unsigned int flags = manager ? manager->flags() : 0;
             if (flags & TEVCLIENT_DataManager::FlagVolumePaneOnDoubleClick)
                 m_splitter->setItemVisible(VolumePane, true);
             if (!(flags & TEVCLIENT_DataManager::FlagNoIndicatorPane) && sub && getTimeType() != ChartPeriod::S1)
-                m_splitter->setItemVisible(IndicatorPane, true);
+                setIndicatorPaneShown(true);
         }
-    } else if (pane == VolumePane || pane == IndicatorPane) {
-        m_splitter->setItemVisible(pane, false);
+    } else if (pane == VolumePane) {
+        m_splitter->setItemVisible(VolumePane, false);
+    } else if (pane == IndicatorPane) {
+        setIndicatorPaneShown(false);
     }
     needUpdate(true);
 }
