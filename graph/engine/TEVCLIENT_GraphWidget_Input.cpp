@@ -160,10 +160,11 @@ bool TEVCLIENT_GraphWidget::event(QEvent* event)
     case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(event);
         QString text;
-        if (pool->showToolTip(help->pos(), text) && !text.isEmpty())
-            QToolTip::showText(help->globalPos(), text, this);
-        else
-            QToolTip::showText(help->globalPos(), QString(), this);
+        // The tip is given no widget: styled through the chart, it would
+        // take the chart's text colour rule instead of the tool tip palette.
+        if (!pool->showToolTip(help->pos(), text))
+            text.clear();
+        QToolTip::showText(help->globalPos(), text);
         qDebug() << "ToolTip";
         return true;
     }
