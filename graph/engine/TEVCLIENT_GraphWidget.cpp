@@ -198,18 +198,50 @@ void TEVCLIENT_GraphWidget::showLoadedSubChart()
         else
             item->setVisible(false);  // a hand-edited file may mark several
     }
-    m_splitter->setItemVisible(IndicatorPane, shown != nullptr);
+    setIndicatorPaneShown(shown != nullptr);
+}
+
+void TEVCLIENT_GraphWidget::setIndicatorPaneShown(bool shown)
+{
+    // Shown or hidden on purpose, the pane no longer waits for room.
+    m_indicatorPaneFolded = false;
+    m_splitter->setItemVisible(IndicatorPane, shown);
+}
+
+bool TEVCLIENT_GraphWidget::indicatorPaneFits() const
+{
+    // The pane comes back at its minimum, taken from the other panes down to
+    // theirs: it fits when all these minimums do and the panes end within
+    // the chart.
+    int needed = kPaneMinimums.value(IndicatorPane);
+    for (int pane = PricePane; pane < PaneCount; ++pane) {
+        if (pane != IndicatorPane && m_splitter->isItemVisible(pane))
+            needed += kPaneMinimums.value(pane);
+    }
+    return needed <= height() && m_splitter->getY(m_splitter->getLastVisibleItem()) <= height();
 }
 
 void TEVCLIENT_GraphWidget::fitPanes()
 {
     // The time axis and the volume pane matter more than the indicator
-    // pane, which a double click on the price pane brings back.
-    if (!m_splitter || !m_splitter->isItemVisible(IndicatorPane) || m_splitter->getVisibleItemCount() < 2)
+    // pane: in a chart too low for the panes' minimums it folds away, its
+    // indicator staying on, and it comes back once the chart has room again.
+    if (!m_splitter)
         return;
-    const int last = m_splitter->getLastVisibleItem();
-    if (m_splitter->getY(last) > height())
+    if (m_splitter->isItemVisible(IndicatorPane)) {
+        const int last = m_splitter->getLastVisibleItem();
+        if (m_splitter->getVisibleItemCount() < 2 || m_splitter->getY(last) <= height())
+            return;
         m_splitter->setItemVisible(IndicatorPane, false);
+        // Only now: the hide's own update must not bring the pane back.
+        m_indicatorPaneFolded = true;
+        return;
+    }
+    if (!m_indicatorPaneFolded || getTimeType() == ChartPeriod::S1 || !m_indicants->getSubChartIndicant(false)
+        || !indicatorPaneFits())
+        return;
+    m_indicatorPaneFolded = false;
+    m_splitter->setItemVisible(IndicatorPane, true);
 }
 
 // --- Period, graph type, size ----------------------------------------------------
@@ -246,7 +278,7 @@ void TEVCLIENT_GraphWidget::setTimeType(int type)
     tryGetData();
     resetAnchor();
     if (type == ChartPeriod::S1)
-        m_splitter->setItemVisible(IndicatorPane, false);
+        setIndicatorPaneShown(false);
     emit manager->signal_GraphTypeChanged(this, getGraphType(), type);
 }
 
@@ -441,7 +473,7 @@ void TEVCLIENT_GraphWidget::setIndicantVisible(TEVCLIENT_IndicantInterface* indi
             indicator->setFlag(TEVCLIENT_IndicantInterface::Selected, false);
             m_rememberedSub = indicator;
         }
-        m_splitter->setItemVisible(IndicatorPane, visible);
+        setIndicatorPaneShown(visible);
     }
     setFlowingWidgetVisible(indicator, visible);
     needUpdate(true);

@@ -160,10 +160,11 @@ bool TEVCLIENT_GraphWidget::event(QEvent* event)
     case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(event);
         QString text;
-        if (pool->showToolTip(help->pos(), text) && !text.isEmpty())
-            QToolTip::showText(help->globalPos(), text, this);
-        else
-            QToolTip::showText(help->globalPos(), QString(), this);
+        // The tip is given no widget: styled through the chart, it would
+        // take the chart's text colour rule instead of the tool tip palette.
+        if (!pool->showToolTip(help->pos(), text))
+            text.clear();
+        QToolTip::showText(help->globalPos(), text);
         qDebug() << "ToolTip";
         return true;
     }
@@ -332,18 +333,22 @@ void TEVCLIENT_GraphWidget::mouseDoubleClickEvent(QMouseEvent* event)
     if (pane == PricePane) {
         TEVCLIENT_IndicantInterface* sub = m_indicants->getSubChartIndicant(true);
         if (volumeShown || indicatorShown) {
+            // The indicator pane first, so that the volume pane's room does
+            // not bring back one folded away in a low chart.
+            setIndicatorPaneShown(false);
             m_splitter->setItemVisible(VolumePane, false);
-            m_splitter->setItemVisible(IndicatorPane, false);
         } else {
             TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
             const unsigned int flags = manager ? manager->flags() : 0;
             if (flags & TEVCLIENT_DataManager::FlagVolumePaneOnDoubleClick)
                 m_splitter->setItemVisible(VolumePane, true);
             if (!(flags & TEVCLIENT_DataManager::FlagNoIndicatorPane) && sub && getTimeType() != ChartPeriod::S1)
-                m_splitter->setItemVisible(IndicatorPane, true);
+                setIndicatorPaneShown(true);
         }
-    } else if (pane == VolumePane || pane == IndicatorPane) {
-        m_splitter->setItemVisible(pane, false);
+    } else if (pane == VolumePane) {
+        m_splitter->setItemVisible(VolumePane, false);
+    } else if (pane == IndicatorPane) {
+        setIndicatorPaneShown(false);
     }
     needUpdate(true);
 }

@@ -307,8 +307,12 @@ private:
     int computeExactOffset() const;
     // One visible sub-chart indicator at most, with its pane shown.
     void showLoadedSubChart();
-    // Hides the indicator pane when the panes' minimums pass the height.
+    // Folds the indicator pane away while the panes' minimums pass the
+    // height, and shows a folded one again once it fits.
     void fitPanes();
+    bool indicatorPaneFits() const;
+    // Shows or hides the indicator pane on purpose (not for lack of room).
+    void setIndicatorPaneShown(bool shown);
 
     // Sets a "hidden" bit; true when it changed (and the image was invalidated).
     bool setHiddenBit(quint32 bit, bool show);
@@ -357,4 +361,5 @@ private:
     TEVCLIENT_FenshiHelper* m_fenshi = nullptr;
     CandlePens m_pens;
     bool m_closed = false;  // the close event saved the settings and handed the chart back
+    bool m_indicatorPaneFolded = false;  // hidden for lack of room, its indicator still on
 };

@@ -10,6 +10,7 @@
 #include "TEVCLIENT_IndicantInterface.h"
 #include "TEVCLIENT_IndicantList.h"
 #include "TEVCLIENT_SpliterHelper.h"
+#include "TEVCLIENT_UiTexts.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -377,6 +378,73 @@ private slots:
         QCOMPARE(split->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane), indicatorAfter);
     }
 
+    // The indicator pane as the chart's height changes, step by step: "menu"
+    // clicks the indicator's entry of the context menu, "volume" and "hide
+    // volume" show and hide the volume pane, "height h" resizes the chart,
+    // "dclick" double-clicks the price pane, "intraday" switches to the
+    // intraday period; "pane b" and "tick b" check the pane's visibility and
+    // the entry's tick.
+    void indicatorPaneAndHeight_data()
+    {
+        QTest::addColumn<int>("indicator");
+        QTest::addColumn<QStringList>("steps");
+        const int rsi = UiText::RsiName;
+        const int macd = UiText::MacdName;
+        QTest::newRow("back when the chart grows again")
+            << rsi << QStringList{"menu", "pane 1", "height 150", "pane 0", "tick 1", "height 700", "pane 1", "tick 1"};
+        QTest::newRow("back beside the volume pane")
+            << macd << QStringList{"volume", "menu", "height 300", "pane 0", "height 600", "pane 1", "tick 1"};
+        QTest::newRow("back once its minimum fits")
+            << rsi << QStringList{"menu", "height 150", "height 199", "pane 0", "height 200", "pane 1", "tick 1"};
+        QTest::newRow("back when the volume pane leaves room")
+            << macd << QStringList{"volume", "menu", "height 300", "pane 0", "hide volume", "pane 1", "tick 1"};
+        QTest::newRow("one click on a folded entry turns it off")
+            << rsi << QStringList{"menu", "height 150", "menu", "tick 0", "height 700", "pane 0", "tick 0"};
+        QTest::newRow("turned on in a low chart, shown when it grows")
+            << rsi << QStringList{"height 150", "menu", "pane 0", "tick 1", "height 700", "pane 1", "tick 1"};
+        QTest::newRow("hidden by a double click stays hidden")
+            << rsi << QStringList{"volume", "menu", "height 300", "dclick", "height 700", "pane 0", "tick 1"};
+        QTest::newRow("no pane on an intraday chart")
+            << rsi << QStringList{"menu", "height 150", "intraday", "height 700", "pane 0"};
+    }
+    void indicatorPaneAndHeight()
+    {
+        QFETCH(int, indicator);
+        QFETCH(QStringList, steps);
+        const QString name = UiText::text(indicator);
+        m_manager->setFlag(0x200, true);  // the intraday period in the menu
+        TEVCLIENT_SpliterHelper* split = m_chart->splitter();
+        for (const QString& step : steps) {
+            const QStringList word = step.split(QLatin1Char(' '));
+            if (word[0] == "menu") {
+                QVERIFY2(menuEntry(name, true), qPrintable(step));
+            } else if (word[0] == "volume") {
+                split->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+            } else if (word[0] == "hide") {
+                split->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, false);
+            } else if (word[0] == "height") {
+                m_chart->resize(600, word[1].toInt());
+                QCoreApplication::processEvents();
+                QCOMPARE(m_chart->height(), word[1].toInt());
+            } else if (word[0] == "dclick") {
+                QTest::mouseDClick(m_chart, Qt::LeftButton, Qt::NoModifier, split->getRect(0).center());
+            } else if (word[0] == "intraday") {
+                m_chart->setTimeType(ChartPeriod::S1);
+            } else if (word[0] == "pane") {
+                QVERIFY2(split->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane) == (word[1] == "1"),
+                         qPrintable(step));
+            } else if (word[0] == "tick") {
+                bool ticked = false;
+                QVERIFY2(menuEntry(name, false, &ticked), qPrintable(step));
+                QVERIFY2(ticked == (word[1] == "1"), qPrintable(step));
+                QCOMPARE(m_chart->getIndicantVisible(name), ticked);
+            }
+            // Whatever is shown lies inside the chart.
+            if (split->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane))
+                QVERIFY2(split->getY(split->getLastVisibleItem()) <= m_chart->height(), qPrintable(step));
+        }
+    }
+
     void hiddenSequence_data()
     {
         QTest::addColumn<QString>("typed");
@@ -593,6 +661,39 @@ private:
                 out += action->text() + "=" + QString::number(action->data().toInt()) + " ";
         }
         return out;
+    }
+    // Opens the context menu and finds the entry with that text: `ticked`
+    // receives its tick as shown; `click` chooses it as a click does.
+    bool menuEntry(const QString& text, bool click, bool* ticked = nullptr)
+    {
+        bool found = false;
+        m_chart->setMenuRunner([&](QMenu& shown, const QPoint&) -> QAction* {
+            QAction* entry = findText(shown, text);
+            if (!entry)
+                return nullptr;
+            found = true;
+            if (ticked)
+                *ticked = entry->isChecked();
+            if (!click)
+                return nullptr;
+            entry->setChecked(!entry->isChecked());
+            return entry;
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 60), m_chart->mapToGlobal(QPoint(100, 60)));
+        QApplication::sendEvent(m_chart, &event);
+        return found;
+    }
+    static QAction* findText(QMenu& menu, const QString& text)
+    {
+        for (QAction* action : menu.actions()) {
+            if (action->menu()) {
+                if (QAction* inner = findText(*action->menu(), text))
+                    return inner;
+            } else if (action->text() == text) {
+                return action;
+            }
+        }
+        return nullptr;
     }
     static QAction* findData(QMenu& menu, int data)
     {

@@ -2,7 +2,8 @@
 // segment, Fibonacci levels and a box are armed, pressed, dragged and
 // released in the price pane; their nodes are anchored to the candles and
 // prices under the mouse, they move with their candles when newer candles
-// arrive, and the chart's pictures are compared with golden images.
+// arrive, and the chart's pictures are compared with golden images. A drawn
+// tool names itself in a tool tip that reads as every other tip.
 #include "ChartTestFixture.h"
 #include "GoldenImage.h"
 #include "TEVCLIENT_AnalysisAlgorithmsLine.h"
@@ -10,6 +11,10 @@
 #include "TEVCLIENT_Node.h"
 #include "TEVCLIENT_SpliterHelper.h"
 
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -95,6 +100,61 @@ private slots:
         cache.dataResponse(atoms);
         chart->updateBuffer();
         QCOMPARE(tool->endNode()->point().x(), before - 10 * chart->getSpace());
+    }
+
+    // Resting the mouse on a drawn segment shows its description in the
+    // tool tip palette's colours and the client's font, with the chart in a
+    // window that carries the client's style sheet, as in the client.
+    void toolTipKeepsTheTipPalette()
+    {
+        QMainWindow window;
+        window.setStyleSheet(ClientLook::styleSheet());
+        QVERIFY(!window.styleSheet().isEmpty());
+        TEVCLIENT_GraphWidget* chart = m_home.manager()->showWidget(kCode, ChartPeriod::M5);
+        QVERIFY(!chart->styleSheet().isEmpty());  // the chart's own text colour rule
+        chart->setIndicantVisible(kMa, false);
+        window.setCentralWidget(chart);
+        window.resize(480, 260);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<QSharedPointer<tAtom>> atoms = ChartFixture::waveCandles(kCandles, kFirst, 300);
+        m_home.manager()->product(kCode)->caches[ChartPeriod::M5].dataResponse(atoms);
+        chart->updateBuffer();
+
+        const QPoint press(60, 50);
+        const QPoint release(300, 160);
+        chart->registerAAnalysisAlgorithm(0);
+        QWindow* handle = window.windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, chart->mapTo(&window, press));
+        QTest::mouseMove(handle, chart->mapTo(&window, release));
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, chart->mapTo(&window, release));
+        TEVCLIENT_AnalysisAlgorithmsPool* pool = chart->analysisPool(ChartPeriod::M5);
+        QCOMPARE(pool->elements().size(), 1);
+
+        auto* segment = dynamic_cast<TEVCLIENT_AnalysisAlgorithmsLine*>(pool->elements().first());
+        QVERIFY(segment);
+        const QPoint rest = (segment->startNode()->point() + segment->endNode()->point()) / 2;
+        QHelpEvent help(QEvent::ToolTip, rest, chart->mapToGlobal(rest));
+        QApplication::sendEvent(chart, &help);
+        QPointer<QLabel> tip;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible())
+                tip = qobject_cast<QLabel*>(top);
+        }
+        QVERIFY(tip);
+        QCOMPARE(tip->text(), pool->elements().first()->getDescription());
+        const QColor text = tip->palette().color(tip->foregroundRole());
+        QCOMPARE(text, QToolTip::palette().color(QPalette::ToolTipText));
+        QVERIFY(text != QColor(0xfa, 0xfa, 0xfa));
+        QCOMPARE(tip->palette().color(tip->backgroundRole()), QToolTip::palette().color(QPalette::ToolTipBase));
+        QCOMPARE(tip->font().family(), QString::fromLatin1(ClientLook::kFontFamily));
+
+        // Resting away from every tool takes the tip down.
+        const QPoint away(press.x(), release.y());
+        QHelpEvent elsewhere(QEvent::ToolTip, away, chart->mapToGlobal(away));
+        QApplication::sendEvent(chart, &elsewhere);
+        QTRY_VERIFY(!tip || !tip->isVisible());
+        chart->setParent(nullptr);  // the data manager's charts go with the test's home
     }
 
 private:
