@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
                                        QString::number(SimulatedCentre::kBankOrderGatewayPort));
     const QCommandLineOption update(QStringLiteral("update-port"), QStringLiteral("Update server port (-1: no updates)."),
                                     QStringLiteral("port"), QString::number(SimulatedCentre::kUpdatePort));
-    const QCommandLineOption interval(QStringLiteral("interval"), QStringLiteral("Milliseconds between quotes."),
+    const QCommandLineOption interval(QStringLiteral("interval"), QStringLiteral("Milliseconds between steps of the price walk (a step quotes every commodity)."),
                                       QStringLiteral("ms"), QStringLiteral("1000"));
     const QCommandLineOption busy(QStringLiteral("busy"),
                                   QStringLiteral("Busy feed: each quote in a write of its own, the quotes of an interval "
