@@ -1,15 +1,21 @@
 // The client's GUI thread under a fast market: the main window logs in to the
 // simulated centre (running in a thread of its own, so its work is not
 // counted), four charts are open, and the centre streams about 500 quotes a
-// second over its 8 commodities through the real price link. Prints the GUI
-// thread's CPU time per quote and its share of a core, and how often each
-// view repaints; then opens a fifth chart and
+// second over its 8 commodities through the real price link, each quote in a
+// packet of its own as a busy exchange sends them ("--together": a step's 8
+// quotes in one write). Measured twice: with the price link handing each
+// arrival to its parser at once, and handing over once a frame as it ships.
+// Prints the GUI thread's CPU time per quote, its share of a core and its
+// wake-ups, the price link thread's share of a core and its wake-ups, and
+// how often each view repaints; then opens a fifth chart and
 // prints the resident memory (run it on X11 to see what the platform loads:
 // QT_QPA_PLATFORM=xcb, with and without QT_XCB_GL_INTEGRATION=none).
 #include "BenchThreadCpu.h"
 #include "ClientGlobals.h"
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_PriceInterface.h"
+#include "ScreenRateGate.h"
 #include "SimulatedCentre.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
@@ -22,7 +28,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -91,6 +99,9 @@ bool waitFor(F done, int ms)
 
 int main(int argc, char** argv)
 {
+    bool together = false;
+    for (int i = 1; i < argc; ++i)
+        together = together || std::strcmp(argv[i], "--together") == 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dataHome;
@@ -109,6 +120,7 @@ int main(int argc, char** argv)
         centre = new SimulatedCentre;
         SimulatedCentre::Ports ports;
         started = centre->start(ports) && centre->writeServerList();
+        centre->setBusyFeed(!together);
         centre->setQuoteInterval(kQuoteIntervalMs);
     }, Qt::BlockingQueuedConnection);
     if (!started) {
@@ -139,31 +151,68 @@ int main(int argc, char** argv)
     // Let the charts get their history.
     waitFor([] { return false; }, 2000);
 
-    PaintCounter paints;
-    app.installEventFilter(&paints);
+    // The price link's thread, named by the first quote it emits.
+    QOrvoClient_PriceInterface* link = window->m_priceInterface;
+    std::atomic<bool> linkKnown{false};
+    BenchThread linkThread;
+    const QMetaObject::Connection probe = QObject::connect(
+        link, &QOrvoClient_PriceInterface::signal_PriceData, link,
+        [&](QSharedPointer<tPriceData>) {
+            if (!linkKnown.load()) {
+                linkThread = BenchThread::current();
+                linkKnown = true;
+            }
+        },
+        Qt::DirectConnection);
+    if (!waitFor([&] { return linkKnown.load(); }, 5000)) {
+        std::printf("bench_guiquote: no quotes on the price link\n");
+        return 1;
+    }
+    QObject::disconnect(probe);
+    const BenchThread guiThread = BenchThread::current();
+
+    std::printf("bench_guiquote: %s feed, about %d quotes a second, %d charts open\n",
+                together ? "together (a step's quotes in one write)" : "busy (a quote a packet)",
+                1000 * g_merpMap.size() / kQuoteIntervalMs, kCharts);
     int quotes = 0;
     QObject::connect(window, &QOrvoClient_MainWindow::signal_UpdatePriceData, window, [&quotes] { ++quotes; });
+    for (int handOverMs : {0, ScreenRateGate::kFrameMs}) {
+        link->setHandOverInterval(handOverMs);
+        waitFor([] { return false; }, 500);
 
-    const qint64 cpuStart = threadCpuNs();
-    QElapsedTimer wall;
-    wall.start();
-    {
-        QEventLoop loop;
-        QTimer::singleShot(kSeconds * 1000, &loop, &QEventLoop::quit);
-        loop.exec();
+        PaintCounter paints;
+        app.installEventFilter(&paints);
+        quotes = 0;
+        const qint64 cpuStart = guiThread.cpuNs();
+        const qint64 wakeStart = guiThread.wakeUps();
+        const qint64 linkCpuStart = linkThread.cpuNs();
+        const qint64 linkWakeStart = linkThread.wakeUps();
+        QElapsedTimer wall;
+        wall.start();
+        {
+            QEventLoop loop;
+            QTimer::singleShot(kSeconds * 1000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        const double seconds = wall.nsecsElapsed() / 1e9;
+        const double cpu = (guiThread.cpuNs() - cpuStart) / 1e9;
+        const double linkCpu = (linkThread.cpuNs() - linkCpuStart) / 1e9;
+        app.removeEventFilter(&paints);
+
+        std::printf(handOverMs ? "  price link hands over once a frame (%d ms):\n"
+                               : "  price link hands each arrival over at once (%d ms):\n",
+                    handOverMs);
+        std::printf("    %d quotes in %.2f s (%.0f per second)\n", quotes, seconds, quotes / seconds);
+        std::printf("    GUI thread per quote, everything included: %.1f us\n", quotes ? cpu * 1e6 / quotes : 0.0);
+        std::printf("    GUI thread busy: %.1f %% of a core, woken %.0f times a second\n", 100.0 * cpu / seconds,
+                    (guiThread.wakeUps() - wakeStart) / seconds);
+        std::printf("    price link thread busy: %.2f %% of a core, woken %.0f times a second\n",
+                    100.0 * linkCpu / seconds, (linkThread.wakeUps() - linkWakeStart) / seconds);
+        std::printf("    repaints per second, by view:");
+        for (auto it = paints.counts.cbegin(); it != paints.counts.cend(); ++it)
+            std::printf(" %s %.0f;", qPrintable(it.key()), it.value() / seconds);
+        std::printf("\n");
     }
-    const double seconds = wall.nsecsElapsed() / 1e9;
-    const double cpu = (threadCpuNs() - cpuStart) / 1e9;
-
-    std::printf("bench_guiquote: %d quotes in %.2f s (%.0f per second), %d charts open\n", quotes, seconds,
-                quotes / seconds, kCharts);
-    std::printf("  GUI thread per quote, everything included: %.1f us\n", quotes ? cpu * 1e6 / quotes : 0.0);
-    std::printf("  GUI thread busy: %.1f %% of a core\n", 100.0 * cpu / seconds);
-    std::printf("  repaints per second, by view:");
-    for (auto it = paints.counts.cbegin(); it != paints.counts.cend(); ++it)
-        std::printf(" %s %.0f;", qPrintable(it.key()), it.value() / seconds);
-    std::printf("\n");
-    app.removeEventFilter(&paints);
 
     if (codes.size() > kCharts) {
         g_graphMdiArea->slot_newGraphWindow(codes.at(kCharts));

@@ -39,6 +39,9 @@ public:
         connect(&m_tick, &QTimer::timeout, this, [this] { onTick(); });
         m_heart.setSingleShot(true);
         connect(&m_heart, &QTimer::timeout, this, [this] { onHeart(); });
+        m_handOverDue.setSingleShot(true);
+        m_handOverDue.setTimerType(Qt::PreciseTimer);
+        connect(&m_handOverDue, &QTimer::timeout, this, [this] { onHandOverDue(); });
     }
 
     ~LinkSession() override { dropSocket(); }
@@ -58,12 +61,14 @@ public:
     {
         if (!m_link->m_isStop.load() || m_state == State::Stopped)
             return;
+        handOverWaiting();
         m_state = State::Stopped;
         m_link->m_isConnected = false;
         m_link->m_reconnectSecs = 0;
         m_tick.stop();
         m_heart.stop();
         m_connectTimeout.stop();
+        m_handOverDue.stop();
         dropSocket();
         m_loop->quit();
     }
@@ -100,6 +105,7 @@ private:
             return;
         m_connectTimeout.stop();
         m_buffer.clear();
+        m_lastHandOver.invalidate();  // the first bytes of a connection go at once
         m_link->m_error = 0;
         m_link->onLoopStart();
         QByteArray first;
@@ -123,20 +129,84 @@ private:
     {
         while (m_state == State::Up && m_socket && m_socket->bytesAvailable() > 0) {
             m_buffer.append(m_socket->read(std::min(m_socket->bytesAvailable(), kReadChunk)));
-            m_link->onDataReceived(m_buffer);
-            if (m_link->m_error.load() != 0) {
-                qDebug() << "KQ_LongLinkInterface::onReadyRead: unreadable record (error"
-                         << m_link->m_error.load() << "), starting a fresh connection";
-                return lost("unreadable record", true);
-            }
-            if (m_buffer.size() > KQ_LongLinkInterface::kMaxReceiveBytes) {
-                qDebug() << "KQ_LongLinkInterface::onReadyRead: unfinished record over"
-                         << KQ_LongLinkInterface::kMaxReceiveBytes << "bytes, starting a fresh connection";
-                return lost("receive buffer overflow", true);
-            }
-            if (m_link->m_isStop.load())
-                return checkStop();
+            if (waitForHandOver())
+                continue;
+            if (!handOver())
+                return;
         }
+    }
+
+    // Whether the bytes just buffered wait for the end of the current
+    // hand-off interval: they do while one is running, unless the buffer has
+    // outgrown the receive cap (then the parser gets it now, and what it
+    // leaves is judged against the cap). Starts the interval's timer when
+    // they are the first to wait.
+    bool waitForHandOver()
+    {
+        const qint64 intervalNs = qint64(m_link->m_handOverMs.load()) * 1000000;
+        if (intervalNs <= 0 || m_buffer.size() > KQ_LongLinkInterface::kMaxReceiveBytes)
+            return false;
+        if (m_handOverDue.isActive())
+            return true;
+        if (!m_lastHandOver.isValid())
+            return false;
+        const qint64 restNs = intervalNs - m_lastHandOver.nsecsElapsed();
+        if (restNs <= 0)
+            return false;  // after a quiet spell: at once
+        m_handOverDue.start(int((restNs + 999999) / 1000000));
+        return true;
+    }
+
+    // The end of a hand-off interval with bytes waiting: everything the
+    // socket holds joins them, and the parser gets it all at once.
+    void onHandOverDue()
+    {
+        if (m_state != State::Up || !m_socket)
+            return;
+        if (m_socket->bytesAvailable() > 0)
+            m_buffer.append(m_socket->readAll());
+        handOver();
+    }
+
+    // Gives the buffer to the parser. Returns false when that ended the
+    // connection (an unreadable record, an unfinished record over the cap)
+    // or the link is stopping.
+    bool handOver()
+    {
+        m_handOverDue.stop();
+        m_lastHandOver.start();
+        m_link->onDataReceived(m_buffer);
+        if (m_link->m_error.load() != 0) {
+            qDebug() << "KQ_LongLinkInterface::handOver: unreadable record (error"
+                     << m_link->m_error.load() << "), starting a fresh connection";
+            lost("unreadable record", true);
+            return false;
+        }
+        if (m_buffer.size() > KQ_LongLinkInterface::kMaxReceiveBytes) {
+            qDebug() << "KQ_LongLinkInterface::handOver: unfinished record over"
+                     << KQ_LongLinkInterface::kMaxReceiveBytes << "bytes, starting a fresh connection";
+            lost("receive buffer overflow", true);
+            return false;
+        }
+        if (m_link->m_isStop.load()) {
+            checkStop();
+            return false;
+        }
+        return true;
+    }
+
+    // Bytes waiting for the end of the interval go to the parser now, before
+    // a drop or a stop is handled. What it then finds wrong with them no
+    // longer matters: the connection is ending anyway.
+    void handOverWaiting()
+    {
+        if (m_state != State::Up || !m_handOverDue.isActive())
+            return;
+        m_handOverDue.stop();
+        if (m_socket && m_socket->bytesAvailable() > 0)
+            m_buffer.append(m_socket->readAll());
+        m_lastHandOver.start();
+        m_link->onDataReceived(m_buffer);
     }
 
     // The current attempt failed or the connection went down: report it and
@@ -147,10 +217,12 @@ private:
     {
         if (m_state != State::Connecting && m_state != State::Up)
             return;
+        handOverWaiting();
         const bool wasUp = m_state == State::Up;
         m_state = State::Waiting;
         m_connectTimeout.stop();
         m_heart.stop();
+        m_handOverDue.stop();
         m_buffer.clear();
         dropSocket();
         if (m_link->m_isStop.load())
@@ -241,6 +313,10 @@ private:
     QTimer m_connectTimeout;
     QTimer m_tick;
     QTimer m_heart;
+    // Ends the hand-off interval while received bytes wait for it.
+    QTimer m_handOverDue;
+    // Since the last hand-off of this connection (invalid before the first).
+    QElapsedTimer m_lastHandOver;
     QByteArray m_buffer;
     State m_state = State::Connecting;
     int m_failures = 0;
@@ -283,6 +359,11 @@ void KQ_LongLinkInterface::setFirstMsg(const QByteArray& bytes)
 void KQ_LongLinkInterface::setHeartSecs(int seconds)
 {
     m_heartSecs = seconds;
+}
+
+void KQ_LongLinkInterface::setHandOverInterval(int ms)
+{
+    m_handOverMs = ms;
 }
 
 void KQ_LongLinkInterface::sendRequest(const QByteArray& bytes)

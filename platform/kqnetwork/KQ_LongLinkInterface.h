@@ -70,6 +70,14 @@ struct KQ_ReconnectPolicy
 // A failed attempt of a link that was not up emits nothing but the reconnect
 // signals; stopping the link emits nothing.
 //
+// A link may pace its hand-offs (setHandOverInterval): bytes that arrive
+// less than an interval after the last hand-off wait in the receive buffer
+// and go to onDataReceived together when that interval ends; bytes after a
+// quiet spell go at once. Waiting bytes are handed over before a drop is
+// reported and before the link stops, so none is lost, and at once when they
+// outgrow the receive cap. By default a link hands over whatever arrives at
+// once.
+//
 // Subclasses override onDataReceived (and may override onLoopStart); their
 // destructors set m_isStop and wait() before the base is destroyed. Every
 // signal is emitted in the link's thread, so receivers in other threads get
@@ -96,6 +104,11 @@ public:
     // Heartbeat period in seconds: an empty frame goes out when nothing else
     // was sent for that long. 0 or less: no heartbeat.
     void setHeartSecs(int seconds);
+    // Least time between two hand-offs of received bytes to onDataReceived,
+    // in milliseconds; 0 or less (the default): every arrival at once. Safe
+    // from any thread; takes effect with the next arrival.
+    void setHandOverInterval(int ms);
+    int handOverInterval() const { return m_handOverMs.load(); }
     // Writes bytes on the current connection; safe from any thread. Bytes
     // handed over while no connection is up are dropped.
     void sendRequest(const QByteArray& bytes);
@@ -149,6 +162,7 @@ private:
     QString m_host;
     unsigned short m_port = 0;
     std::atomic<int> m_heartSecs{0};
+    std::atomic<int> m_handOverMs{0};
 
     mutable QMutex m_mutex;          // guards m_firstMsg and m_session
     QByteArray m_firstMsg;

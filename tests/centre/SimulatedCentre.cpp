@@ -96,6 +96,9 @@ SimulatedCentre::SimulatedCentre(QObject* parent)
     // A new subscriber sees every price at once.
     connect(m_price, &TestPriceServer::subscribed, this, [this] { sendAllQuotes(); });
     connect(&m_walk, &QTimer::timeout, this, &SimulatedCentre::stepPrices);
+    m_busyTimer.setSingleShot(true);
+    m_busyTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_busyTimer, &QTimer::timeout, this, &SimulatedCentre::busyTick);
     for (const CentreBook::Commodity& c : m_book.commodities()) {
         m_highs.insert(c.code, c.basePrice);
         m_lows.insert(c.code, c.basePrice);
@@ -170,59 +173,117 @@ quint16 SimulatedCentre::updatePort() const
 
 void SimulatedCentre::setQuoteInterval(int ms)
 {
-    if (ms <= 0)
-        m_walk.stop();
-    else
-        m_walk.start(ms);
+    m_intervalMs = qMax(0, ms);
+    restartWalk();
+}
+
+void SimulatedCentre::setBusyFeed(bool on)
+{
+    m_busy = on;
+    restartWalk();
+}
+
+void SimulatedCentre::restartWalk()
+{
+    m_walk.stop();
+    m_busyTimer.stop();
+    if (m_intervalMs <= 0)
+        return;
+    if (!m_busy) {
+        m_walk.start(m_intervalMs);
+        return;
+    }
+    m_busyClock.start();
+    m_busySent = 0;
+    m_busyNext = 0;
+    busyTick();
 }
 
 void SimulatedCentre::stepPrices()
 {
-    for (const CentreBook::Commodity& c : m_book.commodities()) {
-        // One price step either way or none, kept within half and one and a
-        // half of the starting price.
-        const int steps = m_random.bounded(3) - 1;
-        double next = m_book.price(c.code) + steps * c.step;
-        next = qBound(c.basePrice * 0.5, next, c.basePrice * 1.5);
-        const qint32 lots = m_random.bounded(1, 21);
-        m_volumes[c.code] += lots;
-        m_turnovers[c.code] += next * lots * c.amount;
-        m_highs[c.code] = qMax(m_highs.value(c.code), next);
-        m_lows[c.code] = qMin(m_lows.value(c.code), next);
-        for (int uid : m_book.setPrice(c.code, next))
-            pushUserUpdate(uid);
-    }
+    for (const CentreBook::Commodity& c : m_book.commodities())
+        stepPrice(c);
     sendAllQuotes();
+}
+
+void SimulatedCentre::stepPrice(const CentreBook::Commodity& c)
+{
+    // One price step either way or none, kept within half and one and a
+    // half of the starting price.
+    const int steps = m_random.bounded(3) - 1;
+    double next = m_book.price(c.code) + steps * c.step;
+    next = qBound(c.basePrice * 0.5, next, c.basePrice * 1.5);
+    const qint32 lots = m_random.bounded(1, 21);
+    m_volumes[c.code] += lots;
+    m_turnovers[c.code] += next * lots * c.amount;
+    m_highs[c.code] = qMax(m_highs.value(c.code), next);
+    m_lows[c.code] = qMin(m_lows.value(c.code), next);
+    for (int uid : m_book.setPrice(c.code, next))
+        pushUserUpdate(uid);
+}
+
+void SimulatedCentre::busyTick()
+{
+    const QList<CentreBook::Commodity>& commodities = m_book.commodities();
+    const qint64 count = commodities.size();
+    if (count == 0 || m_intervalMs <= 0)
+        return;
+    // The k-th quote since the clock started is due k / count intervals
+    // after it. A late tick sends what is due, each in its own write; one
+    // that is more than an interval late starts the clock afresh instead of
+    // sending the backlog.
+    const qint64 intervalNs = qint64(m_intervalMs) * 1000000;
+    qint64 due = m_busyClock.nsecsElapsed() * count / intervalNs + 1;
+    if (due - m_busySent > count) {
+        m_busyClock.start();
+        m_busySent = 0;
+        due = 1;
+    }
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(now);
+    for (; m_busySent < due; ++m_busySent) {
+        // The commodities take turns in the centre's order.
+        const CentreBook::Commodity& c = commodities.at(m_busyNext % int(count));
+        m_busyNext = (m_busyNext + 1) % int(count);
+        stepPrice(c);
+        sendQuote(c, quint64(now + kServerTimeShift), time);
+    }
+    const qint64 nextNs = (m_busySent * intervalNs + count - 1) / count;
+    const qint64 waitNs = qMax<qint64>(0, nextNs - m_busyClock.nsecsElapsed());
+    m_busyTimer.start(int((waitNs + 999999) / 1000000));
+}
+
+void SimulatedCentre::sendQuote(const CentreBook::Commodity& c, quint64 serverSeconds, const QDateTime& time)
+{
+    const double last = m_book.price(c.code);
+    PriceQuoteRecord q;
+    q.last = float(last);
+    q.high = float(m_highs.value(c.code, last));
+    q.low = float(m_lows.value(c.code, last));
+    q.open = float(c.basePrice);
+    q.preClose = float(c.basePrice);
+    q.volume = m_volumes.value(c.code);
+    q.turnover = float(m_turnovers.value(c.code));
+    for (int level = 0; level < PriceWire::kLevels; ++level) {
+        q.bidPrice[level] = float(last - c.step * (level + 1));
+        q.askPrice[level] = float(last + c.step * (level + 1));
+        q.bidVolume[level] = 5 * (level + 1);
+        q.askVolume[level] = 4 * (level + 1);
+    }
+    q.seconds = serverSeconds;
+    m_price->sendQuote(c.code, q);
+    // The chart history's live candles follow the same quote.
+    const double average = q.volume > 0 ? m_turnovers.value(c.code) / (double(q.volume) * c.amount) : last;
+    m_graph->feedQuote(c.code, last, q.volume, average, time);
 }
 
 void SimulatedCentre::sendAllQuotes()
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const quint64 seconds = quint64(now + kServerTimeShift);
     const QDateTime time = QDateTime::fromSecsSinceEpoch(now);
     m_price->beginBurst();
-    for (const CentreBook::Commodity& c : m_book.commodities()) {
-        const double last = m_book.price(c.code);
-        PriceQuoteRecord q;
-        q.last = float(last);
-        q.high = float(m_highs.value(c.code, last));
-        q.low = float(m_lows.value(c.code, last));
-        q.open = float(c.basePrice);
-        q.preClose = float(c.basePrice);
-        q.volume = m_volumes.value(c.code);
-        q.turnover = float(m_turnovers.value(c.code));
-        for (int level = 0; level < PriceWire::kLevels; ++level) {
-            q.bidPrice[level] = float(last - c.step * (level + 1));
-            q.askPrice[level] = float(last + c.step * (level + 1));
-            q.bidVolume[level] = 5 * (level + 1);
-            q.askVolume[level] = 4 * (level + 1);
-        }
-        q.seconds = seconds;
-        m_price->sendQuote(c.code, q);
-        // The chart history's live candles follow the same quote.
-        const double average = q.volume > 0 ? m_turnovers.value(c.code) / (double(q.volume) * c.amount) : last;
-        m_graph->feedQuote(c.code, last, q.volume, average, time);
-    }
+    for (const CentreBook::Commodity& c : m_book.commodities())
+        sendQuote(c, quint64(now + kServerTimeShift), time);
     m_price->endBurst();
 }
 

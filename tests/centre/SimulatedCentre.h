@@ -3,6 +3,7 @@
 #include "CentreBook.h"
 #include "CentreHttp.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -66,6 +67,11 @@ public:
 
     // One step of the price walk every interval (0 stops the walk).
     void setQuoteInterval(int ms);
+    // The busy feed: every commodity still moves once an interval, but each
+    // quote goes out in a write of its own, the quotes spread evenly over
+    // the interval, as a busy exchange sends them. Off (the default): a
+    // step moves every commodity at once and writes their quotes together.
+    void setBusyFeed(bool on);
     // One step: every commodity's price moves and its quote goes out.
     void stepPrices();
 
@@ -104,6 +110,12 @@ private:
     void onTradeRequest(int connection, const QString& bc, const QString& body);
     void reply(int connection, const char* bc, const Json::Value& para, int uid);
     void pushUserUpdate(int uid);
+    void restartWalk();
+    // Moves one commodity's price by a random step.
+    void stepPrice(const CentreBook::Commodity& c);
+    // The busy feed's clock: moves and sends the quotes that are due.
+    void busyTick();
+    void sendQuote(const CentreBook::Commodity& c, quint64 serverSeconds, const QDateTime& time);
     void sendAllQuotes();
 
     CentreBook m_book;
@@ -115,6 +127,12 @@ private:
     CentreHttp* m_bankOrderGateway = nullptr;
     CentreHttp* m_update = nullptr;
     QTimer m_walk;
+    int m_intervalMs = 0;
+    bool m_busy = false;
+    QTimer m_busyTimer;
+    QElapsedTimer m_busyClock;
+    qint64 m_busySent = 0;  // quotes the busy feed sent since its clock started
+    int m_busyNext = 0;     // the commodity whose quote goes next
     QRandomGenerator m_random{20240601u};
     QHash<int, int> m_sessions;         // trade connection -> uid
     QMap<QString, qint32> m_volumes;    // day volume per commodity

@@ -32,12 +32,16 @@ int main(int argc, char* argv[])
                                        QString::number(SimulatedCentre::kBankOrderGatewayPort));
     const QCommandLineOption update(QStringLiteral("update-port"), QStringLiteral("Update server port (-1: no updates)."),
                                     QStringLiteral("port"), QString::number(SimulatedCentre::kUpdatePort));
-    const QCommandLineOption interval(QStringLiteral("interval"), QStringLiteral("Milliseconds between quotes."),
+    const QCommandLineOption interval(QStringLiteral("interval"), QStringLiteral("Milliseconds between steps of the price walk (a step quotes every commodity)."),
                                       QStringLiteral("ms"), QStringLiteral("1000"));
+    const QCommandLineOption busy(QStringLiteral("busy"),
+                                  QStringLiteral("Busy feed: each quote in a write of its own, the quotes of an interval "
+                                                 "spread evenly over it (8 commodities with --interval 16: 500 quotes a "
+                                                 "second, one a packet)."));
     const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Stop after this many seconds (0: run until stopped)."),
                                      QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption noList(QStringLiteral("no-server-list"), QStringLiteral("Do not write the client's server list."));
-    parser.addOptions({trade, price, graph, web, payment, bankOrder, update, interval, seconds, noList});
+    parser.addOptions({trade, price, graph, web, payment, bankOrder, update, interval, busy, seconds, noList});
     parser.process(app);
 
     SimulatedCentre centre;
@@ -61,6 +65,7 @@ int main(int argc, char* argv[])
         err << "OrvoCentre: cannot write the server list\n";
         return 1;
     }
+    centre.setBusyFeed(parser.isSet(busy));
     centre.setQuoteInterval(parser.value(interval).toInt());
     const int limit = parser.value(seconds).toInt();
     if (limit > 0)

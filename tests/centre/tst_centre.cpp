@@ -6,12 +6,15 @@
 #include "CentreHttp.h"
 #include "DigestForms.h"
 #include "PriceBarFeed.h"
+#include "PriceRecordParser.h"
 #include "ProviderListReply.h"
 #include "ServerConfigFile.h"
 #include "SimulatedCentre.h"
+#include "TestPriceServer.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +29,22 @@ QByteArray fetch(const QUrl& url)
     const QByteArray body = reply->readAll();
     reply->deleteLater();
     return body;
+}
+
+// The ids of the quote records in bytes of whole records; -1 for any other record.
+QList<int> quoteIds(const QByteArray& bytes)
+{
+    struct Ids : PriceRecordSink
+    {
+        QList<int> ids;
+        void commodityId(quint16, const char*, int) override { ids << -1; }
+        void quote(const PriceQuoteRecord& record) override { ids << record.id; }
+        void tradingHours(qint32, qint32) override { ids << -1; }
+    } sink;
+    const PriceParseResult result = parsePriceRecords(bytes.constData(), bytes.size(), sink);
+    if (result.badType || result.consumed != bytes.size())
+        sink.ids << -1;
+    return sink.ids;
 }
 
 }
@@ -176,6 +195,48 @@ private slots:
             QCOMPARE(s.GraphPort, int(centre.graphPort()));
             QCOMPARE(s.PricePort, int(centre.pricePort()));
         }
+    }
+
+    // After the snapshot a new subscriber gets, a step's quotes go out
+    // together, or, in the busy feed, each in a write of its own, every
+    // commodity once an interval, in the centre's order.
+    void quoteFeeds_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("steps written together") << false;
+        QTest::newRow("busy: a quote a write") << true;
+    }
+    void quoteFeeds()
+    {
+        QFETCH(bool, busy);
+        SimulatedCentre centre;
+        QVERIFY(centre.start(SimulatedCentre::Ports()));
+        const int commodities = centre.book().commodities().size();
+        QList<QByteArray> writes;
+        connect(centre.priceServer(), &TestPriceServer::subscribed, this, [&] {
+            // Connected after the centre's own handler: what comes next is the stream.
+            connect(centre.priceServer(), &TestPriceServer::wrote, this,
+                    [&writes](const QByteArray& bytes) { writes << bytes; });
+        });
+        centre.setBusyFeed(busy);
+        centre.setQuoteInterval(40);
+        QTcpSocket client;
+        client.connectToHost(QStringLiteral("127.0.0.1"), centre.pricePort());
+        QVERIFY(client.waitForConnected(5000));
+        client.write(PriceWire::kSubscription, PriceWire::kSubscriptionSize);
+        QTRY_VERIFY_WITH_TIMEOUT(writes.size() >= (busy ? 2 * commodities : 2), 10000);
+        centre.setQuoteInterval(0);
+
+        QList<int> ids;
+        for (const QByteArray& bytes : qAsConst(writes)) {
+            const QList<int> inWrite = quoteIds(bytes);
+            QCOMPARE(inWrite.size(), busy ? 1 : commodities);
+            ids += inWrite;
+        }
+        // The busy feed may have begun its turn before the subscription.
+        for (int i = 0; i < ids.size(); ++i)
+            QCOMPARE(ids.at(i), 1 + (ids.first() - 1 + i) % commodities);
+        QTRY_VERIFY(client.bytesAvailable() > 0);
     }
 
     void webPages()

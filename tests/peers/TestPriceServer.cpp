@@ -120,6 +120,7 @@ void TestPriceServer::sendRaw(const QByteArray& bytes)
 void TestPriceServer::sendTo(QTcpSocket* socket, const QByteArray& bytes)
 {
     m_writer.write(socket, bytes);
+    emit wrote(bytes);
 }
 
 void TestPriceServer::dropClients()

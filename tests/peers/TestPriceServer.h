@@ -66,6 +66,9 @@ public:
 
 signals:
     void subscribed(int subscriptionCount);
+    // Bytes written to one connection in one write (before any cutting
+    // into pieces).
+    void wrote(const QByteArray& bytes);
 
 private slots:
     void onNewConnection();

@@ -1,5 +1,6 @@
 // The price link against the test price server: subscription, quotes into the
-// latest-price map and the charts, reconnects and unreadable records.
+// latest-price map and the charts, quotes handed over once a frame,
+// reconnects and unreadable records.
 #include "ClientGlobals.h"
 #include "LinkTestSupport.h"
 #include "ClientTestHome.h"
@@ -9,10 +10,15 @@
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_PriceInterface.h"
+#include "ScreenRateGate.h"
 #include "TestPriceServer.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 
@@ -30,6 +36,50 @@ int directionOf(const tPriceData& quote)
 {
     return PriceDirection::of(quote.flags);
 }
+
+// What reaches the main window, in order: "quote:<last price>" for each
+// quote it takes, "pass" where the event-loop pass that took quotes ends (a
+// call queued by the first quote of a pass runs in the next pass, behind
+// everything already posted), and "down" when the link reports a drop.
+class WindowLog : public QObject
+{
+public:
+    WindowLog(QOrvoClient_MainWindow* window, QOrvoClient_PriceInterface* link, const QString& code)
+    {
+        connect(window, &QOrvoClient_MainWindow::signal_UpdatePriceData, this, [this, code] {
+            events << QStringLiteral("quote:%1").arg(double(g_priceMap.value(code)->lastPrice));
+            if (m_passOpen)
+                return;
+            m_passOpen = true;
+            QMetaObject::invokeMethod(this, [this] {
+                m_passOpen = false;
+                events << QStringLiteral("pass");
+            }, Qt::QueuedConnection);
+        });
+        connect(link, &KQ_LongLinkInterface::signal_NetStateChanged, this, [this](int state) {
+            if (state == 0)
+                events << QStringLiteral("down");
+        });
+    }
+    QStringList withoutPasses() const
+    {
+        QStringList list = events;
+        list.removeAll(QStringLiteral("pass"));
+        return list;
+    }
+
+    QStringList events;
+
+private:
+    bool m_passOpen = false;
+};
+
+// A hand-off interval no test outlives: quotes it holds go over only when
+// something other than its end demands it.
+constexpr int kEndlessFrameMs = 3600 * 1000;
+// A frame long enough that a few packets the test sends right after a
+// hand-off surely land inside it, even on a loaded machine.
+constexpr int kSlowFrameMs = 1000;
 
 }
 
@@ -143,6 +193,61 @@ private slots:
         QCOMPARE(g_dataManager->openSpan(), 11);
     }
 
+    // A lone quote is not held for a second one. The quotes of packets that
+    // follow within the frame are held (none reaches the window while it
+    // runs its event loop between them) and reach it together, in order:
+    // in one pass when the frame ends, and before the drop when the server
+    // drops the link first.
+    void quotesWithinAFrameReachTheWindowTogether_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("frame ends") << "frame";
+        QTest::newRow("server drops") << "drop";
+    }
+    void quotesWithinAFrameReachTheWindowTogether()
+    {
+        QFETCH(QString, end);
+        const QString code = QStringLiteral("Cu5T");
+        WindowLog log(m_window, m_link, code);
+        std::atomic<int> emitted{0};
+        connect(m_link, &QOrvoClient_PriceInterface::signal_PriceData, &log,
+                [&emitted](QSharedPointer<tPriceData>) { ++emitted; }, Qt::DirectConnection);
+        QTRY_COMPARE(m_server->subscriptionCount(), 1);
+
+        m_server->sendQuote(code, 254800.0f, 1, 254800.0f, kSeconds);
+        QTRY_COMPARE(log.events, (QStringList{"quote:254800", "pass"}));
+
+        // The frame that began with that hand-off, stretched so that the
+        // packets surely fall inside it.
+        m_link->setHandOverInterval(end == "frame" ? kSlowFrameMs : kEndlessFrameMs);
+        const QList<float> prices{254850.0f, 254900.0f, 254750.0f, 254800.0f};
+        for (float price : prices) {
+            m_server->sendQuote(code, price, 1, price, kSeconds + 1);  // a packet of its own
+            QTest::qWait(20);
+        }
+        QCOMPARE(log.events, (QStringList{"quote:254800", "pass"}));
+
+        if (end == "frame") {
+            // The GUI thread stays out of its event loop until the link has
+            // emitted the held quotes, so the pass that serves them cannot
+            // begin in the middle of the hand-off.
+            QElapsedTimer clock;
+            clock.start();
+            while (emitted.load() < 1 + prices.size() && clock.elapsed() < 5000 + kSlowFrameMs)
+                QThread::msleep(1);
+            QCOMPARE(emitted.load(), 1 + prices.size());
+            QTRY_COMPARE(log.events.size(), 7);
+            QCOMPARE(log.events, (QStringList{"quote:254800", "pass", "quote:254850", "quote:254900",
+                                              "quote:254750", "quote:254800", "pass"}));
+        } else {
+            m_server->dropClients();
+            QTRY_VERIFY(log.events.contains("down"));
+            QCOMPARE(log.withoutPasses(), (QStringList{"quote:254800", "quote:254850", "quote:254900",
+                                                       "quote:254750", "quote:254800", "down"}));
+        }
+        QCOMPARE(directionOf(*g_priceMap.value(code)), 1);
+    }
+
     void afterReconnectQuotesWaitForTheIds()
     {
         QTRY_COMPARE(m_server->subscriptionCount(), 1);
@@ -195,6 +300,8 @@ private slots:
                                    SIGNAL(signal_OpenCloseTime(int,int))})
             QVERIFY2(link.receivers(signal) == 1, signal);
         QCOMPARE(link.receivers(SIGNAL(signal_DataError())), 0);
+        // Quotes are handed over at most once a screen frame.
+        QCOMPARE(link.handOverInterval(), ScreenRateGate::kFrameMs);
     }
 
     void deletingTheLinkStopsIt()

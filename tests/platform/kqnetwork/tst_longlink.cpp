@@ -53,10 +53,18 @@ public:
 };
 
 // Takes all bytes; "BAD" makes it set the error word and leave the bytes.
+// Keeps, in the link's thread and in its order, each hand-off of bytes
+// ("data:<bytes>") and each change of the link state ("up", "down").
 class ProbeLink : public KQ_LongLinkInterface
 {
 public:
     bool hoard = false; // never consume anything
+    ProbeLink()
+    {
+        connect(this, &KQ_LongLinkInterface::signal_NetStateChanged, this,
+                [this](int state) { note(state ? QStringLiteral("up") : QStringLiteral("down")); },
+                Qt::DirectConnection);
+    }
     ~ProbeLink() override
     {
         m_isStop = true;
@@ -66,6 +74,11 @@ public:
     {
         QMutexLocker lock(&mutex);
         return m_seen;
+    }
+    QStringList log()
+    {
+        QMutexLocker lock(&mutex);
+        return m_log;
     }
     int loopStarts() const { return m_loopStarts.load(); }
 
@@ -78,6 +91,7 @@ protected:
             m_error = 1;
             return;
         }
+        note(QStringLiteral("data:") + QString::fromLatin1(buffer));
         QMutexLocker lock(&mutex);
         m_seen += buffer;
         buffer.clear();
@@ -93,13 +107,33 @@ public:
     int threadId() const { return m_threadId.load(); }
 
 private:
+    void note(const QString& event)
+    {
+        QMutexLocker lock(&mutex);
+        m_log << event;
+    }
+
     std::atomic<int> m_threadId{0};
     QMutex mutex;
     QByteArray m_seen;
+    QStringList m_log;
     std::atomic<int> m_loopStarts{0};
 };
 
 const QByteArray kLogin = "LOGIN\r\n\r\n";
+
+// A hand-off interval no test outlives: bytes it holds go over only when
+// something other than its end demands it.
+constexpr int kEndlessIntervalMs = 3600 * 1000;
+// An interval long enough that a few writes the test makes right after a
+// hand-off surely land inside it, even on a loaded machine.
+constexpr int kSlowIntervalMs = 1500;
+
+void writeNow(QTcpSocket* socket, const QByteArray& bytes)
+{
+    socket->write(bytes);
+    socket->flush();
+}
 
 // How often the kernel has switched the thread out (it slept or was
 // preempted), from /proc; -1 when it cannot be read.
@@ -250,15 +284,22 @@ private slots:
     void badRecordOrOverflowStartsAFreshConnection_data()
     {
         QTest::addColumn<bool>("hoard");
-        QTest::newRow("error word set") << false;
-        QTest::newRow("receive cap exceeded") << true;
+        QTest::addColumn<int>("handOverMs");
+        QTest::newRow("error word set") << false << 0;
+        QTest::newRow("receive cap exceeded") << true << 0;
+        // Bytes waiting for the end of an interval go over once they pass
+        // the cap, so a flood is judged by the same cap.
+        QTest::newRow("error word set, paced") << false << kEndlessIntervalMs;
+        QTest::newRow("receive cap exceeded, paced") << true << kEndlessIntervalMs;
     }
     void badRecordOrOverflowStartsAFreshConnection()
     {
         QFETCH(bool, hoard);
+        QFETCH(int, handOverMs);
         RawPeer peer;
         ProbeLink link;
         link.hoard = hoard;
+        link.setHandOverInterval(handOverMs);
         LinkSignalLog log;
         log.attach(&link);
         link.setFirstMsg(kLogin);
@@ -299,6 +340,51 @@ private slots:
         QTRY_VERIFY(log.events.count("down") >= 5);
         QCOMPARE(log.events.count("error"), 1);
         QVERIFY(log.events.count("timer:1") >= 5);
+    }
+
+    // A paced link hands the first bytes after a quiet spell over at once;
+    // bytes that follow within the interval wait and go over together, when
+    // the interval ends, or before a drop is reported, or before the link stops.
+    void pacedLinkHandsOverOncePerInterval_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("handOverMs");
+        QTest::newRow("interval ends") << "interval" << kSlowIntervalMs;
+        QTest::newRow("peer drops") << "drop" << kEndlessIntervalMs;
+        QTest::newRow("link stops") << "stop" << kEndlessIntervalMs;
+    }
+    void pacedLinkHandsOverOncePerInterval()
+    {
+        QFETCH(QString, end);
+        QFETCH(int, handOverMs);
+        RawPeer peer;
+        ProbeLink link;
+        link.setHandOverInterval(handOverMs);
+        link.start("127.0.0.1", peer.port());
+        QTRY_COMPARE(peer.sockets.size(), 1);
+        QTRY_COMPARE(link.log(), QStringList{"up"});
+
+        // A lone arrival is not held for the interval (which outlasts the wait).
+        writeNow(peer.sockets[0], "A");
+        QTRY_COMPARE(link.log(), (QStringList{"up", "data:A"}));
+        // Two more arrivals inside the interval, each given time to arrive.
+        writeNow(peer.sockets[0], "B");
+        QTest::qWait(20);
+        writeNow(peer.sockets[0], "C");
+        QTest::qWait(20);
+        QCOMPARE(link.log(), (QStringList{"up", "data:A"}));
+
+        if (end == "interval") {
+            QTRY_COMPARE_WITH_TIMEOUT(link.log(), (QStringList{"up", "data:A", "data:BC"}), handOverMs + 5000);
+        } else if (end == "drop") {
+            peer.dropAll();
+            QTRY_COMPARE(link.log().mid(0, 4), (QStringList{"up", "data:A", "data:BC", "down"}));
+        } else {
+            link.m_isStop = true;
+            QVERIFY(link.wait(5000));
+            QCOMPARE(link.log(), (QStringList{"up", "data:A", "data:BC"}));
+        }
+        QCOMPARE(link.seen(), QByteArray("ABC"));
     }
 
     void heartbeatWhenIdle()
