@@ -33,17 +33,16 @@ void QOrvoClient_ProviderListHelper::slot_HttpFinished()
         qDebug() << "QOrvoClient_ProviderListHelper::slot_HttpFinished() a newer request is pending; reply dropped";
         return;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        qDebug() << "QOrvoClient_ProviderListHelper::slot_HttpFinished() request failed, rows kept:" << status
-                 << reply->errorString();
-        return;
-    }
+    // A failed request, an error page or a body that is no readable object
+    // lists no goods: both lists are emptied rather than left showing goods
+    // the server no longer vouches for.
     ProviderItems items;
-    if (!ProviderListReply::parse(reply->readAll(), &items)) {
-        qDebug() << "QOrvoClient_ProviderListHelper::slot_HttpFinished() unreadable reply, rows kept";
-        return;
-    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status != 200)
+        qDebug() << "QOrvoClient_ProviderListHelper::slot_HttpFinished() request failed, lists emptied:" << status
+                 << reply->errorString();
+    else if (!ProviderListReply::parse(reply->readAll(), &items))
+        qDebug() << "QOrvoClient_ProviderListHelper::slot_HttpFinished() unreadable reply, lists emptied";
     m_items = items;
     if (!g_mainWindow)
         return;

@@ -11,7 +11,7 @@ class QNetworkReply;
 // Fetches the goods listed for supply and purchase for the logged-in user
 // from the centre's web server and hands them to every supply and purchase
 // list of the main window. Only the newest request's reply is shown; a
-// failed or unreadable reply keeps the rows shown.
+// failed request, an error page or an unreadable reply empties the lists.
 class QOrvoClient_ProviderListHelper : public QObject
 {
     Q_OBJECT

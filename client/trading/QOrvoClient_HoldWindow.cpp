@@ -146,13 +146,15 @@ bool QOrvoClient_HoldWindow::refreshQuotedRows()
 {
     for (auto it = m_quotedRows.begin(); it != m_quotedRows.end(); ++it) {
         QuotedRows& entry = it.value();
-        const auto quote = g_priceMap.constFind(it.key());
-        tPriceData* now = quote == g_priceMap.constEnd() ? nullptr : quote.value().data();
+        // Null when the commodity has no quote (any more): its rows stay as
+        // last shown until a quote comes again.
+        const QSharedPointer<tPriceData> quote = g_priceMap.value(it.key());
+        tPriceData* now = quote.data();
         if (now == entry.quote.data())
             continue;
         if (entry.rows.isEmpty())
             return false;
-        entry.quote = quote.value();
+        entry.quote = quote;
         const auto merp = g_merpMap.constFind(it.key());
         if (!now || merp == g_merpMap.constEnd())
             continue;

@@ -45,8 +45,9 @@ QOrvoClient_MerpDeliverWindow::QOrvoClient_MerpDeliverWindow(QString code, QStri
     m_maxNumber = number;
     ui->m_merpCodeLabel->setText(m_merpCode);
     ui->m_isBuyLabel->setText(m_isBuyText);
-    // The box reaches the whole holding, however large.
-    ui->m_numberSpinBox->setRange(0, qMax(0, m_maxNumber));
+    // The box keeps its own range (0 to 99): one application carries at most
+    // 99 lots, and a larger holding starts at 99. Typing more than is held
+    // is answered by slot_numberChange, connected after this preset.
     ui->m_numberSpinBox->setValue(number);
 
     connect(ui->m_numberSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,

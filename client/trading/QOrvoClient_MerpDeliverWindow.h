@@ -11,9 +11,11 @@ class QOrvoClient_MerpDeliverWindow;
 }
 
 // The application for physical delivery of lots of one position. The
-// quantity is at most the lots held and more than 0; after a last
-// confirmation the application goes to the main window, which sends the
-// request. The result's text is shown; success reloads the account and
+// quantity box takes 0 to 99 and starts at the lots held (at most 99); a
+// quantity beyond the lots held is answered with a box and the lots held
+// are put back. A quantity of 0 is refused before anything is asked; after
+// a last confirmation the application goes to the main window, which sends
+// the request. The result's text is shown; success reloads the account and
 // closes the window once its box is answered, a refusal leaves it open for
 // another try. Without an answer a notice comes every 20 s and frees the
 // button, until a result arrives.

@@ -160,18 +160,24 @@ void QOrvoClient_TradeWindow::showMaxNumber(int n)
 
 void QOrvoClient_TradeWindow::updateMaxLabels()
 {
-    // An opening order offers what the funds cover; a closing order what is
-    // held: the position's lots when the opener gave them, else the lots of
-    // the side being closed. Without a quote there is no maximum to offer.
+    // A closing order given the position's lots offers those, with or
+    // without a quote. Otherwise, with a quote, an opening order offers what
+    // the funds cover and a closing order the lots of the side being closed;
+    // without a quote there is no maximum to offer.
     QString buy, sell;
-    if (m_hasQuote && (m_orderType == 0 || m_orderType == 1)) {
-        qint64 buyLots = 0, sellLots = 0;
-        if (m_orderType == 0) {
-            buyLots = getMaxBuyOrderLots(m_merpCode);
-            sellLots = getMaxOrderLots(m_merpCode);
-        } else {
-            buyLots = sellLots = m_positionLotsGiven ? m_maxNumber : heldLots(m_merpCode, m_closeBuyPosition != 0);
-        }
+    qint64 buyLots = 0, sellLots = 0;
+    bool offered = true;
+    if (m_orderType != 0 && m_positionLotsGiven) {
+        buyLots = sellLots = m_maxNumber;
+    } else if (m_hasQuote && m_orderType == 0) {
+        buyLots = getMaxBuyOrderLots(m_merpCode);
+        sellLots = getMaxOrderLots(m_merpCode);
+    } else if (m_hasQuote && m_orderType == 1) {
+        buyLots = sellLots = heldLots(m_merpCode, m_closeBuyPosition != 0);
+    } else {
+        offered = false;
+    }
+    if (offered) {
         buy = QStringLiteral("最大买单量%1手").arg(buyLots);
         sell = QStringLiteral("最大卖单量%1手").arg(sellLots);
     }

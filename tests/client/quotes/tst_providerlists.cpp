@@ -1,6 +1,6 @@
 // The supply and purchase lists against a local web server: what a goods
-// list shows in each, the pages their buttons open, failures that keep the
-// rows, and replies that arrive out of order.
+// list shows in each, the pages their buttons open, failures that empty the
+// lists, and replies that arrive out of order.
 #include "CentrePages.h"
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
@@ -190,34 +190,37 @@ private slots:
         QCOMPARE(m_pages.first(), (QStringList{QLatin1Char('/') + m_server.url(path), QLatin1Char('/') + title}));
     }
 
-    // A failed request or an unreadable body keeps what the lists show; a
-    // readable reply empties them unless its "MList" array lists goods.
-    void failures_data()
+    // A failed request, an error page, a body that is no object, and a
+    // readable reply without goods in an "MList" array: each empties both
+    // lists that showed goods before.
+    void failuresEmptyBothLists_data()
     {
         QTest::addColumn<QByteArray>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("networkError");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("error status") << QByteArray("500 Internal Server Error") << kOtherGoods << false << true;
-        QTest::newRow("not found page") << QByteArray("404 Not Found") << QByteArray("<html>404</html>") << false << true;
-        QTest::newRow("network error") << QByteArray("200 OK") << kOtherGoods << true << true;
-        QTest::newRow("no json") << QByteArray("200 OK") << QByteArray("<html>error</html>") << false << true;
-        QTest::newRow("MList not an array") << QByteArray("200 OK") << QByteArray(R"({"MList":{}})") << false << false;
-        QTest::newRow("no MList") << QByteArray("200 OK") << QByteArray(R"({"list":[]})") << false << false;
-        QTest::newRow("literal without MList") << QByteArray("200 OK") << QByteArray("{Msg:'none'}") << false << false;
-        QTest::newRow("script") << QByteArray("200 OK") << QByteArray("(function(){while(1){}})()") << false << true;
-        QTest::newRow("empty list") << QByteArray("200 OK") << QByteArray(R"({"MList":[]})") << false << false;
+        QTest::newRow("error status") << QByteArray("500 Internal Server Error") << kOtherGoods << false;
+        QTest::newRow("not found page") << QByteArray("404 Not Found") << QByteArray("<html>404</html>") << false;
+        QTest::newRow("network error") << QByteArray("200 OK") << kOtherGoods << true;
+        QTest::newRow("no json") << QByteArray("200 OK") << QByteArray("<html>error</html>") << false;
+        QTest::newRow("empty body") << QByteArray("200 OK") << QByteArray() << false;
+        QTest::newRow("array") << QByteArray("200 OK") << QByteArray(R"([{"GMEId":"11","GMEType":0}])") << false;
+        QTest::newRow("MList not an array") << QByteArray("200 OK") << QByteArray(R"({"MList":{}})") << false;
+        QTest::newRow("no MList") << QByteArray("200 OK") << QByteArray(R"({"list":[]})") << false;
+        QTest::newRow("literal without MList") << QByteArray("200 OK") << QByteArray("{Msg:'none'}") << false;
+        QTest::newRow("script") << QByteArray("200 OK") << QByteArray("(function(){while(1){}})()") << false;
+        QTest::newRow("empty list") << QByteArray("200 OK") << QByteArray(R"({"MList":[]})") << false;
     }
 
-    void failures()
+    void failuresEmptyBothLists()
     {
         QFETCH(QByteArray, status);
         QFETCH(QByteArray, body);
         QFETCH(bool, networkError);
-        QFETCH(bool, kept);
         setGoods(kGoods);
         QOrvoClient_ProviderListHelper helper;
         fetch(helper);
+        QCOMPARE(rowsOf(m_supply), kSupplyRows);
+        QCOMPARE(rowsOf(m_purchase), kPurchaseRows);
         if (networkError) {
             // Nothing listens where the request goes.
             TestHttpServer closed;
@@ -230,8 +233,9 @@ private slots:
             setGoods(body, status);
             fetch(helper);
         }
-        QCOMPARE(rowsOf(m_supply), kept ? kSupplyRows : Rows());
-        QCOMPARE(rowsOf(m_purchase), kept ? kPurchaseRows : Rows());
+        QCOMPARE(rowsOf(m_supply), Rows());
+        QCOMPARE(rowsOf(m_purchase), Rows());
+        QVERIFY(helper.items().isEmpty());
     }
 
     void newestReplyWins()

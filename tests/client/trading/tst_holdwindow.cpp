@@ -329,6 +329,25 @@ private slots:
         QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("100000.00"));
     }
 
+    // Rows whose commodity's quote is gone stay as last shown while another
+    // commodity's quote refreshes its own; the next quote refreshes them.
+    void goneQuoteKeepsItsRows()
+    {
+        g_positionList = {position(1, true, kSilver, 3.05, 2), position(2, false, kCopper, 250000.0, 1)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->rowCount(), 2);
+        const QString copperRow = rowText(1);
+        g_priceMap.remove(kCopper);
+        setQuote(kSilver, 3.3f);
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->rowCount(), 2);
+        QCOMPARE(rowText(1), copperRow);
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("5.00"));
+        setQuote(kCopper, 240000.0f);
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("50000.00"));
+    }
+
     void closingOrders_data()
     {
         QTest::addColumn<bool>("isBuy");
@@ -426,7 +445,8 @@ private slots:
         QVERIFY(window->isVisible());
         QCOMPARE(window->findChild<QLabel*>("m_merpCodeLabel")->text(), QString(kCopper));
         QCOMPARE(window->findChild<QLabel*>("m_isBuyLabel")->text(), QStringLiteral("买"));
-        QCOMPARE(window->findChild<QSpinBox*>("m_numberSpinBox")->value(), 150);
+        // 150 lots held: the quantity starts at the box's top, 99.
+        QCOMPARE(window->findChild<QSpinBox*>("m_numberSpinBox")->value(), 99);
     }
 
 private:

@@ -4,6 +4,7 @@
 // once their boxes are answered.
 #include "QOrvoClient_ChangePositionPrice.h"
 #include "QOrvoClient_MerpDeliverWindow.h"
+#include "ModalAnswerer.h"
 #include "TradingFixture.h"
 
 #include <QDoubleSpinBox>
@@ -209,21 +210,27 @@ private slots:
         QTRY_VERIFY(!window);
     }
 
-    // The quantity box reaches the whole holding and no further; 0 is
-    // refused before anything is asked; the side text gives the side.
+    // The quantity box takes 0 to 99 and starts at the holding; a quantity
+    // beyond the holding is answered with a box and the holding put back,
+    // one within it passes silently; 0 is refused before anything is asked;
+    // the side text gives the side.
     void deliveryQuantity_data()
     {
         QTest::addColumn<int>("holding");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("side");
+        QTest::addColumn<int>("shown");      // the quantity once typed
+        QTest::addColumn<bool>("warned");    // the box for more than is held came
         QTest::addColumn<QString>("result");  // the body sent, or the box shown
         const QString body = QStringLiteral(
             "delivery {\"Isbuy\":%1,\"clidoid\":\"111111\",\"mmcode\":\"Cu5T\",\"number\":%2,\"user\":1001}");
-        QTest::newRow("holding 3, 4 typed") << 3 << "4" << "买" << body.arg(1).arg(3);
-        QTest::newRow("holding 3, 2 typed") << 3 << "2" << "卖" << body.arg(0).arg(2);
-        QTest::newRow("holding 150") << 150 << QString() << "Buy" << body.arg(1).arg(150);
-        QTest::newRow("holding 150, 120 typed") << 150 << "120" << "买" << body.arg(1).arg(120);
-        QTest::newRow("0 typed") << 3 << "0" << "买" << "交收/交收数量必须大于0";
+        QTest::newRow("holding 3, 4 typed") << 3 << "4" << "买" << 3 << true << body.arg(1).arg(3);
+        QTest::newRow("holding 3, 3 typed") << 3 << "3" << "卖" << 3 << false << body.arg(0).arg(3);
+        QTest::newRow("holding 3, 2 typed") << 3 << "2" << "卖" << 2 << false << body.arg(0).arg(2);
+        QTest::newRow("holding 40, 99 typed") << 40 << "99" << "买" << 40 << true << body.arg(1).arg(40);
+        QTest::newRow("holding 150") << 150 << QString() << "Buy" << 99 << false << body.arg(1).arg(99);
+        QTest::newRow("holding 150, 98 typed") << 150 << "98" << "买" << 98 << false << body.arg(1).arg(98);
+        QTest::newRow("0 typed") << 3 << "0" << "买" << 0 << false << "交收/交收数量必须大于0";
     }
 
     void deliveryQuantity()
@@ -231,24 +238,39 @@ private slots:
         QFETCH(int, holding);
         QFETCH(QString, typed);
         QFETCH(QString, side);
+        QFETCH(int, shown);
+        QFETCH(bool, warned);
         QFETCH(QString, result);
         QPointer<QOrvoClient_MerpDeliverWindow> window = openDelivery(side, holding);
         auto* lots = window->findChild<QSpinBox*>("m_numberSpinBox");
-        QCOMPARE(lots->maximum(), holding);
+        QCOMPARE(lots->minimum(), 0);
+        QCOMPARE(lots->maximum(), 99);
+        QCOMPARE(lots->value(), qMin(holding, 99));
+        ModalAnswerer answerer;
+        answerer.setAnswer(QMessageBox::Yes);
         if (!typed.isEmpty()) {
             lots->selectAll();
             QTest::keyClicks(lots, typed);
         }
+        QCOMPARE(lots->value(), shown);
+        const auto answered = [&answerer] {
+            QStringList seen;
+            for (const ModalAnswerer::Box& box : answerer.boxes())
+                seen << box.title + QLatin1Char('/') + box.text;
+            return seen;
+        };
+        QStringList boxes;
+        if (warned)
+            boxes << QStringLiteral("交收/以达到您的最大持仓数");
+        QTRY_COMPARE(answered(), boxes);
         const int before = m_hub.received();
         button(window, "m_deliverPushButton")->click();
         const bool sent = result.startsWith(QLatin1String("delivery"));
-        if (sent)
-            QCOMPARE(answerBox(QMessageBox::Yes),
-                     QStringLiteral("申请交收/交收会先扣除货物全额资金，可能造成风险率降低到爆仓，\r\n"
-                                    "请先计算是否金额足够，确定是否进行货物交收？"));
-        else
-            QCOMPARE(answerBox(), result);
-        QVERIFY(openBoxes().isEmpty());
+        boxes << (sent ? QStringLiteral("申请交收/交收会先扣除货物全额资金，可能造成风险率降低到爆仓，\r\n"
+                                         "请先计算是否金额足够，确定是否进行货物交收？")
+                       : result);
+        QTRY_COMPARE(answered(), boxes);
+        QTRY_VERIFY(openBoxes().isEmpty());
         QCOMPARE(only(m_hub.requestsSince(before), QStringLiteral("delivery")),
                  sent ? QStringList{result} : QStringList());
         QCOMPARE(button(window, "m_deliverPushButton")->isEnabled(), !sent);

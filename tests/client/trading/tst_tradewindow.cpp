@@ -395,27 +395,33 @@ private slots:
     }
 
     // A closing window offers the lots held, not what the funds would buy,
-    // whatever the order in which the opener sets it up: the lots of the
-    // position it was given, else those of the side it closes. Switching to
-    // a commodity without a quote clears the maximum with the prices.
+    // in both maximum labels, whatever the order in which the opener sets it
+    // up: the lots of the position it was given, with or without a quote,
+    // else those of the side it closes. Switching to a commodity without a
+    // quote clears the maximum with the prices.
     void closingWindowOffersWhatIsHeld_data()
     {
         QTest::addColumn<QString>("calls");  // c code, k kind, n position lots
         QTest::addColumn<int>("closeBuy");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("code, kind, lots") << "ckn" << 1 << "最大卖单量2手";
-        QTest::newRow("kind, code, lots") << "kcn" << 1 << "最大卖单量2手";
-        QTest::newRow("lots, code, kind") << "nck" << 1 << "最大卖单量2手";
-        QTest::newRow("code, kind: the buy side") << "ck" << 1 << "最大卖单量3手";
-        QTest::newRow("kind, code: the buy side") << "kc" << 1 << "最大卖单量3手";
-        QTest::newRow("code, kind: the sell side") << "ck" << 0 << "最大买单量4手";
+        QTest::addColumn<bool>("quoted");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("code, kind, lots") << "ckn" << 1 << true << 2;
+        QTest::newRow("kind, code, lots") << "kcn" << 1 << true << 2;
+        QTest::newRow("lots, code, kind") << "nck" << 1 << true << 2;
+        QTest::newRow("code, kind, lots, no quote") << "ckn" << 1 << false << 2;
+        QTest::newRow("lots, code, kind, no quote") << "nck" << 1 << false << 2;
+        QTest::newRow("sell side, code, kind, lots, no quote") << "ckn" << 0 << false << 2;
+        QTest::newRow("code, kind: the buy side") << "ck" << 1 << true << 3;
+        QTest::newRow("kind, code: the buy side") << "kc" << 1 << true << 3;
+        QTest::newRow("code, kind: the sell side") << "ck" << 0 << true << 4;
     }
 
     void closingWindowOffersWhatIsHeld()
     {
         QFETCH(QString, calls);
         QFETCH(int, closeBuy);
-        QFETCH(QString, shown);
+        QFETCH(bool, quoted);
+        QFETCH(int, shown);
         const auto held = [](int id, bool isBuy, const QString& code, int lots) {
             CPositionsDTO p;
             p.id = id;
@@ -426,6 +432,8 @@ private slots:
         };
         g_positionList = {held(1, true, kSilver, 1), held(2, true, kSilver, 2), held(3, false, kSilver, 4),
                           held(4, true, kCopper, 9)};
+        if (!quoted)
+            g_priceMap.remove(kSilver);
         auto* window = new QOrvoClient_TradeWindow(m_main);
         window->m_closeBuyPosition = closeBuy;
         for (const QChar call : calls) {
@@ -437,17 +445,19 @@ private slots:
                 window->showMaxNumber(2);
         }
         window->showCentered();
-        QLabel* maximum = closeBuy ? window->form->m_sellMAXLabel : window->form->m_buyMAXLabel;
-        QVERIFY(maximum->isVisible());
-        QCOMPARE(maximum->text(), shown);
+        QLabel* buy = window->form->m_buyMAXLabel;
+        QLabel* sell = window->form->m_sellMAXLabel;
+        QVERIFY((closeBuy ? sell : buy)->isVisible());
+        const QStringList both{QStringLiteral("最大买单量%1手").arg(shown), QStringLiteral("最大卖单量%1手").arg(shown)};
+        QCOMPARE((QStringList{buy->text(), sell->text()}), both);
         emit m_main->signal_UpdatePriceData();
-        QCOMPARE(maximum->text(), shown);
+        QCOMPARE((QStringList{buy->text(), sell->text()}), both);
 
         QComboBox* names = window->form->m_mpNameComoBox;
         names->setCurrentIndex(names->findData(QString(kSilverKilo)));
         emit names->activated(names->currentIndex());
         QCOMPARE(window->form->m_buyPriceDoubleSpinBox->value(), 0.0);
-        QCOMPARE(maximum->text(), QString());
+        QCOMPARE((QStringList{buy->text(), sell->text()}), (QStringList{QString(), QString()}));
     }
 
     // Decimals follow the price step; shown and sent prices agree, even

@@ -123,18 +123,26 @@ private slots:
         QCOMPARE(m_server->requests().size(), 4);
     }
 
+    // A connection cut inside a reply reports up, down, up again, in that
+    // order, and the new connection asks for the history once more. The link
+    // reports from its own thread, so the states are recorded from before
+    // the link starts: the first "up" may still be on its way when the link
+    // already counts as connected.
     void dropMidReplyAsksAgain()
     {
         m_server->dropNextReplyAfter(50);
-        connectLink();
         QSignalSpy states(m_manager, SIGNAL(signal_NetStateChanged(int)));
+        connectLink();
         m_manager->showWidget(kCode, ChartPeriod::M1);
         TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M1];
         QTRY_COMPARE(m_server->requests().size(), 2);
         QTRY_COMPARE(cache.atoms().size(), 300);
         QCOMPARE(m_server->connectionCount(), 2);
-        QVERIFY(states.count() >= 2);
-        QCOMPARE(states.first().first().toInt(), 0);
+        // The reply came after the second "up", which the link reported first.
+        QList<int> reported;
+        for (const QList<QVariant>& state : qAsConst(states))
+            reported << state.first().toInt();
+        QCOMPARE(reported, (QList<int>{1, 0, 1}));
         QCOMPARE(cache.requestState(), int(TEVCLIENT_DataAtom::RequestReceived));
     }
 
