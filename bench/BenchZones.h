@@ -3,6 +3,8 @@
 // Runs a benchmark case once with TZ unset (the usual desktop: the zone comes
 // from /etc/localtime, and Qt looks at that file before every local-time
 // conversion) and once with TZ set, and names the setting for the report.
+#include "LocalClock.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <ctime>
@@ -16,6 +18,7 @@ void forEachZoneSetting(Case runCase)
         else
             qunsetenv("TZ");
         tzset();
+        LocalClock::zoneChanged();
         runCase(set ? "TZ=Asia/Shanghai" : "TZ unset");
     }
 }

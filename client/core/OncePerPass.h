@@ -2,10 +2,14 @@
 
 #include <QObject>
 
-// Folds any number of refresh requests made during one pass of the event
-// loop into one `due` signal, sent from a queued call at the end of the
-// pass, so a view that many quotes ask to refresh recomputes once and shows
-// the newest figures. GUI thread only.
+// Folds any number of requests made during one pass of the event loop into
+// one `due` signal, sent from a queued call at the end of the pass, so a view
+// that many quotes ask to refresh recomputes or repaints once and shows the
+// newest figures. The price link hands quotes over once per screen frame, so
+// this is also the views' frame clock: one run per frame, in step with the
+// link, with no timer of its own. A request made while `due` is being sent
+// (by a slot connected to it) is served in a later pass, never recursively.
+// GUI thread only.
 class OncePerPass : public QObject
 {
     Q_OBJECT
@@ -16,6 +20,8 @@ public:
     void request();
     // Drops a request not yet served.
     void cancel();
+    // True while a request waits for its `due`.
+    bool isPending() const { return m_pending; }
 
 signals:
     void due();

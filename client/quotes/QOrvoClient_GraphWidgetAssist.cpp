@@ -51,7 +51,8 @@ QOrvoClient_GraphWidgetAssist::QOrvoClient_GraphWidgetAssist(QWidget* parent)
     }
     if (g_numDataCache)
         connect(g_numDataCache, &QOrvoClient_NumDataCache::signal_DataChanged, &m_repaintGate,
-                &ScreenRateGate::request);
+                &OncePerPass::request);
+    connect(&m_repaintGate, &OncePerPass::due, this, QOverload<>::of(&QWidget::update));
 }
 
 void QOrvoClient_GraphWidgetAssist::setMpCode(const QString& code)

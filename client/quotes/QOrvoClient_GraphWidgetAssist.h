@@ -1,7 +1,7 @@
 #pragma once
 
+#include "OncePerPass.h"
 #include "PriceRecords.h"
-#include "ScreenRateGate.h"
 
 #include <QSharedPointer>
 #include <QString>
@@ -29,6 +29,6 @@ protected:
 private:
     QString m_mpCode;
     QSharedPointer<tPriceData> m_priceData;  // keeps the record alive after the map replaced it
-    // Repaints at most once per screen frame however many quotes come.
-    ScreenRateGate m_repaintGate{[this] { update(); }, this};
+    // Repaints once per event-loop pass however many quotes come.
+    OncePerPass m_repaintGate{this};
 };

@@ -10,7 +10,7 @@
 #include "OrderLimits.h"
 #include "PriceDecimals.h"
 #include "QuoteTexts.h"
-#include "ScreenRateGate.h"
+#include "OncePerPass.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_TradeWindow.h"
 #include "TableRows.h"
@@ -191,9 +191,10 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
         } else {
             // The levels show the newest quote only: however many quotes come
             // within a screen frame, the table changes and repaints once.
-            auto* quoteGate = new ScreenRateGate([this] { slot_UpdataMerpPrice(); }, this);
+            auto* quoteGate = new OncePerPass(this);
+            connect(quoteGate, &OncePerPass::due, this, &Dock::slot_UpdataMerpPrice);
             connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, quoteGate,
-                    &ScreenRateGate::request);
+                    &OncePerPass::request);
         }
     }
     setupTitleBar();

@@ -17,7 +17,8 @@ QOrvoClient_NumWidget::QOrvoClient_NumWidget(QWidget* parent)
 {
     if (g_numDataCache)
         connect(g_numDataCache, &QOrvoClient_NumDataCache::signal_DataChanged, &m_repaintGate,
-                &ScreenRateGate::request);
+                &OncePerPass::request);
+    connect(&m_repaintGate, &OncePerPass::due, this, QOverload<>::of(&QWidget::update));
 }
 
 void QOrvoClient_NumWidget::paintEvent(QPaintEvent*)

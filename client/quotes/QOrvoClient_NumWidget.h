@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenRateGate.h"
+#include "OncePerPass.h"
 
 #include <QWidget>
 
@@ -21,6 +21,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Repaints at most once per screen frame however many ticks come.
-    ScreenRateGate m_repaintGate{[this] { update(); }, this};
+    // Repaints once per event-loop pass however many ticks come.
+    OncePerPass m_repaintGate{this};
 };

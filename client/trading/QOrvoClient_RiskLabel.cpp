@@ -37,7 +37,7 @@ void QOrvoClient_RiskLabel::slot_clearRiskLabel()
 {
     // Figures of the last account still waiting to be shown go with it.
     m_refresh->cancel();
-    setText(QString::fromUtf8(kEmptyText));
+    showLine(QString::fromUtf8(kEmptyText), true);
 }
 
 void QOrvoClient_RiskLabel::slot_ChangeRiskLabel()
@@ -66,7 +66,7 @@ void QOrvoClient_RiskLabel::showFigures()
         text += QStringLiteral("  风险率0");
         low = f.netValue < 0.0;
     }
-    setText(low ? QStringLiteral("<span style=\"color:#ff5500;\">%1<span>").arg(text) : text);
+    showLine(low ? QStringLiteral("<span style=\"color:#ff5500;\">%1<span>").arg(text) : text, false);
 
     // Below 60 warns whatever the rate's sign (a negative net value is the
     // worst case); the box is queued, so this refresh has already finished
@@ -77,4 +77,20 @@ void QOrvoClient_RiskLabel::showFigures()
                       QStringLiteral("尊敬的交易员，您当前交易账号风险率已低于60%，请及时补足交易保证金，"
                                      "或减少订货单持有，以降低持仓风险。"));
     }
+}
+
+void QOrvoClient_RiskLabel::showLine(const QString& line, bool mayShrink)
+{
+    // A label whose size may change asks its parent to lay out again on every
+    // new text, and that reaches the main window's docks; with a fixed size
+    // the new text is only repainted. The size is set anew only when the line
+    // needs more room (or, with mayShrink, a different width).
+    if (mayShrink)
+        setMinimumWidth(0);  // a label's size hint is never below its minimum size
+    setText(line);
+    QSize size = sizeHint().expandedTo(QSize(0, minimumHeight()));
+    if (!mayShrink)
+        size = size.expandedTo(QSize(minimumWidth(), 0));
+    if (size != minimumSize() || size != maximumSize())
+        setFixedSize(size);
 }

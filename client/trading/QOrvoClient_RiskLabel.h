@@ -10,7 +10,9 @@ class WindowBoxes;
 // rate of 90. Once per login a rate below 60 raises a warning box, shown
 // after the refresh that found it (never inside it). However many refreshes
 // are asked for in one event-loop pass, the line is recomputed once, at the
-// end of the pass, from the newest state.
+// end of the pass, from the newest state. The label keeps a fixed size
+// that fits its line, widening when a line needs more room and narrowing
+// when the line is cleared, so a new figure relays out nothing.
 class QOrvoClient_RiskLabel : public QLabel
 {
     Q_OBJECT
@@ -36,6 +38,10 @@ public slots:
 
 private:
     void showFigures();
+    // Shows the line at a fixed size that fits it, so that new figures
+    // change no layout: the width grows with a longer line and, with
+    // mayShrink, also narrows to a shorter one.
+    void showLine(const QString& line, bool mayShrink);
 
     bool m_riskWarned = false;
     WindowBoxes* m_boxes = nullptr;

@@ -2,10 +2,8 @@
 
 #include <QString>
 #include <QTime>
-#include <cstdlib>
-#include <cstring>
+#include <atomic>
 #include <ctime>
-#include <string>
 
 namespace LocalClock {
 
@@ -83,13 +81,16 @@ struct Window
 const int kSamples = 64;
 const int kWindows = 32;
 
+// Counts the announced changes of zone (zoneChanged); every thread's cache
+// compares it with the count it last took up.
+std::atomic<quint64> g_zoneChanges{0};
+
 struct Cache
 {
     bool enabled = true;
-    int zoneHolds = 0;  // while positive, TZ is not read again
+    int zoneHolds = 0;  // while positive, a change of zone is not taken up
     bool zoneKnown = false;
-    bool tzSet = false;
-    std::string tz;
+    quint64 zoneChangesSeen = 0;
     quint64 serial = 0;
     Sample samples[kSamples];
     Window windows[kWindows];
@@ -111,17 +112,17 @@ struct Cache
         guessOffsetSecs = 0;
     }
 
-    // Empties the caches when TZ differs from what they were computed for.
+    // Takes up the zone at the first use and after each announced change:
+    // empties the caches computed for the zone before.
     void checkZone()
     {
         if (zoneHolds > 0)
             return;
-        const char* now = std::getenv("TZ");
-        if (zoneKnown && (now != nullptr) == tzSet && (!now || tz == now))
+        const quint64 changes = g_zoneChanges.load(std::memory_order_acquire);
+        if (zoneKnown && changes == zoneChangesSeen)
             return;
         zoneKnown = true;
-        tzSet = now != nullptr;
-        tz = now ? now : "";
+        zoneChangesSeen = changes;
         ::tzset();  // localtime_r reads the zone only when told to
         ++serial;
         clear();
@@ -304,6 +305,11 @@ quint64 zoneSerial()
     Cache& c = cache();
     c.checkZone();
     return c.serial;
+}
+
+void zoneChanged()
+{
+    g_zoneChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
 ZoneHold::ZoneHold()

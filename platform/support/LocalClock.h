@@ -16,8 +16,10 @@
 // same 4 hours on either side, so the local time cannot occur twice (a clock
 // set back) and names exactly one instant. Everything else goes through Qt.
 //
-// The caches belong to the calling thread and are emptied when the TZ
-// variable changes. Each function gives what the named Qt call gives.
+// The caches belong to the calling thread. The zone is taken up once, at a
+// thread's first conversion, not looked up again at every call: a program
+// that sets TZ afterwards announces it with zoneChanged(), which empties
+// every thread's caches. Each function gives what the named Qt call gives.
 namespace LocalClock {
 
 // QDateTime::fromMSecsSinceEpoch(msecs) (local time).
@@ -32,9 +34,12 @@ qint64 toMSecs(const QDateTime& local);
 const QDateTime& localEpoch();
 // localEpoch().toMSecsSinceEpoch(), computed once per zone.
 qint64 localEpochMSecs();
-// Changes whenever the zone (TZ) changes, so that callers can keep values
-// derived from it.
+// Changes whenever the zone taken up changes, so that callers can keep
+// values derived from it.
 quint64 zoneSerial();
+// Announces that TZ was set (after tzset()): every thread takes up the zone
+// again at its next conversion.
+void zoneChanged();
 
 // An interval of instants [fromSecs, toSecs), in UTC seconds, over which the
 // local zone's UTC offset is offsetSecs.
@@ -52,9 +57,9 @@ OffsetSpan offsetSpan(qint64 secs);
 // offsetSpan(secs).offsetSecs.
 int utcOffsetSecs(qint64 secs);
 
-// Reads TZ once, when made, and keeps that zone for the calling thread's
-// conversions until it ends, instead of reading TZ at every conversion: for
-// a run of conversions during which nothing sets TZ (a chart's rebuild).
+// Takes up an announced change of zone when made, then keeps that zone for
+// the calling thread's conversions until it ends, even when another change is
+// announced meanwhile: a run of conversions (a chart's rebuild) sees one zone.
 class ZoneHold
 {
 public:

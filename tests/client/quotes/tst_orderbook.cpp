@@ -189,6 +189,7 @@ private slots:
         QuoteDock sales(QuoteDock::SalesQuotes, nullptr);
         connect(&sales, &QuoteDock::signal_GetCurMpCode, m_board, &QuoteDock::slot_GetCurMpCode);
         m_main->applyQuote(quoteOf(kCopper, 51000.25f));
+        QCoreApplication::sendPostedEvents();  // the levels refresh once per event-loop pass
         QList<QStringList> opened;  // the browser's arguments, as passed
         OrvoBrowse::setObserverForTests([&](const QStringList& arguments) { opened << arguments; });
         s_debugLines.clear();

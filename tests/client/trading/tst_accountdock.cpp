@@ -303,6 +303,47 @@ private slots:
         QCOMPARE(funds.count(), 1);
     }
 
+    // New figures change the line, not the main window's layout: after the
+    // first refresh nothing from the label's parent up to the main window is
+    // asked to lay out again. A longer line widens the label to fit it and a
+    // cleared line narrows it.
+    void figuresRelayOutNothing()
+    {
+        QVERIFY(m_label->isVisible());  // hidden, it would ask for no layout anyway
+        setQuote(kCode, 100.0f);
+        g_positionList = {position(true, 100.0, 1)};
+        g_orderList.clear();
+        g_bankRoll.price = 10000.0;  // every figure below has a digit less
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents();  // the first line and the layouts it asks for
+        const int firstWidth = m_label->width();
+
+        LayoutRequests requests;
+        for (QWidget* w = m_label->parentWidget(); w; w = w->parentWidget())
+            w->installEventFilter(&requests);
+        g_bankRoll.price = 1000.0;
+        for (float last : {101.5f, 99.25f, 104.0f, 97.75f, 100.5f, 102.0f}) {
+            setQuote(kCode, last);
+            emit m_hub.main->signal_positionListChange(g_positionList);
+            QCoreApplication::sendPostedEvents();
+            const QString net = QString::number(900.0 + double(last), 'f', 2);
+            QVERIFY2(m_label->text().contains(QStringLiteral("净值") + net), qPrintable(m_label->text()));
+        }
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(requests.count, 0);
+        QCOMPARE(m_label->width(), firstWidth);
+
+        g_bankRoll.price = 1000000.0;
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(m_label->width() > firstWidth);
+        QVERIFY(m_label->width() >= m_label->sizeHint().width());
+        m_label->slot_clearRiskLabel();
+        QVERIFY(m_label->width() < firstWidth);
+        QVERIFY(m_label->width() >= m_label->sizeHint().width());
+    }
+
     // A cleared line stays cleared when a refresh was still to come.
     void clearDropsAPendingRefresh()
     {
@@ -372,6 +413,17 @@ private slots:
     }
 
 private:
+    // Requests to lay out again, sent to any of the widgets it watches.
+    struct LayoutRequests : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    };
+
     Hub m_hub;
     QOrvoClient_UserInfoDockWidget* m_dock = nullptr;
     QOrvoClient_RiskLabel* m_label = nullptr;

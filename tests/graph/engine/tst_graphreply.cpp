@@ -4,6 +4,7 @@
 #include "GraphRequest.h"
 #include "GbkText.h"
 #include "JsonReply.h"
+#include "LocalClock.h"
 #include "TEVCLIENT_DataManager.h"
 
 #include <QtTest>
@@ -287,11 +288,13 @@ private slots:
         QFETCH(QString, server);
         qputenv("TZ", zone);
         tzset();
+        LocalClock::zoneChanged();
         const LocalInstant end =
             LocalInstant::fromDateTime(QDateTime::fromString(local, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         const QByteArray request = GraphRequest::page(QStringLiteral("AG"), ChartPeriod::M1, end);
         qputenv("TZ", "Asia/Shanghai");
         tzset();
+        LocalClock::zoneChanged();
         QVERIFY2(request.contains("\"EndTime\":\"" + server.toLatin1() + "\""), request.constData());
     }
 

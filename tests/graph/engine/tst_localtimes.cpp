@@ -3,6 +3,7 @@
 // changes (the library keeps UTC offsets per window; these must never show).
 #include "GraphRecordWriter.h"
 #include "GraphReplyParser.h"
+#include "LocalClock.h"
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataManager.h"
 
@@ -18,6 +19,7 @@ void useZone(const QByteArray& zone)
 {
     qputenv("TZ", zone);
     tzset();
+    LocalClock::zoneChanged();
 }
 
 qint64 utc(int y, int mo, int d, int h, int mi)

@@ -1,5 +1,6 @@
 // Swap files of closed candle caches in a temporary data folder.
 #include "CandleSwapFile.h"
+#include "LocalClock.h"
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataManager.h"
 
@@ -15,6 +16,7 @@ void useZone(const QByteArray& zone)
 {
     qputenv("TZ", zone);
     tzset();
+    LocalClock::zoneChanged();
 }
 
 const QDateTime kFirst = QDateTime(QDate(2024, 3, 5), QTime(10, 0));

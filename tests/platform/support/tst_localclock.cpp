@@ -4,6 +4,7 @@
 
 #include <QtTest>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -11,6 +12,7 @@ void useZone(const QByteArray& zone)
 {
     qputenv("TZ", zone);
     tzset();
+    LocalClock::zoneChanged();
 }
 
 qint64 utc(int y, int mo, int d, int h, int mi)
@@ -42,7 +44,8 @@ private slots:
     void sameAsQt();
     void foldedTimesGoToQt();
     void zoneChangeEmptiesCache();
-    void zoneHeldForARun();
+    void zoneTakenUpWhenAnnounced_data();
+    void zoneTakenUpWhenAnnounced();
 };
 
 void TestLocalClock::sameAsQt_data()
@@ -134,18 +137,32 @@ void TestLocalClock::zoneChangeEmptiesCache()
     LocalClock::setCacheEnabled(true);
 }
 
-// While a hold lives TZ is read no more: a change of zone shows only after it ends.
-void TestLocalClock::zoneHeldForARun()
+// TZ is not looked up at every conversion: a new zone is taken up when it is
+// announced, and while a hold lives not even then, only after the hold ends.
+void TestLocalClock::zoneTakenUpWhenAnnounced_data()
 {
+    QTest::addColumn<bool>("held");
+    QTest::newRow("announced") << false;
+    QTest::newRow("announced during a hold") << true;
+}
+
+void TestLocalClock::zoneTakenUpWhenAnnounced()
+{
+    QFETCH(bool, held);
     useZone("Asia/Shanghai");
     const qint64 epochShanghai = LocalClock::localEpochMSecs();
-    quint64 serial = 0;
+    const quint64 serial = LocalClock::zoneSerial();
     {
-        const LocalClock::ZoneHold hold;
-        serial = LocalClock::zoneSerial();
-        useZone("Europe/London");
+        std::optional<LocalClock::ZoneHold> hold;
+        if (held)
+            hold.emplace();
+        qputenv("TZ", "Europe/London");
+        tzset();
         QCOMPARE(LocalClock::zoneSerial(), serial);
         QCOMPARE(LocalClock::localEpochMSecs(), epochShanghai);
+        LocalClock::zoneChanged();
+        QCOMPARE(LocalClock::zoneSerial() == serial, held);
+        QCOMPARE(LocalClock::localEpochMSecs() == epochShanghai, held);
     }
     QVERIFY(LocalClock::zoneSerial() != serial);
     QVERIFY(LocalClock::localEpochMSecs() != epochShanghai);

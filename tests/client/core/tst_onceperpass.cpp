@@ -1,0 +1,111 @@
+// The gate that views refresh and repaint through: requests made during one
+// event-loop pass are served by one run after it, from the newest state; a
+// request made by the run itself is served in a later pass, never inside the
+// run. Each QCoreApplication::sendPostedEvents() below is one pass.
+#include "OncePerPass.h"
+
+#include <QPointer>
+#include <QtTest>
+
+class TestOncePerPass : public QObject
+{
+    Q_OBJECT
+private slots:
+    void oneRunPerPass_data()
+    {
+        QTest::addColumn<QList<int>>("requestsPerPass");
+        QTest::addColumn<QList<int>>("runsAfterPass");
+        QTest::newRow("one request") << QList<int>{1} << QList<int>{1};
+        QTest::newRow("a burst of 500") << QList<int>{500} << QList<int>{1};
+        QTest::newRow("a request in each pass") << QList<int>{1, 1, 1} << QList<int>{1, 2, 3};
+        QTest::newRow("bursts, then a quiet pass") << QList<int>{20, 3, 0} << QList<int>{1, 2, 2};
+    }
+    void oneRunPerPass()
+    {
+        QFETCH(QList<int>, requestsPerPass);
+        QFETCH(QList<int>, runsAfterPass);
+        int runs = 0;
+        int state = 0;
+        int seen = -1;
+        OncePerPass gate;
+        connect(&gate, &OncePerPass::due, this, [&] {
+            ++runs;
+            seen = state;
+        });
+        for (int pass = 0; pass < requestsPerPass.size(); ++pass) {
+            const int runsBefore = runs;
+            for (int i = 0; i < requestsPerPass[pass]; ++i) {
+                ++state;
+                gate.request();
+            }
+            // Nothing runs while the pass's requests are still coming.
+            QCOMPARE(runs, runsBefore);
+            QCOMPARE(gate.isPending(), requestsPerPass[pass] > 0);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(runs, runsAfterPass[pass]);
+            QVERIFY(!gate.isPending());
+            // The run read the newest state.
+            if (requestsPerPass[pass] > 0)
+                QCOMPARE(seen, state);
+        }
+    }
+
+    // A run that leads back to request() (a repaint asking for the next one)
+    // returns first; the new request is served in the following pass.
+    void requestFromTheRunComesNextPass()
+    {
+        OncePerPass gate;
+        int runs = 0;
+        int depth = 0;
+        int deepest = 0;
+        connect(&gate, &OncePerPass::due, this, [&] {
+            ++runs;
+            deepest = qMax(deepest, ++depth);
+            if (runs < 3)
+                gate.request();
+            --depth;
+        });
+        gate.request();
+        for (int pass = 1; pass <= 4; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(runs, qMin(pass, 3));
+            QCOMPARE(gate.isPending(), pass < 3);
+        }
+        QCOMPARE(deepest, 1);
+    }
+
+    // Cancelling drops the requests made so far in the pass, not later ones;
+    // a gate destroyed with a request waiting runs nothing.
+    void cancelAndDestroy_data()
+    {
+        QTest::addColumn<bool>("requestAfterCancel");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("cancelled") << false << 0;
+        QTest::newRow("asked again after cancelling") << true << 1;
+    }
+    void cancelAndDestroy()
+    {
+        QFETCH(bool, requestAfterCancel);
+        QFETCH(int, runs);
+        int ran = 0;
+        OncePerPass gate;
+        connect(&gate, &OncePerPass::due, this, [&] { ++ran; });
+        gate.request();
+        gate.cancel();
+        QVERIFY(!gate.isPending());
+        if (requestAfterCancel)
+            gate.request();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(ran, runs);
+
+        auto* doomed = new OncePerPass;
+        connect(doomed, &OncePerPass::due, this, [&] { ++ran; });
+        doomed->request();
+        delete doomed;
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(ran, runs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOncePerPass)
+#include "tst_onceperpass.moc"
