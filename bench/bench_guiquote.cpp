@@ -15,7 +15,6 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_PriceInterface.h"
-#include "ScreenRateGate.h"
 #include "SimulatedCentre.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
@@ -176,7 +175,7 @@ int main(int argc, char** argv)
                 1000 * g_merpMap.size() / kQuoteIntervalMs, kCharts);
     int quotes = 0;
     QObject::connect(window, &QOrvoClient_MainWindow::signal_UpdatePriceData, window, [&quotes] { ++quotes; });
-    for (int handOverMs : {0, ScreenRateGate::kFrameMs}) {
+    for (int handOverMs : {0, QOrvoClient_PriceInterface::kFrameMs}) {
         link->setHandOverInterval(handOverMs);
         waitFor([] { return false; }, 500);
 

@@ -2,7 +2,6 @@
 
 #include "ClientGlobals.h"
 #include "QOrvoClient_MainWindow.h"
-#include "ScreenRateGate.h"
 #include "TEVCLIENT_DataManager.h"
 
 #include <QDebug>
@@ -17,7 +16,7 @@ QOrvoClient_PriceInterface::QOrvoClient_PriceInterface(QObject* parent)
     // at most one frame of them at a time, so the quotes that arrive within a
     // frame are parsed together at its end and reach the main window back to
     // back, in one pass of its event loop, instead of waking it once a quote.
-    setHandOverInterval(ScreenRateGate::kFrameMs);
+    setHandOverInterval(kFrameMs);
 
     if (g_mainWindow) {
         connect(this, SIGNAL(signal_NetStateChanged(int)), g_mainWindow, SLOT(slot_NetStateChanged(int)));

@@ -16,6 +16,10 @@ class QOrvoClient_PriceInterface : public KQ_LongLinkInterface, private PriceRec
 {
     Q_OBJECT
 public:
+    // One frame of a 60 Hz screen, in milliseconds: the link hands the quotes
+    // that arrive within a frame of its last hand-off over together.
+    static constexpr int kFrameMs = 16;
+
     explicit QOrvoClient_PriceInterface(QObject* parent);
     ~QOrvoClient_PriceInterface() override;
 

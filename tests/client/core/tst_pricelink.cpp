@@ -10,7 +10,6 @@
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_PriceInterface.h"
-#include "ScreenRateGate.h"
 #include "TestPriceServer.h"
 
 #include <QElapsedTimer>
@@ -301,7 +300,7 @@ private slots:
             QVERIFY2(link.receivers(signal) == 1, signal);
         QCOMPARE(link.receivers(SIGNAL(signal_DataError())), 0);
         // Quotes are handed over at most once a screen frame.
-        QCOMPARE(link.handOverInterval(), ScreenRateGate::kFrameMs);
+        QCOMPARE(link.handOverInterval(), QOrvoClient_PriceInterface::kFrameMs);
     }
 
     void deletingTheLinkStopsIt()
