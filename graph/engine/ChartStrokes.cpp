@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QPen>
 
-#include <cmath>
-
 namespace ChartStrokes {
 
 namespace {
@@ -17,10 +15,11 @@ int pixelWidth(const QPen& pen)
     return pen.width() < 1 ? 1 : pen.width();
 }
 
-// Whether `value` is a whole number of pixels that converts to int safely.
+// Whether `value` is a whole number of pixels that converts to int safely
+// (NaN is not).
 bool isWhole(qreal value)
 {
-    return std::floor(value) == value && std::abs(value) <= ChartPixel::kLimit;
+    return qAbs(value) <= ChartPixel::kLimit && value == qreal(int(value));
 }
 
 // Whether the painter draws `pen` in whole pixels, the only case the fast
@@ -137,6 +136,8 @@ QRect lineCover(const QPoint& a, const QPoint& b, int width)
 
 void line(QPainter& painter, const QPen& pen, const QPoint& a, const QPoint& b, ColumnBatch* columns)
 {
+    // Outside whole pixels the plain call draws, batch or not: a batch draws
+    // its columns top to bottom, while a dash pattern starts at `a`.
     if (!drawsWholePixels(painter, pen)) {
         painter.drawLine(a, b);
         return;
@@ -157,9 +158,13 @@ void line(QPainter& painter, const QPen& pen, const QPoint& a, const QPoint& b, 
         painter.drawLine(a, b);
 }
 
-void fill(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
+namespace {
+// The one-pixel-wide `rect` of a fill or an outline, where the painter draws
+// the painter's one-pixel pen in whole pixels: a column down it (into
+// `columns` when given) when it is taller than one pixel.
+void fillWholePixels(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
 {
-    if (rect.width() == 1 && rect.height() > 1 && pixelWidth(pen) == 1 && drawsWholePixels(painter, pen)) {
+    if (rect.width() == 1 && rect.height() > 1) {
         if (columns)
             columns->add(rect.left(), rect.top(), rect.bottom());
         else
@@ -168,19 +173,28 @@ void fill(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* co
         painter.fillRect(rect, pen.color());
     }
 }
+}
+
+void fill(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
+{
+    if (rect.width() == 1 && pixelWidth(pen) == 1 && drawsWholePixels(painter, pen))
+        fillWholePixels(painter, pen, rect, columns);
+    else
+        painter.fillRect(rect, pen.color());
+}
 
 void outline(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
 {
     // An empty rectangle (no width and no height) is the stroker's own case.
-    if (pixelWidth(pen) != 1 || !drawsWholePixels(painter, pen) || rect.width() < 0 || rect.height() < 0
-        || (rect.width() == 0 && rect.height() == 0)) {
+    if (pixelWidth(pen) != 1 || rect.width() < 0 || rect.height() < 0 || (rect.width() == 0 && rect.height() == 0)
+        || !drawsWholePixels(painter, pen)) {
         painter.drawRect(rect);
         return;
     }
     // A stroked rectangle is one pixel larger than the rectangle each way.
     const QRect cover(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1));
     if (cover.width() <= 2 || cover.height() <= 2) {
-        fill(painter, pen, cover, columns);
+        fillWholePixels(painter, pen, cover, columns);
         return;
     }
     const QColor& color = pen.color();
