@@ -1,5 +1,7 @@
 #include "ChartStrokes.h"
 
+#include "ChartPixel.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -11,6 +13,30 @@ namespace {
 int pixelWidth(const QPen& pen)
 {
     return pen.width() < 1 ? 1 : pen.width();
+}
+
+// Whether `value` is a whole number of pixels that converts to int safely
+// (NaN is not).
+bool isWhole(qreal value)
+{
+    return qAbs(value) <= ChartPixel::kLimit && value == qreal(int(value));
+}
+
+// Whether the painter draws `pen` in whole pixels, the only case the fast
+// paths stand in for: not antialiased, under at most a whole-pixel
+// translation of the device (which a device pixel ratio other than 1 is
+// not), with a solid, square-capped pen of a whole width and a solid brush.
+// Outside it the stroke's pixels follow the pen's caps, dashes and exact
+// width, and only the plain call draws them. Reads state only, so that it
+// costs next to nothing per stroke.
+bool drawsWholePixels(const QPainter& painter, const QPen& pen)
+{
+    if (painter.testRenderHint(QPainter::Antialiasing))
+        return false;
+    if (pen.style() != Qt::SolidLine || pen.capStyle() != Qt::SquareCap || !pen.isSolid() || !isWhole(pen.widthF()))
+        return false;
+    const QTransform& transform = painter.deviceTransform();
+    return transform.type() <= QTransform::TxTranslate && isWhole(transform.dx()) && isWhole(transform.dy());
 }
 
 // Where a batch can write its columns itself: the painter's 32-bit image,
@@ -29,28 +55,29 @@ bool directTarget(QPainter& painter, const QPen& pen, DirectTarget* target)
     QPaintDevice* device = painter.device();
     if (!device || device->devType() != QInternal::Image)
         return false;
+    // Qt copies an image that is copied while it is painted, so the
+    // painter's image is never shared and its pixels are written in place.
     QImage* image = static_cast<QImage*>(device);
     const QImage::Format format = image->format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
         && format != QImage::Format_ARGB32_Premultiplied)
         return false;
-    // A shared image would be written under its other owners.
-    if (!image->isDetached() || image->devicePixelRatio() != 1.0)
-        return false;
-    if (painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1.0
+    if (!drawsWholePixels(painter, pen) || pixelWidth(pen) != 1 || pen.color().alpha() != 255
+        || painter.opacity() != 1.0
         || (painter.compositionMode() != QPainter::CompositionMode_SourceOver
             && painter.compositionMode() != QPainter::CompositionMode_Source))
         return false;
-    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pixelWidth(pen) != 1
-        || pen.capStyle() != Qt::SquareCap || pen.color().alpha() != 255)
-        return false;
     const QTransform& transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != int(transform.dx())
-        || transform.dy() != int(transform.dy()))
-        return false;
     target->offset = QPoint(int(transform.dx()), int(transform.dy()));
     target->clip = image->rect();
     if (painter.hasClipping()) {
+        // The raster engine rounds a fractional clip rectangle otherwise
+        // than its region does, and an antialiased clip path covers its
+        // edge pixels in part: only a clip of whole pixels is written here.
+        const QRectF bounds = painter.clipBoundingRect();
+        if (!isWhole(bounds.left()) || !isWhole(bounds.top()) || !isWhole(bounds.right())
+            || !isWhole(bounds.bottom()))
+            return false;
         const QRegion clip = painter.clipRegion().translated(target->offset);
         if (clip.rectCount() > 1)
             return false;
@@ -109,6 +136,12 @@ QRect lineCover(const QPoint& a, const QPoint& b, int width)
 
 void line(QPainter& painter, const QPen& pen, const QPoint& a, const QPoint& b, ColumnBatch* columns)
 {
+    // Outside whole pixels the plain call draws, batch or not: a batch draws
+    // its columns top to bottom, while a dash pattern starts at `a`.
+    if (!drawsWholePixels(painter, pen)) {
+        painter.drawLine(a, b);
+        return;
+    }
     const bool row = a.y() == b.y();
     const bool column = a.x() == b.x();
     const int width = pixelWidth(pen);
@@ -125,9 +158,13 @@ void line(QPainter& painter, const QPen& pen, const QPoint& a, const QPoint& b, 
         painter.drawLine(a, b);
 }
 
-void fill(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
+namespace {
+// The one-pixel-wide `rect` of a fill or an outline, where the painter draws
+// the painter's one-pixel pen in whole pixels: a column down it (into
+// `columns` when given) when it is taller than one pixel.
+void fillWholePixels(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
 {
-    if (rect.width() == 1 && rect.height() > 1 && pixelWidth(pen) == 1) {
+    if (rect.width() == 1 && rect.height() > 1) {
         if (columns)
             columns->add(rect.left(), rect.top(), rect.bottom());
         else
@@ -136,18 +173,28 @@ void fill(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* co
         painter.fillRect(rect, pen.color());
     }
 }
+}
+
+void fill(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
+{
+    if (rect.width() == 1 && pixelWidth(pen) == 1 && drawsWholePixels(painter, pen))
+        fillWholePixels(painter, pen, rect, columns);
+    else
+        painter.fillRect(rect, pen.color());
+}
 
 void outline(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
 {
     // An empty rectangle (no width and no height) is the stroker's own case.
-    if (pixelWidth(pen) != 1 || rect.width() < 0 || rect.height() < 0 || (rect.width() == 0 && rect.height() == 0)) {
+    if (pixelWidth(pen) != 1 || rect.width() < 0 || rect.height() < 0 || (rect.width() == 0 && rect.height() == 0)
+        || !drawsWholePixels(painter, pen)) {
         painter.drawRect(rect);
         return;
     }
     // A stroked rectangle is one pixel larger than the rectangle each way.
     const QRect cover(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1));
     if (cover.width() <= 2 || cover.height() <= 2) {
-        fill(painter, pen, cover, columns);
+        fillWholePixels(painter, pen, cover, columns);
         return;
     }
     const QColor& color = pen.color();

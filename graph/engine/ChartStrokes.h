@@ -11,8 +11,11 @@ class QPainter;
 class QPen;
 
 // Lines along a row or a column, filled rectangles and rectangle outlines,
-// drawn on fast paths with exactly the pixels of the plain QPainter calls
-// (painter not antialiased, at most an integer translation, solid pen).
+// drawn on fast paths with exactly the pixels of the plain QPainter calls.
+// The fast paths take a painter that is not antialiased, under at most a
+// whole-pixel translation, and a solid, square-capped pen of a whole width;
+// in any other state (scaled, a device pixel ratio above 1, fractional
+// widths, other caps, dashes) the plain call draws.
 //
 // A one-pixel-wide fill goes row by row through the span filler, slowly,
 // while a one-pixel line down a column is one cosmetic line; a row of pixels
@@ -34,9 +37,10 @@ public:
 
     // Draws the columns as painter.drawLine with `pen`, which becomes the
     // painter's pen, and empties the batch. Into a 32-bit image painted with
-    // an opaque, solid, one-pixel, square-capped pen, under at most an
-    // integer translation and a rectangular clip, the pixels are written
-    // directly; anything else goes through QPainter.
+    // an opaque, solid, one-pixel, square-capped pen, not antialiased, under
+    // at most a whole-pixel translation and a clip of one rectangle of whole
+    // pixels, the pixels are written directly; anything else (a fractional
+    // or antialiased clip among it) goes through QPainter.
     void drawAndClear(QPainter& painter, const QPen& pen);
 
 private:

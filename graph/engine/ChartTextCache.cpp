@@ -2,6 +2,21 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
+
+namespace {
+// The ascent of the line `text` lays out in: the largest of the fonts its
+// letters come from, where a letter the font lacks is taken from a fallback
+// font. A static text puts its first baseline that far below its top.
+qreal lineAscent(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? line.ascent() : QFontMetricsF(font).ascent();
+}
+}
 
 const ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QString& text)
 {
@@ -10,7 +25,6 @@ const ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QStr
         if (newFont) {
             m_font = font;
             m_hasFont = true;
-            m_ascent = QFontMetricsF(font).ascent();
         }
         m_entries.clear();
     }
@@ -20,6 +34,7 @@ const ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QStr
         fresh.layout.setText(text);
         fresh.layout.setTextFormat(Qt::PlainText);
         fresh.layout.prepare(QTransform(), font);
+        fresh.ascent = lineAscent(font, text);
         fresh.advance = QFontMetrics(font).horizontalAdvance(text);
         found = m_entries.insert(text, fresh);
     }
@@ -30,8 +45,8 @@ void ChartTextCache::draw(QPainter& painter, const QPoint& baseline, const QStri
 {
     const Entry& laidOut = entry(painter.font(), text);
     // A static text is placed by its top left; its first line's baseline is
-    // one ascent below.
-    painter.drawStaticText(QPointF(baseline.x(), baseline.y() - m_ascent), laidOut.layout);
+    // one line ascent below.
+    painter.drawStaticText(QPointF(baseline.x(), baseline.y() - laidOut.ascent), laidOut.layout);
 }
 
 int ChartTextCache::advance(const QPainter& painter, const QString& text)

@@ -32,12 +32,14 @@ private:
     struct Entry
     {
         QStaticText layout;
+        // From the text's own line: a letter from a fallback font can
+        // reach higher than the font's ascent.
+        qreal ascent = 0;
         int advance = 0;
     };
     const Entry& entry(const QFont& font, const QString& text);
 
     QFont m_font;
     bool m_hasFont = false;  // a default font can equal the first font drawn in
-    qreal m_ascent = 0;
     QHash<QString, Entry> m_entries;
 };

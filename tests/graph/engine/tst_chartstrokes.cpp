@@ -3,11 +3,15 @@
 // chart uses, and one-pixel-wide and wider fills, over every length and
 // order of ends, at and across the edges of a clip, with and without an
 // integer translation; drawn at once or with their columns collected in a
-// batch. A batch in a painter state it cannot write itself draws through
-// QPainter, and never writes into a copy of the image.
+// batch. Painter states and pens the fast paths cannot draw themselves
+// (fractional or antialiased clips, scaling, a device pixel ratio of 2,
+// antialiasing, fractional widths, flat and round caps, dashes) give the
+// plain call's pixels too. A batch in a painter state it cannot write
+// itself draws through QPainter, between the painter's own drawing.
 #include "ChartStrokes.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QtTest>
 
 namespace {
@@ -15,17 +19,84 @@ const QSize kCanvas(16, 16);
 const QRect kClip(1, 1, 13, 13);
 const QColor kBackground(Qt::black);
 const QColor kInk(0xff, 0x50, 0x50);
+const QRectF kFractionalClip(2.5, 2.5, 9, 9);
 
-// Draws with `draw` on a fresh canvas, clipped or not, translated by dx.
-template <typename Draw>
-QImage canvas(bool clipped, int dx, const QPen& pen, Draw draw)
+// The painter's state beyond a case's own clip and translation.
+enum class State { Plain, FractionalClip, AntialiasedClip, Scaled, PixelRatio2, Antialiased };
+
+const char* stateName(State state)
 {
-    QImage image(kCanvas, QImage::Format_RGB32);
+    switch (state) {
+    case State::Plain: return "";
+    case State::FractionalClip: return ", fractional clip";
+    case State::AntialiasedClip: return ", antialiased clip";
+    case State::Scaled: return ", scaled";
+    case State::PixelRatio2: return ", pixel ratio 2";
+    case State::Antialiased: return ", antialiased";
+    }
+    return "";
+}
+
+const State kOtherStates[] = {State::FractionalClip, State::AntialiasedClip, State::Scaled, State::PixelRatio2,
+                              State::Antialiased};
+
+QPen squarePen(qreal width)
+{
+    return QPen(kInk, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+QPen cappedPen(qreal width, Qt::PenCapStyle cap)
+{
+    return QPen(kInk, width, Qt::SolidLine, cap, Qt::BevelJoin);
+}
+
+QPen dashedPen(qreal width)
+{
+    QPen pen = squarePen(width);
+    pen.setDashPattern({3, 2});
+    return pen;
+}
+
+// Pens unlike the chart's, each with a name: fractional widths (1.5 covers
+// the pixels of 2, 1.4 those of 2 too though its whole width reads 1), flat
+// and round caps, dashes.
+QVector<QPair<QByteArray, QPen>> otherPens()
+{
+    return {{"pen 1.4", squarePen(1.4)},      {"pen 1.5", squarePen(1.5)},      {"flat pen 1", cappedPen(1, Qt::FlatCap)},
+            {"flat pen 2", cappedPen(2, Qt::FlatCap)}, {"round pen 1", cappedPen(1, Qt::RoundCap)},
+            {"round pen 2", cappedPen(2, Qt::RoundCap)}, {"dashed pen 1", dashedPen(1)},
+            {"dashed pen 2", dashedPen(2)}};
+}
+
+// Draws with `draw` on a fresh canvas, clipped or not, translated by dx, in
+// `state`.
+template <typename Draw>
+QImage canvas(bool clipped, int dx, State state, const QPen& pen, Draw draw)
+{
+    const int ratio = state == State::PixelRatio2 ? 2 : 1;
+    QImage image(kCanvas * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(kBackground);
     QPainter painter(&image);
     if (clipped)
         painter.setClipRect(kClip);
+    const Qt::ClipOperation clipOperation = clipped ? Qt::IntersectClip : Qt::ReplaceClip;
+    // The raster engine rounds a fractional clip rectangle's edges, so that
+    // it takes one row and column more than its region says; antialiased,
+    // the edges cover half of their pixels.
+    if (state == State::FractionalClip)
+        painter.setClipRect(kFractionalClip, clipOperation);
+    if (state == State::AntialiasedClip) {
+        QPainterPath path;
+        path.addRect(kFractionalClip);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(path, clipOperation);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
     painter.translate(dx, 0);
+    if (state == State::Scaled)
+        painter.scale(2, 2);
+    painter.setRenderHint(QPainter::Antialiasing, state == State::Antialiased);
     painter.setPen(pen);
     draw(painter);
     return image;
@@ -34,10 +105,10 @@ QImage canvas(bool clipped, int dx, const QPen& pen, Draw draw)
 // Whether `stroke`, handed a batch or none, draws what `plain` draws; the
 // batch is drawn after the stroke.
 template <typename Plain, typename Stroke>
-bool drawnAlike(bool clipped, int dx, const QPen& pen, bool batched, Plain plain, Stroke stroke)
+bool drawnAlike(bool clipped, int dx, State state, const QPen& pen, bool batched, Plain plain, Stroke stroke)
 {
     ChartStrokes::ColumnBatch batch;
-    return canvas(clipped, dx, pen, plain) == canvas(clipped, dx, pen, [&](QPainter& p) {
+    return canvas(clipped, dx, state, pen, plain) == canvas(clipped, dx, state, pen, [&](QPainter& p) {
                stroke(p, batched ? &batch : nullptr);
                batch.drawAndClear(p, pen);
            });
@@ -60,21 +131,46 @@ QString firstDifference(Same same)
     }
     return QString();
 }
-}
 
-// Rows of every pen width with every rectangle width, drawn at once and
-// with a batch.
-void penAndRectangleRows(std::initializer_list<int> penWidths, std::initializer_list<int> rectWidths)
+// Rows of a pen and a painter state with every rectangle width, drawn at
+// once and with a batch.
+void addRectangleRows(const QByteArray& penName, const QPen& pen, State state, std::initializer_list<int> rectWidths)
 {
-    QTest::addColumn<int>("penWidth");
-    QTest::addColumn<int>("rectWidth");
-    QTest::addColumn<bool>("batched");
-    for (int penWidth : penWidths) {
-        for (int rectWidth : rectWidths) {
-            QTest::addRow("pen %d, %d wide", penWidth, rectWidth) << penWidth << rectWidth << false;
-            QTest::addRow("pen %d, %d wide, batch", penWidth, rectWidth) << penWidth << rectWidth << true;
+    for (int rectWidth : rectWidths) {
+        for (bool batched : {false, true}) {
+            QTest::addRow("%s, %d wide%s%s", penName.constData(), rectWidth, stateName(state), batched ? ", batch" : "")
+                << pen << int(state) << rectWidth << batched;
         }
     }
+}
+
+// The rectangle tables: the chart's own pens and painter state, the other
+// painter states and the other pens.
+void rectangleRows(std::initializer_list<int> penWidths, std::initializer_list<int> rectWidths,
+                   std::initializer_list<int> otherRectWidths)
+{
+    QTest::addColumn<QPen>("pen");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("rectWidth");
+    QTest::addColumn<bool>("batched");
+    for (int penWidth : penWidths)
+        addRectangleRows("pen " + QByteArray::number(penWidth), squarePen(penWidth), State::Plain, rectWidths);
+    for (State state : kOtherStates)
+        addRectangleRows("pen 1", squarePen(1), state, otherRectWidths);
+    for (const auto& pen : otherPens())
+        addRectangleRows(pen.first, pen.second, State::Plain, otherRectWidths);
+}
+
+void addLineRows(const QByteArray& penName, const QPen& pen, State state)
+{
+    for (bool batched : {false, true}) {
+        for (bool column : {false, true}) {
+            QTest::addRow("%s, %s%s%s", penName.constData(), column ? "column" : "row", stateName(state),
+                          batched ? ", batch" : "")
+                << pen << int(state) << column << batched;
+        }
+    }
+}
 }
 
 class TestChartStrokes : public QObject
@@ -83,28 +179,31 @@ class TestChartStrokes : public QObject
 private slots:
     void lines_data()
     {
-        QTest::addColumn<int>("width");
+        QTest::addColumn<QPen>("pen");
+        QTest::addColumn<int>("state");
         QTest::addColumn<bool>("column");
         QTest::addColumn<bool>("batched");
-        for (int width : {0, 1, 2, 3, 4}) {
-            for (bool batched : {false, true}) {
-                QTest::addRow("width %d, row%s", width, batched ? ", batch" : "") << width << false << batched;
-                QTest::addRow("width %d, column%s", width, batched ? ", batch" : "") << width << true << batched;
-            }
+        for (int width : {0, 1, 2, 3, 4})
+            addLineRows("width " + QByteArray::number(width), squarePen(width), State::Plain);
+        for (State state : kOtherStates) {
+            for (int width : {1, 2})
+                addLineRows("width " + QByteArray::number(width), squarePen(width), state);
         }
+        for (const auto& pen : otherPens())
+            addLineRows(pen.first, pen.second, State::Plain);
     }
 
     void lines()
     {
-        QFETCH(int, width);
+        QFETCH(QPen, pen);
+        QFETCH(int, state);
         QFETCH(bool, column);
         QFETCH(bool, batched);
-        const QPen pen(kInk, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         const QString difference = firstDifference([&](bool clipped, int dx, int from, int to) {
             const QPoint a = column ? QPoint(7, from) : QPoint(from, 7);
             const QPoint b = column ? QPoint(7, to) : QPoint(to, 7);
             return drawnAlike(
-                clipped, dx, pen, batched, [&](QPainter& p) { p.drawLine(a, b); },
+                clipped, dx, State(state), pen, batched, [&](QPainter& p) { p.drawLine(a, b); },
                 [&](QPainter& p, ChartStrokes::ColumnBatch* batch) { ChartStrokes::line(p, pen, a, b, batch); });
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -118,18 +217,18 @@ private slots:
         QCOMPARE(ChartStrokes::lineCover(QPoint(9, 3), QPoint(2, 3), 4), QRect(QPoint(0, 1), QPoint(10, 4)));
     }
 
-    void fills_data() { penAndRectangleRows({1, 2}, {1, 2, 5}); }
+    void fills_data() { rectangleRows({1, 2}, {1, 2, 5}, {1, 5}); }
 
     void fills()
     {
-        QFETCH(int, penWidth);
+        QFETCH(QPen, pen);
+        QFETCH(int, state);
         QFETCH(int, rectWidth);
         QFETCH(bool, batched);
-        const QPen pen(kInk, penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         const QString difference = firstDifference([&](bool clipped, int dx, int from, int to) {
             const QRect rect(QPoint(6, from), QPoint(6 + rectWidth - 1, to));
             return drawnAlike(
-                clipped, dx, pen, batched, [&](QPainter& p) { p.fillRect(rect, kInk); },
+                clipped, dx, State(state), pen, batched, [&](QPainter& p) { p.fillRect(rect, kInk); },
                 [&](QPainter& p, ChartStrokes::ColumnBatch* batch) { ChartStrokes::fill(p, pen, rect, batch); });
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -137,20 +236,20 @@ private slots:
 
     // Outlines of every width from none to several pixels, of one pen
     // width; the rectangle's height runs over the cases' ends.
-    void outlines_data() { penAndRectangleRows({0, 1}, {0, 1, 2, 3, 6}); }
+    void outlines_data() { rectangleRows({0, 1}, {0, 1, 2, 3, 6}, {0, 1, 6}); }
 
     void outlines()
     {
-        QFETCH(int, penWidth);
+        QFETCH(QPen, pen);
+        QFETCH(int, state);
         QFETCH(int, rectWidth);
         QFETCH(bool, batched);
-        const QPen pen(kInk, penWidth);
         const QString difference = firstDifference([&](bool clipped, int dx, int from, int to) {
             if (to < from)
                 return true;
             const QRect rect(6, from, rectWidth, to - from);
             return drawnAlike(
-                clipped, dx, pen, batched, [&](QPainter& p) { p.drawRect(rect); },
+                clipped, dx, State(state), pen, batched, [&](QPainter& p) { p.drawRect(rect); },
                 [&](QPainter& p, ChartStrokes::ColumnBatch* batch) { ChartStrokes::outline(p, pen, rect, batch); });
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -201,25 +300,37 @@ private slots:
         QCOMPARE(draw(true), draw(false));
     }
 
-    // A copy of the image taken while it is painted keeps its pixels, and the
-    // painter and the batch go on drawing into the same image.
-    void batchLeavesASharedCopyAlone()
+    // The batch writes into the image the painter paints, over what the
+    // painter drew before and under what it draws after, as the plain calls
+    // in the same order would; a copy taken while painting (a deep copy in
+    // Qt) keeps the pixels it had.
+    void batchDrawsBetweenThePaintersOwnDrawing()
     {
-        QImage image(kCanvas, QImage::Format_RGB32);
-        image.fill(kBackground);
         const QPen pen(kInk, 1);
-        QPainter painter(&image);
-        const QImage copy = image;
-        ChartStrokes::ColumnBatch batch;
-        batch.add(4, 2, 12);
-        batch.drawAndClear(painter, pen);
-        painter.fillRect(QRect(8, 2, 2, 2), kInk);
-        painter.end();
-        QCOMPARE(copy.pixel(4, 5), QColor(kBackground).rgb());
-        QCOMPARE(image.pixel(4, 5), kInk.rgb());
-        QCOMPARE(copy.pixel(8, 2), QColor(kBackground).rgb());
-        QCOMPARE(image.pixel(8, 2), kInk.rgb());
-        QVERIFY(batch.isEmpty());
+        QImage copy;
+        const auto draw = [&](bool batched) {
+            QImage image(kCanvas, QImage::Format_RGB32);
+            image.fill(kBackground);
+            QPainter painter(&image);
+            painter.setPen(pen);
+            painter.fillRect(QRect(2, 2, 8, 4), Qt::green);
+            copy = image;
+            ChartStrokes::ColumnBatch batch;
+            for (int x = 3; x < 12; x += 2) {
+                if (batched)
+                    batch.add(x, 1, 12);
+                else
+                    painter.drawLine(x, 1, x, 12);
+            }
+            batch.drawAndClear(painter, pen);
+            painter.fillRect(QRect(4, 8, 6, 2), Qt::blue);
+            painter.end();
+            return image;
+        };
+        const QImage plain = draw(false);
+        QCOMPARE(draw(true), plain);
+        QCOMPARE(copy.pixel(3, 3), QColor(Qt::green).rgb());
+        QCOMPARE(copy.pixel(3, 8), QColor(kBackground).rgb());
     }
 };
 
