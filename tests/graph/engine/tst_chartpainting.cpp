@@ -424,30 +424,29 @@ private slots:
         QVERIFY(rows > 0 || std::isnan(chart->priceUnitsPerPixel()) || std::isinf(chart->priceUnitsPerPixel()));
     }
 
-    // Low charts with floating panels over the price pane still draw their
-    // candles and the current price: the panels give way to a scale.
+    // Low charts with the volume pane and floating panels over the price
+    // pane still draw their candles and the current price: the panels give
+    // way to a scale.
     void lowChartsKeepTheirCandles_data()
     {
         QTest::addColumn<int>("height");
-        QTest::addColumn<bool>("volume");
         QTest::addColumn<QList<int>>("indicators");
         const int ma = UiText::MaName;
         const int boll = UiText::BollName;
         const int bbi = UiText::BbiName;
         const int pbx = UiText::PbxName;
-        QTest::newRow("600x200, MA, BOLL, volume") << 200 << true << QList<int>{ma, boll};
-        QTest::newRow("600x220, three") << 220 << true << QList<int>{ma, boll, bbi};
-        QTest::newRow("600x220, four") << 220 << false << QList<int>{ma, boll, bbi, pbx};
+        QTest::newRow("600x200, MA, BOLL") << 200 << QList<int>{ma, boll};
+        QTest::newRow("600x220, three") << 220 << QList<int>{ma, boll, bbi};
+        QTest::newRow("600x220, four") << 220 << QList<int>{ma, boll, bbi, pbx};
     }
 
     void lowChartsKeepTheirCandles()
     {
         QFETCH(int, height);
-        QFETCH(bool, volume);
         QFETCH(QList<int>, indicators);
         TEVCLIENT_GraphWidget* chart = chartWith(waveCandles(104.0));
         chart->resize(600, height);
-        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
         for (int name : indicators)
             chart->setIndicantVisible(UiText::text(name), true);
         QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
