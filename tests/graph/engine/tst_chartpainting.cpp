@@ -421,7 +421,7 @@ private slots:
                     QVERIFY2(y > price.bottom(), qPrintable(QStringLiteral("%1 at row %2").arg(v).arg(y)));
             }
         }
-        QVERIFY(rows > 0 || std::isnan(chart->priceUnitsPerPixel()) || std::isinf(chart->priceUnitsPerPixel()));
+        QVERIFY(rows > 0);
     }
 
     // Low charts with the volume pane and floating panels over the price
@@ -529,9 +529,8 @@ private slots:
         const QRgb background = m_manager->getColor(TEVCLIENT_ColorTable::Background).rgb();
         // The label's ink left of the candle, on the rows its leader line leaves free.
         const int beforeCandle = x - chart->getHalfWidth() - chart->getLineWidth() - 1;
-        const QPair<int, int> above =
-            inkColumns(image, QRect(QPoint(price.left() + 1, qMax(yHigh - 10, price.top() + 1)), QPoint(beforeCandle, yHigh - 1)),
-                       background);
+        const QRect aboveLine(QPoint(price.left() + 1, qMax(yHigh - 10, price.top() + 1)), QPoint(beforeCandle, yHigh - 1));
+        const QPair<int, int> above = inkColumns(image, aboveLine, background);
         const QPair<int, int> below =
             inkColumns(image, QRect(QPoint(price.left() + 1, yHigh + 2), QPoint(beforeCandle, yHigh + 12)), background);
         QVERIFY(above.first >= 0 && below.first >= 0);
@@ -588,7 +587,8 @@ private slots:
         QCOMPARE(y, boxRow);
         const QImage image = chart->grab().toImage();
         const QRgb background = m_manager->getColor(TEVCLIENT_ColorTable::Background).rgb();
-        const QRgb fill = m_manager->getColor(crossHair ? TEVCLIENT_ColorTable::Text : TEVCLIENT_ColorTable::PriceLine).rgb();
+        const QRgb fill =
+            m_manager->getColor(crossHair ? TEVCLIENT_ColorTable::Text : TEVCLIENT_ColorTable::PriceLine).rgb();
         const QPair<int, int> box = runAround(image, boxRow - 13, fill, price.right() + 30);
         QVERIFY(box.first >= 0);
         for (int row = boxRow - 13; row <= boxRow - 1; ++row) {

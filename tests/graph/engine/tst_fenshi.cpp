@@ -180,7 +180,8 @@ private slots:
         int y = 0;
         QVERIFY(chart->getYPosFromValue(last.curPrice, y));
         QVERIFY2(y > price.top() && y < price.bottom(),
-                 qPrintable(QStringLiteral("newest price at row %1, pane %2..%3").arg(y).arg(price.top()).arg(price.bottom())));
+                 qPrintable(QStringLiteral("newest price at row %1, pane %2..%3")
+                                .arg(y).arg(price.top()).arg(price.bottom())));
         // The price line reaches the newest point; its high label's leader
         // line runs left from it.
         const int x = chart->fenshiHelper()->xOfTime(last.time.toDateTime().time());
@@ -210,7 +211,8 @@ private slots:
         QVERIFY(info.first >= 0);
         QVERIFY(info.second < image.width());
         QVERIFY2(info.first < info.second,
-                 qPrintable(QStringLiteral("information line ends at %1, status starts at %2").arg(info.first).arg(info.second)));
+                 qPrintable(QStringLiteral("information line ends at %1, status starts at %2")
+                                .arg(info.first).arg(info.second)));
     }
 
     void cleanup() { m_charts.tearDown(); }
