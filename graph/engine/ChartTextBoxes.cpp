@@ -3,6 +3,13 @@
 namespace ChartTextBoxes {
 
 namespace {
+// The last column an axis label's advance reaches: one short of the
+// widget's last, as the glyphs' edge pixels may reach past their advance.
+int lastLabelColumn(int widgetWidth)
+{
+    return widgetWidth - 2;
+}
+
 QRect movedInside(QRect box, int left, int right)
 {
     if (box.right() > right)
@@ -33,9 +40,21 @@ QRect timeBox(const QRect& box, int textWidth, int widgetWidth)
     return movedInside(grown, 0, widgetWidth - 1);
 }
 
+QRect overAxisLabels(const QRect& box, int widgetWidth)
+{
+    QRect grown = box;
+    grown.setRight(qMax(grown.right(), lastLabelColumn(widgetWidth)));
+    return grown;
+}
+
+bool labelMeetsBox(int y, int ascent, int descent, const QRect& box)
+{
+    return !box.isEmpty() && y - ascent <= box.bottom() && y + descent >= box.top();
+}
+
 int axisLabelX(int preferredX, int textWidth, int widgetWidth)
 {
-    return qMin(preferredX, widgetWidth - 1 - textWidth);
+    return qMin(preferredX, lastLabelColumn(widgetWidth) + 1 - textWidth);
 }
 
 QRect insidePane(const QRect& box, int textWidth, const QRect& pane, bool growLeft)

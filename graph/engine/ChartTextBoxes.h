@@ -15,6 +15,15 @@ constexpr int kPadding = 4;
 // grows to the left when the text needs more than its width.
 TEVCLIENT_EXPORT QRect valueBox(const QRect& box, int textWidth);
 
+// A box drawn over the axis labels after them (the cross-hair's value box)
+// reaches right to the last column a label uses (see axisLabelX), so no
+// digit of a label under it shows beside it.
+TEVCLIENT_EXPORT QRect overAxisLabels(const QRect& box, int widgetWidth);
+
+// Whether an axis label written at baseline `y` would show under or
+// beside `box` (a box drawn after the labels hides them instead).
+TEVCLIENT_EXPORT bool labelMeetsBox(int y, int ascent, int descent, const QRect& box);
+
 // The cross-hair time box grows evenly around its centre, then moves
 // inside 0..widgetWidth - 1 when it would pass an edge.
 TEVCLIENT_EXPORT QRect timeBox(const QRect& box, int textWidth, int widgetWidth);

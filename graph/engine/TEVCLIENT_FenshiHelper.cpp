@@ -9,6 +9,7 @@
 #include "TEVCLIENT_SpliterHelper.h"
 #include "TEVCLIENT_UiTexts.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTime>
 #include <cmath>
@@ -130,6 +131,11 @@ int TEVCLIENT_FenshiHelper::xOfMinute(int minute) const
     return xOfMinute(minute, pane.left(), pane.right() - pane.left() + 1, start(), length());
 }
 
+int TEVCLIENT_FenshiHelper::xOfPoint(const tAtom& point) const
+{
+    return xOfMinute(minuteOfDay(point));
+}
+
 void TEVCLIENT_FenshiHelper::timeTextAt(int x, QString& out) const
 {
     out = timeTextAt(x, m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).left(), m_slotWidth, start());
@@ -151,7 +157,7 @@ tAtom* TEVCLIENT_FenshiHelper::pointAt(const QPoint& p) const
     for (;;) {
         if (lo >= hi)
             return points.at(mid).data();
-        const int xMid = xOfMinute(minuteOfDay(*points.at(mid)));
+        const int xMid = xOfPoint(*points.at(mid));
         if (hi - lo < 2)
             return xMid < p.x() ? points.at(hi).data() : points.at(lo).data();
         if (xMid == p.x())
@@ -186,12 +192,18 @@ void TEVCLIENT_FenshiHelper::drawGrid(QPainter& painter, const QRect& rect, doub
     }
     const QColor text = schemeColor(kColorText);
     QPen dashed(grid, 1, Qt::DashLine);
+    // The current-price box takes the place of the labels it meets.
+    const QRect box =
+        rect == m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false) ? m_chart->priceBoxArea() : QRect();
+    const QFontMetrics metrics = painter.fontMetrics();
     for (int y = rect.top() + 32; y < rect.bottom(); y += 32) {
         painter.setPen(dashed);
         painter.drawLine(rect.left(), y, rect.right(), y);
+        if (ChartTextBoxes::labelMeetsBox(y, metrics.ascent(), metrics.descent(), box))
+            continue;
         painter.setPen(text);
         const QString label = QString::asprintf("%.2f", topValue - y * valuePerPixel);
-        const int x = ChartTextBoxes::axisLabelX(m_chart->width() - 58, painter.fontMetrics().horizontalAdvance(label),
+        const int x = ChartTextBoxes::axisLabelX(m_chart->width() - 58, metrics.horizontalAdvance(label),
                                                  m_chart->width());
         painter.drawText(QPoint(x, y), label);
     }
@@ -227,7 +239,7 @@ void TEVCLIENT_FenshiHelper::drawLines(QPainter& painter)
     int prevAvgY = 0;
     for (int i = 0; i < points.size(); ++i) {
         const tAtom& point = *points.at(i);
-        const int x = xOfMinute(minuteOfDay(point));
+        const int x = xOfPoint(point);
         int y = 0;
         int avgY = 0;
         const bool scaled = m_chart->getYPosFromValue(point.curPrice, y)
@@ -269,7 +281,7 @@ void TEVCLIENT_FenshiHelper::drawVolumes(QPainter& painter)
     const double top = m_chart->m_volumeTop;
     const double unit = m_chart->m_volumeUnit;
     for (const QSharedPointer<tAtom>& point : m_chart->visibleAtoms()) {
-        const int x = xOfMinute(minuteOfDay(*point));
+        const int x = xOfPoint(*point);
         if (x < 0)
             continue;
         const int v = cache->getTransNum(point.data(), m_chart);
@@ -290,7 +302,6 @@ void TEVCLIENT_FenshiHelper::drawForeground(QPainter& painter, QPoint mouse)
     tAtom* q = pointAt(mouse);
     if (!q)
         return;
-    const QRect& price = m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
     TEVCLIENT_DataAtom* cache = m_chart->currentCache();
     const QString product = cache && cache->owner() ? cache->owner()->text : QString();
     const int minute = minuteOfDay(*q);
@@ -301,8 +312,7 @@ void TEVCLIENT_FenshiHelper::drawForeground(QPainter& painter, QPoint mouse)
                          + QString::asprintf("%.2lf", q->avgPrice);
     painter.save();
     painter.setPen(schemeColor(kColorText));
-    painter.drawText(QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),
-                     Qt::AlignLeft | Qt::AlignBottom, text);
+    m_chart->drawInfoLine(painter, text);
     if (m_chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::VolumePane)) {
         const QRect& volume = m_chart->getRect(TEVCLIENT_GraphWidget::VolumePane, false);
         const QString label = UiText::text(UiText::InfoVolume);

@@ -31,6 +31,8 @@ public:
     // x of a clock time, -1 past the end of the trading hours.
     int xOfTime(const QTime& time) const;
     int xOfMinute(int minuteOfDay) const;
+    // x of a point by its minute, -1 outside the trading hours.
+    int xOfPoint(const tAtom& point) const;
     // Clock text "hh:mm" of an x; empty before the first layout.
     void timeTextAt(int x, QString& out) const;
     // The point under a position, the newest one outside the panes; null without points.

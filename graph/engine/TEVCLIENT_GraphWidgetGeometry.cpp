@@ -4,6 +4,7 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include "TEVCLIENT_DataAtom.h"
+#include "TEVCLIENT_FenshiHelper.h"
 #include "TEVCLIENT_FlowingWidget.h"
 #include "TEVCLIENT_IndicantInterface.h"
 #include "TEVCLIENT_IndicantList.h"
@@ -32,6 +33,8 @@ const int kHighRow = 32;
 const int kPriceSpare = 19;
 const int kVolumeTopGap = 10;
 const int kVolumeSpare = 24;
+// Rows the candles keep below the floating panels at the least.
+const int kMinPriceRows = 32;
 
 // The window: candles from x = 11 on, 73 pixels of the width not used.
 const int kFirstColumn = 11;
@@ -155,14 +158,18 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         int largest = 0;
         int smallest = 0;
         // The extremes come from the candles drawn inside the price pane; an
-        // anchored window also holds a few beyond its right edge.
+        // anchored window also holds a few beyond its right edge. The
+        // intraday chart places its points by their minute and draws every
+        // point of the trading hours.
         const QRect& pane = getRect(PricePane, false);
         const int offset = computeExactOffset();
+        const bool intraday = type == ChartPeriod::S1;
         bool found = false;
         for (int i = 0; i < m_visible.size(); ++i) {
             tAtom* atom = m_visible.at(i).data();
-            const int x = candleX(i) + offset;
-            if (x >= pane.left() && x <= pane.right()) {
+            const bool drawn = intraday ? m_fenshi->xOfPoint(*atom) >= 0
+                                        : candleX(i) + offset >= pane.left() && candleX(i) + offset <= pane.right();
+            if (drawn) {
                 found = true;
                 if (atom->maxPrice > highest) {
                     highest = atom->maxPrice;
@@ -184,10 +191,13 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
             m_highestIndex = m_lowestIndex = quint16(m_visible.size());
         }
         // The highest high stands below the floating panels, so neither it
-        // nor its label is hidden by them.
-        const int cover = panelCover();
+        // nor its label is hidden by them, as long as the candles keep
+        // kMinPriceRows rows; a lower chart lets the panels cover its top
+        // rather than lose its scale.
         const QRect& price = getRect(PricePane, false);
-        const int priceRows = price.bottom() - price.top() - kPriceSpare - cover;
+        const int paneRows = price.bottom() - price.top() - kPriceSpare;
+        const int cover = qMax(0, qMin(panelCover(), paneRows - kMinPriceRows));
+        const int priceRows = paneRows - cover;
         m_priceUnit = priceRows > 0 ? (highest - lowest) / priceRows : 0.0;
         m_priceTop = highest + (kHighRow + cover) * m_priceUnit;
         const QRect& volume = getRect(VolumePane, false);

@@ -56,10 +56,14 @@ QRect priceAxisBox(const QRect& price, int y)
     return QRect(QPoint(price.right(), y - 13), QPoint(price.right() + 53, y - 1));
 }
 
-// A filled box with its text centred; the box grows left to hold the text.
-void drawValueBox(QPainter& painter, const QRect& box, const QColor& fill, const QColor& ink, const QString& text)
+// A filled box with its text centred; the box grows left to hold the text
+// and, drawn over the axis labels, right over their column.
+void drawValueBox(QPainter& painter, const QRect& box, const QColor& fill, const QColor& ink, const QString& text,
+                  int overLabelsOfWidth = 0)
 {
-    const QRect fitted = ChartTextBoxes::valueBox(box, painter.fontMetrics().horizontalAdvance(text));
+    QRect fitted = ChartTextBoxes::valueBox(box, painter.fontMetrics().horizontalAdvance(text));
+    if (overLabelsOfWidth > 0)
+        fitted = ChartTextBoxes::overAxisLabels(fitted, overLabelsOfWidth);
     painter.fillRect(fitted, fill);
     painter.setPen(ink);
     painter.drawText(fitted, Qt::AlignCenter, text);
@@ -225,6 +229,7 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
         painter.setPen(QPen(colorAt(TEVCLIENT_ColorTable::Curve)));
     int x = m_firstX;
     int previousClose = 0;
+    QRect anchorCover;  // debug mode: the anchor candle, covered once its wick is written
     for (int i = 0; i < m_visible.size(); ++i, x += space) {
         const tAtom& atom = *m_visible.at(i);
         const int yClose = rowOf(top, unit, atom.lastPrice);
@@ -236,7 +241,7 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
             if (graphType == GRAPH_CANDLE) {
                 _drawCandle(painter, x, yHigh, yLow, yOpen, yClose, d);
                 if (debug && atom.time == m_anchor->time)
-                    painter.fillRect(QRect(QPoint(x - 10, yHigh), QPoint(x + 9, yLow - 1)), Qt::yellow);
+                    anchorCover = QRect(QPoint(x - 10, yHigh), QPoint(x + 9, yLow - 1));
             } else {
                 _drawBamboo(painter, x, yHigh, yLow, yOpen, yClose, d);
             }
@@ -248,6 +253,8 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
     m_columns->rising.drawAndClear(painter, m_pens.rising);
     m_columns->falling.drawAndClear(painter, m_pens.falling);
     m_columns->flat.drawAndClear(painter, m_pens.flat);
+    if (!anchorCover.isNull())
+        painter.fillRect(anchorCover, Qt::yellow);
     // Labels at the highest high and, on another candle, at the lowest low.
     if (m_highestIndex < m_visible.size()) {
         const tAtom& high = *m_visible.at(m_highestIndex);
@@ -310,7 +317,9 @@ void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, 
 {
     painter.setPen(QColor(Qt::gray));
     const QString text = QString::number(value, 'f', 2);
-    const QRect& price = getRect(PricePane, false);
+    // The pane in the painter's coordinates: while scrolling the painter is
+    // moved by the exact-scroll offset and the pane's clip is not.
+    const QRect price = painter.worldTransform().inverted().mapRect(getRect(PricePane, false));
     const int x = point.x();
     const int y = point.y();
     const int textWidth = painter.fontMetrics().horizontalAdvance(text);
@@ -364,8 +373,13 @@ void TEVCLIENT_GraphWidget::_drawGrid(QPainter& painter, const QRect& rect, doub
     if (m_visible.isEmpty())
         return;
     const int labelX = (geometry().right() - geometry().left()) - kPriceLabelInset;
+    // The current-price box takes the place of the labels it meets.
+    const QRect box = rect == m_rects[PricePane] ? priceBoxArea() : QRect();
+    const QFontMetrics metrics = painter.fontMetrics();
     painter.setPen(colorAt(TEVCLIENT_ColorTable::Text));
     for (int y = rect.top() + kGridStep; y < rect.bottom(); y += kGridStep) {
+        if (ChartTextBoxes::labelMeetsBox(y, metrics.ascent(), metrics.descent(), box))
+            continue;
         const double value = top - y * perPixel;
         const QString text = plainNumbers ? QString::number(value, 'g', 6) : QString::number(value, 'f', 2);
         const int x = ChartTextBoxes::axisLabelX(labelX, m_texts->advance(painter, text), width());
@@ -384,20 +398,27 @@ void TEVCLIENT_GraphWidget::drawGrid0(QPainter& painter)
         _drawGrid(painter, price, m_priceTop, m_priceUnit, false);
 }
 
+QRect TEVCLIENT_GraphWidget::priceBoxArea() const
+{
+    if (!gridPaneShown(PricePane) || m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) || !m_cache
+        || m_cache->atoms().isEmpty() || std::fabs(m_priceUnit) <= kNoScale)
+        return QRect();
+    const QRect& price = m_rects[PricePane];
+    const int y = rowOf(m_priceTop, m_priceUnit, (m_cache->atoms().constEnd() - 1).value()->lastPrice);
+    if (y <= price.top() || y >= price.bottom())
+        return QRect();
+    return priceAxisBox(price, y);
+}
+
 // The current-price box, drawn after the candles: a six-digit price widens
 // it into the pane, where the newest candles would otherwise cover its text.
 void TEVCLIENT_GraphWidget::drawPriceBox(QPainter& painter)
 {
-    if (!gridPaneShown(PricePane) || m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) || !m_cache
-        || m_cache->atoms().isEmpty() || std::fabs(m_priceUnit) <= kNoScale)
+    const QRect box = priceBoxArea();
+    if (box.isNull())
         return;
-    const QRect& price = getRect(PricePane, false);
-    const double close = (m_cache->atoms().constEnd() - 1).value()->lastPrice;
-    const int y = rowOf(m_priceTop, m_priceUnit, close);
-    if (y <= price.top() || y >= price.bottom())
-        return;
-    drawValueBox(painter, priceAxisBox(price, y), colorAt(TEVCLIENT_ColorTable::PriceLine),
-                 colorAt(TEVCLIENT_ColorTable::Text), QString::number(close, 'f', 2));
+    drawValueBox(painter, box, colorAt(TEVCLIENT_ColorTable::PriceLine), colorAt(TEVCLIENT_ColorTable::Text),
+                 QString::number((m_cache->atoms().constEnd() - 1).value()->lastPrice, 'f', 2));
 }
 
 void TEVCLIENT_GraphWidget::drawGrid1(QPainter& painter)
@@ -588,7 +609,7 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
             value = QString::number(m_subTop - mouse.y() * m_subUnit, 'f', 2);
         }
         if (!value.isNull())
-            drawValueBox(painter, priceAxisBox(price, mouse.y()), textColor, background, value);
+            drawValueBox(painter, priceAxisBox(price, mouse.y()), textColor, background, value, this->width());
     }
 
     if (intraday) {
@@ -607,13 +628,8 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
                              + UiText::text(UiText::InfoHigh) + QString::number(info->maxPrice, 'f', 2) + space
                              + UiText::text(UiText::InfoLow) + QString::number(info->minPrice, 'f', 2) + space
                              + UiText::text(UiText::InfoClose) + QString::number(info->lastPrice, 'f', 2);
-        // Kept clear of the status text at the right of the same row.
-        const QFontMetrics metrics = painter.fontMetrics();
-        const int statusWidth = metrics.horizontalAdvance(statusLine().text);
-        const int room = qMax(0, price.right() - price.left() + 1 - statusWidth - kInfoStatusGap);
         painter.setPen(textColor);
-        painter.drawText(QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),
-                         Qt::AlignLeft | Qt::AlignBottom, metrics.elidedText(line, Qt::ElideRight, room));
+        drawInfoLine(painter, line);
         if (volumeShown) {
             const QRect& volume = m_rects[VolumePane];
             const QString& title = UiText::text(UiText::InfoVolume);
@@ -641,6 +657,19 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
         }
         painter.restore();
     }
+}
+
+// The information line, left-aligned above the price pane in the painter's
+// pen and cut with an ellipsis before the status text at the right of the
+// same row.
+void TEVCLIENT_GraphWidget::drawInfoLine(QPainter& painter, const QString& line)
+{
+    const QRect& price = getRect(PricePane, false);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int statusWidth = metrics.horizontalAdvance(statusLine().text);
+    const int room = qMax(0, price.right() - price.left() + 1 - statusWidth - kInfoStatusGap);
+    painter.drawText(QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),
+                     Qt::AlignLeft | Qt::AlignBottom, metrics.elidedText(line, Qt::ElideRight, room));
 }
 
 ChartStatusText::Line TEVCLIENT_GraphWidget::statusLine() const

@@ -271,6 +271,8 @@ protected:
     void gridLook(ChartGridLook* look) const;
     void drawGrid0(QPainter& painter);
     void drawPriceBox(QPainter& painter);
+    // Where the current-price box goes before it grows to its text; null when it is not drawn.
+    QRect priceBoxArea() const;
     void drawGrid1(QPainter& painter);
     void drawGrid2(QPainter& painter);
     void drawBottomTime(QPainter& painter);
@@ -301,6 +303,8 @@ private:
     QString productText() const;
     // The status text and its pen, as the link and the cache stand.
     ChartStatusText::Line statusLine() const;
+    // The information line above the price pane, cut before the status text.
+    void drawInfoLine(QPainter& painter, const QString& line);
     // Rows at the top of the price pane that the floating panels cover.
     int panelCover() const;
     // The exact-scroll offset of the current window (0 when not scrolling).

@@ -15,8 +15,12 @@
 #include "TEVCLIENT_IndicantList.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QList>
+#include <QPair>
+#include <QRect>
 #include <QLoggingCategory>
 #include <QSharedPointer>
 #include <QString>
@@ -124,6 +128,26 @@ inline QList<QSharedPointer<tAtom>> trendCandles(int count, const QDateTime& fir
         atoms << atom;
     }
     return atoms;
+}
+
+// On the row above the price pane: the last column of the information line
+// (ink of `textColour`) and the first of the red status text, -1 and the
+// image width when either is missing.
+inline QPair<int, int> infoLineAndStatus(const QImage& image, const QRect& price, QRgb textColour)
+{
+    int infoRight = -1;
+    int statusLeft = image.width();
+    const QRgb red = QColor(Qt::red).rgb();
+    for (int y = 0; y <= price.top() - 6; ++y) {
+        for (int x = qMax(0, price.left()); x <= qMin(image.width() - 1, price.right()); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == textColour)
+                infoRight = qMax(infoRight, x);
+            else if (pixel == red)
+                statusLeft = qMin(statusLeft, x);
+        }
+    }
+    return {infoRight, statusLeft};
 }
 
 // The first indicator or series of the registry with that name.

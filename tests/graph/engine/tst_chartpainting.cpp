@@ -2,6 +2,10 @@
 // falling and unchanged candles, with the grid hidden and shown, the price
 // line inside and outside the pane, the high and low labels on both sides,
 // the volume pane, and the cross-hair overlay; compared with golden images.
+// Then what pictures alone do not show: texts and boxes that fit and keep
+// clear of each other, the scale in low charts and under the floating panels,
+// labels while scrolling, the debug cover, and absurd prices.
+#include "ChartPixel.h"
 #include "ChartTestFixture.h"
 #include "GoldenImage.h"
 #include "TEVCLIENT_DataManager.h"
@@ -10,7 +14,9 @@
 #include "TEVCLIENT_SpliterHelper.h"
 #include "TEVCLIENT_UiTexts.h"
 
+#include <QPainter>
 #include <QtTest>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -57,16 +63,20 @@ QPair<int, int> runAround(const QImage& image, int row, QRgb colour, int x)
     return {first, last};
 }
 
-// The columns of a row whose pixel has the colour, as a span (null when none).
-QPair<int, int> spanOf(const QImage& image, int row, QRgb colour, int from, int to)
+// The first and last columns of the rectangle with a pixel other than
+// `background`, -1 when there is none.
+QPair<int, int> inkColumns(const QImage& image, const QRect& rect, QRgb background)
 {
     int first = -1;
     int last = -1;
-    for (int x = qMax(0, from); x <= qMin(image.width() - 1, to); ++x) {
-        if (image.pixel(x, row) == colour) {
-            if (first < 0)
-                first = x;
-            last = x;
+    for (int x = qMax(0, rect.left()); x <= qMin(image.width() - 1, rect.right()); ++x) {
+        for (int y = qMax(0, rect.top()); y <= qMin(image.height() - 1, rect.bottom()); ++y) {
+            if (image.pixel(x, y) != background) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
         }
     }
     return {first, last};
@@ -298,18 +308,9 @@ private slots:
                            background),
                  "an axis label runs off the widget");
         // Information line (colour 2) left of the status text (red while unconnected).
-        const int infoTop = 0;
-        const int infoBottom = price.top() - 6;
-        int statusLeft = image.width();
-        int infoRight = -1;
-        for (int y = infoTop; y <= infoBottom; ++y) {
-            const QPair<int, int> red = spanOf(image, y, QColor(Qt::red).rgb(), price.left(), price.right());
-            if (red.first >= 0)
-                statusLeft = qMin(statusLeft, red.first);
-            const QPair<int, int> ink = spanOf(image, y, text, price.left(), price.right());
-            if (ink.second >= 0)
-                infoRight = qMax(infoRight, ink.second);
-        }
+        const QPair<int, int> info = ChartFixture::infoLineAndStatus(image, price, text);
+        const int infoRight = info.first;
+        const int statusLeft = info.second;
         QVERIFY(statusLeft < image.width());
         QVERIFY(infoRight >= 0);
         QVERIFY2(infoRight < statusLeft, qPrintable(QStringLiteral("information line ends at %1, status starts at %2")
@@ -401,6 +402,243 @@ private slots:
         QVERIFY(!chart->grab().isNull());
         QCursor::setPos(chart->mapToGlobal(QPoint(price.center().x(), chart->height() - 40)));
         QVERIFY(!chart->grab().isNull());
+        // Every price the candles are drawn at becomes a row within the
+        // painter's range, on its side of the pane: above it for a price over
+        // the scale's top, below it for one under the pane's bottom value.
+        const int limit = int(ChartPixel::kLimit);
+        const double bottomValue = chart->priceTopValue() - price.bottom() * chart->priceUnitsPerPixel();
+        int rows = 0;
+        for (const QSharedPointer<tAtom>& atom : chart->visibleAtoms()) {
+            for (double v : {atom->maxPrice, atom->minPrice, atom->firstPrice, atom->lastPrice}) {
+                int y = 0;
+                if (!chart->getYPosFromValue(v, y))
+                    continue;
+                ++rows;
+                QVERIFY2(y >= -limit && y <= limit, qPrintable(QStringLiteral("%1 at row %2").arg(v).arg(y)));
+                if (v > chart->priceTopValue())
+                    QVERIFY2(y < price.top(), qPrintable(QStringLiteral("%1 at row %2").arg(v).arg(y)));
+                else if (v < bottomValue || std::isnan(v))
+                    QVERIFY2(y > price.bottom(), qPrintable(QStringLiteral("%1 at row %2").arg(v).arg(y)));
+            }
+        }
+        QVERIFY(rows > 0);
+    }
+
+    // Low charts with the volume pane and floating panels over the price
+    // pane still draw their candles and the current price: the panels give
+    // way to a scale.
+    void lowChartsKeepTheirCandles_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QList<int>>("indicators");
+        const int ma = UiText::MaName;
+        const int boll = UiText::BollName;
+        const int bbi = UiText::BbiName;
+        const int pbx = UiText::PbxName;
+        QTest::newRow("600x200, MA, BOLL") << 200 << QList<int>{ma, boll};
+        QTest::newRow("600x220, three") << 220 << QList<int>{ma, boll, bbi};
+        QTest::newRow("600x220, four") << 220 << QList<int>{ma, boll, bbi, pbx};
+    }
+
+    void lowChartsKeepTheirCandles()
+    {
+        QFETCH(int, height);
+        QFETCH(QList<int>, indicators);
+        TEVCLIENT_GraphWidget* chart = chartWith(waveCandles(104.0));
+        chart->resize(600, height);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        for (int name : indicators)
+            chart->setIndicantVisible(UiText::text(name), true);
+        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
+        (void)chart->grab();  // places the panel host
+        QCoreApplication::processEvents();
+        chart->needUpdate(true);
+        const QImage image = chart->grab().toImage();
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        QVERIFY(chart->priceUnitsPerPixel() > 0);
+        int yHigh = 0;
+        int yLow = 0;
+        QVERIFY(chart->getYPosFromValue(chart->visibleAtoms().at(chart->highestIndex())->maxPrice, yHigh));
+        QVERIFY(chart->getYPosFromValue(chart->visibleAtoms().at(chart->lowestIndex())->minPrice, yLow));
+        QVERIFY2(price.top() < yHigh && yHigh < yLow && yLow < price.bottom(),
+                 qPrintable(QStringLiteral("high at %1, low at %2 in %3..%4")
+                                .arg(yHigh).arg(yLow).arg(price.top()).arg(price.bottom())));
+        int rising = 0;
+        int priceLine = 0;
+        for (int y = price.top() + 1; y < price.bottom(); ++y) {
+            for (int x = price.left() + 1; x < price.right(); ++x) {
+                rising += image.pixel(x, y) == m_manager->getColor(TEVCLIENT_ColorTable::RisingBar).rgb();
+                priceLine += image.pixel(x, y) == m_manager->getColor(TEVCLIENT_ColorTable::PriceLine).rgb();
+            }
+        }
+        QVERIFY(rising > 0);
+        QVERIFY(priceLine > 0);
+    }
+
+    // While a drag shifts the candles by the exact-scroll offset, a high
+    // label pushed against the pane's edge stays whole inside the pane.
+    void highLabelWholeWhileScrolling()
+    {
+        TEVCLIENT_GraphWidget* chart = chartWith(ChartFixture::waveCandles(300, kDay, 300));
+        chart->resize(200, 260);
+        chart->showGrid(false);
+        chart->changeSize(2);  // wide candles: offsets of several pixels
+        const int space = chart->getSpace();
+        chart->setScrollingFlags(true, false);
+        // The anchor place that shifts the candles furthest left.
+        int offset = 0;
+        int anchorX = 0;
+        for (int x = 60; x < 60 + space; ++x) {
+            auto anchor = QSharedPointer<tScrollAnchor>::create();
+            anchor->time = LocalInstant::fromDateTime(kDay.addSecs(300 * 150));
+            anchor->x = x;
+            chart->setScrollAnchor(anchor);
+            chart->needUpdate(true);
+            chart->updateBuffer();
+            if (chart->exactScrollOffset() < offset) {
+                offset = chart->exactScrollOffset();
+                anchorX = chart->anchor()->x;
+            }
+        }
+        QVERIFY2(offset <= -3, qPrintable(QString::number(offset)));
+        chart->anchor()->x = anchorX;
+        chart->needUpdate(true);
+        chart->updateBuffer();
+        QCOMPARE(chart->exactScrollOffset(), offset);
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        // A high far above the rest on a candle right of the pane's middle,
+        // so its label goes left of it, wider than the room there: pushed
+        // against the pane's left edge, and ending left of the candle.
+        const QString text = QStringLiteral("2000000.00");
+        const int textWidth = QFontMetrics(chart->font()).horizontalAdvance(text);
+        int index = 0;
+        while (chart->firstCandleX() + index * space + offset - chart->getHalfWidth() - chart->getLineWidth()
+               < price.left() + textWidth + 3)
+            ++index;
+        const int x = chart->firstCandleX() + index * space + offset;  // on screen
+        QVERIFY(x - offset >= price.width() / 2 && x - offset - 21 - textWidth < price.left());
+        QVERIFY(x < price.right());
+        chart->visibleAtoms().at(index)->maxPrice = text.toDouble();
+        chart->needUpdate(true);
+        chart->updateBuffer();
+        QCOMPARE(chart->highestIndex(), index);
+        QCOMPARE(chart->exactScrollOffset(), offset);
+        int yHigh = 0;
+        QVERIFY(chart->getYPosFromValue(text.toDouble(), yHigh));
+        const QImage& image = *chart->offscreenImage();
+        const QRgb background = m_manager->getColor(TEVCLIENT_ColorTable::Background).rgb();
+        // The label's ink left of the candle, on the rows its leader line leaves free.
+        const int beforeCandle = x - chart->getHalfWidth() - chart->getLineWidth() - 1;
+        const QRect aboveLine(QPoint(price.left() + 1, qMax(yHigh - 10, price.top() + 1)), QPoint(beforeCandle, yHigh - 1));
+        const QPair<int, int> above = inkColumns(image, aboveLine, background);
+        const QPair<int, int> below =
+            inkColumns(image, QRect(QPoint(price.left() + 1, yHigh + 2), QPoint(beforeCandle, yHigh + 12)), background);
+        QVERIFY(above.first >= 0 && below.first >= 0);
+        const int first = qMin(above.first, below.first);
+        const int last = qMax(above.second, below.second);
+        // The same text drawn alone.
+        QImage alone(200, 40, QImage::Format_RGB32);
+        alone.fill(background);
+        {
+            QPainter painter(&alone);
+            painter.setFont(chart->font());
+            painter.setPen(QColor(Qt::gray));
+            painter.drawText(QRect(20, 0, 160, 40), Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        const QPair<int, int> whole = inkColumns(alone, alone.rect(), background);
+        QVERIFY(first >= price.left() + 1);
+        QCOMPARE(last - first, whole.second - whole.first);
+    }
+
+    // Six-digit prices: an axis label within reach of the current-price box
+    // or the cross-hair's value box shows no digit beside it; the box drawn
+    // with the picture also leaves no part of the label above or below it.
+    void boxesHideTheLabels_data()
+    {
+        QTest::addColumn<bool>("crossHair");
+        QTest::newRow("current-price box") << false;
+        QTest::newRow("cross-hair box") << true;
+    }
+
+    void boxesHideTheLabels()
+    {
+        QFETCH(bool, crossHair);
+        QList<QSharedPointer<tAtom>> atoms = waveAt(254800.0);
+        TEVCLIENT_GraphWidget* chart = chartWith(atoms);
+        chart->updateBuffer();
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const int labelY = price.top() + 64;  // the second label's baseline
+        const int boxRow = labelY + 6;        // a box over rows labelY - 7 .. labelY + 5
+        const double atBoxRow = chart->priceTopValue() - (boxRow + 0.5) * chart->priceUnitsPerPixel();
+        if (crossHair) {
+            chart->showCurPriceLine(false);
+            QCursor::setPos(chart->mapToGlobal(QPoint(price.center().x(), boxRow)));
+        } else {
+            tAtom& last = *atoms.last();
+            last.lastPrice = atBoxRow;
+            last.maxPrice = qMax(last.maxPrice, atBoxRow);
+            last.minPrice = qMin(last.minPrice, atBoxRow);
+            QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
+        }
+        chart->needUpdate(true);
+        chart->updateBuffer();
+        int y = 0;
+        QVERIFY(chart->getYPosFromValue(atBoxRow, y));
+        QCOMPARE(y, boxRow);
+        const QImage image = chart->grab().toImage();
+        const QRgb background = m_manager->getColor(TEVCLIENT_ColorTable::Background).rgb();
+        const QRgb fill =
+            m_manager->getColor(crossHair ? TEVCLIENT_ColorTable::Text : TEVCLIENT_ColorTable::PriceLine).rgb();
+        const QPair<int, int> box = runAround(image, boxRow - 13, fill, price.right() + 30);
+        QVERIFY(box.first >= 0);
+        for (int row = boxRow - 13; row <= boxRow - 1; ++row) {
+            QVERIFY2(!anyOther(image, QRect(QPoint(box.second + 1, row), QPoint(image.width() - 1, row)), background),
+                     qPrintable(QStringLiteral("ink right of the box on row %1").arg(row)));
+        }
+        if (!crossHair) {
+            const QFontMetrics metrics(chart->font());
+            // Right of the pane's frame, which is drawn one column right of the pane.
+            const QRect strip(QPoint(price.right() + 2, labelY - metrics.ascent()),
+                              QPoint(image.width() - 1, labelY + metrics.descent()));
+            for (int row = strip.top(); row <= strip.bottom(); ++row) {
+                if (row < boxRow - 13 || row > boxRow - 1)
+                    QVERIFY2(!anyOther(image, QRect(QPoint(strip.left(), row), QPoint(strip.right(), row)), background),
+                             qPrintable(QStringLiteral("label ink on row %1").arg(row)));
+            }
+        }
+    }
+
+    // In debug mode the anchor candle is covered in yellow, wick included.
+    void debugCoverOverTheAnchorCandle()
+    {
+        TEVCLIENT_GraphWidget* chart = chartWith(ChartFixture::waveCandles(300, kDay, 300));
+        auto anchor = QSharedPointer<tScrollAnchor>::create();
+        anchor->time = LocalInstant::fromDateTime(kDay.addSecs(300 * 150));
+        anchor->x = 240;
+        chart->setScrollAnchor(anchor);
+        QTest::keyClicks(chart, QStringLiteral("brantoveq6194"));
+        QVERIFY(chart->settings().debugByte() & 1);
+        chart->needUpdate(true);
+        chart->updateBuffer();
+        int index = -1;
+        for (int i = 0; i < chart->visibleAtoms().size() && index < 0; ++i) {
+            if (chart->visibleAtoms().at(i)->time == chart->anchor()->time)
+                index = i;
+        }
+        QVERIFY(index >= 0);
+        const tAtom& candle = *chart->visibleAtoms().at(index);
+        const int x = chart->firstCandleX() + index * chart->getSpace();
+        int yHigh = 0;
+        int yLow = 0;
+        QVERIFY(chart->getYPosFromValue(candle.maxPrice, yHigh));
+        QVERIFY(chart->getYPosFromValue(candle.minPrice, yLow));
+        QVERIFY(yLow - yHigh > 2);
+        const QImage& image = *chart->offscreenImage();
+        for (int y = yHigh; y < yLow; ++y) {
+            for (int column : {x - 10, x, x + 9})
+                QVERIFY2(image.pixel(column, y) == QColor(Qt::yellow).rgb(),
+                         qPrintable(QStringLiteral("(%1, %2) not covered").arg(column).arg(y)));
+        }
     }
 
 private:

@@ -1,6 +1,7 @@
 // Where the chart's boxes and labels go once their text is measured: value
 // boxes grow left, the time box grows around its centre and stays inside the
-// widget, axis labels end inside the widget, high/low labels stay in the pane;
+// widget, axis labels end inside the widget and make way for the boxes over
+// them, high/low labels stay in the pane;
 // and pixel coordinates stay inside the int range.
 #include "ChartPixel.h"
 #include "ChartTextBoxes.h"
@@ -51,6 +52,35 @@ private slots:
     {
         QCOMPARE(ChartTextBoxes::axisLabelX(542, 50, 600), 542);
         QCOMPARE(ChartTextBoxes::axisLabelX(542, 64, 600), 535);
+    }
+
+    // A box over the labels reaches the column where the widest label ends.
+    void overAxisLabels()
+    {
+        const QRect box(QPoint(520, 100), QPoint(592, 112));
+        const QRect over = ChartTextBoxes::overAxisLabels(box, 600);
+        QCOMPARE(over, QRect(QPoint(520, 100), QPoint(598, 112)));
+        QCOMPARE(over.right(), ChartTextBoxes::axisLabelX(542, 64, 600) + 64 - 1);
+        QCOMPARE(ChartTextBoxes::overAxisLabels(QRect(QPoint(520, 100), QPoint(599, 112)), 600).right(), 599);
+    }
+
+    // Labels (ascent 11, descent 3) whose glyph rows meet the box rows 100..112.
+    void labelMeetsBox_data()
+    {
+        QTest::addColumn<int>("baseline");
+        QTest::addColumn<bool>("meets");
+        QTest::newRow("ends just above") << 96 << false;
+        QTest::newRow("descent reaches the top row") << 97 << true;
+        QTest::newRow("inside") << 108 << true;
+        QTest::newRow("ascent reaches the bottom row") << 123 << true;
+        QTest::newRow("starts just below") << 124 << false;
+    }
+
+    void labelMeetsBox()
+    {
+        QFETCH(int, baseline);
+        QTEST(ChartTextBoxes::labelMeetsBox(baseline, 11, 3, QRect(QPoint(540, 100), QPoint(593, 112))), "meets");
+        QVERIFY(!ChartTextBoxes::labelMeetsBox(baseline, 11, 3, QRect()));
     }
 
     void insidePane()

@@ -1,10 +1,13 @@
-// The intraday time axis: slots, clock <-> x, and the point under the mouse.
+// The intraday time axis: slots, clock <-> x, the point under the mouse, and
+// the intraday chart's pictures, scale and information line.
+#include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_FenshiHelper.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_SpliterHelper.h"
 #include "ChartSettingsFile.h"
+#include "ChartTestFixture.h"
 #include "ClientLook.h"
 #include "GoldenImage.h"
 
@@ -161,8 +164,95 @@ private slots:
         ORVO_COMPARE_GOLDEN(image, QStringLiteral("graph/engine/goldens/") + golden + ".png");
     }
 
+    // A day of points rising by the minute from 09:00, more of them than the
+    // price pane is wide: the scale holds the afternoon, the newest price is
+    // drawn inside the pane and the high label marks the newest point.
+    void scaleHoldsTheWholeDay()
+    {
+        TEVCLIENT_GraphWidget* chart = intradayChart(risingDay(600, 100.0, 0.1), 480);
+        const QImage image = chart->grab().toImage();
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const int newest = chart->visibleAtoms().size() - 1;
+        QCOMPARE(newest, 599);
+        QCOMPARE(chart->highestIndex(), newest);
+        QCOMPARE(chart->lowestIndex(), 0);
+        const tAtom& last = *chart->visibleAtoms().last();
+        int y = 0;
+        QVERIFY(chart->getYPosFromValue(last.curPrice, y));
+        QVERIFY2(y > price.top() && y < price.bottom(),
+                 qPrintable(QStringLiteral("newest price at row %1, pane %2..%3")
+                                .arg(y).arg(price.top()).arg(price.bottom())));
+        // The price line reaches the newest point; its high label's leader
+        // line runs left from it.
+        const int x = chart->fenshiHelper()->xOfTime(last.time.toDateTime().time());
+        QVERIFY(x > price.left() + price.width() / 2 && x < price.right());
+        bool lineThere = false;
+        for (int column = x - 3; column <= x; ++column) {
+            for (int row = price.top() + 1; row < price.bottom(); ++row)
+                lineThere = lineThere || image.pixel(column, row) == QColor(Qt::lightGray).rgb();
+        }
+        QVERIFY(lineThere);
+        int yHigh = 0;
+        QVERIFY(chart->getYPosFromValue(last.maxPrice, yHigh));
+        const QRgb gray = QColor(Qt::gray).rgb();
+        QVERIFY(image.pixel(x - 10, yHigh) == gray || image.pixel(x - 10, yHigh + 1) == gray);
+    }
+
+    // The information line with six-digit prices at 420 px ends before the
+    // status text.
+    void infoLineClearOfTheStatus()
+    {
+        TEVCLIENT_GraphWidget* chart = intradayChart(risingDay(120, 254800.0, 0.4), 420);
+        TEVCLIENT_DataManager::instance()->product(QStringLiteral("AG"))->text = QStringLiteral("铜5吨");
+        const QImage image = chart->grab().toImage();
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const QPair<int, int> info = ChartFixture::infoLineAndStatus(
+            image, price, TEVCLIENT_DataManager::instance()->getColor(TEVCLIENT_ColorTable::Text).rgb());
+        QVERIFY(info.first >= 0);
+        QVERIFY(info.second < image.width());
+        QVERIFY2(info.first < info.second,
+                 qPrintable(QStringLiteral("information line ends at %1, status starts at %2")
+                                .arg(info.first).arg(info.second)));
+    }
+
+    void cleanup() { m_charts.tearDown(); }
+
 private:
+    // `count` points a minute apart from 09:00, rising by `step` from `first`.
+    static QList<QSharedPointer<tAtom>> risingDay(int count, double first, double step)
+    {
+        QList<QSharedPointer<tAtom>> points;
+        for (int i = 0; i < count; ++i) {
+            auto point = QSharedPointer<tAtom>::create();
+            point->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 0)).addSecs(60 * i));
+            point->curPrice = first + step * i;
+            point->avgPrice = first + step * i / 2;
+            point->maxPrice = point->curPrice + step / 2;
+            point->minPrice = point->curPrice - step / 2;
+            point->volume = 100 * (i + 1);
+            points << point;
+        }
+        return points;
+    }
+
+    // An intraday chart `width` x 260 in a data folder of its own, showing the points.
+    TEVCLIENT_GraphWidget* intradayChart(QList<QSharedPointer<tAtom>> points, int width)
+    {
+        if (!m_charts.setUp(0))
+            return nullptr;
+        TEVCLIENT_GraphWidget* chart = m_charts.manager()->showWidget(QStringLiteral("AG"), ChartPeriod::S1);
+        chart->resize(width, 260);
+        chart->show();
+        if (!QTest::qWaitForWindowExposed(chart))
+            qWarning("chart not exposed");
+        m_charts.manager()->product(QStringLiteral("AG"))->caches[ChartPeriod::S1].dataResponse(points);
+        chart->needUpdate(true);
+        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));  // no cross-hair
+        return chart;
+    }
+
     QTemporaryDir m_home;
+    ChartTestHome m_charts;
 };
 
 QTEST_MAIN(TestFenshi)
