@@ -224,8 +224,11 @@ private slots:
         dock.resize(width, 140);
         dock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dock));
-        m_main->applyQuote(quoteOf(kSilver, 3456.5f));
         m_main->applyQuote(quoteOf(codes.at(1), 51000.0f, 50000.0f));
+        // Painted once before the later quotes: cells whose texts change
+        // afterwards, or whose rows move down, must not show what they showed here.
+        dock.boardTable()->grab();
+        m_main->applyQuote(quoteOf(kSilver, 3456.5f));
         m_main->applyQuote(quoteOf(codes.at(1), 51010.0f, 50000.0f, 12, 612120.0f));
         m_main->applyQuote(quoteOf(codes.at(2), 20.5f, 0.0f));
         m_main->applyQuote(quoteOf(codes.at(2), 19.25f, 0.0f, 0));
