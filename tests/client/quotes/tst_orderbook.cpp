@@ -3,8 +3,10 @@
 // the price-detail page their buttons open.
 #include "BoardTestSupport.h"
 #include "OrvoBrowse.h"
+#include "ClientLook.h"
 #include "ClientTestHome.h"
 #include "DigestForms.h"
+#include "GoldenImage.h"
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
@@ -62,6 +64,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
+        ClientLook::apply(*qApp);
         m_answerer = new ModalAnswerer(this);
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -248,6 +251,25 @@ private slots:
         if (row >= 0)
             expected.insert({row, column});
         QCOMPARE(cells, expected);
+    }
+
+    // The order book as it paints: three red ask rows over three green bid
+    // rows, after an earlier quote of another commodity was painted.
+    void bookGolden()
+    {
+        QuoteDock book(QuoteDock::OrderBook, nullptr);
+        connect(&book, &QuoteDock::signal_GetCurMpCode, m_board, &QuoteDock::slot_GetCurMpCode);
+        book.resize(250, 220);
+        book.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&book));
+        QTableWidget* table = book.orderBookTable();
+        m_main->applyQuote(quoteOf(kCopper, 51000.0f));
+        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 6, 1000);
+        table->grab();
+        m_main->applyQuote(quoteOf(kSilver, 460.5f));
+        m_board->boardTable()->setCurrentCell(0, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(table->item(0, 1)->text(), QStringLiteral("463.5"), 1000);
+        ORVO_COMPARE_GOLDEN(table->grab().toImage(), "client/quotes/goldens/orderbook.png");
     }
 
     void detailPage()
