@@ -2,7 +2,8 @@
 // commodities, delivered to the main window as the price link delivers them
 // (queued, in groups of ten every 10 ms), with the board visible. Prints the
 // GUI thread's time per quote and how often the board repaints: at most once
-// per pass of the event loop, not once per quote.
+// per pass of the event loop, not once per quote. Then the same feed again
+// with the board hidden (as behind a chart), and the board shown again.
 #include "BenchThreadCpu.h"
 #include "ClientGlobals.h"
 #include "ClientLook.h"
@@ -145,20 +146,29 @@ int main(int argc, char** argv)
             feed.stop();
     });
 
-    const qint64 cpuStart = threadCpuNs();
-    QElapsedTimer wall;
-    wall.start();
-    feed.start(kTickMs);
-    while (delivered < total)
-        app.processEvents(QEventLoop::WaitForMoreEvents);
-    // Let the last repaint happen.
-    QElapsedTimer tail;
-    tail.start();
-    while (tail.elapsed() < 50)
-        app.processEvents(QEventLoop::AllEvents, 10);
-    const double seconds = wall.nsecsElapsed() / 1e9;
-    const double cpu = (threadCpuNs() - cpuStart) / 1e9;
+    // Feeds every quote once; returns the wall seconds and the GUI thread's CPU seconds.
+    const auto runFeed = [&](double* seconds, double* cpu) {
+        handlerNs = 0;
+        delivered = 0;
+        next = kCommodities;
+        const qint64 cpuStart = threadCpuNs();
+        QElapsedTimer wall;
+        wall.start();
+        feed.start(kTickMs);
+        while (delivered < total)
+            app.processEvents(QEventLoop::WaitForMoreEvents);
+        // Let the last repaint happen.
+        QElapsedTimer tail;
+        tail.start();
+        while (tail.elapsed() < 50)
+            app.processEvents(QEventLoop::AllEvents, 10);
+        *seconds = wall.nsecsElapsed() / 1e9;
+        *cpu = (threadCpuNs() - cpuStart) / 1e9;
+    };
 
+    double seconds = 0;
+    double cpu = 0;
+    runFeed(&seconds, &cpu);
     std::printf("bench_quoteboard: %d quotes over %d commodities in %.2f s (%d per second offered)\n", delivered,
                 kCommodities, seconds, kQuotesPerSecond);
     std::printf("  GUI thread per quote (store + news + board + order book): %.1f us\n",
@@ -167,6 +177,19 @@ int main(int argc, char** argv)
                 cpu * 1e6 / delivered);
     std::printf("  board repaints: %d (%.3f per quote), passes with a repaint: %d, most in one pass: %d\n",
                 paints.total, double(paints.total) / delivered, paints.passesWithPaint, paints.maxPerPass);
+
+    // The board hidden, as when a chart is in front: it keeps numbers only.
+    board->hide();
+    const int paintsBefore = paints.total;
+    runFeed(&seconds, &cpu);
+    std::printf("  board hidden: GUI thread per quote %.1f us, busy %.1f %% (%.1f us per quote), board repaints %d\n",
+                handlerNs / 1e3 / delivered, 100.0 * cpu / seconds, cpu * 1e6 / delivered,
+                paints.total - paintsBefore);
+    QElapsedTimer catchUp;
+    catchUp.start();
+    board->show();
+    app.processEvents();
+    std::printf("  shown again: rows written and painted in %.2f ms\n", catchUp.nsecsElapsed() / 1e6);
 
     delete window;
     TEVCLIENT_DataManager::deleteGlobalDM();

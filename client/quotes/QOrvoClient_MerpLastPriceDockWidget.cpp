@@ -9,6 +9,7 @@
 #include "OpaqueViewport.h"
 #include "OrderLimits.h"
 #include "PriceDecimals.h"
+#include "QuoteCellDelegate.h"
 #include "QuoteTexts.h"
 #include "OncePerPass.h"
 #include "QOrvoClient_MainWindow.h"
@@ -30,6 +31,8 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 QMap<QString, int> QOrvoClient_MerpLastPriceDockWidget::s_merpRowMap;
 
@@ -95,6 +98,24 @@ Level levelOf(const tPriceData& q, int index)
     default: return {q.bidPrice3, q.bidVolume3};
     }
 }
+
+// The key of a shown number: the bits of the value its text was made from,
+// so equal keys give equal texts (and a changed value a changed key).
+quint64 keyOf(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+quint64 keyOf(qint64 value)
+{
+    return quint64(value);
+}
+
+// The key of "--", the text of a quotient that cannot be shown: the bits of
+// a NaN, which no shown quotient has.
+const quint64 kNoQuotientKey = keyOf(std::numeric_limits<double>::quiet_NaN());
 
 QString moneyText(double value)
 {
@@ -182,6 +203,9 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
     // Both tables have an opaque style sheet background.
     OpaqueViewport::install(m_ui->m_marketInfoTableWidget);
     OpaqueViewport::install(m_ui->m_statOrderTableWidget);
+    // Cell texts are laid out when they change, not on every paint.
+    for (QTableWidget* table : {m_ui->m_marketInfoTableWidget, m_ui->m_statOrderTableWidget})
+        table->setItemDelegate(new QuoteCellDelegate(table));
 
     if (g_mainWindow) {
         if (m_type == QuoteBoard) {
@@ -420,31 +444,63 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
         }
     }
 
+    // Each cell is written only when the number it shows changes: writing an
+    // unchanged text still costs its making, and a changed cell repaints.
     const int decimals = state.decimals;
     const double preClose = double(q.preClosePrice);
     const double change = (last - preClose) * 100.0 / preClose;
     const double average = double(q.turnover) / double(q.volume);
 
-    if (QTableWidgetItem* lastItem = board->item(row, ColLast))
-        lastItem->setData(kPriceRole, last);
-    setItemText(board, row, ColLast, priceText(last, decimals));
-    setItemText(board, row, ColAsk, priceText(q.askPrice1, decimals));
-    setItemText(board, row, ColBid, priceText(q.bidPrice1, decimals));
-    setItemText(board, row, ColHigh, priceText(q.highPrice, decimals));
-    setItemText(board, row, ColLow, priceText(q.lowPrice, decimals));
-    setItemText(board, row, ColChange,
-                usable(preClose, change) ? QStringLiteral("%1%").arg(moneyText(change)) : QStringLiteral("--"));
-    setItemText(board, row, ColTime, timeText(q.time));
-    setItemText(board, row, ColVolume, QString::number(q.volume));
-    setItemText(board, row, ColTurnover, moneyText(q.turnover));
-    setItemText(board, row, ColBidVolume, QString::number(q.bidVolume1));
-    setItemText(board, row, ColAskVolume, QString::number(q.askVolume1));
-    setItemText(board, row, ColBidTotal, QStringLiteral("N/A"));
-    setItemText(board, row, ColAskTotal, QStringLiteral("N/A"));
-    setItemText(board, row, ColAverage,
-                usable(q.volume, average) ? priceText(average, decimals) : QStringLiteral("--"));
-    setItemText(board, row, ColPreClose, priceText(preClose, decimals));
-    setItemText(board, row, ColOpen, priceText(q.openPrice, decimals));
+    if (state.takes(ColLast, keyOf(last))) {
+        if (QTableWidgetItem* lastItem = board->item(row, ColLast))
+            lastItem->setData(kPriceRole, last);
+        setItemText(board, row, ColLast, priceText(last, decimals));
+    }
+    const struct
+    {
+        int column;
+        double price;
+    } prices[] = {{ColAsk, q.askPrice1},   {ColBid, q.bidPrice1},          {ColHigh, q.highPrice},
+                  {ColLow, q.lowPrice},    {ColPreClose, preClose},         {ColOpen, q.openPrice}};
+    for (const auto& p : prices) {
+        if (state.takes(p.column, keyOf(p.price)))
+            setItemText(board, row, p.column, priceText(p.price, decimals));
+    }
+    const struct
+    {
+        int column;
+        qint64 count;
+    } counts[] = {{ColVolume, q.volume}, {ColBidVolume, q.bidVolume1}, {ColAskVolume, q.askVolume1}};
+    for (const auto& c : counts) {
+        if (state.takes(c.column, keyOf(c.count)))
+            setItemText(board, row, c.column, QString::number(c.count));
+    }
+    const bool changeShown = usable(preClose, change);
+    if (state.takes(ColChange, changeShown ? keyOf(change) : kNoQuotientKey))
+        setItemText(board, row, ColChange,
+                    changeShown ? QStringLiteral("%1%").arg(moneyText(change)) : QStringLiteral("--"));
+    const bool averageShown = usable(q.volume, average);
+    if (state.takes(ColAverage, averageShown ? keyOf(average) : kNoQuotientKey))
+        setItemText(board, row, ColAverage, averageShown ? priceText(average, decimals) : QStringLiteral("--"));
+    // A quote without a time leaves the time shown.
+    if (q.time.isValid() && state.takes(ColTime, keyOf(q.time.localSecs())))
+        setItemText(board, row, ColTime, timeText(q.time));
+    if (state.takes(ColTurnover, keyOf(double(q.turnover))))
+        setItemText(board, row, ColTurnover, moneyText(q.turnover));
+    for (int column : {ColBidTotal, ColAskTotal}) {
+        if (state.takes(column, 0))
+            setItemText(board, row, column, QStringLiteral("N/A"));
+    }
+}
+
+bool QOrvoClient_MerpLastPriceDockWidget::BoardRow::takes(int column, quint64 key)
+{
+    const quint32 bit = 1u << column;
+    if ((writtenCells & bit) && cellKeys[column] == key)
+        return false;
+    writtenCells |= bit;
+    cellKeys[column] = key;
+    return true;
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
@@ -462,6 +518,7 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
     const tPriceData& q = *found.value();
     const int decimals = PriceDecimals::forCode(code);
     QTableWidget* book = m_ui->m_statOrderTableWidget;
+    bool pricesChanged = false;
     for (int r = 0; r < 7; ++r) {
         const int level = kLevelRows[m_type][r];
         if (level < 0)
@@ -476,6 +533,8 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 book->setItem(r, column, item);
             }
+            // A row shows the same level for good.
+            setItemText(book, r, 0, (ask ? QStringLiteral("卖") : QStringLiteral("买")) + QString::number(level % 3 + 1));
             if (m_type != OrderBook) {
                 auto* detail = new QPushButton(QStringLiteral("详细"), this);
                 detail->setStyleSheet(kDetailButtonStyle);
@@ -483,13 +542,30 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
                 connect(detail, &QPushButton::clicked, this, &Dock::slot_showdetail_btnClicked);
             }
         }
-        if (auto* detail = qobject_cast<QPushButton*>(book->cellWidget(r, 3)))
-            detail->setProperty("price", q.lastPrice);
+        if (auto* detail = qobject_cast<QPushButton*>(book->cellWidget(r, 3))) {
+            const QVariant price(q.lastPrice);
+            if (detail->property("price") != price)
+                detail->setProperty("price", price);
+        }
+        if (r >= m_bookRows.size())
+            m_bookRows.resize(r + 1);
+        BookRow& shown = m_bookRows[r];
         const Level l = levelOf(q, level);
-        setItemText(book, r, 0, (ask ? QStringLiteral("卖") : QStringLiteral("买")) + QString::number(level % 3 + 1));
-        setItemText(book, r, 1, priceText(l.price, decimals));
-        setItemText(book, r, 2, QString::number(l.quantity));
+        const quint64 priceKey = keyOf(double(l.price));
+        if (!shown.written || shown.priceKey != priceKey || shown.decimals != decimals) {
+            shown.priceKey = priceKey;
+            shown.decimals = decimals;
+            setItemText(book, r, 1, priceText(l.price, decimals));
+            pricesChanged = true;
+        }
+        if (!shown.written || shown.quantity != l.quantity) {
+            shown.quantity = l.quantity;
+            setItemText(book, r, 2, QString::number(l.quantity));
+        }
+        shown.written = true;
     }
+    if (!pricesChanged)
+        return;
     // The price column is as wide as its contents. The mode ResizeToContents
     // would measure the column again on every changed cell; the widest text
     // says when the fit can change.
@@ -535,6 +611,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_clearTableWidget()
     m_rows.clear();
     m_rowOf.clear();
     m_bookShown.reset();
+    m_bookRows.clear();
     m_bookPriceWidth = -1;
 }
 

@@ -3,14 +3,17 @@
 // the price-detail page their buttons open.
 #include "BoardTestSupport.h"
 #include "OrvoBrowse.h"
+#include "ClientLook.h"
 #include "ClientTestHome.h"
 #include "DigestForms.h"
+#include "GoldenImage.h"
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QHeaderView>
 #include <QtTest>
 #include <memory>
@@ -23,6 +26,26 @@ QStringList s_debugLines;
 void captureDebug(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     s_debugLines << message;
+}
+
+// A change of one level of a quote: its index (0-2 ask 1-3, 3-5 bid 1-3),
+// and whether its price or its quantity changes.
+struct LevelChange
+{
+    int level = -1;  // -1: nothing changes
+    bool price = false;
+};
+
+void applyLevelChange(tPriceData* q, const LevelChange& change)
+{
+    float* prices[] = {&q->askPrice1, &q->askPrice2, &q->askPrice3, &q->bidPrice1, &q->bidPrice2, &q->bidPrice3};
+    qint32* lots[] = {&q->askVolume1, &q->askVolume2, &q->askVolume3, &q->bidVolume1, &q->bidVolume2, &q->bidVolume3};
+    if (change.level < 0)
+        return;
+    if (change.price)
+        *prices[change.level] += 0.5f;
+    else
+        *lots[change.level] += 1;
 }
 
 QStringList headerTexts(const QTableWidget* table)
@@ -41,6 +64,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
+        ClientLook::apply(*qApp);
         m_answerer = new ModalAnswerer(this);
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -180,6 +204,72 @@ private slots:
         emit m_main->signal_Relogin();
         QCOMPARE(table->rowCount(), 0);
         QCOMPARE(m_board->boardTable()->rowCount(), 0);
+    }
+
+    // A quote writes the level cells whose values it changes, and nothing
+    // else. Each case ends with a marker change of ask 3's quantity (top row)
+    // that tells when the book has taken the quote.
+    void levelsWriteOnlyChangedCells_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("price");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("same values") << -1 << false << -1 << -1;
+        QTest::newRow("ask 1 price") << 0 << true << 2 << 1;
+        QTest::newRow("bid 2 quantity") << 4 << false << 4 << 2;
+        QTest::newRow("bid 3 price") << 5 << true << 5 << 1;
+    }
+
+    void levelsWriteOnlyChangedCells()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, price);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QTableWidget* table = m_book->orderBookTable();
+        m_main->applyQuote(quoteOf(kSilver, 460.5f));
+        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 6, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(table->item(0, 2)->text(), QStringLiteral("30"), 1000);
+
+        QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
+        QSharedPointer<tPriceData> next = quoteOf(kSilver, 460.5f);
+        applyLevelChange(next.data(), {level, price});
+        m_main->applyQuote(next);
+        QSharedPointer<tPriceData> marked = QSharedPointer<tPriceData>::create(*next);
+        marked->askVolume3 = 99;
+        m_main->applyQuote(marked);
+        QTRY_COMPARE_WITH_TIMEOUT(table->item(0, 2)->text(), QStringLiteral("99"), 1000);
+
+        QSet<QPair<int, int>> cells;
+        for (const QList<QVariant>& report : changes) {
+            const auto from = report.at(0).value<QModelIndex>();
+            QCOMPARE(report.at(1).value<QModelIndex>(), from);
+            cells.insert({from.row(), from.column()});
+        }
+        QSet<QPair<int, int>> expected{{0, 2}};
+        if (row >= 0)
+            expected.insert({row, column});
+        QCOMPARE(cells, expected);
+    }
+
+    // The order book as it paints: three red ask rows over three green bid
+    // rows, after an earlier quote of another commodity was painted.
+    void bookGolden()
+    {
+        QuoteDock book(QuoteDock::OrderBook, nullptr);
+        connect(&book, &QuoteDock::signal_GetCurMpCode, m_board, &QuoteDock::slot_GetCurMpCode);
+        book.resize(250, 220);
+        book.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&book));
+        QTableWidget* table = book.orderBookTable();
+        m_main->applyQuote(quoteOf(kCopper, 51000.0f));
+        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 6, 1000);
+        table->grab();
+        m_main->applyQuote(quoteOf(kSilver, 460.5f));
+        m_board->boardTable()->setCurrentCell(0, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(table->item(0, 1)->text(), QStringLiteral("463.5"), 1000);
+        ORVO_COMPARE_GOLDEN(table->grab().toImage(), "client/quotes/goldens/orderbook.png");
     }
 
     void detailPage()

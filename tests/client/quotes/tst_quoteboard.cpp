@@ -154,10 +154,13 @@ private slots:
         QVERIFY(board->isVisible());
 
         m_board->hide();
+        // Hidden, the board keeps the numbers and writes no cell.
+        QSignalSpy writes(board->model(), &QAbstractItemModel::dataChanged);
         for (const auto& quote : {record(260.5f, 200.0f), record(240.0f, 200.0f), record(240.0f, 210.0f)})
             m_price->sendQuote(QStringLiteral("Cu5T"), quote);
         QTRY_COMPARE(g_priceMap.value(QStringLiteral("Cu5T"))->preClosePrice, 210.0f);
         QCOMPARE(board->item(0, 2)->text(), QStringLiteral("250.00"));
+        QCOMPARE(writes.count(), 0);
 
         m_board->show();
         QVERIFY(board->isVisible());

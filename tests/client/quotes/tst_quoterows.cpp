@@ -2,7 +2,9 @@
 // texts and colours of quote sequences, the order of the rows, what is
 // ignored, the current commodity and the clearing of the tables.
 #include "BoardTestSupport.h"
+#include "ClientLook.h"
 #include "ClientTestHome.h"
+#include "GoldenImage.h"
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
@@ -11,13 +13,33 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 #include <QtTest>
 
 namespace {
 const QString kRaise = QStringLiteral(":/new/prefix1/raise.png");
 const QString kDrop = QStringLiteral(":/new/prefix1/drop.png");
 const QString kSilver = QStringLiteral("kmAg100");
+
+// The cells of a table that the model reported as changed, as (row, column);
+// false when one report covered more than one cell.
+bool changedCells(const QSignalSpy& spy, QSet<QPair<int, int>>* cells)
+{
+    for (const QList<QVariant>& report : spy) {
+        const auto from = report.at(0).value<QModelIndex>();
+        const auto to = report.at(1).value<QModelIndex>();
+        if (from != to)
+            return false;
+        cells->insert({from.row(), from.column()});
+    }
+    return true;
 }
+
+// What a quote changes against the one before it.
+enum class Change { Nothing, High, Low, Ask1, Bid1, AskLots1, BidLots1, Open, Time, PreClose, Volume, Rise, Fall };
+}
+Q_DECLARE_METATYPE(Change)
+
 
 class TestQuoteRows : public QObject
 {
@@ -26,6 +48,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
+        ClientLook::apply(*qApp);
         m_answerer = new ModalAnswerer(this);
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -112,6 +135,109 @@ private slots:
         for (int column = 0; column <= 18; ++column)
             QCOMPARE(table->item(0, column)->foreground().color(), colour);
         QVERIFY(showsIcon(table->item(0, 1), icon));
+    }
+
+    // A quote writes exactly the cells whose values it changes: a repeated
+    // quote writes none, and only a change of the move recolours the row.
+    void quoteWritesOnlyChangedCells_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QList<int>>("columns");
+        QList<int> wholeRow;
+        for (int column = 0; column <= 18; ++column)
+            wholeRow << column;
+        QTest::newRow("same values") << Change::Nothing << QList<int>{};
+        QTest::newRow("high") << Change::High << QList<int>{6};
+        QTest::newRow("low") << Change::Low << QList<int>{7};
+        QTest::newRow("ask 1") << Change::Ask1 << QList<int>{4};
+        QTest::newRow("bid 1") << Change::Bid1 << QList<int>{5};
+        QTest::newRow("ask 1 lots") << Change::AskLots1 << QList<int>{13};
+        QTest::newRow("bid 1 lots") << Change::BidLots1 << QList<int>{12};
+        QTest::newRow("open") << Change::Open << QList<int>{18};
+        QTest::newRow("time") << Change::Time << QList<int>{9};
+        QTest::newRow("previous close: change and close") << Change::PreClose << QList<int>{8, 17};
+        QTest::newRow("volume: volume and average") << Change::Volume << QList<int>{10, 16};
+        QTest::newRow("rise again: price and change") << Change::Rise << QList<int>{2, 8};
+        QTest::newRow("fall: the whole row") << Change::Fall << wholeRow;
+    }
+
+    void quoteWritesOnlyChangedCells()
+    {
+        QFETCH(Change, change);
+        QFETCH(QList<int>, columns);
+        for (const QString& code : {kSilver, QStringLiteral("Cu1T")})
+            g_merpMap.insert(code, commodity(code, code));
+        m_main->applyQuote(quoteOf(QStringLiteral("Cu1T"), 50.0f));
+        m_main->applyQuote(quoteOf(kSilver, 100.0f));
+        m_main->applyQuote(quoteOf(kSilver, 101.0f));  // risen: red
+        QTableWidget* table = m_board->boardTable();
+        const int row = columnTexts(table, 0).indexOf(kSilver);
+
+        QSharedPointer<tPriceData> next = quoteOf(kSilver, 101.0f);
+        switch (change) {
+        case Change::Nothing: break;
+        case Change::High: next->highPrice += 1; break;
+        case Change::Low: next->lowPrice -= 1; break;
+        case Change::Ask1: next->askPrice1 += 1; break;
+        case Change::Bid1: next->bidPrice1 -= 1; break;
+        case Change::AskLots1: next->askVolume1 += 1; break;
+        case Change::BidLots1: next->bidVolume1 += 1; break;
+        case Change::Open: next->openPrice += 1; break;
+        case Change::Time: next->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 6, 3), QTime(9, 5, 8))); break;
+        case Change::PreClose: next->preClosePrice += 1; break;
+        case Change::Volume: next->volume += 1; break;
+        case Change::Rise: next = quoteOf(kSilver, 102.0f); next->highPrice -= 1; next->lowPrice -= 1; next->askPrice1 -= 1;
+            next->bidPrice1 -= 1; break;
+        case Change::Fall: next = quoteOf(kSilver, 100.0f); next->highPrice += 1; next->lowPrice += 1; next->askPrice1 += 1;
+            next->bidPrice1 += 1; break;
+        }
+        QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
+        m_main->applyQuote(next);
+        QSet<QPair<int, int>> cells;
+        QVERIFY2(changedCells(changes, &cells), "one report covered several cells");
+        QSet<QPair<int, int>> expected;
+        for (int column : columns)
+            expected.insert({row, column});
+        QCOMPARE(cells, expected);
+    }
+
+    // The board as it paints: a new (white), a risen (red) and a fallen
+    // (green) row, the risen one selected; wide enough for every text, and
+    // narrow enough that the stretched columns elide theirs.
+    void boardGolden_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("wide") << 1100 << "board_wide.png";
+        QTest::newRow("narrow") << 560 << "board_narrow.png";
+    }
+
+    void boardGolden()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, golden);
+        const QStringList codes{kSilver, QStringLiteral("Cu1T"), QStringLiteral("Zn9")};
+        const QStringList names{QStringLiteral("白银100克"), QStringLiteral("铜1吨"), QStringLiteral("锌")};
+        for (int i = 0; i < codes.size(); ++i)
+            g_merpMap.insert(codes.at(i), commodity(codes.at(i), names.at(i)));
+        QuoteDock dock(QuoteDock::QuoteBoard, nullptr);
+        dock.resize(width, 140);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        m_main->applyQuote(quoteOf(codes.at(1), 51000.0f, 50000.0f));
+        // Painted once before the later quotes: cells whose texts change
+        // afterwards, or whose rows move down, must not show what they showed here.
+        dock.boardTable()->grab();
+        m_main->applyQuote(quoteOf(kSilver, 3456.5f));
+        m_main->applyQuote(quoteOf(codes.at(1), 51010.0f, 50000.0f, 12, 612120.0f));
+        m_main->applyQuote(quoteOf(codes.at(2), 20.5f, 0.0f));
+        m_main->applyQuote(quoteOf(codes.at(2), 19.25f, 0.0f, 0));
+        QTableWidget* table = dock.boardTable();
+        QCOMPARE(table->rowCount(), 3);
+        table->selectionModel()->clearCurrentIndex();
+        table->selectionModel()->select(table->model()->index(1, 0),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ORVO_COMPARE_GOLDEN(table->grab().toImage(), "client/quotes/goldens/" + golden);
     }
 
     void rowTexts_data()

@@ -1,0 +1,205 @@
+#include "QuoteCellDelegate.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QWidget>
+
+namespace {
+
+// The alignment of every cell this delegate paints itself.
+constexpr Qt::Alignment kCellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+// Roles whose presence asks for the styled delegate's full paint.
+const int kOwnLookRoles[] = {Qt::FontRole, Qt::BackgroundRole, Qt::CheckStateRole};
+
+// Lays the text out as the style does for a cell text of that width: left
+// to right, wrapped at word boundaries when the view wraps its texts.
+void layOut(QTextLayout* layout, int width, bool wrap)
+{
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(kCellAlignment);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+        line.setLineWidth(width);
+    layout->endLayout();
+}
+
+}
+
+bool QuoteCellDelegate::covers(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing))
+        return false;
+    if (option.direction != Qt::LeftToRight)
+        return false;
+    for (int role : kOwnLookRoles) {
+        if (index.data(role).isValid())
+            return false;
+    }
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    if (!alignment.isValid() || Qt::Alignment(alignment.toInt()) != kCellAlignment)
+        return false;
+    // Plain one-line texts; others (numbers, line breaks) are the styled delegate's.
+    const QVariant display = index.data(Qt::DisplayRole);
+    if (display.isValid()
+        && (display.userType() != QMetaType::QString || display.toString().contains(QLatin1Char('\n'))))
+        return false;
+    const QVariant decoration = index.data(Qt::DecorationRole);
+    return !decoration.isValid() || decoration.userType() == QMetaType::QIcon;
+}
+
+void QuoteCellDelegate::follow(const QFont& font, const QStyle* style, const QWidget* widget) const
+{
+    if (style == m_style && font == m_font)
+        return;
+    m_style = style;
+    m_font = font;
+    m_margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    m_cells.clear();
+}
+
+const QuoteCellDelegate::CellText& QuoteCellDelegate::cellText(const QModelIndex& index, const QString& text,
+                                                               int width, const QStyleOptionViewItem& option) const
+{
+    const bool wrap = option.features & QStyleOptionViewItem::WrapText;
+    const int columns = index.model()->columnCount(index.parent());
+    if (columns != m_columns) {
+        m_columns = columns;
+        m_cells.clear();
+    }
+    const int at = index.row() * columns + index.column();
+    if (at >= m_cells.size())
+        m_cells.resize(at + 1);
+    CellText& cell = m_cells[at];
+    if (cell.width == width && cell.wrap == wrap && cell.text == text)
+        return cell;
+
+    // Changed: laid out once here, drawn as it is until it changes again.
+    // A text of several lines is left to the styled delegate.
+    cell.text = text;
+    cell.width = width;
+    cell.wrap = wrap;
+    cell.glyphs.clear();
+    QTextLayout layout(text, m_font);
+    layOut(&layout, width, wrap);
+    cell.oneLine = layout.lineCount() == 1;
+    if (!cell.oneLine)
+        return cell;
+    cell.height = layout.boundingRect().size().toSize().height();
+    if (layout.lineAt(0).naturalTextWidth() > width) {
+        layout.clearLayout();
+        layout.setText(QFontMetrics(m_font).elidedText(text, option.textElideMode, width));
+        layOut(&layout, width, wrap);
+        cell.oneLine = layout.lineCount() == 1;
+    }
+    if (cell.oneLine)
+        cell.glyphs = layout.glyphRuns();
+    return cell;
+}
+
+const QuoteCellDelegate::IconPixmap& QuoteCellDelegate::iconPixmap(const QIcon& icon, const QSize& requested,
+                                                                   QIcon::Mode mode) const
+{
+    const qint64 key = icon.cacheKey();
+    for (const IconPixmap& kept : qAsConst(m_icons)) {
+        if (kept.key == key && kept.mode == mode && kept.requested == requested)
+            return kept;
+    }
+    IconPixmap made;
+    made.key = key;
+    made.mode = mode;
+    made.requested = requested;
+    made.size = icon.actualSize(requested, mode, QIcon::Off);
+    made.pixmap = icon.pixmap(made.size, mode, QIcon::Off);
+    // A handful of icons in a few modes; a table that shows many drops the oldest.
+    constexpr int kMaxIcons = 16;
+    if (m_icons.size() >= kMaxIcons)
+        m_icons.removeFirst();
+    m_icons.append(made);
+    return m_icons.last();
+}
+
+const QPen& QuoteCellDelegate::textPen(const QColor& colour) const
+{
+    const QRgb rgba = colour.rgba();
+    for (const TextPen& kept : qAsConst(m_pens)) {
+        if (kept.rgba == rgba)
+            return kept.pen;
+    }
+    constexpr int kMaxPens = 16;
+    if (m_pens.size() >= kMaxPens)
+        m_pens.removeFirst();
+    m_pens.append({rgba, QPen(colour)});
+    return m_pens.last().pen;
+}
+
+void QuoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!covers(option, index)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    follow(option.font, style, widget);
+
+    const bool enabled = option.state & QStyle::State_Enabled;
+    const bool selected = option.state & QStyle::State_Selected;
+    QRect displayRect = option.rect;
+    const IconPixmap* shownIcon = nullptr;
+    QRect iconRect;
+    const QVariant decoration = index.data(Qt::DecorationRole);
+    if (decoration.isValid()) {
+        const QIcon icon = decoration.value<QIcon>();
+        if (!icon.isNull()) {
+            const QIcon::Mode mode = !enabled ? QIcon::Disabled : selected ? QIcon::Selected : QIcon::Normal;
+            shownIcon = &iconPixmap(icon, option.decorationSize, mode);
+            // The icon stands centred in a strip of its width and the margins.
+            const QRect strip(displayRect.x(), displayRect.y(), shownIcon->size.width() + 2 * m_margin,
+                              displayRect.height());
+            iconRect = QStyle::alignedRect(option.direction, option.decorationAlignment, shownIcon->size, strip);
+            displayRect.setLeft(strip.right() + 1);
+        }
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect textRect = displayRect.adjusted(m_margin, 0, -m_margin, 0);
+    const CellText* cell = text.isEmpty() ? nullptr : &cellText(index, text, textRect.width(), option);
+    if (cell && !cell->oneLine) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+
+    // Background, selection and hover as the style paints them.
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+    if (shownIcon)
+        painter->drawPixmap(iconRect, shownIcon->pixmap);
+    if (!cell)
+        return;
+
+    QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    QColor colour;
+    if (selected) {
+        colour = option.palette.color(group, QPalette::HighlightedText);
+    } else {
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        colour = foreground.isValid() ? foreground.value<QBrush>().color() : option.palette.color(group, QPalette::Text);
+    }
+    painter->setPen(textPen(colour));
+    // Vertically centred as the style centres a text's lines in its rectangle.
+    const QRect lines = QStyle::alignedRect(option.direction, Qt::AlignVCenter, QSize(textRect.width(), cell->height),
+                                            textRect);
+    const QPoint origin(textRect.x(), lines.top());
+    for (const QGlyphRun& run : cell->glyphs)
+        painter->drawGlyphRun(origin, run);
+}

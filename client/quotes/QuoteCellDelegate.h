@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QIcon>
+#include <QList>
+#include <QPen>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QVector>
+
+class QStyle;
+
+// Paints the cells of the quote tables (the board and the order book) as the
+// styled delegate does, but keeps each cell's laid-out text: a cell whose
+// text and width are those of its last paint draws the kept text without
+// shaping, measuring and eliding it again. Text is elided only when it does
+// not fit. The panel (selection, hover) still comes from the style; icons
+// are drawn from pixmaps kept per icon and mode. Cells this does not cover
+// (focus, check marks, own fonts or backgrounds, alignments other than left
+// and vertically centred, right-to-left text, texts of several lines) are
+// left to the styled delegate.
+class QuoteCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // The text a cell showed last, as given and as laid out within its width
+    // (elided when it does not fit): its glyphs and the height of its lines.
+    struct CellText
+    {
+        QString text;
+        int width = -1;
+        bool wrap = false;
+        bool oneLine = true;  // laid out on one line; else left to the styled delegate
+        QList<QGlyphRun> glyphs;
+        int height = 0;
+    };
+    // An icon's pixmap for a requested size and a mode, and its actual size.
+    struct IconPixmap
+    {
+        qint64 key = 0;
+        QIcon::Mode mode = QIcon::Normal;
+        QSize requested;
+        QSize size;
+        QPixmap pixmap;
+    };
+    struct TextPen
+    {
+        QRgb rgba = 0;
+        QPen pen;
+    };
+
+    // Whether the cell is one this delegate paints itself.
+    static bool covers(const QStyleOptionViewItem& option, const QModelIndex& index);
+    // Takes the font and style of this paint; forgets the kept texts when they changed.
+    void follow(const QFont& font, const QStyle* style, const QWidget* widget) const;
+    const CellText& cellText(const QModelIndex& index, const QString& text, int width,
+                             const QStyleOptionViewItem& option) const;
+    const IconPixmap& iconPixmap(const QIcon& icon, const QSize& requested, QIcon::Mode mode) const;
+    const QPen& textPen(const QColor& colour) const;
+
+    mutable QFont m_font;
+    mutable const QStyle* m_style = nullptr;
+    mutable int m_margin = 0;          // between a cell's edge (or its icon) and its text
+    mutable int m_columns = 0;         // of the model the cell texts are kept for
+    mutable QVector<CellText> m_cells; // by row and column
+    mutable QVector<IconPixmap> m_icons;
+    mutable QVector<TextPen> m_pens;
+};
