@@ -21,6 +21,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QCoreApplication>
 #include <QDebug>
@@ -320,6 +322,9 @@ void QOrvoClient_MerpLastPriceDockWidget::updateQuoteTable()
 {
     QTableWidget* board = m_ui->m_marketInfoTableWidget;
     bool rowsAdded = false;
+    const bool writesNow = boardWritesNow();
+    if (writesNow && m_anyStale)
+        writeStaleRows();
     for (auto it = g_priceMap.constBegin(); it != g_priceMap.constEnd(); ++it) {
         const QSharedPointer<tPriceData>& quote = it.value();
         if (!quote || !g_merpMap.contains(it.key()))
@@ -336,10 +341,12 @@ void QOrvoClient_MerpLastPriceDockWidget::updateQuoteTable()
         }
         followQuote(row, *quote, existed);
         m_rows[row].shown = quote;
-        if (boardWritesNow())
+        if (writesNow) {
             writeBoardRow(row);
-        else
+        } else {
             m_rows[row].stale = true;
+            m_anyStale = true;
+        }
     }
     // The name column fits its contents: names and icons change their
     // width only when rows come.
@@ -388,20 +395,61 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
         m_rowOf.insert(m_rows.at(i).code, i);
 }
 
-bool QOrvoClient_MerpLastPriceDockWidget::boardWritesNow() const
+bool QOrvoClient_MerpLastPriceDockWidget::boardWritesNow()
 {
     const QTableWidget* board = m_ui->m_marketInfoTableWidget;
-    return board->isVisible() || !board->window()->isVisible();
+    if (!board->window()->isVisible())
+        return true;
+    return board->isVisible() && !coveredInChartArea();
+}
+
+bool QOrvoClient_MerpLastPriceDockWidget::coveredInChartArea()
+{
+    QMdiSubWindow* page = nullptr;
+    for (QWidget* w = parentWidget(); w && !page; w = w->parentWidget())
+        page = qobject_cast<QMdiSubWindow*>(w);
+    if (!page || !page->mdiArea())
+        return false;
+    if (m_watchedPage != page) {
+        m_watchedPage = page;
+        connect(page, &QMdiSubWindow::windowStateChanged, this, &Dock::boardPageStateChanged, Qt::UniqueConnection);
+    }
+    // The topmost shown page, whichever page has the focus (none may have it).
+    const QList<QMdiSubWindow*> pages = page->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = pages.crbegin(); it != pages.crend(); ++it) {
+        if ((*it)->isVisible())
+            return *it != page && (*it)->isMaximized();
+    }
+    return false;
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::writeStaleRows()
+{
+    m_anyStale = false;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).stale)
+            writeBoardRow(row);
+    }
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::boardPageStateChanged(Qt::WindowStates, Qt::WindowStates newState)
+{
+    // Looked at once the area has settled which page is current.
+    if (newState & Qt::WindowActive) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_anyStale && boardWritesNow())
+                    writeStaleRows();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool QOrvoClient_MerpLastPriceDockWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && watched == m_ui->m_marketInfoTableWidget) {
-        for (int row = 0; row < m_rows.size(); ++row) {
-            if (m_rows.at(row).stale)
-                writeBoardRow(row);
-        }
-    }
+    if (event->type() == QEvent::Show && watched == m_ui->m_marketInfoTableWidget && m_anyStale)
+        writeStaleRows();
     return QDockWidget::eventFilter(watched, event);
 }
 

@@ -6,10 +6,12 @@
 #include <QHash>
 #include <QIcon>
 #include <QMap>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
 
+class QMdiSubWindow;
 class QTableWidget;
 namespace Ui {
 class QOrvoClient_MerpLastPriceDockWidget;
@@ -138,15 +140,26 @@ private:
     // Writes a row's cells from its state (its newest quote).
     void writeBoardRow(int row);
     // Whether the board's cells are written as quotes come: not while its
-    // page is hidden in a shown window. Hidden rows are written when the
-    // board is shown again.
-    bool boardWritesNow() const;
+    // page is hidden in a shown window, nor while another page of the chart
+    // area covers it. Rows that waited are written when the board shows again.
+    bool boardWritesNow();
+    // Whether the board's page in the chart area lies under another page
+    // that fills the area. The area keeps its pages maximised, one above the
+    // other, and those beneath stay visible to Qt.
+    bool coveredInChartArea();
+    // Writes the rows whose cells wait for the board to show.
+    void writeStaleRows();
+    // The board's page was activated or deactivated in the chart area.
+    void boardPageStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
     QString currentCode();
     // Opens order entry for the code as an opening order; an empty title
     // leaves the window's own.
     void openOrderEntry(const QString& code, const QString& title);
 
     Ui::QOrvoClient_MerpLastPriceDockWidget* m_ui = nullptr;
+    // The chart-area page whose activation brings the board's waiting rows.
+    QPointer<QMdiSubWindow> m_watchedPage;
+    bool m_anyStale = false;  // some row's cells wait for the board to show
     QVector<int> m_columnVisible;
     int m_type = 0;
     QVector<BoardRow> m_rows;          // one per board row, in row order

@@ -170,6 +170,39 @@ private slots:
         QVERIFY(showsIcon(board->item(0, 1), kDrop));
     }
 
+    // Another page of the chart area in front covers the board's page, which
+    // Qt still counts as visible beneath it: the cells wait for the board's
+    // page to come to the front again.
+    void coveredBoardCatchesUpWhenInFront()
+    {
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QTableWidget* board = m_board->boardTable();
+        m_price->sendQuote(QStringLiteral("Cu5T"), record(250.0f, 200.0f));
+        QTRY_COMPARE(board->rowCount(), 1);
+
+        QTabWidget* tabs = g_graphMdiArea->tabWidget();
+        auto* cover = new QWidget;
+        g_graphMdiArea->addWidgetWindow(cover, Qt::WindowTitleHint, QStringLiteral("cover"), QStringLiteral("cover"),
+                                        false);
+        QTRY_COMPARE(g_graphMdiArea->currentWidget(), cover);
+        QVERIFY(board->isVisible());
+        QSignalSpy writes(board->model(), &QAbstractItemModel::dataChanged);
+        for (const auto& quote : {record(260.5f, 200.0f), record(240.0f, 200.0f), record(240.0f, 210.0f)})
+            m_price->sendQuote(QStringLiteral("Cu5T"), quote);
+        QTRY_COMPARE(g_priceMap.value(QStringLiteral("Cu5T"))->preClosePrice, 210.0f);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(writes.count(), 0);
+        QCOMPARE(board->item(0, 2)->text(), QStringLiteral("250.00"));
+
+        tabs->setCurrentIndex(0);
+        QTRY_COMPARE(g_graphMdiArea->currentWidget(), static_cast<QWidget*>(m_board));
+        QTRY_COMPARE(board->item(0, 2)->text(), QStringLiteral("240.00"));
+        QCOMPARE(board->item(0, 8)->text(), QStringLiteral("14.29%"));
+        QCOMPARE(board->item(0, 9)->foreground().color(), QColor(Qt::green));
+        QVERIFY(showsIcon(board->item(0, 1), kDrop));
+    }
+
     void orderBookFollowsTheCurrentRow()
     {
         m_price->sendQuote(QStringLiteral("kmAg1000"), record(4600.0f, 4500.0f));
