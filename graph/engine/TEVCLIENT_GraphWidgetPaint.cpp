@@ -167,7 +167,10 @@ QPoint TEVCLIENT_GraphWidget::mouseInWidget() const
 
 void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent* event)
 {
-    m_paintMouse = mapFromGlobal(QCursor::pos());
+    // Asking the display for the cursor is a round trip to its server. While
+    // the cursor is off the chart (no enter since the last leave) it lies in
+    // no pane, and a point off the widget stands for it.
+    m_paintMouse = underMouse() ? mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
     m_paintMouseHeld = true;
     paintScene(event);
     m_paintMouseHeld = false;

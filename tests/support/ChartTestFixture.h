@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QCursor>
 #include <QDateTime>
 #include <QImage>
 #include <QList>
@@ -73,6 +74,15 @@ private:
 };
 
 namespace ChartFixture {
+
+// Puts the cursor at `point` of the chart as a user moving the mouse there
+// would: the chart then counts as under the mouse (or, off it, as not), which
+// the offscreen platform's QCursor::setPos alone does not tell it.
+inline void placeCursor(QWidget* chart, const QPoint& point)
+{
+    QCursor::setPos(chart->mapToGlobal(point));
+    chart->setAttribute(Qt::WA_UnderMouse, chart->rect().contains(point));
+}
 
 // `count` candles `stepSeconds` apart from `first`: rising, falling and
 // unchanged ones in turn on a slow wave with a slight rise, so the highest

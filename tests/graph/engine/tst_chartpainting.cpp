@@ -153,7 +153,7 @@ private slots:
         chart->setGraphType(TEVCLIENT_GraphWidget::GRAPH_TYPE(graphType));
         chart->showGrid(grid);
         chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
-        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));  // no cross-hair
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));  // no cross-hair
         const QImage image = chart->grab().toImage();
         // Dashed grid lines run through the price pane only when shown.
         const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
@@ -170,7 +170,7 @@ private slots:
     {
         TEVCLIENT_GraphWidget* chart = chartWith(waveCandles(104.0));
         chart->setGraphType(TEVCLIENT_GraphWidget::GRAPH_TYPE(0));
-        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));
         const QSize size = chart->size();
         const auto picture = [chart](bool grid, bool volume) {
             chart->showGrid(grid);
@@ -222,7 +222,7 @@ private slots:
         atoms.last()->lastPrice = 1000.0;  // beyond the high: above the pane
         atoms.last()->maxPrice = 105.0;
         chart->needUpdate(true);
-        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));
         const QImage image = chart->grab().toImage();
         QVERIFY(chart->getYPosFromValue(1000.0, y));
         QVERIFY(y < price.top());
@@ -239,7 +239,7 @@ private slots:
     {
         TEVCLIENT_GraphWidget* chart = chartWith(waveCandles(104.0));
         chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
-        QCursor::setPos(chart->mapToGlobal(QPoint(301, 120)));
+        ChartFixture::placeCursor(chart, QPoint(301, 120));
         ORVO_COMPARE_GOLDEN(chart->grab().toImage(), QStringLiteral("graph/engine/goldens/crosshair.png"));
     }
 
@@ -273,7 +273,7 @@ private slots:
         // On the newest candle, near the right edge.
         const QPoint mouse(chart->firstCandleX() + (chart->visibleAtoms().size() - 1) * chart->getSpace(),
                            price.top() + 60);
-        QCursor::setPos(chart->mapToGlobal(mouse));
+        ChartFixture::placeCursor(chart, mouse);
         const QImage image = chart->grab().toImage();
         const QFontMetrics metrics(chart->font());
         QCOMPARE(chart->font().pixelSize(), 12);
@@ -290,9 +290,9 @@ private slots:
         QVERIFY(chart->getYPosFromValue(close, closeY));
         if (closeY > price.top() && closeY < price.bottom()) {
             // Without the cross-hair, whose vertical line may cross the box.
-            QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
+            ChartFixture::placeCursor(chart, QPoint(-50, -50));
             const QImage plain = chart->grab().toImage();
-            QCursor::setPos(chart->mapToGlobal(mouse));
+            ChartFixture::placeCursor(chart, mouse);
             checkBox(plain, closeY - 13, closeY - 13, closeY - 1, m_manager->getColor(7).rgb(),
                      metrics.horizontalAdvance(QString::number(close, 'f', 2)), price.right() + 52);
         }
@@ -398,9 +398,9 @@ private slots:
         chart->setIndicantVisible(UiText::text(UiText::MaName), true);
         chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
         const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, true);
-        QCursor::setPos(chart->mapToGlobal(price.center()));
+        ChartFixture::placeCursor(chart, price.center());
         QVERIFY(!chart->grab().isNull());
-        QCursor::setPos(chart->mapToGlobal(QPoint(price.center().x(), chart->height() - 40)));
+        ChartFixture::placeCursor(chart, QPoint(price.center().x(), chart->height() - 40));
         QVERIFY(!chart->grab().isNull());
         // Every price the candles are drawn at becomes a row within the
         // painter's range, on its side of the pane: above it for a price over
@@ -449,7 +449,7 @@ private slots:
         chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
         for (int name : indicators)
             chart->setIndicantVisible(UiText::text(name), true);
-        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));
         (void)chart->grab();  // places the panel host
         QCoreApplication::processEvents();
         chart->needUpdate(true);
@@ -572,13 +572,13 @@ private slots:
         const double atBoxRow = chart->priceTopValue() - (boxRow + 0.5) * chart->priceUnitsPerPixel();
         if (crossHair) {
             chart->showCurPriceLine(false);
-            QCursor::setPos(chart->mapToGlobal(QPoint(price.center().x(), boxRow)));
+            ChartFixture::placeCursor(chart, QPoint(price.center().x(), boxRow));
         } else {
             tAtom& last = *atoms.last();
             last.lastPrice = atBoxRow;
             last.maxPrice = qMax(last.maxPrice, atBoxRow);
             last.minPrice = qMin(last.minPrice, atBoxRow);
-            QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
+            ChartFixture::placeCursor(chart, QPoint(-50, -50));
         }
         chart->needUpdate(true);
         chart->updateBuffer();
