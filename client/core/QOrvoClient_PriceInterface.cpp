@@ -47,7 +47,16 @@ QOrvoClient_PriceInterface::~QOrvoClient_PriceInterface()
 
 void QOrvoClient_PriceInterface::onDataReceived(QByteArray& buffer)
 {
-    if (m_decoder.decode(buffer))
+    const bool readable = m_decoder.decode(buffer);
+    if (!m_decoded.isEmpty()) {
+        QVector<Decoded> outputs;
+        outputs.swap(m_decoded);
+        // Runs in the link object's thread; dropped with the link when it is
+        // deleted first (a link of an earlier login says nothing more).
+        QMetaObject::invokeMethod(
+            this, [this, outputs] { emitDecoded(outputs); }, Qt::QueuedConnection);
+    }
+    if (readable)
         return;
     qDebug() << "QOrvoClient_PriceInterface parse data error";
     // The link drops this connection and opens a fresh one, which subscribes
@@ -61,17 +70,44 @@ void QOrvoClient_PriceInterface::onLoopStart()
     m_decoder.clearIds();
 }
 
+void QOrvoClient_PriceInterface::emitDecoded(const QVector<Decoded>& outputs)
+{
+    for (const Decoded& out : outputs) {
+        switch (out.kind) {
+        case Decoded::Price:
+            emit signal_PriceData(out.quote);
+            break;
+        case Decoded::Chart:
+            emit signal_toGraphData(out.data);
+            break;
+        case Decoded::Hours:
+            emit signal_OpenCloseTime(out.openHalfHours, out.spanHalfHours);
+            break;
+        }
+    }
+}
+
 void QOrvoClient_PriceInterface::priceDecoded(QSharedPointer<tPriceData> quote)
 {
-    emit signal_PriceData(std::move(quote));
+    Decoded out;
+    out.kind = Decoded::Price;
+    out.quote = std::move(quote);
+    m_decoded.append(std::move(out));
 }
 
 void QOrvoClient_PriceInterface::chartDataDecoded(QSharedPointer<tNewData> data)
 {
-    emit signal_toGraphData(std::move(data));
+    Decoded out;
+    out.kind = Decoded::Chart;
+    out.data = std::move(data);
+    m_decoded.append(std::move(out));
 }
 
 void QOrvoClient_PriceInterface::tradingHoursDecoded(int openHalfHours, int spanHalfHours)
 {
-    emit signal_OpenCloseTime(openHalfHours, spanHalfHours);
+    Decoded out;
+    out.kind = Decoded::Hours;
+    out.openHalfHours = openHalfHours;
+    out.spanHalfHours = spanHalfHours;
+    m_decoded.append(std::move(out));
 }

@@ -6,12 +6,16 @@
 #include "TEVCLIENT_DataTypes.h"
 
 #include <QSharedPointer>
+#include <QVector>
 
 // The client's persistent link to the price server. It cuts the server's
 // binary stream into records, keeps the connection's commodity ids, and
 // passes each quote to the main window, each live price to the charting
 // library and the trading hours to the charts. Parsing and the id table live
-// in the link's thread; everything leaves it through queued signals.
+// in the link's thread. What one hand-off of bytes decodes to leaves that
+// thread in one queued call, which emits the signals in order in the thread
+// the link object lives in (the GUI thread): the GUI thread then wakes once
+// a hand-off, not once a quote, and takes every quote of it in one pass.
 class QOrvoClient_PriceInterface : public KQ_LongLinkInterface, private PriceRecordDecoder::Output
 {
     Q_OBJECT
@@ -38,9 +42,23 @@ protected:
     void onLoopStart() override;
 
 private:
+    // One output of the decoder, kept until its hand-off has been decoded.
+    struct Decoded
+    {
+        enum Kind { Price, Chart, Hours } kind = Price;
+        QSharedPointer<tPriceData> quote;
+        QSharedPointer<tNewData> data;
+        int openHalfHours = 0;
+        int spanHalfHours = 0;
+    };
+
+    // Emits a hand-off's outputs in the order they were decoded.
+    void emitDecoded(const QVector<Decoded>& outputs);
+
     void priceDecoded(QSharedPointer<tPriceData> quote) override;
     void chartDataDecoded(QSharedPointer<tNewData> data) override;
     void tradingHoursDecoded(int openHalfHours, int spanHalfHours) override;
 
     PriceRecordDecoder m_decoder;
+    QVector<Decoded> m_decoded;  // link thread: the outputs of the current hand-off
 };

@@ -12,12 +12,9 @@
 #include "QOrvoClient_PriceInterface.h"
 #include "TestPriceServer.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QThread>
 #include <QtTest>
 
-#include <atomic>
 
 namespace {
 
@@ -208,9 +205,6 @@ private slots:
         QFETCH(QString, end);
         const QString code = QStringLiteral("Cu5T");
         WindowLog log(m_window, m_link, code);
-        std::atomic<int> emitted{0};
-        connect(m_link, &QOrvoClient_PriceInterface::signal_PriceData, &log,
-                [&emitted](QSharedPointer<tPriceData>) { ++emitted; }, Qt::DirectConnection);
         QTRY_COMPARE(m_server->subscriptionCount(), 1);
 
         m_server->sendQuote(code, 254800.0f, 1, 254800.0f, kSeconds);
@@ -227,15 +221,9 @@ private slots:
         QCOMPARE(log.events, (QStringList{"quote:254800", "pass"}));
 
         if (end == "frame") {
-            // The GUI thread stays out of its event loop until the link has
-            // emitted the held quotes, so the pass that serves them cannot
-            // begin in the middle of the hand-off.
-            QElapsedTimer clock;
-            clock.start();
-            while (emitted.load() < 1 + prices.size() && clock.elapsed() < 5000 + kSlowFrameMs)
-                QThread::msleep(1);
-            QCOMPARE(emitted.load(), 1 + prices.size());
-            QTRY_COMPARE(log.events.size(), 7);
+            // The held quotes leave the link's thread in one queued call, so
+            // no pass of the window's event loop can fall between them.
+            QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 7, 5000 + kSlowFrameMs);
             QCOMPARE(log.events, (QStringList{"quote:254800", "pass", "quote:254850", "quote:254900",
                                               "quote:254750", "quote:254800", "pass"}));
         } else {
