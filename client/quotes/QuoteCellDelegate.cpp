@@ -65,6 +65,7 @@ void QuoteCellDelegate::follow(const QFont& font, const QStyle* style, const QWi
     m_font = font;
     m_margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     m_cells.clear();
+    m_laidOut.clear();
 }
 
 const QuoteCellDelegate::CellText& QuoteCellDelegate::cellText(const QModelIndex& index, const QString& text,
@@ -80,29 +81,45 @@ const QuoteCellDelegate::CellText& QuoteCellDelegate::cellText(const QModelIndex
     if (at >= m_cells.size())
         m_cells.resize(at + 1);
     CellText& cell = m_cells[at];
-    if (cell.width == width && cell.wrap == wrap && cell.text == text)
+    const Qt::TextElideMode elide = option.textElideMode;
+    const auto fits = [&](const CellText& kept) {
+        return kept.width == width && kept.wrap == wrap && kept.elide == elide && kept.text == text;
+    };
+    if (fits(cell))
         return cell;
+    const auto known = m_laidOut.constFind(text);
+    if (known != m_laidOut.constEnd() && fits(*known)) {
+        cell = *known;
+        return cell;
+    }
 
-    // Changed: laid out once here, drawn as it is until it changes again.
-    // A text of several lines is left to the styled delegate.
+    // Laid out once here, drawn as it is until it changes again. A text of
+    // several lines is left to the styled delegate.
     cell.text = text;
     cell.width = width;
     cell.wrap = wrap;
+    cell.elide = elide;
     cell.glyphs.clear();
     QTextLayout layout(text, m_font);
     layOut(&layout, width, wrap);
     cell.oneLine = layout.lineCount() == 1;
-    if (!cell.oneLine)
-        return cell;
-    cell.height = layout.boundingRect().size().toSize().height();
-    if (layout.lineAt(0).naturalTextWidth() > width) {
-        layout.clearLayout();
-        layout.setText(QFontMetrics(m_font).elidedText(text, option.textElideMode, width));
-        layOut(&layout, width, wrap);
-        cell.oneLine = layout.lineCount() == 1;
+    if (cell.oneLine) {
+        cell.height = layout.boundingRect().size().toSize().height();
+        if (layout.lineAt(0).naturalTextWidth() > width) {
+            layout.clearLayout();
+            layout.setText(QFontMetrics(m_font).elidedText(text, elide, width));
+            layOut(&layout, width, wrap);
+            cell.oneLine = layout.lineCount() == 1;
+        }
+        if (cell.oneLine)
+            cell.glyphs = layout.glyphRuns();
     }
-    if (cell.oneLine)
-        cell.glyphs = layout.glyphRuns();
+    // A board shows some hundred texts at a time; past a few thousand the
+    // kept ones start afresh.
+    constexpr int kMaxLaidOut = 4096;
+    if (m_laidOut.size() >= kMaxLaidOut)
+        m_laidOut.clear();
+    m_laidOut.insert(text, cell);
     return cell;
 }
 

@@ -7,6 +7,7 @@
 #include <QPen>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <QHash>
 #include <QVector>
 
 class QStyle;
@@ -35,6 +36,7 @@ private:
         QString text;
         int width = -1;
         bool wrap = false;
+        Qt::TextElideMode elide = Qt::ElideRight;
         bool oneLine = true;  // laid out on one line; else left to the styled delegate
         QList<QGlyphRun> glyphs;
         int height = 0;
@@ -68,6 +70,9 @@ private:
     mutable int m_margin = 0;          // between a cell's edge (or its icon) and its text
     mutable int m_columns = 0;         // of the model the cell texts are kept for
     mutable QVector<CellText> m_cells; // by row and column
+    // Texts laid out lately, whichever cell showed them: quotes move among a
+    // few prices, so a cell's new text has mostly been laid out before.
+    mutable QHash<QString, CellText> m_laidOut;
     mutable QVector<IconPixmap> m_icons;
     mutable QVector<TextPen> m_pens;
 };
