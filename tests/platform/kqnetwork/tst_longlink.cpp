@@ -14,7 +14,6 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -128,6 +127,11 @@ constexpr int kEndlessIntervalMs = 3600 * 1000;
 // An interval long enough that a few writes the test makes right after a
 // hand-off surely land inside it, even on a loaded machine.
 constexpr int kSlowIntervalMs = 1500;
+// A timer of the link no prompt stop or send may wait for, and the bound a
+// prompt one keeps even on a loaded machine: far apart, so neither a slow
+// machine nor a fast one decides.
+constexpr int kLongTimerMs = 600 * 1000;
+constexpr int kPromptBoundMs = 30 * 1000;
 
 void writeNow(QTcpSocket* socket, const QByteArray& bytes)
 {
@@ -151,14 +155,6 @@ qint64 contextSwitches(int threadId)
         }
     }
     return found == 2 ? total : -1;
-}
-
-// The middle value of a few timings, so one slow turn of a busy machine
-// does not decide.
-qint64 median(QVector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace
@@ -408,9 +404,11 @@ private slots:
     void deletingStopsQuickly()
     {
         QFETCH(QString, where);
+        // Timers far longer than the bound below: a stop that waited for
+        // one would miss it, however busy the machine.
         KQ_ReconnectPolicy p = fastReconnectPolicy(100);
-        p.connectTimeoutMs = 60000;
-        p.tickMs = 1000;
+        p.connectTimeoutMs = kLongTimerMs;
+        p.tickMs = kLongTimerMs;
         KQ_LongLinkInterface::setReconnectPolicy(p);
         RawPeer peer;
         auto link = std::make_unique<ProbeLink>();
@@ -437,7 +435,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         link.reset();
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < kPromptBoundMs, qPrintable(QString::number(clock.elapsed())));
     }
 
     // An idle link sleeps until its socket, a timer, a send or a stop wakes
@@ -460,16 +458,14 @@ private slots:
     }
 
     // Setting the stop flag ends the thread, and a send goes out, without
-    // waiting for any of the link's timers (none is due for a second here):
-    // the thread is woken for them.
+    // waiting for any of the link's timers (none is due for ten minutes
+    // here): the thread is woken for them.
     void stopAndSendArePrompt()
     {
         KQ_ReconnectPolicy p = fastReconnectPolicy();
-        p.tickMs = 1000;
+        p.tickMs = kLongTimerMs;
         KQ_LongLinkInterface::setReconnectPolicy(p);
         RawPeer peer;
-        QVector<qint64> stopUs;
-        QVector<qint64> sendUs;
         for (int run = 0; run < 9; ++run) {
             ProbeLink link;
             link.setHeartSecs(0);
@@ -480,19 +476,13 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             link.sendRequest("PING");
-            while (!peer.received.value(index).contains("PING") && clock.elapsed() < 5000)
+            while (!peer.received.value(index).contains("PING") && clock.elapsed() < kPromptBoundMs)
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
-            sendUs << clock.nsecsElapsed() / 1000;
             QCOMPARE(peer.received.value(index), QByteArray("PING"));
 
-            clock.restart();
             link.m_isStop = true;
-            QVERIFY(link.wait(5000));
-            stopUs << clock.nsecsElapsed() / 1000;
+            QVERIFY(link.wait(kPromptBoundMs));
         }
-        // Far below any timer of the link, with room for a busy machine.
-        QVERIFY2(median(stopUs) < 250000, qPrintable(QString::number(median(stopUs))));
-        QVERIFY2(median(sendUs) < 250000, qPrintable(QString::number(median(sendUs))));
     }
 
     void stopFlagEndsTheThread()
