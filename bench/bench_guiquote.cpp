@@ -150,24 +150,19 @@ int main(int argc, char** argv)
     // Let the charts get their history.
     waitFor([] { return false; }, 2000);
 
-    // The price link's thread, named by the first quote it emits.
+    // The price link's thread, by the name Qt gives it (its class name,
+    // cut to the kernel's fifteen characters). The quotes themselves are
+    // emitted in the GUI thread, so they cannot name it.
     QOrvoClient_PriceInterface* link = window->m_priceInterface;
-    std::atomic<bool> linkKnown{false};
-    BenchThread linkThread;
-    const QMetaObject::Connection probe = QObject::connect(
-        link, &QOrvoClient_PriceInterface::signal_PriceData, link,
-        [&](QSharedPointer<tPriceData>) {
-            if (!linkKnown.load()) {
-                linkThread = BenchThread::current();
-                linkKnown = true;
-            }
-        },
-        Qt::DirectConnection);
-    if (!waitFor([&] { return linkKnown.load(); }, 5000)) {
+    if (!waitFor([&] { return !g_priceMap.isEmpty(); }, 5000)) {
         std::printf("bench_guiquote: no quotes on the price link\n");
         return 1;
     }
-    QObject::disconnect(probe);
+    const BenchThread linkThread = BenchThread::named("QOrvoClient_Pri");
+    if (linkThread.tid == 0) {
+        std::printf("bench_guiquote: the price link's thread has no known name\n");
+        return 1;
+    }
     const BenchThread guiThread = BenchThread::current();
 
     std::printf("bench_guiquote: %s feed, about %d quotes a second, %d charts open\n",
