@@ -163,9 +163,23 @@ private:
     {
         if (m_state != State::Up || !m_socket)
             return;
-        if (m_socket->bytesAvailable() > 0)
-            m_buffer.append(m_socket->readAll());
+        takeAvailable();
         handOver();
+    }
+
+    // Appends what the socket holds to the receive buffer.
+    void takeAvailable()
+    {
+        if (m_socket && m_socket->bytesAvailable() > 0)
+            m_buffer.append(m_socket->readAll());
+    }
+
+    // Gives the buffer to the parser and starts a new hand-off interval.
+    void giveToParser()
+    {
+        m_handOverDue.stop();
+        m_lastHandOver.start();
+        m_link->onDataReceived(m_buffer);
     }
 
     // Gives the buffer to the parser. Returns false when that ended the
@@ -173,9 +187,7 @@ private:
     // or the link is stopping.
     bool handOver()
     {
-        m_handOverDue.stop();
-        m_lastHandOver.start();
-        m_link->onDataReceived(m_buffer);
+        giveToParser();
         if (m_link->m_error.load() != 0) {
             qDebug() << "KQ_LongLinkInterface::handOver: unreadable record (error"
                      << m_link->m_error.load() << "), starting a fresh connection";
@@ -202,11 +214,8 @@ private:
     {
         if (m_state != State::Up || !m_handOverDue.isActive())
             return;
-        m_handOverDue.stop();
-        if (m_socket && m_socket->bytesAvailable() > 0)
-            m_buffer.append(m_socket->readAll());
-        m_lastHandOver.start();
-        m_link->onDataReceived(m_buffer);
+        takeAvailable();
+        giveToParser();
     }
 
     // The current attempt failed or the connection went down: report it and
