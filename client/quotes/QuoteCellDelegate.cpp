@@ -64,51 +64,29 @@ void QuoteCellDelegate::follow(const QFont& font, const QStyle* style, const QWi
     m_style = style;
     m_font = font;
     m_margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    m_cells.clear();
     m_laidOut.clear();
 }
 
-const QuoteCellDelegate::CellText& QuoteCellDelegate::cellText(const QModelIndex& index, const QString& text,
-                                                               int width, const QStyleOptionViewItem& option) const
+const QuoteCellDelegate::CellText& QuoteCellDelegate::cellText(const QString& text, int width,
+                                                               const QStyleOptionViewItem& option) const
 {
-    const bool wrap = option.features & QStyleOptionViewItem::WrapText;
-    const int columns = index.model()->columnCount(index.parent());
-    if (columns != m_columns) {
-        m_columns = columns;
-        m_cells.clear();
-    }
-    const int at = index.row() * columns + index.column();
-    if (at >= m_cells.size())
-        m_cells.resize(at + 1);
-    CellText& cell = m_cells[at];
-    const Qt::TextElideMode elide = option.textElideMode;
-    const auto fits = [&](const CellText& kept) {
-        return kept.width == width && kept.wrap == wrap && kept.elide == elide && kept.text == text;
-    };
-    if (fits(cell))
-        return cell;
-    const auto known = m_laidOut.constFind(text);
-    if (known != m_laidOut.constEnd() && fits(*known)) {
-        cell = *known;
-        return cell;
-    }
+    const TextKey key{text, width, bool(option.features & QStyleOptionViewItem::WrapText), option.textElideMode};
+    const auto known = m_laidOut.constFind(key);
+    if (known != m_laidOut.constEnd())
+        return *known;
 
-    // Laid out once here, drawn as it is until it changes again. A text of
-    // several lines is left to the styled delegate.
-    cell.text = text;
-    cell.width = width;
-    cell.wrap = wrap;
-    cell.elide = elide;
-    cell.glyphs.clear();
+    // Laid out once here, drawn as it is while it is kept. A text of several
+    // lines is left to the styled delegate.
+    CellText cell;
     QTextLayout layout(text, m_font);
-    layOut(&layout, width, wrap);
+    layOut(&layout, width, key.wrap);
     cell.oneLine = layout.lineCount() == 1;
     if (cell.oneLine) {
         cell.height = layout.boundingRect().size().toSize().height();
         if (layout.lineAt(0).naturalTextWidth() > width) {
             layout.clearLayout();
-            layout.setText(QFontMetrics(m_font).elidedText(text, elide, width));
-            layOut(&layout, width, wrap);
+            layout.setText(QFontMetrics(m_font).elidedText(text, key.elide, width));
+            layOut(&layout, width, key.wrap);
             cell.oneLine = layout.lineCount() == 1;
         }
         if (cell.oneLine)
@@ -119,8 +97,7 @@ const QuoteCellDelegate::CellText& QuoteCellDelegate::cellText(const QModelIndex
     constexpr int kMaxLaidOut = 4096;
     if (m_laidOut.size() >= kMaxLaidOut)
         m_laidOut.clear();
-    m_laidOut.insert(text, cell);
-    return cell;
+    return *m_laidOut.insert(key, cell);
 }
 
 const QuoteCellDelegate::IconPixmap& QuoteCellDelegate::iconPixmap(const QIcon& icon, const QSize& requested,
@@ -189,7 +166,7 @@ void QuoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect textRect = displayRect.adjusted(m_margin, 0, -m_margin, 0);
-    const CellText* cell = text.isEmpty() ? nullptr : &cellText(index, text, textRect.width(), option);
+    const CellText* cell = text.isEmpty() ? nullptr : &cellText(text, textRect.width(), option);
     if (cell && !cell->oneLine) {
         QStyledItemDelegate::paint(painter, option, index);
         return;

@@ -13,9 +13,9 @@
 class QStyle;
 
 // Paints the cells of the quote tables (the board and the order book) as the
-// styled delegate does, but keeps each cell's laid-out text: a cell whose
-// text and width are those of its last paint draws the kept text without
-// shaping, measuring and eliding it again. Text is elided only when it does
+// styled delegate does, but keeps laid-out texts: a cell whose text and
+// width were laid out before draws the kept text without shaping, measuring
+// and eliding it again. Text is elided only when it does
 // not fit. The panel (selection, hover) still comes from the style; icons
 // are drawn from pixmaps kept per icon and mode. Cells this does not cover
 // (focus, check marks, own fonts or backgrounds, alignments other than left
@@ -29,17 +29,30 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    // The text a cell showed last, as given and as laid out within its width
-    // (elided when it does not fit): its glyphs and the height of its lines.
+    // A cell text as laid out within its width (elided when it does not
+    // fit): its glyphs and the height of its lines.
     struct CellText
+    {
+        bool oneLine = true;  // laid out on one line; else left to the styled delegate
+        QList<QGlyphRun> glyphs;
+        int height = 0;
+    };
+    // What a laid-out text depends on besides the font.
+    struct TextKey
     {
         QString text;
         int width = -1;
         bool wrap = false;
         Qt::TextElideMode elide = Qt::ElideRight;
-        bool oneLine = true;  // laid out on one line; else left to the styled delegate
-        QList<QGlyphRun> glyphs;
-        int height = 0;
+
+        bool operator==(const TextKey& other) const
+        {
+            return width == other.width && wrap == other.wrap && elide == other.elide && text == other.text;
+        }
+        friend uint qHash(const TextKey& key, uint seed = 0)
+        {
+            return qHash(key.text, seed) ^ uint(key.width) ^ (uint(key.wrap) << 24) ^ (uint(key.elide) << 26);
+        }
     };
     // An icon's pixmap for a requested size and a mode, and its actual size.
     struct IconPixmap
@@ -60,19 +73,17 @@ private:
     static bool covers(const QStyleOptionViewItem& option, const QModelIndex& index);
     // Takes the font and style of this paint; forgets the kept texts when they changed.
     void follow(const QFont& font, const QStyle* style, const QWidget* widget) const;
-    const CellText& cellText(const QModelIndex& index, const QString& text, int width,
-                             const QStyleOptionViewItem& option) const;
+    const CellText& cellText(const QString& text, int width, const QStyleOptionViewItem& option) const;
     const IconPixmap& iconPixmap(const QIcon& icon, const QSize& requested, QIcon::Mode mode) const;
     const QPen& textPen(const QColor& colour) const;
 
     mutable QFont m_font;
     mutable const QStyle* m_style = nullptr;
     mutable int m_margin = 0;          // between a cell's edge (or its icon) and its text
-    mutable int m_columns = 0;         // of the model the cell texts are kept for
-    mutable QVector<CellText> m_cells; // by row and column
-    // Texts laid out lately, whichever cell showed them: quotes move among a
-    // few prices, so a cell's new text has mostly been laid out before.
-    mutable QHash<QString, CellText> m_laidOut;
+    // Texts laid out lately, whichever cell showed them: a cell whose text
+    // and width come again draws them as kept, and quotes move among a few
+    // prices, so a cell's new text has mostly been laid out before.
+    mutable QHash<TextKey, CellText> m_laidOut;
     mutable QVector<IconPixmap> m_icons;
     mutable QVector<TextPen> m_pens;
 };
