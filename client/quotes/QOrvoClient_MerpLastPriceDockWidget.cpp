@@ -499,7 +499,7 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
     const double change = (last - preClose) * 100.0 / preClose;
     const double average = double(q.turnover) / double(q.volume);
 
-    if (state.takes(ColLast, keyOf(last))) {
+    if (state.cells.takes(ColLast, keyOf(last))) {
         if (QTableWidgetItem* lastItem = board->item(row, ColLast))
             lastItem->setData(kPriceRole, last);
         setItemText(board, row, ColLast, priceText(last, decimals));
@@ -511,7 +511,7 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
     } prices[] = {{ColAsk, q.askPrice1},   {ColBid, q.bidPrice1},          {ColHigh, q.highPrice},
                   {ColLow, q.lowPrice},    {ColPreClose, preClose},         {ColOpen, q.openPrice}};
     for (const auto& p : prices) {
-        if (state.takes(p.column, keyOf(p.price)))
+        if (state.cells.takes(p.column, keyOf(p.price)))
             setItemText(board, row, p.column, priceText(p.price, decimals));
     }
     const struct
@@ -520,34 +520,34 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
         qint64 count;
     } counts[] = {{ColVolume, q.volume}, {ColBidVolume, q.bidVolume1}, {ColAskVolume, q.askVolume1}};
     for (const auto& c : counts) {
-        if (state.takes(c.column, keyOf(c.count)))
+        if (state.cells.takes(c.column, keyOf(c.count)))
             setItemText(board, row, c.column, QString::number(c.count));
     }
     const bool changeShown = usable(preClose, change);
-    if (state.takes(ColChange, changeShown ? keyOf(change) : kNoQuotientKey))
+    if (state.cells.takes(ColChange, changeShown ? keyOf(change) : kNoQuotientKey))
         setItemText(board, row, ColChange,
                     changeShown ? QStringLiteral("%1%").arg(moneyText(change)) : QStringLiteral("--"));
     const bool averageShown = usable(q.volume, average);
-    if (state.takes(ColAverage, averageShown ? keyOf(average) : kNoQuotientKey))
+    if (state.cells.takes(ColAverage, averageShown ? keyOf(average) : kNoQuotientKey))
         setItemText(board, row, ColAverage, averageShown ? priceText(average, decimals) : QStringLiteral("--"));
     // A quote without a time leaves the time shown.
-    if (q.time.isValid() && state.takes(ColTime, keyOf(q.time.localSecs())))
+    if (q.time.isValid() && state.cells.takes(ColTime, keyOf(q.time.localSecs())))
         setItemText(board, row, ColTime, timeText(q.time));
-    if (state.takes(ColTurnover, keyOf(double(q.turnover))))
+    if (state.cells.takes(ColTurnover, keyOf(double(q.turnover))))
         setItemText(board, row, ColTurnover, moneyText(q.turnover));
     for (int column : {ColBidTotal, ColAskTotal}) {
-        if (state.takes(column, 0))
+        if (state.cells.takes(column, 0))
             setItemText(board, row, column, QStringLiteral("N/A"));
     }
 }
 
-bool QOrvoClient_MerpLastPriceDockWidget::BoardRow::takes(int column, quint64 key)
+bool QOrvoClient_MerpLastPriceDockWidget::ShownCells::takes(int column, quint64 key)
 {
     const quint32 bit = 1u << column;
-    if ((writtenCells & bit) && cellKeys[column] == key)
+    if ((written & bit) && keys[column] == key)
         return false;
-    writtenCells |= bit;
-    cellKeys[column] = key;
+    written |= bit;
+    keys[column] = key;
     return true;
 }
 
@@ -565,6 +565,11 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
     m_bookShown = found.value();
     const tPriceData& q = *found.value();
     const int decimals = PriceDecimals::forCode(code);
+    // Another commodity's prices may have other decimals: its rows are written afresh.
+    if (code != m_bookCode) {
+        m_bookCode = code;
+        m_bookRows.clear();
+    }
     QTableWidget* book = m_ui->m_statOrderTableWidget;
     bool pricesChanged = false;
     for (int r = 0; r < 7; ++r) {
@@ -597,20 +602,14 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
         }
         if (r >= m_bookRows.size())
             m_bookRows.resize(r + 1);
-        BookRow& shown = m_bookRows[r];
+        ShownCells& shown = m_bookRows[r];
         const Level l = levelOf(q, level);
-        const quint64 priceKey = keyOf(double(l.price));
-        if (!shown.written || shown.priceKey != priceKey || shown.decimals != decimals) {
-            shown.priceKey = priceKey;
-            shown.decimals = decimals;
+        if (shown.takes(1, keyOf(double(l.price)))) {
             setItemText(book, r, 1, priceText(l.price, decimals));
             pricesChanged = true;
         }
-        if (!shown.written || shown.quantity != l.quantity) {
-            shown.quantity = l.quantity;
+        if (shown.takes(2, keyOf(qint64(l.quantity))))
             setItemText(book, r, 2, QString::number(l.quantity));
-        }
-        shown.written = true;
     }
     if (!pricesChanged)
         return;
@@ -659,6 +658,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_clearTableWidget()
     m_rows.clear();
     m_rowOf.clear();
     m_bookShown.reset();
+    m_bookCode.clear();
     m_bookRows.clear();
     m_bookPriceWidth = -1;
 }

@@ -95,6 +95,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What each written cell of a table row shows, as the number its text
+    // was made from (the bits of a double, or an integer): a cell is written
+    // only when its number changes.
+    struct ShownCells
+    {
+        quint64 keys[ColumnCount] = {};
+        quint32 written = 0;  // bit per column: its key holds what it shows
+
+        // Whether the column's cell shows another number than `key` (or
+        // nothing yet); if so, `key` is taken as what it shows from now on.
+        bool takes(int column, quint64 key);
+    };
+
     // What the board keeps per row besides its cells.
     struct BoardRow
     {
@@ -106,25 +119,7 @@ private:
         int move = 0;
         int shownMove = 0;                 // the move the cells' colour and icon show
         bool stale = false;                // the cells wait for the board to be shown
-        // What each written cell shows, as the number its text was made
-        // from (the bits of a double, or an integer): a cell is written only
-        // when its number changes.
-        quint64 cellKeys[ColumnCount] = {};
-        quint32 writtenCells = 0;          // bit per column: its key holds what it shows
-
-        // Whether the column's cell shows another number than `key` (or
-        // nothing yet); if so, `key` is taken as what it shows from now on.
-        bool takes(int column, quint64 key);
-    };
-
-    // What an order-book row shows: its level's price (with the decimals
-    // of its commodity) and quantity, so a quote writes only changed cells.
-    struct BookRow
-    {
-        quint64 priceKey = 0;
-        int decimals = -1;
-        qint32 quantity = 0;
-        bool written = false;
+        ShownCells cells;                  // what the row's cells show
     };
 
     void loadMerpCodes();
@@ -165,7 +160,8 @@ private:
     QVector<BoardRow> m_rows;          // one per board row, in row order
     QHash<QString, int> m_rowOf;       // code -> its board row
     QSharedPointer<tPriceData> m_bookShown;  // the quote the order-book table shows
-    QVector<BookRow> m_bookRows;             // one per order-book row, in row order
+    QString m_bookCode;                      // the commodity whose levels the order book shows
+    QVector<ShownCells> m_bookRows;          // one per order-book row, in row order
     int m_bookPriceWidth = -1;               // the widest price text the price column was fitted to
     QIcon m_raiseIcon;
     QIcon m_dropIcon;
