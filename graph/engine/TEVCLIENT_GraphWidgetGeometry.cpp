@@ -167,8 +167,8 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         bool found = false;
         for (int i = 0; i < m_visible.size(); ++i) {
             tAtom* atom = m_visible.at(i).data();
-            const bool drawn = intraday ? m_fenshi->xOfPoint(*atom) >= 0
-                                        : candleX(i) + offset >= pane.left() && candleX(i) + offset <= pane.right();
+            const int x = intraday ? m_fenshi->xOfPoint(*atom) : candleX(i) + offset;
+            const bool drawn = intraday ? x >= 0 : x >= pane.left() && x <= pane.right();
             if (drawn) {
                 found = true;
                 if (atom->maxPrice > highest) {
