@@ -106,7 +106,7 @@ std::vector<QSharedPointer<tPriceData>> makeQuotes(const QStringList& codes, con
 }
 
 // Passes of ten quotes, each followed by one pass of the event loop, which
-// refreshes the order book and paints the board once. No timer and no
+// refreshes the order book and lets the board repaint. No timer and no
 // waiting: the same work at every run, for instruction counts. Returns the
 // wall seconds.
 Q_NEVER_INLINE double feedFixedPasses(QApplication& app, QOrvoClient_MainWindow* window,
