@@ -79,6 +79,9 @@ const int kLevelRows[4][7] = {
 const QColor kWhite(Qt::white);
 const QColor kRise(Qt::red);
 const QColor kFall(Qt::green);
+// A row's text colour as the items take it, made once rather than per item.
+const QBrush kRiseBrush(kRise);
+const QBrush kFallBrush(kFall);
 
 const QString kBoardButtonStyle = QStringLiteral("background-color : #e00000;");
 const QString kDetailButtonStyle = QStringLiteral("background-color:gray;");
@@ -327,14 +330,18 @@ void QOrvoClient_MerpLastPriceDockWidget::updateQuoteTable()
         writeStaleRows();
     for (auto it = g_priceMap.constBegin(); it != g_priceMap.constEnd(); ++it) {
         const QSharedPointer<tPriceData>& quote = it.value();
-        if (!quote || !g_merpMap.contains(it.key()))
+        if (!quote)
+            continue;
+        // A row that already shows this very quote would get the same texts
+        // and keep its colour. Most rows do, so their own record is asked
+        // before the commodity map, a search by text.
+        const auto known = m_rowOf.constFind(it.key());
+        if (known != m_rowOf.constEnd() && m_rows.at(known.value()).shown == quote)
+            continue;
+        if (!g_merpMap.contains(it.key()))
             continue;
         int row = 0;
         const bool existed = findMerpRow(it.key(), &row);
-        // A row that already shows this very quote would get the same texts
-        // and keep its colour.
-        if (existed && m_rows.at(row).shown == quote)
-            continue;
         if (!existed) {
             insertBoardRow(row, it.key());
             rowsAdded = true;
@@ -485,7 +492,7 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
                 nameItem->setIcon(state.move < 0 ? m_dropIcon : m_raiseIcon);
         }
         state.shownMove = state.move;
-        const QColor colour = state.move > 0 ? kRise : kFall;
+        const QBrush& colour = state.move > 0 ? kRiseBrush : kFallBrush;
         for (int column = 0; column <= ColOpen; ++column) {
             if (QTableWidgetItem* item = board->item(row, column))
                 item->setForeground(colour);
@@ -569,6 +576,7 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
     if (code != m_bookCode) {
         m_bookCode = code;
         m_bookRows.clear();
+        m_bookPriceAdvances.clear();
     }
     QTableWidget* book = m_ui->m_statOrderTableWidget;
     bool pricesChanged = false;
@@ -600,12 +608,17 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
             if (detail->property("price") != price)
                 detail->setProperty("price", price);
         }
-        if (r >= m_bookRows.size())
+        if (r >= m_bookRows.size()) {
             m_bookRows.resize(r + 1);
+            m_bookPriceAdvances.resize(r + 1);
+        }
         ShownCells& shown = m_bookRows[r];
         const Level l = levelOf(q, level);
         if (shown.takes(1, keyOf(double(l.price)))) {
-            setItemText(book, r, 1, priceText(l.price, decimals));
+            const QString text = priceText(l.price, decimals);
+            setItemText(book, r, 1, text);
+            // Measured once per change: the fit below looks at every row.
+            m_bookPriceAdvances[r] = book->fontMetrics().horizontalAdvance(text);
             pricesChanged = true;
         }
         if (shown.takes(2, keyOf(qint64(l.quantity))))
@@ -616,12 +629,9 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
     // The price column is as wide as its contents. The mode ResizeToContents
     // would measure the column again on every changed cell; the widest text
     // says when the fit can change.
-    const QFontMetrics metrics = book->fontMetrics();
     int widest = 0;
-    for (int r = 0; r < book->rowCount(); ++r) {
-        if (const QTableWidgetItem* item = book->item(r, 1))
-            widest = qMax(widest, metrics.horizontalAdvance(item->text()));
-    }
+    for (int advance : qAsConst(m_bookPriceAdvances))
+        widest = qMax(widest, advance);
     if (widest != m_bookPriceWidth) {
         m_bookPriceWidth = widest;
         fitColumnToContents(book, 1);
@@ -660,6 +670,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_clearTableWidget()
     m_bookShown.reset();
     m_bookCode.clear();
     m_bookRows.clear();
+    m_bookPriceAdvances.clear();
     m_bookPriceWidth = -1;
 }
 

@@ -162,6 +162,7 @@ private:
     QSharedPointer<tPriceData> m_bookShown;  // the quote the order-book table shows
     QString m_bookCode;                      // the commodity whose levels the order book shows
     QVector<ShownCells> m_bookRows;          // one per order-book row, in row order
+    QVector<int> m_bookPriceAdvances;        // per order-book row, the width of its price text
     int m_bookPriceWidth = -1;               // the widest price text the price column was fitted to
     QIcon m_raiseIcon;
     QIcon m_dropIcon;

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 #include <QTextLayout>
 #include <QTextOption>
@@ -31,6 +32,32 @@ void layOut(QTextLayout* layout, int width, bool wrap)
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
         line.setLineWidth(width);
     layout->endLayout();
+}
+
+// Where the glyph runs may put ink: the box of every glyph's outline at its
+// place and of the runs' lines, widened by what antialiasing and hinting may
+// add. Empty when there are no glyphs.
+QRect inkOf(const QList<QGlyphRun>& runs)
+{
+    QRectF ink;
+    for (const QGlyphRun& run : runs) {
+        ink |= run.boundingRect();
+        const QRawFont font = run.rawFont();
+        const QVector<quint32> glyphs = run.glyphIndexes();
+        const QVector<QPointF> places = run.positions();
+        for (int i = 0; i < glyphs.size() && i < places.size(); ++i)
+            ink |= font.boundingRect(glyphs.at(i)).translated(places.at(i));
+    }
+    if (ink.isNull())
+        return QRect();
+    constexpr int kSpread = 2;
+    return ink.toAlignedRect().adjusted(-kSpread, -kSpread, kSpread, kSpread);
+}
+
+// Whether a drawing of that extent would reach past the cell; nothing drawn reaches nowhere.
+bool reachesOut(const QRect& cell, const QRect& drawn)
+{
+    return !drawn.isNull() && !cell.contains(drawn);
 }
 
 }
@@ -85,12 +112,17 @@ const QuoteCellDelegate::CellText& QuoteCellDelegate::cellText(const QString& te
         cell.height = layout.boundingRect().size().toSize().height();
         if (layout.lineAt(0).naturalTextWidth() > width) {
             layout.clearLayout();
-            layout.setText(QFontMetrics(m_font).elidedText(text, key.elide, width));
+            // Elided as one text, as the style elides it: without the longest
+            // variant, the font metrics would take U+009C as the separator
+            // of shorter variants and show only the first one that fits.
+            layout.setText(QFontMetrics(m_font).elidedText(text, key.elide, width, Qt::TextLongestVariant));
             layOut(&layout, width, key.wrap);
             cell.oneLine = layout.lineCount() == 1;
         }
-        if (cell.oneLine)
+        if (cell.oneLine) {
             cell.glyphs = layout.glyphRuns();
+            cell.ink = inkOf(cell.glyphs);
+        }
     }
     // A board shows some hundred texts at a time; past a few thousand the
     // kept ones start afresh.
@@ -112,8 +144,9 @@ const QuoteCellDelegate::IconPixmap& QuoteCellDelegate::iconPixmap(const QIcon& 
     made.key = key;
     made.mode = mode;
     made.requested = requested;
-    made.size = icon.actualSize(requested, mode, QIcon::Off);
-    made.pixmap = icon.pixmap(made.size, mode, QIcon::Off);
+    made.size = icon.actualSize(requested, mode, QIcon::Off).boundedTo(requested);
+    if (made.takesRoom())
+        made.pixmap = icon.pixmap(made.size, mode, QIcon::Off);
     // A handful of icons in a few modes; a table that shows many drops the oldest.
     constexpr int kMaxIcons = 16;
     if (m_icons.size() >= kMaxIcons)
@@ -156,12 +189,15 @@ void QuoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const QIcon icon = decoration.value<QIcon>();
         if (!icon.isNull()) {
             const QIcon::Mode mode = !enabled ? QIcon::Disabled : selected ? QIcon::Selected : QIcon::Normal;
-            shownIcon = &iconPixmap(icon, option.decorationSize, mode);
-            // The icon stands centred in a strip of its width and the margins.
-            const QRect strip(displayRect.x(), displayRect.y(), shownIcon->size.width() + 2 * m_margin,
-                              displayRect.height());
-            iconRect = QStyle::alignedRect(option.direction, option.decorationAlignment, shownIcon->size, strip);
-            displayRect.setLeft(strip.right() + 1);
+            const IconPixmap& kept = iconPixmap(icon, option.decorationSize, mode);
+            if (kept.takesRoom()) {
+                shownIcon = &kept;
+                // The icon stands centred in a strip of its width and the margins.
+                const QRect strip(displayRect.x(), displayRect.y(), shownIcon->size.width() + 2 * m_margin,
+                                  displayRect.height());
+                iconRect = QStyle::alignedRect(option.direction, option.decorationAlignment, shownIcon->size, strip);
+                displayRect.setLeft(strip.right() + 1);
+            }
         }
     }
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -172,12 +208,39 @@ void QuoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         return;
     }
 
+    // Vertically centred as the style centres a text's lines in its rectangle.
+    QPoint origin;
+    if (cell) {
+        const QRect lines = QStyle::alignedRect(option.direction, Qt::AlignVCenter,
+                                                QSize(textRect.width(), cell->height), textRect);
+        origin = QPoint(textRect.x(), lines.top());
+    }
+    // The style clips every cell to its rectangle; clipping costs, so only a
+    // cell whose icon or text would reach past it is clipped here.
+    const bool clipped = (shownIcon && reachesOut(option.rect, iconRect))
+                         || (cell && reachesOut(option.rect, cell->ink.translated(origin)));
+    if (clipped) {
+        painter->save();
+        painter->setClipRect(option.rect);
+    }
+    drawCell(painter, option, index, shownIcon, iconRect, cell, origin);
+    if (clipped)
+        painter->restore();
+}
+
+void QuoteCellDelegate::drawCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                 const IconPixmap* icon, const QRect& iconRect, const CellText* cell,
+                                 const QPoint& origin) const
+{
     // Background, selection and hover as the style paints them.
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
-    if (shownIcon)
-        painter->drawPixmap(iconRect, shownIcon->pixmap);
+    m_style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, option.widget);
+    if (icon)
+        painter->drawPixmap(iconRect, icon->pixmap);
     if (!cell)
         return;
+
+    const bool enabled = option.state & QStyle::State_Enabled;
+    const bool selected = option.state & QStyle::State_Selected;
 
     QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
@@ -190,10 +253,6 @@ void QuoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         colour = foreground.isValid() ? foreground.value<QBrush>().color() : option.palette.color(group, QPalette::Text);
     }
     painter->setPen(textPen(colour));
-    // Vertically centred as the style centres a text's lines in its rectangle.
-    const QRect lines = QStyle::alignedRect(option.direction, Qt::AlignVCenter, QSize(textRect.width(), cell->height),
-                                            textRect);
-    const QPoint origin(textRect.x(), lines.top());
     for (const QGlyphRun& run : cell->glyphs)
         painter->drawGlyphRun(origin, run);
 }

@@ -17,10 +17,12 @@ class QStyle;
 // width were laid out before draws the kept text without shaping, measuring
 // and eliding it again. Text is elided only when it does
 // not fit. The panel (selection, hover) still comes from the style; icons
-// are drawn from pixmaps kept per icon and mode. Cells this does not cover
-// (focus, check marks, own fonts or backgrounds, alignments other than left
-// and vertically centred, right-to-left text, texts of several lines) are
-// left to the styled delegate.
+// are drawn from pixmaps kept per icon and mode. What would reach past the
+// cell (an icon wider than the column, a glyph that cannot be elided, a
+// text taller than the row) is clipped to the cell as the style clips it.
+// Cells this does not cover (focus, check marks, own fonts or backgrounds,
+// alignments other than left and vertically centred, right-to-left text,
+// texts of several lines) are left to the styled delegate.
 class QuoteCellDelegate : public QStyledItemDelegate
 {
 public:
@@ -36,6 +38,9 @@ private:
         bool oneLine = true;  // laid out on one line; else left to the styled delegate
         QList<QGlyphRun> glyphs;
         int height = 0;
+        // Where the glyphs may put ink, from the layout's origin, with room
+        // for antialiasing: a cell that does not hold it is clipped.
+        QRect ink;
     };
     // What a laid-out text depends on besides the font.
     struct TextKey
@@ -54,7 +59,9 @@ private:
             return qHash(key.text, seed) ^ uint(key.width) ^ (uint(key.wrap) << 24) ^ (uint(key.elide) << 26);
         }
     };
-    // An icon's pixmap for a requested size and a mode, and its actual size.
+    // An icon's pixmap for a requested size and a mode, and the size the
+    // style gives it: its actual size, at most the requested one. An icon
+    // of no size takes no room beside the text, as in the style.
     struct IconPixmap
     {
         qint64 key = 0;
@@ -62,6 +69,7 @@ private:
         QSize requested;
         QSize size;
         QPixmap pixmap;
+        bool takesRoom() const { return size.width() > 0 && size.height() > 0; }
     };
     struct TextPen
     {
@@ -76,6 +84,10 @@ private:
     const CellText& cellText(const QString& text, int width, const QStyleOptionViewItem& option) const;
     const IconPixmap& iconPixmap(const QIcon& icon, const QSize& requested, QIcon::Mode mode) const;
     const QPen& textPen(const QColor& colour) const;
+    // Draws the panel, the icon (when shown) and the text (when any) at the
+    // places worked out by paint.
+    void drawCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                  const IconPixmap* icon, const QRect& iconRect, const CellText* cell, const QPoint& origin) const;
 
     mutable QFont m_font;
     mutable const QStyle* m_style = nullptr;

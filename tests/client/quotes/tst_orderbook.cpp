@@ -206,6 +206,54 @@ private slots:
         QCOMPARE(m_board->boardTable()->rowCount(), 0);
     }
 
+    // The price column keeps fitting its widest text when one level alone
+    // widens and narrows again: in the top row, the bottom row, a middle
+    // row, and when no text changes its width.
+    void priceColumnFollowsOneLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<float>("wide");
+        QTest::newRow("top row (ask 3)") << 2 << 1254803.0f;
+        QTest::newRow("bottom row (bid 3)") << 5 << 1254797.0f;
+        QTest::newRow("middle row (ask 1)") << 0 << 1254801.0f;
+        QTest::newRow("no width change (bid 1)") << 3 << 254788.0f;
+    }
+    void priceColumnFollowsOneLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(float, wide);
+        QTableWidget* table = m_book->orderBookTable();
+        const auto fitted = [table] {
+            const int width = table->columnWidth(1);
+            table->resizeColumnToContents(1);
+            return width == table->columnWidth(1);
+        };
+        // Six-digit prices, then one level with seven digits, then six again.
+        const QSharedPointer<tPriceData> narrow = quoteOf(kCopper, 254800.0f);
+        QSharedPointer<tPriceData> widened = QSharedPointer<tPriceData>::create(*narrow);
+        float* prices[] = {&widened->askPrice1, &widened->askPrice2, &widened->askPrice3,
+                           &widened->bidPrice1, &widened->bidPrice2, &widened->bidPrice3};
+        *prices[level] = wide;
+        const int row = QVector<int>{2, 1, 0, 3, 4, 5}.at(level);
+        const QString wideText = QString::number(double(wide), 'f', 0);
+
+        m_main->applyQuote(narrow);
+        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 6, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(table->item(2, 1)->text(), QStringLiteral("254801"), 1000);
+        QVERIFY(fitted());
+        const int narrowWidth = table->columnWidth(1);
+
+        m_main->applyQuote(widened);
+        QTRY_COMPARE_WITH_TIMEOUT(table->item(row, 1)->text(), wideText, 1000);
+        QVERIFY(fitted());
+        QCOMPARE(table->columnWidth(1) > narrowWidth, wideText.size() > 6);
+
+        m_main->applyQuote(QSharedPointer<tPriceData>::create(*narrow));
+        QTRY_VERIFY_WITH_TIMEOUT(table->item(row, 1)->text() != wideText, 1000);
+        QVERIFY(fitted());
+        QCOMPARE(table->columnWidth(1), narrowWidth);
+    }
+
     // A quote writes the level cells whose values it changes, and nothing
     // else. Each case ends with a marker change of ask 3's quantity (top row)
     // that tells when the book has taken the quote.

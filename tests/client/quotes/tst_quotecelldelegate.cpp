@@ -1,14 +1,18 @@
 // The quote tables' cell delegate paints exactly what the styled delegate
 // paints: on the cells it draws itself from kept layouts (plain, elided,
-// with an icon, selected, one text at two widths, after a font change) and
-// on those it hands back (own font or background, other alignments, check
-// marks, numbers, several lines, right-to-left).
+// with an icon, selected, one text at two widths, after a font change), on
+// cells whose icon or text would reach past them (narrow columns, low rows),
+// with icons of no size and texts holding U+009C, and on the cells it hands
+// back (own font or background, other alignments, check marks, numbers,
+// several lines, right-to-left).
 #include "ClientLook.h"
 #include "QuoteCellDelegate.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -31,12 +35,15 @@ QTableWidgetItem* cell(QTableWidget* table, int row, int column, const QString& 
 
 // A table as the board's: the client's style sheet, fixed row height, no
 // grid of its own beyond the sheet's, three columns of different widths.
+// Columns and rows go as narrow and low as a case sets them.
 std::unique_ptr<QTableWidget> table(const Fill& fill)
 {
     auto view = std::make_unique<QTableWidget>(3, 3);
     view->setStyleSheet(ClientLook::styleSheet());
     view->verticalHeader()->hide();
     view->horizontalHeader()->hide();
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->horizontalHeader()->setMinimumSectionSize(1);
     view->setColumnWidth(0, 120);
     view->setColumnWidth(1, 60);
     view->setColumnWidth(2, 90);
@@ -49,6 +56,27 @@ QImage painted(QTableWidget* view)
 {
     return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+QIcon raiseIcon()
+{
+    return QIcon(QStringLiteral(":/new/prefix1/raise.png"));
+}
+
+// An icon that is there but has no size at any request: the style gives it
+// no room and draws nothing of it.
+class SizelessIconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->fillRect(rect, Qt::yellow);
+    }
+    QSize actualSize(const QSize&, QIcon::Mode, QIcon::State) override { return QSize(0, 0); }
+    QIconEngine* clone() const override { return new SizelessIconEngine; }
+};
+
+// A text that cannot fit a narrow column, so that it is elided.
+const QString kLongName = QStringLiteral("白银100克12345678");
 }
 
 Q_DECLARE_METATYPE(Fill)
@@ -87,6 +115,89 @@ private slots:
             cell(t, 0, 1, price);
             cell(t, 0, 2, price);
         });
+        // Icons and texts that would reach past their cell are clipped to it,
+        // in the first and in the last column, at every width from too
+        // narrow for anything to wide enough for all. The board wraps words,
+        // so a name that can break goes to the styled delegate there; it is
+        // drawn here when words are not wrapped.
+        const struct
+        {
+            const char* name;
+            QString text;
+            bool icon;
+            bool wrap;
+        } narrowCells[] = {
+            {"icon and price", QStringLiteral("254800.00"), true, true},
+            {"icon and name, unwrapped", QStringLiteral("铜5吨"), true, false},
+            {"icon alone", QString(), true, true},
+            {"one glyph", QStringLiteral("铜"), false, true},
+        };
+        for (const auto& narrow : narrowCells) {
+            for (int width = 8; width <= 40; ++width) {
+                const QString text = narrow.text;
+                const bool icon = narrow.icon;
+                const bool wrap = narrow.wrap;
+                QTest::addRow("%s, %d px column", narrow.name, width) << Fill([=](QTableWidget* t) {
+                    t->setWordWrap(wrap);
+                    for (int column : {0, 2}) {
+                        t->setColumnWidth(column, width);
+                        QTableWidgetItem* item = cell(t, 1, column, text);
+                        if (icon)
+                            item->setIcon(raiseIcon());
+                    }
+                });
+            }
+        }
+        // A text (and an icon) taller than its row, in the first and in the
+        // last row, from far too low to high enough.
+        for (int height = 4; height <= 22; ++height) {
+            QTest::addRow("text taller than a %d px row", height) << Fill([height](QTableWidget* t) {
+                for (int row : {0, 2}) {
+                    t->setRowHeight(row, height);
+                    cell(t, row, 0, QStringLiteral("254800.00"))->setIcon(raiseIcon());
+                    cell(t, row, 2, QStringLiteral("254800.00"));
+                }
+            });
+        }
+        // An icon the style gives no room: the text stands at the cell's margin.
+        QTest::newRow("icon of no size") << Fill([](QTableWidget* t) {
+            cell(t, 0, 0, QStringLiteral("铜5吨"))->setIcon(QIcon(new SizelessIconEngine));
+            cell(t, 1, 2, QStringLiteral("254800.00"))->setIcon(QIcon(new SizelessIconEngine));
+        });
+        QTest::newRow("icons sized 0 by the view") << Fill([](QTableWidget* t) {
+            t->setIconSize(QSize(0, 0));
+            cell(t, 0, 0, QStringLiteral("铜5吨"))->setIcon(raiseIcon());
+            cell(t, 1, 2, QStringLiteral("254800.00"))->setIcon(raiseIcon());
+        });
+        // U+009C is elided as any other character of the text, not taken as
+        // the separator of shorter variants: in a name that cannot break
+        // (drawn here with words wrapped) and in one that can (drawn here
+        // when words are not wrapped).
+        const QString separator(QChar(0x9c));
+        const struct
+        {
+            const char* name;
+            QString text;
+            bool wrap;
+        } separators[] = {
+            {"U+009C inside an elided name", QStringLiteral("COPPER5TONNES") + separator + QStringLiteral("X"), true},
+            {"U+009C leading an elided name", separator + QStringLiteral("COPPER5TONNES"), true},
+            {"U+009C ending an elided name", QStringLiteral("COPPER5TONNES") + separator, true},
+            {"U+009C in a name that fits", QStringLiteral("CU5T") + separator + QStringLiteral("X"), true},
+            {"U+009C inside an elided name, unwrapped", kLongName + separator + QStringLiteral("X"), false},
+            {"U+009C leading an elided name, unwrapped", separator + kLongName, false},
+            {"U+009C ending an elided name, unwrapped", kLongName + separator, false},
+        };
+        for (const auto& row : separators) {
+            const QString text = row.text;
+            const bool wrap = row.wrap;
+            QTest::newRow(row.name) << Fill([text, wrap](QTableWidget* t) {
+                t->setWordWrap(wrap);
+                cell(t, 0, 1, text);
+                cell(t, 1, 0, text)->setIcon(raiseIcon());
+                t->setColumnWidth(0, 90);
+            });
+        }
         // Handed back to the styled delegate.
         QTest::newRow("own font") << Fill([](QTableWidget* t) {
             QFont bold = QApplication::font();

@@ -347,6 +347,13 @@ private slots:
         m_main->m_userId = 7;
         m_main->applyQuote(quoteOf(QStringLiteral("Pb7"), 10.0f));
         QCOMPARE(columnTexts(m_board->boardTable(), 0), QStringList{kSilver});
+        // A row whose code the commodity map no longer holds takes no further
+        // quote; its row stays as it was.
+        const QString shown = m_board->boardTable()->item(0, 2)->text();
+        g_merpMap.remove(kSilver);
+        m_main->applyQuote(quoteOf(kSilver, 12.0f));
+        QCOMPARE(m_board->boardTable()->item(0, 2)->text(), shown);
+        QCOMPARE(m_board->boardTable()->rowCount(), 1);
     }
 
     void currentCode()
