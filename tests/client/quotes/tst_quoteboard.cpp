@@ -150,7 +150,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
         QTableWidget* board = m_board->boardTable();
         m_price->sendQuote(QStringLiteral("Cu5T"), record(250.0f, 200.0f));
+        // The row and its cells are written in turn: wait for the cells, so
+        // no write of this first quote is left for the spy below.
         QTRY_COMPARE(board->rowCount(), 1);
+        QTRY_COMPARE(board->item(0, 2) ? board->item(0, 2)->text() : QString(), QStringLiteral("250.00"));
+        QCoreApplication::sendPostedEvents();
         QVERIFY(board->isVisible());
 
         m_board->hide();
@@ -179,8 +183,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
         QTableWidget* board = m_board->boardTable();
         m_price->sendQuote(QStringLiteral("Cu5T"), record(250.0f, 200.0f));
+        // The row and its cells are written in turn: wait for the cells, so
+        // no write of this first quote is left for the spy below.
         QTRY_COMPARE(board->rowCount(), 1);
+        QTRY_COMPARE(board->item(0, 2) ? board->item(0, 2)->text() : QString(), QStringLiteral("250.00"));
+        QCoreApplication::sendPostedEvents();
 
+        // The board's page is maximised afresh 100 ms after the main window
+        // was built, which raises it; let that happen before covering it.
+        QTest::qWait(150);
         QTabWidget* tabs = g_graphMdiArea->tabWidget();
         auto* cover = new QWidget;
         g_graphMdiArea->addWidgetWindow(cover, Qt::WindowTitleHint, QStringLiteral("cover"), QStringLiteral("cover"),
