@@ -47,9 +47,9 @@ QRect overAxisLabels(const QRect& box, int widgetWidth)
     return grown;
 }
 
-bool labelMeetsBox(int y, int ascent, int descent, const QRect& box)
+bool labelMeetsBox(int y, int inkAbove, int inkBelow, const QRect& box)
 {
-    return !box.isEmpty() && y - ascent <= box.bottom() && y + descent >= box.top();
+    return !box.isEmpty() && y - inkAbove <= box.bottom() && y + inkBelow >= box.top();
 }
 
 int axisLabelX(int preferredX, int textWidth, int widgetWidth)

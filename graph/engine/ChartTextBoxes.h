@@ -20,9 +20,11 @@ TEVCLIENT_EXPORT QRect valueBox(const QRect& box, int textWidth);
 // digit of a label under it shows beside it.
 TEVCLIENT_EXPORT QRect overAxisLabels(const QRect& box, int widgetWidth);
 
-// Whether an axis label written at baseline `y` would show under or
-// beside `box` (a box drawn after the labels hides them instead).
-TEVCLIENT_EXPORT bool labelMeetsBox(int y, int ascent, int descent, const QRect& box);
+// Whether an axis label written at baseline `y`, whose ink takes the rows
+// from `inkAbove` above the baseline to `inkBelow` below it, would show in
+// part under or beside `box` (a box drawn after the labels hides them
+// instead): whether the box shares one of those rows.
+TEVCLIENT_EXPORT bool labelMeetsBox(int y, int inkAbove, int inkBelow, const QRect& box);
 
 // The cross-hair time box grows evenly around its centre, then moves
 // inside 0..widgetWidth - 1 when it would pass an edge.

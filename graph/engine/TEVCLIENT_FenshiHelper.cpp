@@ -1,7 +1,6 @@
 #include "TEVCLIENT_FenshiHelper.h"
 
 #include "ChartPixel.h"
-#include "ChartTextBoxes.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataManager.h"
@@ -95,6 +94,14 @@ int TEVCLIENT_FenshiHelper::xOfMinute(int minute, int left, int width, int start
     return left + int(qint64(width) * m / span);
 }
 
+int TEVCLIENT_FenshiHelper::slotX(int slot, int left, int width, int length)
+{
+    const int span = clampLength(length);
+    if (width >= kMinSlotWidth * span)
+        return left + int(qint64(width) * slot / span);
+    return left + int(kMinSlotWidth * slot);
+}
+
 QString TEVCLIENT_FenshiHelper::timeTextAt(int x, int left, float slotWidth, int start)
 {
     // Before the first layout there are no slots to read a time from.
@@ -112,10 +119,22 @@ QString TEVCLIENT_FenshiHelper::timeTextAt(int x, int left, float slotWidth, int
 
 // --- Members ----------------------------------------------------------------------------
 
-void TEVCLIENT_FenshiHelper::updateLayout()
+int TEVCLIENT_FenshiHelper::axisLeft() const
+{
+    return m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).left() + 1;
+}
+
+// Pixels from the first minute's column to the last one's: the pane's
+// columns inside its frame, less one.
+int TEVCLIENT_FenshiHelper::axisWidth() const
 {
     const QRect& pane = m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
-    const int width = pane.right() - pane.left() + 1;
+    return qMax(0, pane.right() - pane.left() - 2);
+}
+
+void TEVCLIENT_FenshiHelper::updateLayout()
+{
+    const int width = axisWidth();
     m_slotWidth = slotWidthFor(width, length());
     m_slotCount = qint8(qMin(slotCountFor(width, m_slotWidth), 127));
 }
@@ -127,8 +146,7 @@ int TEVCLIENT_FenshiHelper::xOfTime(const QTime& time) const
 
 int TEVCLIENT_FenshiHelper::xOfMinute(int minute) const
 {
-    const QRect& pane = m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
-    return xOfMinute(minute, pane.left(), pane.right() - pane.left() + 1, start(), length());
+    return xOfMinute(minute, axisLeft(), axisWidth(), start(), length());
 }
 
 int TEVCLIENT_FenshiHelper::xOfPoint(const tAtom& point) const
@@ -138,7 +156,7 @@ int TEVCLIENT_FenshiHelper::xOfPoint(const tAtom& point) const
 
 void TEVCLIENT_FenshiHelper::timeTextAt(int x, QString& out) const
 {
-    out = timeTextAt(x, m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).left(), m_slotWidth, start());
+    out = timeTextAt(x, axisLeft(), m_slotWidth, start());
 }
 
 tAtom* TEVCLIENT_FenshiHelper::pointAt(const QPoint& p) const
@@ -182,30 +200,26 @@ void TEVCLIENT_FenshiHelper::drawGrid(QPainter& painter, const QRect& rect, doub
         painter.save();
         painter.setClipRect(rect);
         QPen pen(grid, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        // Both panes share the price pane's columns.
+        const int left = axisLeft();
+        const int width = axisWidth();
         for (int i = 1; i < m_slotCount; ++i) {
             pen.setStyle(i % 2 == 0 ? Qt::SolidLine : Qt::DashLine);
             painter.setPen(pen);
-            const int x = int(rect.left() + m_slotWidth * i);
+            const int x = slotX(i, left, width, length());
             painter.drawLine(x, rect.top(), x, rect.bottom());
         }
         painter.restore();
     }
     const QColor text = schemeColor(kColorText);
     QPen dashed(grid, 1, Qt::DashLine);
-    // The current-price box takes the place of the labels it meets.
     const QRect box =
         rect == m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false) ? m_chart->priceBoxArea() : QRect();
-    const QFontMetrics metrics = painter.fontMetrics();
     for (int y = rect.top() + 32; y < rect.bottom(); y += 32) {
         painter.setPen(dashed);
         painter.drawLine(rect.left(), y, rect.right(), y);
-        if (ChartTextBoxes::labelMeetsBox(y, metrics.ascent(), metrics.descent(), box))
-            continue;
         painter.setPen(text);
-        const QString label = QString::asprintf("%.2f", topValue - y * valuePerPixel);
-        const int x = ChartTextBoxes::axisLabelX(m_chart->width() - 58, metrics.horizontalAdvance(label),
-                                                 m_chart->width());
-        painter.drawText(QPoint(x, y), label);
+        m_chart->drawAxisLabel(painter, y, QString::asprintf("%.2f", topValue - y * valuePerPixel), box);
     }
     painter.restore();
 }
@@ -217,11 +231,13 @@ void TEVCLIENT_FenshiHelper::drawBottomTime(QPainter& painter)
         return;
     const int step = qMax(1, int((m_slotWidth + 64.0 - 1.0) / m_slotWidth));
     const QRect bottom = m_chart->getBottomRect();
+    const int left = axisLeft();
+    const int width = axisWidth();
     painter.save();
     painter.setPen(schemeColor(kColorText));
     for (int b = 1; b < span; b += step) {
         const int slot = slotOf(b + start());
-        const int x = int(m_slotWidth * b + bottom.left()) - 10;
+        const int x = slotX(b, left, width, span) - 10;
         painter.drawText(QPoint(x, bottom.bottom() + 13), clockText(slot, (slot & 1) ? 30 : 0));
     }
     painter.restore();

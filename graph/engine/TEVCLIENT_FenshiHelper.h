@@ -13,7 +13,9 @@ class TEVCLIENT_GraphWidget;
 struct tAtom;
 
 // The intraday chart's time axis (period 9): one point per minute of the
-// trading day laid out on half-hour slots from the trading-hours start. It
+// trading day laid out on half-hour slots from the trading-hours start, the
+// first minute on the first column inside the price pane's frame and the
+// last minute on the last one, so every point of the day is drawn. It
 // maps clock times to x and back, and draws the grid, the time labels, the
 // price and average lines, the volume bars and the information line.
 class TEVCLIENT_EXPORT TEVCLIENT_FenshiHelper : public QObject
@@ -52,11 +54,19 @@ public:
     static float slotWidthFor(int width, int length);
     static int slotCountFor(int width, float slotWidth);
     static int xOfMinute(int minuteOfDay, int left, int width, int start, int length);
+    // The column of the half-hour boundary `slot` slots after the start: the
+    // column of its minute (xOfMinute) while the slots fill the width; at
+    // the minimum slot width the slots run on past it.
+    static int slotX(int slot, int left, int width, int length);
     static QString timeTextAt(int x, int left, float slotWidth, int start);
 
 private:
     int start() const;
     int length() const;
+    // The minutes of the trading day run from the first to the last column
+    // inside the price pane's frame, where the lines are drawn.
+    int axisLeft() const;
+    int axisWidth() const;
 
     qint8 m_slotCount = 0;
     float m_slotWidth = 0.0f;

@@ -1,6 +1,7 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include "ChartGridLayer.h"
+#include "ChartLabelInk.h"
 #include "ChartPixel.h"
 #include "ChartSettingsFile.h"
 #include "ChartStrokes.h"
@@ -133,6 +134,8 @@ TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget()
     m_gridLayer = nullptr;
     delete m_texts;
     m_texts = nullptr;
+    delete m_labelInk;
+    m_labelInk = nullptr;
     delete m_columns;
     m_columns = nullptr;
 }
@@ -342,10 +345,7 @@ void TEVCLIENT_GraphWidget::showGrid(bool show)
 void TEVCLIENT_GraphWidget::showCross(bool show)
 {
     if (show) {
-        QSharedPointer<tAtom> under = getAtomFromXPos(mapFromGlobal(QCursor::pos()).x());
-        if (!under && !m_visible.isEmpty())
-            under = m_visible.last();
-        setHovered(under);
+        setHovered(atomForValues(mapFromGlobal(QCursor::pos()), true));
     }
     setHiddenBit(TEVCLIENT_ChartSettings::CrossHidden, show);
 }

@@ -157,10 +157,11 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         double lowest = 1e10;
         int largest = 0;
         int smallest = 0;
-        // The extremes come from the candles drawn inside the price pane; an
-        // anchored window also holds a few beyond its right edge. The
-        // intraday chart places its points by their minute and draws every
-        // point of the trading hours.
+        // The extremes come from exactly the candles and points drawn: those
+        // whose x lies in the columns inside the price pane's frame, to which
+        // the drawing is clipped. An anchored window also holds a few candles
+        // beyond the pane's right edge; the intraday chart places its points
+        // by their minute (none outside the trading hours).
         const QRect& pane = getRect(PricePane, false);
         const int offset = computeExactOffset();
         const bool intraday = type == ChartPeriod::S1;
@@ -168,7 +169,7 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         for (int i = 0; i < m_visible.size(); ++i) {
             tAtom* atom = m_visible.at(i).data();
             const int x = intraday ? m_fenshi->xOfPoint(*atom) : candleX(i) + offset;
-            const bool drawn = intraday ? x >= 0 : x >= pane.left() && x <= pane.right();
+            const bool drawn = x > pane.left() && x < pane.right();
             if (drawn) {
                 found = true;
                 if (atom->maxPrice > highest) {

@@ -4,6 +4,7 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include "ChartGridLayer.h"
+#include "ChartLabelInk.h"
 #include "ChartPixel.h"
 #include "ChartStatusText.h"
 #include "ChartStrokes.h"
@@ -98,10 +99,7 @@ void TEVCLIENT_GraphWidget::updateBuffer()
                     item->calculate(this);
             }
         }
-        QSharedPointer<tAtom> under = getAtomFromXPos(mouseInWidget().x());
-        if (!under && !m_visible.isEmpty())
-            under = m_visible.last();
-        setHovered(under);
+        setHovered(atomForValues(mouseInWidget(), true));
     } else {
         // A cache without candles yet: background, grid and status only, and
         // the next paint tries again.
@@ -130,6 +128,9 @@ void TEVCLIENT_GraphWidget::updateBuffer()
 
     if (!m_texts)
         m_texts = new ChartTextCache;
+    if (!m_labelInk)
+        m_labelInk = new ChartLabelInk;
+    m_labelInk->clearDrawn();
     if (!m_columns)
         m_columns = new ChartStrokes::ChartColumns;
     QPainter painter(m_image);
@@ -375,19 +376,25 @@ void TEVCLIENT_GraphWidget::_drawGrid(QPainter& painter, const QRect& rect, doub
     // Labels need a scale: a chart without candles shows the grid alone.
     if (m_visible.isEmpty())
         return;
-    const int labelX = (geometry().right() - geometry().left()) - kPriceLabelInset;
-    // The current-price box takes the place of the labels it meets.
     const QRect box = rect == m_rects[PricePane] ? priceBoxArea() : QRect();
-    const QFontMetrics metrics = painter.fontMetrics();
     painter.setPen(colorAt(TEVCLIENT_ColorTable::Text));
     for (int y = rect.top() + kGridStep; y < rect.bottom(); y += kGridStep) {
-        if (ChartTextBoxes::labelMeetsBox(y, metrics.ascent(), metrics.descent(), box))
-            continue;
         const double value = top - y * perPixel;
         const QString text = plainNumbers ? QString::number(value, 'g', 6) : QString::number(value, 'f', 2);
-        const int x = ChartTextBoxes::axisLabelX(labelX, m_texts->advance(painter, text), width());
-        m_texts->draw(painter, QPoint(x, y), text);
+        drawAxisLabel(painter, y, text, box);
     }
+}
+
+void TEVCLIENT_GraphWidget::drawAxisLabel(QPainter& painter, int y, const QString& text, const QRect& box)
+{
+    const ChartLabelInk::Rows ink = m_labelInk->rows(painter.font(), text);
+    if (ink.isEmpty() || ChartTextBoxes::labelMeetsBox(y, -ink.top, ink.bottom, box))
+        return;
+    const int labelX = (geometry().right() - geometry().left()) - kPriceLabelInset;
+    const int x = ChartTextBoxes::axisLabelX(labelX, m_texts->advance(painter, text), width());
+    m_texts->draw(painter, QPoint(x, y), text);
+    const int frame = m_rects[PricePane].right() + 1;  // the panes' right frame line
+    m_labelInk->addDrawn(QRect(QPoint(frame, y + ink.top), QPoint(width() - 1, y + ink.bottom)));
 }
 
 void TEVCLIENT_GraphWidget::drawGrid0(QPainter& painter)
@@ -566,11 +573,7 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     const QPoint mouse = mouseInWidget();
     const bool volumeShown = m_splitter->isItemVisible(VolumePane);
     const bool subShown = m_splitter->isItemVisible(IndicatorPane);
-    int pane = -1;
-    for (int i = 0; i < PaneCount && pane < 0; ++i) {
-        if (m_splitter->isItemVisible(i) && m_rects[i].contains(mouse))
-            pane = i;
-    }
+    const int pane = plotPaneAt(mouse);
     const QColor& textColor = colorAt(TEVCLIENT_ColorTable::Text);
     const QColor& background = colorAt(TEVCLIENT_ColorTable::Background);
     const ChartTimeText::Format crossFormat = ChartTimeText::crossFormat(type);
@@ -611,8 +614,13 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
         } else if (pane == IndicatorPane && subShown && m_indicants->getSubChartIndicant(false)) {
             value = QString::number(m_subTop - mouse.y() * m_subUnit, 'f', 2);
         }
-        if (!value.isNull())
-            drawValueBox(painter, priceAxisBox(price, mouse.y()), textColor, background, value, this->width());
+        if (!value.isNull()) {
+            // The box takes the place of the labels it would touch, whole.
+            const QRect box = priceAxisBox(price, mouse.y());
+            if (m_labelInk)
+                m_labelInk->hideUnder(painter, box, background, colorAt(TEVCLIENT_ColorTable::Grid));
+            drawValueBox(painter, box, textColor, background, value, this->width());
+        }
     }
 
     if (intraday) {

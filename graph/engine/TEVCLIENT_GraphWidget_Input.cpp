@@ -126,6 +126,28 @@ int TEVCLIENT_GraphWidget::paneAt(const QPoint& point) const
     return -1;
 }
 
+int TEVCLIENT_GraphWidget::plotPaneAt(const QPoint& point) const
+{
+    for (int pane = PricePane; pane < PaneCount; ++pane) {
+        if (m_splitter->isItemVisible(pane) && m_rects[pane].contains(point))
+            return pane;
+    }
+    return -1;
+}
+
+QSharedPointer<tAtom> TEVCLIENT_GraphWidget::atomForValues(const QPoint& cursor, bool newestOffCandles)
+{
+    QSharedPointer<tAtom> atom;
+    if (plotPaneAt(cursor) >= 0) {
+        atom = getAtomFromXPos(cursor.x());
+        if (atom || !newestOffCandles)
+            return atom;
+    }
+    if (!m_visible.isEmpty())
+        atom = m_visible.last();
+    return atom;
+}
+
 // --- Event routing to the drawing tools ----------------------------------------------
 
 bool TEVCLIENT_GraphWidget::event(QEvent* event)
@@ -299,11 +321,7 @@ void TEVCLIENT_GraphWidget::mouseMoveEvent(QMouseEvent* event)
     if (!m_splitter->isMoveStarted())
         needUpdate(false);
     const QPoint point = event->pos();
-    QSharedPointer<tAtom> under;
-    if (paneAt(point) >= 0)
-        under = getAtomFromXPos(point.x());
-    else if (!m_visible.isEmpty())
-        under = m_visible.last();
+    const QSharedPointer<tAtom> under = atomForValues(point, false);
     if (under != m_hovered) {
         const QSharedPointer<tAtom> previous = m_hovered;
         m_hovered = under;

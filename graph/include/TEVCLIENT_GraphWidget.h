@@ -19,6 +19,7 @@
 #include <functional>
 
 class ChartGridLayer;
+class ChartLabelInk;
 class ChartTextCache;
 namespace ChartStrokes {
 struct ChartColumns;
@@ -123,6 +124,15 @@ public:
     _KeyScrollHelper* keyScroller() const { return m_keyScroller; }
     // The pane (0..2) a point lies in by the splitter's boundaries, -1 for none.
     int paneAt(const QPoint& point) const;
+    // The shown pane (0..2) whose rectangle holds a point, -1 for none: the
+    // time axis, the price axis and the room around the panes are in none.
+    int plotPaneAt(const QPoint& point) const;
+    // The candle whose values the panels, legends and hovered candle show
+    // for a cursor at `cursor`: the candle under it while it lies in a
+    // pane, else the newest visible one. A cursor in a pane but off the
+    // candles gives the newest visible one too when `newestOffCandles` is
+    // set, else none.
+    QSharedPointer<tAtom> atomForValues(const QPoint& cursor, bool newestOffCandles);
 
     // --- Context menu -------------------------------------------------------
     // Runs a built context menu at a global position and returns the chosen
@@ -266,6 +276,10 @@ protected:
     void _drawCandle(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose, double openMinusClose);
     void _drawBamboo(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose, double openMinusClose);
     void _drawGrid(QPainter& painter, const QRect& rect, double top, double perPixel, bool plainNumbers);
+    // An axis label right of the panes at baseline `y`, unless its ink meets
+    // `box` (the current-price box, drawn after the labels, takes the place
+    // of those it would touch); its ink is kept for the cross-hair's box.
+    void drawAxisLabel(QPainter& painter, int y, const QString& text, const QRect& box);
     // Whether the pane's grid is drawn (the chart is wide enough and the pane shown).
     bool gridPaneShown(int pane) const;
     void gridLook(ChartGridLook* look) const;
@@ -350,6 +364,7 @@ private:
     QImage* m_image = nullptr;
     ChartGridLayer* m_gridLayer = nullptr;
     ChartTextCache* m_texts = nullptr;  // axis labels and time marks, laid out once
+    ChartLabelInk* m_labelInk = nullptr;  // the axis labels' ink, for the boxes drawn over them
     ChartStrokes::ChartColumns* m_columns = nullptr;  // one-pixel columns of candles and volume bars
     bool m_gridLinesInLayer = false;  // this rebuild's frames and dashed lines came from the layer
     QRect m_rects[PaneCount];

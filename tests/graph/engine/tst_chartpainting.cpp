@@ -9,11 +9,13 @@
 #include "ChartTestFixture.h"
 #include "GoldenImage.h"
 #include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_FlowingWidget.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_SpliterHelper.h"
 #include "TEVCLIENT_UiTexts.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QtTest>
 #include <cmath>
@@ -375,6 +377,43 @@ private slots:
         QVERIFY(y > price.top() && y < price.bottom());
     }
 
+    // An anchored window at widths a pixel apart, so candles fall on the
+    // pane's last columns: a candle's high counts for the scale exactly when
+    // its wick is drawn, in the columns inside the pane's frame.
+    void extremesFromTheDrawnColumns()
+    {
+        TEVCLIENT_GraphWidget* chart = chartWith(ChartFixture::waveCandles(300, kDay, 300));
+        const int space = chart->getSpace();
+        int counted = 0;
+        int left = 0;
+        for (int width = 480; width < 480 + 2 * space; ++width) {
+            chart->resize(width, 260);
+            auto anchor = QSharedPointer<tScrollAnchor>::create();
+            anchor->time = LocalInstant::fromDateTime(kDay.addSecs(300 * 150));
+            anchor->x = 240;
+            chart->setScrollAnchor(anchor);
+            chart->needUpdate(true);
+            chart->updateBuffer();
+            const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+            const QVector<QSharedPointer<tAtom>> visible = chart->visibleAtoms();
+            for (int i = 0; i < visible.size(); ++i) {
+                const int x = chart->firstCandleX() + i * space;
+                if (x < price.right() - 1 || x > price.right() + 1)
+                    continue;
+                const double high = visible.at(i)->maxPrice;
+                visible.at(i)->maxPrice = 1000.0;
+                chart->needUpdate(true);
+                chart->updateBuffer();
+                QVERIFY2((chart->highestIndex() == i) == (x < price.right()),
+                         qPrintable(QStringLiteral("width %1: candle at %2, pane's last column %3, highest %4 of %5")
+                                        .arg(width).arg(x).arg(price.right()).arg(chart->highestIndex()).arg(i)));
+                (x < price.right() ? counted : left) += 1;
+                visible.at(i)->maxPrice = high;
+            }
+        }
+        QVERIFY(counted > 0 && left > 0);
+    }
+
     // Values no reply brings (the parser drops them) but a cache can still
     // hold: the chart paints, with MA, volume and the cross-hair, without
     // converting any of them to a pixel beyond the int range.
@@ -608,6 +647,195 @@ private slots:
         }
     }
 
+    // The candle whose values the MA panel, the sub-chart legend and the
+    // hovered candle show: the one under the cursor while the cursor lies
+    // in a pane; the newest visible one while it lies elsewhere, even in a
+    // candle's column (the pointer parked on the status bar below the chart
+    // after a menu, with the chart still counted as under it; over the time
+    // axis; between the panes; right of them). Through a rebuild, a mouse
+    // move and the cross-hair switch alike.
+    void valuesFollowTheCursorOnlyInPanes_data()
+    {
+        QTest::addColumn<int>("subChart");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("newest");
+        for (int sub : {int(UiText::MacdName), int(UiText::RsiName)}) {
+            const QString name = sub == UiText::MacdName ? QStringLiteral("MACD") : QStringLiteral("RSI");
+            QTest::newRow(qPrintable(name + ", below the chart")) << sub << "below" << true;
+            QTest::newRow(qPrintable(name + ", over the time axis")) << sub << "time axis" << true;
+            QTest::newRow(qPrintable(name + ", between the panes")) << sub << "between" << true;
+            QTest::newRow(qPrintable(name + ", right of the panes")) << sub << "right" << true;
+            QTest::newRow(qPrintable(name + ", in the price pane")) << sub << "price" << false;
+            QTest::newRow(qPrintable(name + ", in the indicator pane")) << sub << "indicator" << false;
+        }
+    }
+
+    void valuesFollowTheCursorOnlyInPanes()
+    {
+        QFETCH(int, subChart);
+        QFETCH(QString, where);
+        QFETCH(bool, newest);
+        TEVCLIENT_GraphWidget* chart = chartWith(ChartFixture::trendCandles(300, kDay, 300));
+        chart->resize(480, 400);
+        chart->setIndicantVisible(UiText::text(UiText::MaName), true);
+        chart->setIndicantVisible(UiText::text(subChart), true);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        QCoreApplication::processEvents();  // lays out the MA panel
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));
+        chart->needUpdate(true);
+        const QImage reference = chart->grab().toImage();
+        QVERIFY(chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+        const QVector<QSharedPointer<tAtom>> visible = chart->visibleAtoms();
+        QVERIFY(visible.size() > 60);
+        const QSharedPointer<tAtom> last = visible.last();
+        const QSharedPointer<tAtom> older = visible.at(visible.size() - 41);
+        QCOMPARE(chart->hoveredAtom(), last);
+        TEVCLIENT_FlowingWidget* panel = chart->findChild<TEVCLIENT_FlowingWidget*>();
+        QVERIFY(panel);
+        panel->updateText(last.data());
+        const QString lastText = panel->labelText();
+        panel->updateText(older.data());
+        const QString olderText = panel->labelText();
+        QVERIFY(lastText != olderText);
+
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const QRect volume = chart->getRect(TEVCLIENT_GraphWidget::VolumePane, false);
+        const QRect indicator = chart->getRect(TEVCLIENT_GraphWidget::IndicatorPane, false);
+        const int x = chart->firstCandleX() + (visible.size() - 41) * chart->getSpace();
+        QPoint cursor;
+        if (where == "below")
+            cursor = QPoint(x, chart->height() + 12);
+        else if (where == "time axis")
+            cursor = QPoint(x, indicator.bottom() + 8);
+        else if (where == "between")
+            cursor = QPoint(x, volume.top() - 8);
+        else if (where == "right")
+            cursor = QPoint(price.right() + 20, price.center().y());
+        else if (where == "price")
+            cursor = QPoint(x, price.center().y());
+        else
+            cursor = QPoint(x, indicator.center().y());
+        const QSharedPointer<tAtom> expected = newest ? last : older;
+        // The panel shows the other candle first, so that it has to change.
+        panel->updateText((newest ? older : last).data());
+
+        ChartFixture::placeCursor(chart, cursor);
+        // The status bar below the chart: the chart keeps counting as under
+        // the mouse while a menu held the pointer.
+        chart->setAttribute(Qt::WA_UnderMouse, true);
+        chart->needUpdate(true);
+        const QImage image = chart->grab().toImage();
+        QCOMPARE(chart->hoveredAtom(), expected);
+        // The sub-chart legend on the rows above the indicator pane.
+        const QRect legend(QPoint(indicator.left(), indicator.top() - 17),
+                           QPoint(indicator.right(), indicator.top() - 1));
+        QCOMPARE(image.copy(legend) == reference.copy(legend), newest);
+        QTRY_COMPARE(panel->labelText(), newest ? lastText : olderText);
+
+        // The cross-hair switched on picks the same candle.
+        chart->showCross(false);
+        chart->showCross(true);
+        QCOMPARE(chart->hoveredAtom(), expected);
+        // So does a mouse move over the widget (none reaches it from below),
+        // coming from a third candle.
+        if (where != "below") {
+            const auto moveTo = [chart](const QPoint& point) {
+                QMouseEvent move(QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(chart, &move);
+            };
+            moveTo(QPoint(x - 10 * chart->getSpace(), price.center().y()));
+            QCOMPARE(chart->hoveredAtom(), visible.at(visible.size() - 51));
+            moveTo(cursor);
+            QCOMPARE(chart->hoveredAtom(), expected);
+        }
+    }
+
+    // Six-digit prices on the candle and the intraday chart, the
+    // current-price box and the cross-hair's value box swept a row at a
+    // time across an axis label: the label is hidden exactly while the box
+    // shares a row with its ink and whole otherwise, so no row of its ink
+    // shows beside the box.
+    void boxHidesExactlyTheLabelsItTouches_data()
+    {
+        QTest::addColumn<bool>("intraday");
+        QTest::addColumn<bool>("crossHair");
+        QTest::newRow("candles, current-price box") << false << false;
+        QTest::newRow("candles, cross-hair box") << false << true;
+        QTest::newRow("intraday, current-price box") << true << false;
+        QTest::newRow("intraday, cross-hair box") << true << true;
+    }
+
+    void boxHidesExactlyTheLabelsItTouches()
+    {
+        QFETCH(bool, intraday);
+        QFETCH(bool, crossHair);
+        TEVCLIENT_GraphWidget* chart = intraday ? intradayChartWith(intradayAt(254800.0)) : chartWith(waveAt(254800.0));
+        const QRgb background = m_manager->getColor(TEVCLIENT_ColorTable::Background).rgb();
+        chart->showCurPriceLine(false);
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));
+        chart->needUpdate(true);
+        const QImage reference = chart->grab().toImage();
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const double top = chart->priceTopValue();
+        const double unit = chart->priceUnitsPerPixel();
+        QVERIFY(unit > 0);
+        // The second label's ink rows right of the pane's frame; the font's
+        // line reaches further than the digits.
+        const int labelY = price.top() + 64;
+        const QRect strip(QPoint(price.right() + 1, labelY - 20), QPoint(reference.width() - 1, labelY + 8));
+        int inkTop = -1;
+        int inkBottom = -1;
+        for (int row = strip.top(); row <= strip.bottom(); ++row) {
+            if (anyOther(reference, QRect(QPoint(strip.left() + 1, row), QPoint(strip.right(), row)), background)) {
+                if (inkTop < 0)
+                    inkTop = row;
+                inkBottom = row;
+            }
+        }
+        QVERIFY(inkTop >= 0);
+        const QFontMetrics metrics(chart->font());
+        QVERIFY(labelY - metrics.ascent() < inkTop || labelY + metrics.descent() > inkBottom);
+        // A six-digit label's first digit covers the pane's frame line, one
+        // column right of the pane.
+        const int frame = price.right() + 1;
+        const QRgb frameColour = m_manager->getColor(TEVCLIENT_ColorTable::Grid).rgb();
+        QVERIFY(anyOther(reference, QRect(QPoint(frame, inkTop), QPoint(frame, inkBottom)), frameColour));
+        tAtom& newest = *chart->visibleAtoms().last();
+        for (int boxRow = inkTop - 1; boxRow <= inkBottom + 15; ++boxRow) {
+            if (crossHair) {
+                ChartFixture::placeCursor(chart, QPoint(price.center().x(), boxRow));
+            } else {
+                newest.lastPrice = top - (boxRow + 0.5) * unit;
+                chart->showCurPriceLine(true);
+            }
+            chart->needUpdate(true);
+            const QImage image = chart->grab().toImage();
+            QCOMPARE(chart->priceTopValue(), top);
+            if (!crossHair) {
+                int y = 0;
+                QVERIFY(chart->getYPosFromValue(newest.lastPrice, y));
+                QCOMPARE(y, boxRow);
+            }
+            const bool meets = boxRow - 13 <= inkBottom && boxRow - 1 >= inkTop;
+            for (int row = inkTop; row <= inkBottom; ++row) {
+                if (row >= boxRow - 13 && row <= boxRow - 1)
+                    continue;  // under the box
+                // The cross-hair's line on the cursor's row ends on the frame line.
+                const int from = crossHair && row == boxRow ? strip.left() + 1 : strip.left();
+                const QRect line(QPoint(from, row), QPoint(strip.right(), row));
+                if (meets)
+                    QVERIFY2((from > frame || image.pixel(frame, row) == frameColour)
+                                 && !anyOther(image, QRect(QPoint(frame + 1, row), line.bottomRight()), background),
+                             qPrintable(QStringLiteral("box over rows %1..%2: label ink on row %3 (label rows %4..%5)")
+                                            .arg(boxRow - 13).arg(boxRow - 1).arg(row).arg(inkTop).arg(inkBottom)));
+                else
+                    QVERIFY2(image.copy(line) == reference.copy(line),
+                             qPrintable(QStringLiteral("box over rows %1..%2: label row %3 not whole (rows %4..%5)")
+                                            .arg(boxRow - 13).arg(boxRow - 1).arg(row).arg(inkTop).arg(inkBottom)));
+            }
+        }
+    }
+
     // In debug mode the anchor candle is covered in yellow, wick included.
     void debugCoverOverTheAnchorCandle()
     {
@@ -642,6 +870,34 @@ private slots:
     }
 
 private:
+    // A day of intraday points from 09:00 on a wave around `level`.
+    static QList<QSharedPointer<tAtom>> intradayAt(double level)
+    {
+        QList<QSharedPointer<tAtom>> points;
+        for (int i = 0; i < 300; ++i) {
+            auto point = QSharedPointer<tAtom>::create();
+            point->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 0)).addSecs(60 * i));
+            point->curPrice = level * (1.0 + 0.01 * std::sin(i / 30.0));
+            point->avgPrice = level;
+            point->maxPrice = point->minPrice = point->curPrice;
+            point->volume = 100 * (i + 1);
+            points << point;
+        }
+        return points;
+    }
+
+    TEVCLIENT_GraphWidget* intradayChartWith(QList<QSharedPointer<tAtom>> points)
+    {
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::S1);
+        chart->resize(480, 260);
+        chart->show();
+        if (!QTest::qWaitForWindowExposed(chart))
+            qWarning("chart not exposed");
+        m_manager->product(kCode)->caches[ChartPeriod::S1].dataResponse(points);
+        chart->needUpdate(true);
+        return chart;
+    }
+
     TEVCLIENT_GraphWidget* chartWith(QList<QSharedPointer<tAtom>> atoms)
     {
         TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::M5);

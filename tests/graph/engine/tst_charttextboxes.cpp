@@ -2,10 +2,14 @@
 // boxes grow left, the time box grows around its centre and stays inside the
 // widget, axis labels end inside the widget and make way for the boxes over
 // them, high/low labels stay in the pane;
-// and pixel coordinates stay inside the int range.
+// the rows a label's digits ink; and pixel coordinates stay inside the int
+// range.
+#include "ChartLabelInk.h"
 #include "ChartPixel.h"
 #include "ChartTextBoxes.h"
+#include "ClientLook.h"
 
+#include <QPainter>
 #include <QtTest>
 #include <limits>
 
@@ -64,7 +68,8 @@ private slots:
         QCOMPARE(ChartTextBoxes::overAxisLabels(QRect(QPoint(520, 100), QPoint(599, 112)), 600).right(), 599);
     }
 
-    // Labels (ascent 11, descent 3) whose glyph rows meet the box rows 100..112.
+    // Labels whose ink reaches 11 rows above and 3 below the baseline, and
+    // whose ink rows meet the box rows 100..112.
     void labelMeetsBox_data()
     {
         QTest::addColumn<int>("baseline");
@@ -81,6 +86,61 @@ private slots:
         QFETCH(int, baseline);
         QTEST(ChartTextBoxes::labelMeetsBox(baseline, 11, 3, QRect(QPoint(540, 100), QPoint(593, 112))), "meets");
         QVERIFY(!ChartTextBoxes::labelMeetsBox(baseline, 11, 3, QRect()));
+    }
+
+    // The rows a label inks about its baseline, from its characters
+    // measured once per font: exactly the rows the text inks drawn alone in
+    // the client's font, fewer than the font's line holds.
+    void labelInk_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("six digits") << "254800.00";
+        QTest::newRow("flat digits") << "111.11";
+        QTest::newRow("round digits") << "6098.03";
+        QTest::newRow("negative") << "-0.50";
+        QTest::newRow("exponent") << "1e+06";
+        QTest::newRow("one digit") << "7";
+    }
+
+    void labelInk()
+    {
+        QFETCH(QString, text);
+        ClientLook::apply(*qApp);
+        const QFont font = qApp->font();
+        const QFontMetrics metrics(font);
+        QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 20, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        const int baseline = 10 + metrics.ascent();
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(QPoint(7, baseline), text);
+        }
+        int top = 0;
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != QColor(Qt::black).rgb()) {
+                    if (bottom < top)
+                        top = y - baseline;
+                    bottom = y - baseline;
+                    break;
+                }
+            }
+        }
+        ChartLabelInk ink;
+        for (int pass = 0; pass < 2; ++pass) {  // measured, then from what was kept
+            const ChartLabelInk::Rows rows = ink.rows(font, text);
+            QCOMPARE(rows.top, top);
+            QCOMPARE(rows.bottom, bottom);
+        }
+        QVERIFY(-top < metrics.ascent() || bottom < metrics.descent());
+        // A character the labels never use counts as the font's whole line.
+        const ChartLabelInk::Rows wide = ink.rows(font, text + QChar(0x4e2d));
+        QCOMPARE(wide.top, -metrics.ascent());
+        QCOMPARE(wide.bottom, metrics.descent());
+        QVERIFY(ink.rows(font, QString()).isEmpty());
     }
 
     void insidePane()

@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 typedef TEVCLIENT_FenshiHelper F;
 
@@ -198,6 +199,141 @@ private slots:
         QVERIFY(image.pixel(x - 10, yHigh) == gray || image.pixel(x - 10, yHigh + 1) == gray);
     }
 
+    // Every minute of the trading day, 09:00 to 22:00, lies in the columns
+    // inside the price pane's frame, the first and the last minute on its
+    // first and last one, whatever the pane's width; the half-hour grid
+    // lines stand on the columns of their minutes.
+    void everyMinuteInsideThePane()
+    {
+        if (!m_charts.setUp(0))
+            QFAIL("no data manager");
+        TEVCLIENT_GraphWidget* chart = m_charts.manager()->showWidget(QStringLiteral("AG"), ChartPeriod::S1);
+        const TEVCLIENT_FenshiHelper* axis = chart->fenshiHelper();
+        for (int width = 200; width <= 760; width += (width < 260 || width > 700 ? 1 : 37)) {
+            chart->resize(width, 260);
+            const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, true);
+            int previous = price.left();
+            for (int m = 0; m <= 780; ++m) {
+                const int x = axis->xOfMinute(9 * 60 + m);
+                QVERIFY2(x > price.left() && x < price.right() && x >= previous,
+                         qPrintable(QStringLiteral("width %1: minute %2 at %3 in %4..%5")
+                                        .arg(width).arg(m).arg(x).arg(price.left()).arg(price.right())));
+                previous = x;
+            }
+            QCOMPARE(axis->xOfMinute(9 * 60), price.left() + 1);
+            QCOMPARE(axis->xOfMinute(22 * 60), price.right() - 1);
+            QCOMPARE(axis->xOfMinute(22 * 60 + 1), -1);
+            // Where the slots fill the axis, boundary i is the column of minute 30 i.
+            const int axisWidth = price.right() - price.left() - 2;
+            for (int i = 1; i < 26; ++i) {
+                const int column = F::slotX(i, price.left() + 1, axisWidth, 26);
+                if (axisWidth >= 7 * 26)
+                    QCOMPARE(column, axis->xOfMinute(9 * 60 + 30 * i));
+                else
+                    QCOMPARE(column, price.left() + 1 + 7 * i);
+            }
+        }
+    }
+
+    // The drawn grid of a full day: a vertical grid line on the column of
+    // every half hour's minute, and none on the columns beside it.
+    void gridOnTheMinutes()
+    {
+        TEVCLIENT_GraphWidget* chart = intradayChart(fullDay(-1, 1.0), 480);
+        const QImage image = chart->grab().toImage();
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const QRgb grid = TEVCLIENT_DataManager::instance()->getColor(TEVCLIENT_ColorTable::Grid).rgb();
+        const auto gridRows = [&](int x) {
+            int rows = 0;
+            for (int y = price.top() + 1; y < price.bottom(); ++y)
+                rows += image.pixel(x, y) == grid;
+            return rows;
+        };
+        QCOMPARE(int(chart->fenshiHelper()->slotCount()), 26);
+        for (int i = 1; i < 26; ++i) {
+            const int x = chart->fenshiHelper()->xOfMinute(9 * 60 + 30 * i);
+            QVERIFY2(gridRows(x) > price.height() / 3, qPrintable(QStringLiteral("no grid line at %1").arg(x)));
+            QVERIFY2(gridRows(x - 1) < price.height() / 8 && gridRows(x + 1) < price.height() / 8,
+                     qPrintable(QStringLiteral("grid line beside %1").arg(x)));
+        }
+    }
+
+    // A full day whose extreme lies on the opening minute, the closing
+    // minute, their neighbours or the middle, at widths a pixel apart: the
+    // price line reaches the high's row at its top and the low's at its
+    // bottom, where the labels mark them. A flat day has no scale and no line.
+    void lineReachesTheExtremes_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("extreme");
+        QTest::newRow("high on 09:00") << 0 << 112.0;
+        QTest::newRow("high on 09:01") << 1 << 112.0;
+        QTest::newRow("high at 15:30") << 390 << 112.0;
+        QTest::newRow("high on 21:59") << 779 << 112.0;
+        QTest::newRow("high on 22:00") << 780 << 112.0;
+        QTest::newRow("low on 09:00") << 0 << 90.0;
+        QTest::newRow("low on 22:00") << 780 << 90.0;
+        QTest::newRow("flat") << -1 << 0.0;
+    }
+    void lineReachesTheExtremes()
+    {
+        QFETCH(int, index);
+        QFETCH(double, extreme);
+        const QRgb line = QColor(Qt::lightGray).rgb();
+        for (int width = 476; width <= 484; ++width) {
+            TEVCLIENT_GraphWidget* chart = intradayChart(fullDay(index, extreme), width);
+            // The picture under the overlay, whose current-price line would
+            // cover the closing minute's price.
+            (void)chart->grab();
+            const QImage image = *chart->offscreenImage();
+            const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+            int top = -1;
+            int bottom = -1;
+            for (int y = price.top(); y <= price.bottom(); ++y) {
+                for (int x = price.left(); x <= price.right(); ++x) {
+                    if (image.pixel(x, y) == line) {
+                        if (top < 0)
+                            top = y;
+                        bottom = y;
+                    }
+                }
+            }
+            if (index < 0) {
+                QCOMPARE(chart->priceUnitsPerPixel(), 0.0);
+                QCOMPARE(top, -1);
+                m_charts.tearDown();
+                continue;
+            }
+            const QVector<QSharedPointer<tAtom>>& points = chart->visibleAtoms();
+            QCOMPARE(points.size(), 781);
+            const tAtom& high = *points.at(chart->highestIndex());
+            const tAtom& low = *points.at(chart->lowestIndex());
+            QCOMPARE(extreme > 100.0 ? chart->highestIndex() : chart->lowestIndex(), index);
+            int yHigh = 0;
+            int yLow = 0;
+            QVERIFY(chart->getYPosFromValue(high.maxPrice, yHigh));
+            QVERIFY(chart->getYPosFromValue(low.minPrice, yLow));
+            // The extreme's own pixel, where its label's leader line starts.
+            const tAtom& marked = extreme > 100.0 ? high : low;
+            const int xMarked = chart->fenshiHelper()->xOfPoint(marked);
+            const int yMarked = extreme > 100.0 ? yHigh : yLow;
+            const QRgb gray = QColor(Qt::gray).rgb();
+            if (image.pixel(xMarked, yMarked) == gray) {
+                top = qMin(top, yMarked);
+                bottom = qMax(bottom, yMarked);
+            }
+            QVERIFY2(top == yHigh && bottom == yLow,
+                     qPrintable(QStringLiteral("width %1: line over rows %2..%3, high at %4, low at %5")
+                                    .arg(width).arg(top).arg(bottom).arg(yHigh).arg(yLow)));
+            // The label's leader line leaves the extreme's point.
+            const int side = xMarked < (price.right() - price.left() + 1) / 2 ? 1 : -1;
+            QVERIFY2(image.pixel(xMarked + 10 * side, yMarked) == gray
+                         || image.pixel(xMarked + 10 * side, yMarked + 1) == gray,
+                     qPrintable(QStringLiteral("width %1: no label line at %2").arg(width).arg(xMarked)));
+            m_charts.tearDown();
+        }
+    }
+
     // The information line with six-digit prices at 420 px ends before the
     // status text.
     void infoLineClearOfTheStatus()
@@ -229,6 +365,28 @@ private:
             point->avgPrice = first + step * i / 2;
             point->maxPrice = point->curPrice + step / 2;
             point->minPrice = point->curPrice - step / 2;
+            point->volume = 100 * (i + 1);
+            points << point;
+        }
+        return points;
+    }
+
+    // A point a minute from 09:00 to 22:00 on a small wave between 100 and
+    // 101, high, low and price alike; the point `index` at `extreme` (none
+    // for -1), or every point at 100 for an extreme of 0.
+    static QList<QSharedPointer<tAtom>> fullDay(int index, double extreme)
+    {
+        QList<QSharedPointer<tAtom>> points;
+        for (int i = 0; i <= 780; ++i) {
+            auto point = QSharedPointer<tAtom>::create();
+            point->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 0)).addSecs(60 * i));
+            double price = 100.5 + 0.5 * std::sin(i / 40.0);
+            if (extreme == 0.0)
+                price = 100.0;
+            else if (i == index)
+                price = extreme;
+            point->curPrice = point->maxPrice = point->minPrice = price;
+            point->avgPrice = 100.5;
             point->volume = 100 * (i + 1);
             points << point;
         }

@@ -1,0 +1,97 @@
+#include "ChartLabelInk.h"
+
+#include "ChartTextBoxes.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+ChartLabelInk::Rows ChartLabelInk::rows(const QFont& font, const QString& text)
+{
+    if (!m_hasFont || font != m_font) {
+        m_font = font;
+        m_hasFont = true;
+        for (bool& known : m_known)
+            known = false;
+        const QFontMetrics metrics(font);
+        m_line.top = -metrics.ascent();
+        m_line.bottom = metrics.descent();
+    }
+    Rows ink;
+    for (const QChar c : text) {
+        const int index = c.unicode();
+        Rows glyph = m_line;
+        if (index < kMeasured) {
+            if (!m_known[index])
+                measure(index);
+            glyph = m_glyphs[index];
+        }
+        if (glyph.isEmpty())
+            continue;
+        if (ink.isEmpty()) {
+            ink = glyph;
+        } else {
+            ink.top = qMin(ink.top, glyph.top);
+            ink.bottom = qMax(ink.bottom, glyph.bottom);
+        }
+    }
+    return ink;
+}
+
+// Draws the character alone, white on black, with room around it, and
+// keeps the rows that took any ink.
+void ChartLabelInk::measure(int index)
+{
+    const QFontMetrics metrics(m_font);
+    const QString text = QString(QChar(index));
+    const int pad = 4;
+    const int baseline = pad + metrics.ascent();
+    QImage image(qMax(1, metrics.horizontalAdvance(text)) + 2 * pad, metrics.height() + 2 * pad,
+                 QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.setFont(m_font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(pad, baseline), text);
+    }
+    const QRgb black = QColor(Qt::black).rgb();
+    Rows rows;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        bool inked = false;
+        for (int x = 0; x < image.width() && !inked; ++x)
+            inked = line[x] != black;
+        if (!inked)
+            continue;
+        if (rows.isEmpty())
+            rows.top = y - baseline;
+        rows.bottom = y - baseline;
+    }
+    m_glyphs[index] = rows;
+    m_known[index] = true;
+}
+
+void ChartLabelInk::addDrawn(const QRect& ink)
+{
+    if (m_drawnCount < m_drawn.size())
+        m_drawn[m_drawnCount] = ink;
+    else
+        m_drawn.append(ink);
+    ++m_drawnCount;
+}
+
+void ChartLabelInk::hideUnder(QPainter& painter, const QRect& box, const QColor& background,
+                              const QColor& frame) const
+{
+    for (int i = 0; i < m_drawnCount; ++i) {
+        const QRect& ink = m_drawn.at(i);
+        // The ink's rows as those of a label with its baseline at row 0.
+        if (!ChartTextBoxes::labelMeetsBox(0, -ink.top(), ink.bottom(), box))
+            continue;
+        painter.fillRect(QRect(ink.topLeft(), QPoint(ink.left(), ink.bottom())), frame);
+        painter.fillRect(ink.adjusted(1, 0, 0, 0), background);
+    }
+}
