@@ -224,7 +224,9 @@ private slots:
             QCOMPARE(found, x);
     }
 
-    void flatCandlesHaveNoScale()
+    // All visible candles at one price: the scale spans the price, which
+    // gets a row inside the pane, and rows and prices convert both ways.
+    void flatCandlesScaledAroundThePrice()
     {
         TEVCLIENT_GraphWidget* chart = shownChart(QSize(400, 300));
         QList<QSharedPointer<tAtom>> atoms = gapCandles();
@@ -233,13 +235,15 @@ private slots:
         cache().dataResponse(atoms);
         chart->updateBuffer();
         QCOMPARE(chart->visibleAtoms().size(), 20);
-        QCOMPARE(chart->priceUnitsPerPixel(), 0.0);
+        QVERIFY(chart->priceUnitsPerPixel() > 0.0);
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
         int y = -1;
-        QVERIFY(!chart->getYPosFromValue(50.0, y));
+        QVERIFY(chart->getYPosFromValue(50.0, y));
+        QVERIFY2(y > price.top() + 10 && y < price.bottom() - 9, qPrintable(QString::number(y)));
         double value = 0;
-        QVERIFY(chart->getYValueFromPos(10, value));
-        QCOMPARE(value, 50.0);
-        QVERIFY(!chart->grab().isNull());  // paints without dividing by zero
+        QVERIFY(chart->getYValueFromPos(y, value));
+        QVERIFY(value >= 50.0 - chart->priceUnitsPerPixel() && value <= 50.0 + chart->priceUnitsPerPixel());
+        QVERIFY(!chart->grab().isNull());
     }
 
     // Widths of the candle area ("width" = widget width - 1) at the smallest
