@@ -208,20 +208,37 @@ void TEVCLIENT_GraphWidget::setIndicatorPaneShown(bool shown)
 {
     // Shown or hidden on purpose, the pane no longer waits for room.
     m_indicatorPaneFolded = false;
+    if (shown && getTimeType() == ChartPeriod::S1) {
+        foldIndicatorPane();
+        return;
+    }
     m_splitter->setItemVisible(IndicatorPane, shown);
+}
+
+void TEVCLIENT_GraphWidget::foldIndicatorPane()
+{
+    m_splitter->setItemVisible(IndicatorPane, false);
+    // Only now: the hide's own update must not bring the pane back.
+    m_indicatorPaneFolded = true;
 }
 
 bool TEVCLIENT_GraphWidget::indicatorPaneFits() const
 {
     // The pane comes back at its minimum, taken from the other panes down to
     // theirs: it fits when all these minimums do and the panes end within
-    // the chart.
+    // the chart,
     int needed = kPaneMinimums.value(IndicatorPane);
     for (int pane = PricePane; pane < PaneCount; ++pane) {
         if (pane != IndicatorPane && m_splitter->isItemVisible(pane))
             needed += kPaneMinimums.value(pane);
     }
-    return needed <= height() && m_splitter->getY(m_splitter->getLastVisibleItem()) <= height();
+    const int end = m_splitter->getY(m_splitter->getLastVisibleItem());
+    if (needed > height() || end > height())
+        return false;
+    // and when the price pane, which gives first what the chart has not
+    // free below the panes, still holds its panels and its candles.
+    const int shortfall = qMax(0, kPaneMinimums.value(IndicatorPane) - (height() - end));
+    return m_splitter->getH(PricePane) - shortfall >= priceHeightToShare();
 }
 
 void TEVCLIENT_GraphWidget::fitPanes()
@@ -235,9 +252,7 @@ void TEVCLIENT_GraphWidget::fitPanes()
         const int last = m_splitter->getLastVisibleItem();
         if (m_splitter->getVisibleItemCount() < 2 || m_splitter->getY(last) <= height())
             return;
-        m_splitter->setItemVisible(IndicatorPane, false);
-        // Only now: the hide's own update must not bring the pane back.
-        m_indicatorPaneFolded = true;
+        foldIndicatorPane();
         return;
     }
     if (!m_indicatorPaneFolded || getTimeType() == ChartPeriod::S1 || !m_indicants->getSubChartIndicant(false)
@@ -280,8 +295,12 @@ void TEVCLIENT_GraphWidget::setTimeType(int type)
         entry->chart->setWindowTitle(m_code + QStringLiteral(" - ") + ChartPeriod::name(type));
     tryGetData();
     resetAnchor();
-    if (type == ChartPeriod::S1)
-        setIndicatorPaneShown(false);
+    // The intraday chart has no indicator pane: it folds away, its indicator
+    // staying on, and comes back with the next period that has room for it.
+    if (type == ChartPeriod::S1 && m_splitter->isItemVisible(IndicatorPane))
+        foldIndicatorPane();
+    else
+        fitPanes();
     emit manager->signal_GraphTypeChanged(this, getGraphType(), type);
 }
 
@@ -503,6 +522,10 @@ void TEVCLIENT_GraphWidget::setFlowingWidgetVisible(TEVCLIENT_IndicantInterface*
         return;
     if (!visible) {
         if (TEVCLIENT_FlowingWidget* panel = indicator->flowingWidget()) {
+            // Out of the stack at once: the panels under it move up now, not
+            // when it is deleted.
+            m_panelHost->layout()->removeWidget(panel);
+            panel->hide();
             panel->deleteLater();
             indicator->clearFlowingWidget();
         }
@@ -512,13 +535,16 @@ void TEVCLIENT_GraphWidget::setFlowingWidgetVisible(TEVCLIENT_IndicantInterface*
     if (!panel)
         return;
     auto* layout = qobject_cast<QVBoxLayout*>(m_panelHost->layout());
-    if (layout && layout->indexOf(panel) < 0)
+    if (layout && layout->indexOf(panel) < 0) {
         layout->insertWidget(0, panel);
+        fitPanels();  // on top, it may leave no room for another
+    }
     panel->updateText(m_hovered.data());
 }
 
 void TEVCLIENT_GraphWidget::updateFlowingWidget()
 {
+    fitPanels();
     m_panelHost->setGeometry(getRect(PricePane, false));
     m_settings.setBit(TEVCLIENT_ChartSettings::PanelGeometryValid, true);
 }

@@ -3,11 +3,9 @@
 // pixels. Indicators and drawing tools place themselves with these too.
 #include "TEVCLIENT_GraphWidget.h"
 
+#include "ChartPanelStack.h"
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_FenshiHelper.h"
-#include "TEVCLIENT_FlowingWidget.h"
-#include "TEVCLIENT_IndicantInterface.h"
-#include "TEVCLIENT_IndicantList.h"
 #include "TEVCLIENT_SpliterHelper.h"
 
 #include <QLayout>
@@ -33,8 +31,14 @@ const int kHighRow = 32;
 const int kPriceSpare = 19;
 const int kVolumeTopGap = 10;
 const int kVolumeSpare = 24;
-// Rows the candles keep below the floating panels at the least.
+// Rows the candles keep below the floating panels at the least: the panels
+// that would leave them fewer wait hidden.
 const int kMinPriceRows = 32;
+// A window of candles all at one price is scaled over a span around it: 1 %
+// of the price on either side, at least one price unit, so that the axis
+// labels 32 rows apart differ in their two decimals.
+const double kFlatSpan = 0.01;
+const double kFlatMinimum = 1.0;
 
 // The window: candles from x = 11 on, 73 pixels of the width not used.
 const int kFirstColumn = 11;
@@ -45,6 +49,13 @@ const int kWarmUpCandles = 270;
 // Seconds of a candle by time type; M15 counts as 600 as it always has, and
 // the intraday chart's points are a minute apart.
 const int kPeriodSeconds[ChartPeriod::Count] = {60, 300, 600, 1800, 3600, 14400, 86400, 604800, 2592000, 60};
+
+// Scale rows of a price pane of the splitter height `height`: its rectangle
+// less the rows above the highest high and below the lowest low.
+int priceRowsOf(int height, bool shared)
+{
+    return height - (shared ? kPriceBottomShared : kPriceBottomAlone) - kPriceTop - kPriceSpare;
+}
 }
 
 int TEVCLIENT_GraphWidget::periodSeconds(int timeType)
@@ -151,6 +162,10 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         m_firstX = quint16(olderCached ? kFirstColumn : kFirstColumn + space / 2);
     }
 
+    // The floating panels the price pane has room for, with or without candles.
+    const int paneRows = priceScaleRows();
+    const int cover = fitPanels();
+
     m_highestIndex = m_lowestIndex = 0;
     if (!m_visible.isEmpty()) {
         double highest = -1e10;
@@ -191,13 +206,16 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
             highest = lowest = 0.0;
             m_highestIndex = m_lowestIndex = quint16(m_visible.size());
         }
+        if (found && highest == lowest && std::isfinite(highest)) {
+            // One price across the window: a span around it gives the scale
+            // its rows, with the price in their middle.
+            const double half = qMax(std::fabs(highest) * kFlatSpan, kFlatMinimum);
+            highest += half;
+            lowest -= half;
+        }
         // The highest high stands below the floating panels, so neither it
-        // nor its label is hidden by them, as long as the candles keep
-        // kMinPriceRows rows; a lower chart lets the panels cover its top
-        // rather than lose its scale.
-        const QRect& price = getRect(PricePane, false);
-        const int paneRows = price.bottom() - price.top() - kPriceSpare;
-        const int cover = qMax(0, qMin(panelCover(), paneRows - kMinPriceRows));
+        // nor its label is hidden by them; the panels shown leave the candles
+        // kMinPriceRows rows at the least.
         const int priceRows = paneRows - cover;
         m_priceUnit = priceRows > 0 ? (highest - lowest) / priceRows : 0.0;
         m_priceTop = highest + (kHighRow + cover) * m_priceUnit;
@@ -235,23 +253,28 @@ void TEVCLIENT_GraphWidget::setPainterTransForExactScroll(QPainter& painter, boo
     painter.translate(m_exactOffset, 0);
 }
 
-int TEVCLIENT_GraphWidget::panelCover() const
+int TEVCLIENT_GraphWidget::priceScaleRows() const
 {
+    const QRect& price = m_rects[PricePane];
+    return price.bottom() - price.top() - kPriceSpare;
+}
+
+int TEVCLIENT_GraphWidget::fitPanels()
+{
+    QLayout* layout = m_panelHost ? m_panelHost->layout() : nullptr;
+    if (!layout || m_rects[PricePane].isNull())
+        return 0;  // no price pane yet to fit them to
+    return ChartPanelStack::fit(*layout, priceScaleRows() - kMinPriceRows);
+}
+
+int TEVCLIENT_GraphWidget::priceHeightToShare() const
+{
+    // The panels the price pane shows at its present height stay, with the
+    // band of candle rows below them.
+    const int shownRows = priceRowsOf(m_splitter->getH(PricePane), m_splitter->getVisibleItemCount() > 1);
     const QLayout* layout = m_panelHost ? m_panelHost->layout() : nullptr;
-    if (!layout || !m_indicants)
-        return 0;
-    int cover = 0;
-    int panels = 0;
-    for (const TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
-        TEVCLIENT_FlowingWidget* panel = item->flowingWidget();
-        if (!panel || layout->indexOf(panel) < 0)
-            continue;
-        cover += panel->sizeHint().height();
-        ++panels;
-    }
-    if (panels == 0)
-        return 0;
-    return layout->contentsMargins().top() + cover + (panels - 1) * layout->spacing();
+    const int cover = layout ? ChartPanelStack::cover(*layout, shownRows - kMinPriceRows) : 0;
+    return cover + kMinPriceRows + kPriceSpare + kPriceTop + kPriceBottomShared;
 }
 
 QSharedPointer<tAtom> TEVCLIENT_GraphWidget::getAtomFromXPos(int x, int* centreX)

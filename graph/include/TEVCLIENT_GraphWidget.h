@@ -200,7 +200,7 @@ public:
     bool getIndicantVisible(const QString& name) const;
     void getIndicantNames(QStringList& names) const;
     void setFlowingWidgetVisible(TEVCLIENT_IndicantInterface* indicator, bool visible);
-    // Places the panel host on the price pane.
+    // Places the panel host on the price pane with the panels it has room for.
     void updateFlowingWidget();
     TEVCLIENT_IndicantInterface* getIndicantFromPos(int x, int y);
     // Runs the settings dialog of the first indicator of that name that has
@@ -319,8 +319,16 @@ private:
     ChartStatusText::Line statusLine() const;
     // The information line above the price pane, cut before the status text.
     void drawInfoLine(QPainter& painter, const QString& line);
-    // Rows at the top of the price pane that the floating panels cover.
-    int panelCover() const;
+    // Rows of the price pane's scale, from the highest high to the lowest
+    // low when no panel covers its top (the rectangle last computed).
+    int priceScaleRows() const;
+    // Shows the floating panels that leave the candles their band of rows
+    // in the price pane, hides the others, and returns the rows the shown
+    // ones cover at the pane's top.
+    int fitPanels();
+    // The smallest splitter height of the price pane that, beside another
+    // pane, keeps the panels it shows now and the candles' band below them.
+    int priceHeightToShare() const;
     // The exact-scroll offset of the current window (0 when not scrolling).
     int computeExactOffset() const;
     // One visible sub-chart indicator at most, with its pane shown.
@@ -329,7 +337,11 @@ private:
     // height, and shows a folded one again once it fits.
     void fitPanes();
     bool indicatorPaneFits() const;
-    // Shows or hides the indicator pane on purpose (not for lack of room).
+    // Hides the indicator pane for lack of room (or on the intraday chart,
+    // which has none), its indicator staying on, until fitPanes brings it back.
+    void foldIndicatorPane();
+    // Shows or hides the indicator pane on purpose; shown on the intraday
+    // chart, it waits folded for another period.
     void setIndicatorPaneShown(bool shown);
 
     // Sets a "hidden" bit; true when it changed (and the image was invalidated).

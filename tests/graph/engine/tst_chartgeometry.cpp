@@ -224,22 +224,55 @@ private slots:
             QCOMPARE(found, x);
     }
 
-    void flatCandlesHaveNoScale()
+    // Candles at one price, but for one a cent higher or lower at the first
+    // or the last place: only the flat window is scaled over a span around
+    // its price (in the middle of the scale's rows); the others keep their
+    // extremes at the scale's top and bottom rows. Rows and prices convert
+    // both ways.
+    void flatCandlesScaledAroundThePrice_data()
     {
+        QTest::addColumn<int>("odd");       // place of the odd candle, -1 for none
+        QTest::addColumn<double>("shift");  // its difference to the others
+        QTest::newRow("flat") << -1 << 0.0;
+        QTest::newRow("higher first") << 0 << 0.01;
+        QTest::newRow("higher last") << 19 << 0.01;
+        QTest::newRow("lower first") << 0 << -0.01;
+        QTest::newRow("lower last") << 19 << -0.01;
+    }
+
+    void flatCandlesScaledAroundThePrice()
+    {
+        QFETCH(int, odd);
+        QFETCH(double, shift);
         TEVCLIENT_GraphWidget* chart = shownChart(QSize(400, 300));
         QList<QSharedPointer<tAtom>> atoms = gapCandles();
         for (auto& atom : atoms)
             atom->firstPrice = atom->lastPrice = atom->minPrice = atom->maxPrice = 50.0;
+        if (odd >= 0)
+            atoms[odd]->firstPrice = atoms[odd]->lastPrice = atoms[odd]->minPrice = atoms[odd]->maxPrice = 50.0 + shift;
         cache().dataResponse(atoms);
         chart->updateBuffer();
         QCOMPARE(chart->visibleAtoms().size(), 20);
-        QCOMPARE(chart->priceUnitsPerPixel(), 0.0);
-        int y = -1;
-        QVERIFY(!chart->getYPosFromValue(50.0, y));
+        QVERIFY(chart->priceUnitsPerPixel() > 0.0);
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const int top = price.top() + 10;
+        const int bottom = price.bottom() - 9;
+        int yHigh = -1;
+        int yLow = -1;
+        QVERIFY(chart->getYPosFromValue(qMax(50.0, 50.0 + shift), yHigh));
+        QVERIFY(chart->getYPosFromValue(qMin(50.0, 50.0 + shift), yLow));
+        if (odd < 0) {
+            QCOMPARE(yHigh, yLow);
+            QVERIFY2(qAbs(yHigh - (top + bottom) / 2) <= 1, qPrintable(QString::number(yHigh)));
+        } else {
+            QVERIFY2(qAbs(yHigh - top) <= 1 && qAbs(yLow - bottom) <= 1,
+                     qPrintable(QStringLiteral("%1..%2 in %3..%4").arg(yHigh).arg(yLow).arg(top).arg(bottom)));
+        }
         double value = 0;
-        QVERIFY(chart->getYValueFromPos(10, value));
-        QCOMPARE(value, 50.0);
-        QVERIFY(!chart->grab().isNull());  // paints without dividing by zero
+        QVERIFY(chart->getYValueFromPos(yHigh, value));
+        QVERIFY(value >= qMax(50.0, 50.0 + shift) - chart->priceUnitsPerPixel() - 1e-9);
+        QVERIFY(value <= qMax(50.0, 50.0 + shift) + chart->priceUnitsPerPixel() + 1e-9);
+        QVERIFY(!chart->grab().isNull());
     }
 
     // Widths of the candle area ("width" = widget width - 1) at the smallest

@@ -382,8 +382,10 @@ private slots:
     // clicks the indicator's entry of the context menu, "volume" and "hide
     // volume" show and hide the volume pane, "height h" resizes the chart,
     // "dclick" double-clicks the price pane, "intraday" switches to the
-    // intraday period; "pane b" and "tick b" check the pane's visibility and
-    // the entry's tick.
+    // intraday period, "period n" clicks the period entry of UI text n in
+    // the context menu, "on" switches the indicator on by its name as the
+    // client's indicator button does; "pane b" and "tick b" check the pane's
+    // visibility and the entry's tick.
     void indicatorPaneAndHeight_data()
     {
         QTest::addColumn<int>("indicator");
@@ -406,6 +408,22 @@ private slots:
             << rsi << QStringList{"volume", "menu", "height 300", "dclick", "height 700", "pane 0", "tick 1"};
         QTest::newRow("no pane on an intraday chart")
             << rsi << QStringList{"menu", "height 150", "intraday", "height 700", "pane 0"};
+        const QString m5 = QStringLiteral("period %1").arg(UiText::PeriodM5);
+        const QString day = QStringLiteral("period %1").arg(UiText::PeriodIntraday);
+        QTest::newRow("back from the intraday chart")
+            << rsi << QStringList{"height 700", "menu", "pane 1", day, "pane 0", m5, "pane 1", "tick 1",
+                                  "menu", "pane 0", "tick 0"};
+        QTest::newRow("back from the intraday chart beside the volume pane")
+            << macd << QStringList{"volume", "height 700", "menu", day, "pane 0", m5, "pane 1", "tick 1"};
+        QTest::newRow("intraday in a low chart, back when it grows")
+            << rsi << QStringList{"menu", "height 150", day, "height 700", "pane 0", m5, "pane 1", "tick 1"};
+        QTest::newRow("low again after the intraday chart")
+            << rsi << QStringList{"height 700", "menu", day, "height 150", m5, "pane 0", "tick 1", "height 700",
+                                  "pane 1", "tick 1"};
+        QTest::newRow("switched on while intraday")
+            << rsi << QStringList{"height 700", day, "on", "pane 0", m5, "pane 1", "tick 1"};
+        QTest::newRow("turned off after the intraday chart")
+            << rsi << QStringList{"height 700", "menu", day, m5, "menu", "tick 0", "pane 0", day, m5, "pane 0"};
     }
     void indicatorPaneAndHeight()
     {
@@ -430,6 +448,10 @@ private slots:
                 QTest::mouseDClick(m_chart, Qt::LeftButton, Qt::NoModifier, split->getRect(0).center());
             } else if (word[0] == "intraday") {
                 m_chart->setTimeType(ChartPeriod::S1);
+            } else if (word[0] == "period") {
+                QVERIFY2(menuEntry(UiText::text(word[1].toInt()), true), qPrintable(step));
+            } else if (word[0] == "on") {
+                m_chart->setIndicantVisible(name, true);
             } else if (word[0] == "pane") {
                 QVERIFY2(split->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane) == (word[1] == "1"),
                          qPrintable(step));

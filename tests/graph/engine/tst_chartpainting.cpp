@@ -11,6 +11,8 @@
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_FlowingWidget.h"
 #include "TEVCLIENT_ColorTable.h"
+#include "TEVCLIENT_FenshiHelper.h"
+#include "TEVCLIENT_FlowingWidget.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_SpliterHelper.h"
 #include "TEVCLIENT_UiTexts.h"
@@ -18,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -94,6 +97,91 @@ bool anyOther(const QImage& image, const QRect& rect, QRgb colour)
         }
     }
     return false;
+}
+
+// The floating panels a chart shows, in chart coordinates, top to bottom.
+QList<QRect> shownPanels(TEVCLIENT_GraphWidget* chart)
+{
+    QList<QRect> panels;
+    for (QWidget* child : chart->panelHost()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(chart))
+            panels << QRect(child->mapTo(chart, QPoint(0, 0)), child->size());
+    }
+    std::sort(panels.begin(), panels.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    return panels;
+}
+
+// The height a panel that the chart does not show would take.
+int hiddenPanelHeight(TEVCLIENT_GraphWidget* chart)
+{
+    for (QWidget* child : chart->panelHost()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(chart))
+            return child->sizeHint().height();
+    }
+    return 0;
+}
+
+// Shown panels lie inside the price pane, clear of each other, each with
+// its two buttons shown whole inside it.
+void checkPanelsApart(TEVCLIENT_GraphWidget* chart, const QList<QRect>& panels, const QString& where)
+{
+    const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+    for (int i = 0; i < panels.size(); ++i) {
+        QVERIFY2(price.contains(panels.at(i)), qPrintable(where + QStringLiteral(": panel %1 leaves the pane").arg(i)));
+        if (i > 0)
+            QVERIFY2(!panels.at(i).intersects(panels.at(i - 1)),
+                     qPrintable(where + QStringLiteral(": panels %1 and %2 overlap").arg(i - 1).arg(i)));
+    }
+    int buttons = 0;
+    for (QWidget* panel : chart->panelHost()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!panel->isVisibleTo(chart))
+            continue;
+        const QRect own(panel->mapTo(chart, QPoint(0, 0)), panel->size());
+        for (const char* name : {"but_size", "but_close"}) {
+            const QWidget* button = panel->findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(button && button->isVisibleTo(chart), qPrintable(where + QStringLiteral(": %1 hidden").arg(name)));
+            const QRect at(button->mapTo(chart, QPoint(0, 0)), button->size());
+            QVERIFY2(own.contains(at), qPrintable(where + QStringLiteral(": %1 at %2,%3 %4x%5 cut off, panel %6,%7 %8x%9")
+                                                      .arg(name).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                      .arg(own.x()).arg(own.y()).arg(own.width()).arg(own.height())));
+            ++buttons;
+        }
+    }
+    QCOMPARE(buttons, 2 * panels.size());
+}
+
+// The band of candles below row `from` (the panels' bottom, or the pane's
+// top): the highest high's label clear of the rows above it, at least 32 scale rows from the highest high to
+// the lowest low, and at least 28 of the rows below `from` with the ink of a
+// rising or falling candle (the extremes may fall on unchanged ones). `rows`
+// receives the scale rows.
+void checkCandleBand(TEVCLIENT_GraphWidget* chart, const QImage& image, int from, const QString& where, int* rows)
+{
+    const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+    int yHigh = 0;
+    int yLow = 0;
+    QVERIFY(chart->getYPosFromValue(chart->visibleAtoms().at(chart->highestIndex())->maxPrice, yHigh));
+    QVERIFY(chart->getYPosFromValue(chart->visibleAtoms().at(chart->lowestIndex())->minPrice, yLow));
+    // The scale puts the highest high 10 rows below the band's top, give or
+    // take the row its floor can lose.
+    QVERIFY2(yHigh - 10 >= from - 1 && yLow < price.bottom(),
+             qPrintable(where + QStringLiteral(": high at %1, low at %2, panels to %3, pane to %4")
+                                    .arg(yHigh).arg(yLow).arg(from).arg(price.bottom())));
+    *rows = yLow - yHigh;
+    QVERIFY2(*rows >= 32, qPrintable(where + QStringLiteral(": %1 scale rows").arg(*rows)));
+    const QRgb rising = TEVCLIENT_DataManager::instance()->getColor(TEVCLIENT_ColorTable::RisingBar).rgb();
+    const QRgb falling = TEVCLIENT_DataManager::instance()->getColor(TEVCLIENT_ColorTable::FallingBar).rgb();
+    int inked = 0;
+    for (int y = qMax(from + 1, price.top() + 1); y < price.bottom(); ++y) {
+        for (int x = price.left() + 1; x < price.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == rising || pixel == falling) {
+                ++inked;
+                break;
+            }
+        }
+    }
+    QVERIFY2(inked >= 28, qPrintable(where + QStringLiteral(": %1 rows of candles").arg(inked)));
 }
 
 // A filled box found on one of its rows: its span holds the text with room
@@ -514,6 +602,193 @@ private slots:
         QVERIFY(priceLine > 0);
     }
 
+    // Low charts with the volume pane and two to four floating panels, swept
+    // over their heights: the panels shown lie apart with their buttons, and
+    // below them the candles keep a band of at least 32 rows; a panel is
+    // left out only when showing it would cut that band.
+    void lowChartsShowACandleBand_data()
+    {
+        QTest::addColumn<QList<int>>("indicators");
+        const int ma = UiText::MaName;
+        const int boll = UiText::BollName;
+        const int bbi = UiText::BbiName;
+        const int pbx = UiText::PbxName;
+        QTest::newRow("MA, BOLL") << QList<int>{ma, boll};
+        QTest::newRow("three") << QList<int>{ma, boll, bbi};
+        QTest::newRow("four") << QList<int>{ma, boll, bbi, pbx};
+    }
+
+    void lowChartsShowACandleBand()
+    {
+        QFETCH(QList<int>, indicators);
+        TEVCLIENT_GraphWidget* chart = chartWith(waveCandles(104.0));
+        chart->resize(600, 300);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        for (int name : indicators)
+            chart->setIndicantVisible(UiText::text(name), true);
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));
+        int mostShown = 0;
+        for (int height = 140; height <= 260; height += 2) {
+            const QString where = QStringLiteral("%1 px").arg(height);
+            const QImage image = settledPicture(chart, height);
+            const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+            const QList<QRect> panels = shownPanels(chart);
+            checkPanelsApart(chart, panels, where);
+            if (QTest::currentTestFailed())
+                return;
+            const int from = panels.isEmpty() ? price.top() : panels.last().bottom();
+            int rows = 0;
+            checkCandleBand(chart, image, from, where, &rows);
+            if (QTest::currentTestFailed())
+                return;
+            // One more panel (its height and the row above it) would cut the band.
+            if (panels.size() < indicators.size()) {
+                const int next = hiddenPanelHeight(chart) + 1;
+                QVERIFY2(rows - next < 32, qPrintable(where + QStringLiteral(": %1 of %2 panels with %3 rows")
+                                                                  .arg(panels.size()).arg(indicators.size()).arg(rows)));
+            }
+            for (int name : indicators)
+                QVERIFY(chart->getIndicantVisible(UiText::text(name)));
+            mostShown = qMax(mostShown, panels.size());
+        }
+        QCOMPARE(mostShown, 2);  // at 260 px: two panels, the band under them
+        // Taller again, every panel is back, the one shown last on top.
+        (void)settledPicture(chart, 600);
+        const QList<QRect> panels = shownPanels(chart);
+        QCOMPARE(panels.size(), indicators.size());
+        const QWidget* last = ChartFixture::indicatorNamed(chart, UiText::text(indicators.last()))->flowingWidget();
+        QVERIFY(last);
+        QCOMPARE(QRect(last->mapTo(chart, QPoint(0, 0)), last->size()), panels.first());
+    }
+
+    // Volume, RSI and MA in a chart grown from 280 to 360 pixels in 2-pixel
+    // steps: the indicator pane, folded away at 280, comes back only where
+    // the price pane keeps the MA panel and the candles' band beside it.
+    void growBringsThePaneBackBesideTheCandles()
+    {
+        TEVCLIENT_GraphWidget* chart = chartWith(waveCandles(104.0));
+        chart->resize(600, 400);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        chart->setIndicantVisible(UiText::text(UiText::RsiName), true);
+        chart->setIndicantVisible(UiText::text(UiText::MaName), true);
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));
+        TEVCLIENT_SpliterHelper* split = chart->splitter();
+        (void)settledPicture(chart, 280);
+        QVERIFY(!split->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+        int backAt = 0;
+        for (int height = 280; height <= 360; height += 2) {
+            const QString where = QStringLiteral("%1 px").arg(height);
+            const QImage image = settledPicture(chart, height);
+            const QList<QRect> panels = shownPanels(chart);
+            QVERIFY2(panels.size() == 1, qPrintable(where + ": the MA panel is not shown"));
+            int rows = 0;
+            checkCandleBand(chart, image, panels.last().bottom(), where, &rows);
+            if (QTest::currentTestFailed())
+                return;
+            const bool shown = split->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane);
+            if (shown) {
+                QVERIFY2(split->getY(split->getLastVisibleItem()) <= chart->height(), qPrintable(where));
+                if (!backAt)
+                    backAt = height;
+            } else {
+                QVERIFY2(!backAt, qPrintable(where + ": the pane folded again while the chart grew"));
+            }
+        }
+        QVERIFY2(backAt > 0, "the indicator pane did not come back by 360 px");
+        QVERIFY(chart->getIndicantVisible(UiText::text(UiText::RsiName)));
+    }
+
+    // Every visible price the same: candles of a flat window, a day of
+    // intraday points locked at one price, a single intraday point. The
+    // scale spans the price, which gets a row inside the pane; the candles
+    // or the intraday line, the current-price line and box are drawn there,
+    // and the axis labels differ.
+    void flatPricesDrawn_data()
+    {
+        QTest::addColumn<int>("timeType");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("candles at 5230") << int(ChartPeriod::M5) << 90 << 5230.0 << "candles_flat";
+        QTest::newRow("candles at 0") << int(ChartPeriod::M5) << 90 << 0.0 << QString();
+        QTest::newRow("candles at 0.05") << int(ChartPeriod::M5) << 90 << 0.05 << QString();
+        QTest::newRow("candles at 254800") << int(ChartPeriod::M5) << 90 << 254800.0 << QString();
+        QTest::newRow("intraday day at 5230") << int(ChartPeriod::S1) << 240 << 5230.0 << QString();
+        QTest::newRow("one intraday point") << int(ChartPeriod::S1) << 1 << 5230.0 << QString();
+    }
+
+    void flatPricesDrawn()
+    {
+        QFETCH(int, timeType);
+        QFETCH(int, count);
+        QFETCH(double, price);
+        QFETCH(QString, golden);
+        const bool intraday = timeType == ChartPeriod::S1;
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, timeType);
+        chart->resize(480, 260);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        QList<QSharedPointer<tAtom>> atoms;
+        const QDateTime first(kDay.date(), QTime(9, 0));
+        for (int i = 0; i < count; ++i) {
+            auto atom = QSharedPointer<tAtom>::create();
+            atom->time = LocalInstant::fromDateTime(first.addSecs((intraday ? 60 : 300) * i));
+            atom->firstPrice = atom->lastPrice = atom->maxPrice = atom->minPrice = price;
+            atom->volume = 100 * (i + 1);
+            atoms << atom;
+        }
+        m_manager->product(kCode)->caches[timeType].dataResponse(atoms);
+        chart->needUpdate(true);
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));  // no cross-hair
+        const QImage image = chart->grab().toImage();
+        QCOMPARE(chart->visibleAtoms().size(), count);
+        const QRect pane = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        QVERIFY(chart->priceUnitsPerPixel() > 0);
+        int y = 0;
+        QVERIFY(chart->getYPosFromValue(price, y));
+        // The price in the middle of the candle rows.
+        const int middle = (pane.top() + 10 + pane.bottom() - 9) / 2;
+        QVERIFY2(qAbs(y - middle) <= 1, qPrintable(QStringLiteral("price at row %1, middle %2").arg(y).arg(middle)));
+        // The current-price line across the pane on that row, the box at its right end.
+        const QRgb line = m_manager->getColor(TEVCLIENT_ColorTable::PriceLine).rgb();
+        int lineColumns = 0;
+        for (int x = pane.left() + 1; x < pane.right(); ++x)
+            lineColumns += image.pixel(x, y) == line;
+        QVERIFY2(lineColumns > pane.width() / 2, qPrintable(QString::number(lineColumns)));
+        QCOMPARE(image.pixel(pane.right() + 2, y - 2), line);
+        // The candles (unchanged ones are gray) or the intraday line sit on
+        // the row, under the current-price line: found in the scene's image.
+        if (count > 1) {
+            QVERIFY(chart->offscreenImage());
+            const QImage& scene = *chart->offscreenImage();
+            // The intraday average line runs over the price line there.
+            const QRgb ink = QColor(intraday ? Qt::yellow : Qt::gray).rgb();
+            int inked = 0;
+            for (const QSharedPointer<tAtom>& atom : chart->visibleAtoms()) {
+                const int x = intraday ? chart->fenshiHelper()->xOfTime(atom->time.toDateTime().time())
+                                       : chart->firstCandleX() + atom->screenIndex * chart->getSpace();
+                for (int row = y - 1; row <= y + 1; ++row)
+                    inked += x > pane.left() && x < pane.right() && scene.pixel(x, row) == ink;
+            }
+            QVERIFY2(inked >= count / 2, qPrintable(QStringLiteral("%1 of %2 drawn").arg(inked).arg(count)));
+        }
+        // Axis labels 32 rows apart, as written, all differ.
+        QStringList labels;
+        for (int row = pane.top() + 32; row < pane.bottom(); row += 32) {
+            double value = 0;
+            QVERIFY(chart->getYValueFromPos(row, value));
+            labels << QString::asprintf("%.2f", value);
+        }
+        QVERIFY(labels.size() >= 5);
+        QCOMPARE(labels.removeDuplicates(), 0);
+        if (golden.isEmpty())
+            return;
+        ORVO_COMPARE_GOLDEN(image, QStringLiteral("graph/engine/goldens/") + golden + ".png");
+        // Without the current-price line over them, the candles show on their row.
+        chart->showCurPriceLine(false);
+        ORVO_COMPARE_GOLDEN(chart->grab().toImage(), QStringLiteral("graph/engine/goldens/") + golden + "_noline.png");
+    }
+
     // While a drag shifts the candles by the exact-scroll offset, a high
     // label pushed against the pane's edge stays whole inside the pane.
     void highLabelWholeWhileScrolling()
@@ -896,6 +1171,17 @@ private:
         m_manager->product(kCode)->caches[ChartPeriod::S1].dataResponse(points);
         chart->needUpdate(true);
         return chart;
+    }
+
+    // The chart's picture at `height` pixels once the floating panels it
+    // shows there have settled in their host's layout.
+    QImage settledPicture(TEVCLIENT_GraphWidget* chart, int height)
+    {
+        chart->resize(600, height);
+        QCoreApplication::processEvents();
+        (void)chart->grab();  // fits the panels and places their host
+        QCoreApplication::processEvents();
+        return chart->grab().toImage();
     }
 
     TEVCLIENT_GraphWidget* chartWith(QList<QSharedPointer<tAtom>> atoms)
