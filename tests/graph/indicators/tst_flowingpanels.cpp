@@ -290,21 +290,22 @@ private slots:
 
     // --- What the panels cost the chart -----------------------------------------
 
-    // The chart shown at a size with candles and the MA and BOLL panels; the
-    // mouse away, so the newest candle is the hovered one.
-    void showWithPanels(const QSize& size)
+    // Each of the six panels, wide enough, shows what its rich text reads
+    // as: the same words, blanks collapsed, without the tags.
+    void shownTextReadsAsRichText()
     {
-        m_chart->resize(size);
+        m_chart->resize(1600, 450);
         m_chart->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_chart));
-        // The waiting texts' timer repaints a chart without a graph link.
-        m_chart->stopWaitingTimer();
-        ChartFixture::placeCursor(m_chart, QPoint(-50, -50));
-        m_chart->setIndicantVisible(kMa, true);
-        m_chart->setIndicantVisible(kBoll, true);
-        m_atoms = ChartFixture::trendCandles(300, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 86400);
-        m_manager->product(QStringLiteral("AG"))->caches[ChartPeriod::D1].dataResponse(m_atoms);
-        m_chart->needUpdate(true);
+        tAtom* atom = m_window.visible[50].data();
+        for (const QString& name : {kMa, kBbi, kPbx, kBoll, kDkx, kMmv}) {
+            TEVCLIENT_FlowingWidget* panel = shown(name);
+            panel->updateText(atom);
+            const QLabel* label = panel->findChild<QLabel*>(QStringLiteral("label"));
+            // Shown and laid out once the events of its insertion ran.
+            QTRY_COMPARE(label->property("shownText").toString(),
+                         QTextDocumentFragment::fromHtml(panel->labelText()).toPlainText().trimmed());
+        }
     }
 
     // A burst of quotes, then the mouse over a candle: the chart paints once
@@ -402,7 +403,8 @@ private slots:
         showWithPanels(QSize(900, 450));
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY(!m_chart->repaintPending());
+        FrameWatch watch(m_chart);
+        QTRY_VERIFY(watch.chartPaints > 0 && watch.quiet());  // the panels show values
         int whole = 0;
         int cut = 0;
         for (int width = 300; width <= 900; width += 10) {
@@ -442,6 +444,23 @@ private slots:
     }
 
 private:
+    // The chart shown at a size with candles and the MA and BOLL panels; the
+    // mouse away, so the newest candle is the hovered one.
+    void showWithPanels(const QSize& size)
+    {
+        m_chart->resize(size);
+        m_chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+        // The waiting texts' timer repaints a chart without a graph link.
+        m_chart->stopWaitingTimer();
+        ChartFixture::placeCursor(m_chart, QPoint(-50, -50));
+        m_chart->setIndicantVisible(kMa, true);
+        m_chart->setIndicantVisible(kBoll, true);
+        m_atoms = ChartFixture::trendCandles(300, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 86400);
+        m_manager->product(QStringLiteral("AG"))->caches[ChartPeriod::D1].dataResponse(m_atoms);
+        m_chart->needUpdate(true);
+    }
+
     // The MA panel shows the first MA value of the hovered candle.
     void checkMaShowsHovered()
     {
