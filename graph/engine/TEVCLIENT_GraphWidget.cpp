@@ -72,7 +72,7 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     m_panelHost->setMouseTracking(true);
 
     m_repaintTimer.setSingleShot(true);
-    connect(&m_repaintTimer, &QTimer::timeout, this, QOverload<>::of(&QWidget::update));
+    connect(&m_repaintTimer, &QTimer::timeout, this, &TEVCLIENT_GraphWidget::repaintTick);
     if (manager)
         setStyleSheet(manager->chartStyleSheet());
     resize(600, 400);
@@ -394,6 +394,17 @@ void TEVCLIENT_GraphWidget::needUpdate(bool invalidate)
         m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
     if (!m_repaintTimer.isActive())
         m_repaintTimer.start(kRepaintDelayMs);
+}
+
+void TEVCLIENT_GraphWidget::repaintTick()
+{
+    // The floating panels take their due texts first: a text whose width
+    // changed moves the panel's buttons, and those moves join this frame.
+    for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        if (TEVCLIENT_FlowingWidget* panel = item->flowingWidget())
+            panel->takeDueText();
+    }
+    update();
 }
 
 void TEVCLIENT_GraphWidget::slot_NeedUpdate()

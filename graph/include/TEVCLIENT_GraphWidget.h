@@ -241,6 +241,8 @@ public:
     void stopWaitingTimer() { m_waitTimer.stop(); }
     bool isWaiting() const { return m_waitTimer.isActive(); }
     bool repaintPending() const { return m_repaintTimer.isActive(); }
+    // The 50 ms single-shot timer whose tick repaints the chart.
+    const QTimer& repaintTimer() const { return m_repaintTimer; }
     // The data manager goes before the chart: its caches are gone.
     void detachFromCache() { m_cache = nullptr; }
 
@@ -347,6 +349,8 @@ private:
     // Sets a "hidden" bit; true when it changed (and the image was invalidated).
     bool setHiddenBit(quint32 bit, bool show);
     void setHovered(const QSharedPointer<tAtom>& atom);
+    // The repaint timer's tick: the floating panels' due texts, then one repaint.
+    void repaintTick();
     void saveSettings();
     void loadSettings();
 

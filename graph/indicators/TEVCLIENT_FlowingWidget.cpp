@@ -35,6 +35,10 @@ TEVCLIENT_FlowingWidget::TEVCLIENT_FlowingWidget(TEVCLIENT_IndicantInterface* in
     : QWidget(chart), m_ui(new Ui::TEVCLIENT_FlowingWidget), m_indicator(indicator), m_chart(chart)
 {
     m_ui->setupUi(this);
+    m_ui->label->setPanelText(m_ui->label->text());
+    // The spacer only takes the width the label and buttons leave: in a
+    // panel narrower than its text the label keeps all the room it can.
+    m_ui->horizontalSpacer->changeSize(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     if (chart)
         connect(chart, &TEVCLIENT_GraphWidget::signal_UnderMouseItemChanged, this,
                 &TEVCLIENT_FlowingWidget::slot_UnderMouseItemChanged);
@@ -57,12 +61,12 @@ TEVCLIENT_FlowingWidget::~TEVCLIENT_FlowingWidget()
 
 QString TEVCLIENT_FlowingWidget::labelText() const
 {
-    return m_ui->label->text();
+    return m_ui->label->panelText();
 }
 
 void TEVCLIENT_FlowingWidget::setLabelText(const QString& text)
 {
-    m_ui->label->setText(text);
+    m_ui->label->setPanelText(text);
 }
 
 void TEVCLIENT_FlowingWidget::underMouseItemChanged()
@@ -117,9 +121,22 @@ void TEVCLIENT_FlowingWidget::slot_UnderMouseItemChanged(QSharedPointer<tAtom> c
 
 void TEVCLIENT_FlowingWidget::slot_UpdateUi()
 {
+    // The text waits for the chart's repaint tick; the tick's timer runs
+    // already while quotes or the mouse move the chart, and is started here
+    // for the last candle of a change when the chart stands still.
+    m_flags |= kTextDue;
+    if (m_chart)
+        m_chart->needUpdate(false);
+    else
+        takeDueText();
+}
+
+void TEVCLIENT_FlowingWidget::takeDueText()
+{
+    if (!(m_flags & kTextDue))
+        return;
+    m_flags &= ~kTextDue;
     updateText(m_current.data());
-    if (parentWidget())
-        parentWidget()->update();
 }
 
 void TEVCLIENT_FlowingWidget::on_but_close_clicked()
@@ -133,4 +150,7 @@ void TEVCLIENT_FlowingWidget::on_but_size_clicked()
     m_flags ^= kCompact;
     updateText(m_chart ? m_chart->hoveredAtom().data() : nullptr);
     m_ui->but_size->setText(isCompact() ? QStringLiteral(">>") : QStringLiteral("<<"));
+    // The new text shows with the chart's next frame.
+    if (m_chart)
+        m_chart->needUpdate(false);
 }

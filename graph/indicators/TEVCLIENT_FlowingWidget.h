@@ -15,7 +15,10 @@ class TEVCLIENT_FlowingWidget;
 
 // A main-pane indicator's floating value panel, laid over the top of the
 // chart's price pane: caption, parameters and the values at the hovered
-// candle, coalesced to at most one update per 200 ms.
+// candle, coalesced to at most one update per 200 ms. The panel is
+// translucent, so each of its paints is also a paint of the chart beneath:
+// it therefore paints only within the chart's frames. A due text waits for
+// the tick of the chart's repaint timer (takeDueText), whose frame shows it.
 class TEVCLIENT_EXPORT TEVCLIENT_FlowingWidget : public QWidget
 {
     Q_OBJECT
@@ -32,6 +35,11 @@ public:
     TEVCLIENT_GraphWidget* chart() const { return m_chart; }
     bool isCompact() const { return (m_flags & kCompact) != 0; }
     QString labelText() const;
+    // Called by the chart at its repaint tick, before it repaints: builds
+    // the text that the coalescing timer made due, for the stored candle.
+    void takeDueText();
+    // A hover change still waits for its coalescing timer or for the chart's tick.
+    bool textPending() const { return m_timer.isActive() || (m_flags & kTextDue); }
 
 protected:
     void setLabelText(const QString& text);
@@ -51,6 +59,7 @@ private slots:
 
 protected:
     static constexpr quint8 kCompact = 0x01;
+    static constexpr quint8 kTextDue = 0x02;  // a new text waits for the chart's repaint tick
 
     QTimer m_timer;
     QSharedPointer<tAtom> m_current;

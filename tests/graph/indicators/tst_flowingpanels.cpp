@@ -1,6 +1,7 @@
 // The floating value panels of the price-pane indicators: their texts at
 // the hovered candle, the compact form, the close button, the coalesced
-// updates, and the intraday chart where they do nothing.
+// updates, and the intraday chart where they do nothing; what their paints
+// and layouts cost the chart, and their texts in narrow charts.
 #include "ChartTestFixture.h"
 #include "IndicatorFixture.h"
 #include "TEVCLIENT_ColorTable.h"
@@ -10,9 +11,14 @@
 #include "TEVCLIENT_IndicantList.h"
 #include "TEVCLIENT_IndicantSeries.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -28,6 +34,90 @@ const QString kPbx = QStringLiteral("PBX 瀑布线 (主图)");
 const QString kBoll = QStringLiteral("BOLL 布林带 (主图)");
 const QString kDkx = QStringLiteral("DKX 多空线 (主图)");
 const QString kMmv = QStringLiteral("MMV 移中平均线 (主图)");
+const QString kEllipsis = QString(QChar(0x2026));
+
+// Counts, from the moment it is made, the ticks of a chart's repaint timer,
+// the paints of the chart and of its floating panels, and the layout
+// requests the panels receive. A chart paint with no tick since the chart's
+// previous paint is one its timer did not ask for.
+class FrameWatch : public QObject
+{
+public:
+    explicit FrameWatch(TEVCLIENT_GraphWidget* chart) : m_chart(chart)
+    {
+        chart->installEventFilter(this);
+        m_panels = chart->findChildren<TEVCLIENT_FlowingWidget*>();
+        for (TEVCLIENT_FlowingWidget* panel : qAsConst(m_panels))
+            panel->installEventFilter(this);
+        panelPaints.fill(0, m_panels.size());
+        connect(&chart->repaintTimer(), &QTimer::timeout, this, [this] {
+            ++ticks;
+            m_unansweredTick = true;
+        });
+    }
+    const QList<TEVCLIENT_FlowingWidget*>& panels() const { return m_panels; }
+    // Nothing waits: no repaint tick, no panel text.
+    bool quiet() const
+    {
+        for (const TEVCLIENT_FlowingWidget* panel : m_panels) {
+            if (panel->textPending())
+                return false;
+        }
+        return !m_chart->repaintPending();
+    }
+    // Counts from here on.
+    void reset()
+    {
+        ticks = chartPaints = paintsOffTick = layoutRequests = 0;
+        ticksAtFirstPaint = -1;
+        panelPaints.fill(0);
+        m_unansweredTick = false;
+    }
+    int maxPanelPaints() const { return *std::max_element(panelPaints.cbegin(), panelPaints.cend()); }
+
+    int ticks = 0;
+    int chartPaints = 0;
+    int paintsOffTick = 0;
+    int ticksAtFirstPaint = -1;
+    int layoutRequests = 0;
+    QVector<int> panelPaints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_chart && event->type() == QEvent::Paint) {
+            ++chartPaints;
+            if (ticksAtFirstPaint < 0)
+                ticksAtFirstPaint = ticks;
+            if (!m_unansweredTick)
+                ++paintsOffTick;
+            m_unansweredTick = false;
+        } else if (event->type() == QEvent::Paint) {
+            ++panelPaints[m_panels.indexOf(static_cast<TEVCLIENT_FlowingWidget*>(watched))];
+        } else if (event->type() == QEvent::LayoutRequest && watched != m_chart) {
+            ++layoutRequests;
+        }
+        return false;
+    }
+
+private:
+    TEVCLIENT_GraphWidget* m_chart;
+    QList<TEVCLIENT_FlowingWidget*> m_panels;
+    bool m_unansweredTick = false;
+};
+
+// A panel that shows the texts it is given.
+class TextPanel : public TEVCLIENT_FlowingWidget
+{
+public:
+    explicit TextPanel(TEVCLIENT_GraphWidget* chart) : TEVCLIENT_FlowingWidget(nullptr, chart) {}
+    void say(const QString& text) { setLabelText(text); }
+};
+
+QString redSpan(const QString& labelAndValue)
+{
+    return QStringLiteral("<span style=\"color:#ff0000;\">") + labelAndValue + QStringLiteral("</span>");
+}
 }
 
 class TestFlowingPanels : public QObject
@@ -198,7 +288,190 @@ private slots:
         QVERIFY(!indicator->isVisible());
     }
 
+    // --- What the panels cost the chart -----------------------------------------
+
+    // Each of the six panels, wide enough, shows what its rich text reads
+    // as: the same words, blanks collapsed, without the tags.
+    void shownTextReadsAsRichText()
+    {
+        m_chart->resize(1600, 450);
+        m_chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+        tAtom* atom = m_window.visible[50].data();
+        for (const QString& name : {kMa, kBbi, kPbx, kBoll, kDkx, kMmv}) {
+            TEVCLIENT_FlowingWidget* panel = shown(name);
+            panel->updateText(atom);
+            const QLabel* label = panel->findChild<QLabel*>(QStringLiteral("label"));
+            // Shown and laid out once the events of its insertion ran.
+            QTRY_COMPARE(label->property("shownText").toString(),
+                         QTextDocumentFragment::fromHtml(panel->labelText()).toPlainText().trimmed());
+        }
+    }
+
+    // A burst of quotes, then the mouse over a candle: the chart paints once
+    // per tick of its repaint timer and never between ticks; the panels take
+    // their new texts at a tick and paint only with the chart.
+    void framesFollowTheRepaintTimer()
+    {
+        showWithPanels(QSize(700, 450));
+        if (QTest::currentTestFailed())
+            return;
+        FrameWatch watch(m_chart);
+        QCOMPARE(watch.panels().size(), 2);
+        QTRY_VERIFY(watch.chartPaints > 0 && watch.quiet());
+        checkMaShowsHovered();
+        if (QTest::currentTestFailed())
+            return;
+
+        // 100 quotes in one pass: one tick, one paint for all of them.
+        watch.reset();
+        for (int i = 0; i < 100; ++i) {
+            m_atoms.last()->lastPrice = 101 + i * 0.01;
+            m_chart->needUpdate(true);
+        }
+        QCoreApplication::sendPostedEvents();
+        QTRY_VERIFY(watch.chartPaints > 0);
+        QCOMPARE(watch.ticksAtFirstPaint, 1);
+        QTRY_VERIFY(watch.quiet());
+        checkMaShowsHovered();
+        if (QTest::currentTestFailed())
+            return;
+
+        // The mouse onto a candle: the cross-hair's frame and the panels' text.
+        const QSharedPointer<tAtom> before = m_chart->hoveredAtom();
+        const QPoint at = m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).center();
+        ChartFixture::placeCursor(m_chart, at);
+        QMouseEvent move(QEvent::MouseMove, at, m_chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_chart, &move);
+        QVERIFY(m_chart->hoveredAtom() && m_chart->hoveredAtom() != before);
+        QTRY_VERIFY(watch.quiet());
+        checkMaShowsHovered();
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(watch.paintsOffTick, 0);
+        QVERIFY2(watch.chartPaints <= watch.ticks, qPrintable(QStringLiteral("%1 paints, %2 ticks")
+                                                                  .arg(watch.chartPaints).arg(watch.ticks)));
+        QVERIFY(watch.maxPanelPaints() <= watch.chartPaints);
+    }
+
+    void newTextLayout_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("relayout");
+        const QString caption = QStringLiteral("<p>MA 移动平均线(5,10) ");
+        QTest::newRow("same width, other digits")
+            << caption + redSpan("MA1:105.83") + ' ' + redSpan("MA2:99.07") + "</p>"
+            << caption + redSpan("MA1:183.05") + ' ' + redSpan("MA2:97.09") + "</p>" << false;
+        QTest::newRow("a wider value") << caption + redSpan("MA1:105.83") + "</p>"
+                                       << caption + redSpan("MA1:1105.83") + "</p>" << true;
+        QTest::newRow("one entry more") << caption + redSpan("MA1:105.83") + "</p>"
+                                        << caption + redSpan("MA1:105.83") + ' ' + redSpan("MA2:none") + "</p>"
+                                        << true;
+    }
+
+    // A new text of the same width lays nothing out again; a wider one asks
+    // its panel to place the label and buttons anew.
+    void newTextLayout()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, relayout);
+        m_chart->resize(800, 450);
+        m_chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+        auto* panel = new TextPanel(m_chart);
+        qobject_cast<QVBoxLayout*>(m_chart->panelHost()->layout())->insertWidget(0, panel);
+        panel->say(first);
+        QTRY_VERIFY(panel->isVisible());
+        QCoreApplication::sendPostedEvents();
+        const QWidget* label = panel->findChild<QLabel*>(QStringLiteral("label"));
+        const QRect placed = label->geometry();
+        FrameWatch watch(m_chart);
+        panel->say(second);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(panel->labelText(), second);
+        QCOMPARE(watch.layoutRequests > 0, relayout);
+        QCOMPARE(label->geometry() != placed, relayout);
+    }
+
+    // Charts from 300 to 900 pixels wide: each panel's text ends at a whole
+    // item or at "…", never inside a letter, and its buttons stay inside it.
+    void narrowChartsShowWholeItems()
+    {
+        showWithPanels(QSize(900, 450));
+        if (QTest::currentTestFailed())
+            return;
+        FrameWatch watch(m_chart);
+        QTRY_VERIFY(watch.chartPaints > 0 && watch.quiet());  // the panels show values
+        int whole = 0;
+        int cut = 0;
+        for (int width = 300; width <= 900; width += 10) {
+            m_chart->resize(width, 450);
+            m_chart->grab();  // the paint places the panel host on the price pane
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (TEVCLIENT_FlowingWidget* panel : m_chart->findChildren<TEVCLIENT_FlowingWidget*>()) {
+                const QString where = QStringLiteral("width %1: %2").arg(width).arg(panel->labelText());
+                const QLabel* label = panel->findChild<QLabel*>(QStringLiteral("label"));
+                const QString full = QTextDocumentFragment::fromHtml(panel->labelText()).toPlainText().trimmed();
+                const QString shown = label->property("shownText").toString();
+                if (shown == full) {
+                    ++whole;
+                } else if (!shown.endsWith(kEllipsis)) {
+                    // Whole items without room for the "…" after them.
+                    QVERIFY2(full.startsWith(shown) && full.at(shown.size()) == ' ', qPrintable(where + " shows " + shown));
+                    ++cut;
+                } else {
+                    // Whole items, or the start of the caption (up to its parameters' ")").
+                    const QString items = shown.chopped(1).trimmed();
+                    const int captionEnd = full.indexOf(QLatin1String(") ")) + 1;
+                    QVERIFY2(full.startsWith(items) && (full.at(items.size()) == ' ' || items.size() < captionEnd),
+                             qPrintable(where + " shows " + shown));
+                    ++cut;
+                }
+                const QFontMetricsF metrics(label->font());
+                QVERIFY2(label->indent() + metrics.horizontalAdvance(shown) <= label->contentsRect().width() + 1,
+                         qPrintable(where));
+                for (const char* name : {"but_size", "but_close"}) {
+                    const QPushButton* button = panel->findChild<QPushButton*>(QLatin1String(name));
+                    QVERIFY2(button->isVisible() && panel->rect().contains(button->geometry()), qPrintable(where));
+                    QVERIFY2(button->geometry().left() > label->geometry().right(), qPrintable(where));
+                }
+            }
+        }
+        QVERIFY(whole > 0 && cut > 0);
+    }
+
 private:
+    // The chart shown at a size with candles and the MA and BOLL panels; the
+    // mouse away, so the newest candle is the hovered one.
+    void showWithPanels(const QSize& size)
+    {
+        m_chart->resize(size);
+        m_chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+        // The waiting texts' timer repaints a chart without a graph link.
+        m_chart->stopWaitingTimer();
+        ChartFixture::placeCursor(m_chart, QPoint(-50, -50));
+        m_chart->setIndicantVisible(kMa, true);
+        m_chart->setIndicantVisible(kBoll, true);
+        m_atoms = ChartFixture::trendCandles(300, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 86400);
+        m_manager->product(QStringLiteral("AG"))->caches[ChartPeriod::D1].dataResponse(m_atoms);
+        m_chart->needUpdate(true);
+    }
+
+    // The MA panel shows the first MA value of the hovered candle.
+    void checkMaShowsHovered()
+    {
+        const QSharedPointer<tAtom> hovered = m_chart->hoveredAtom();
+        QVERIFY(hovered);
+        auto* ma = static_cast<TEVCLIENT_IDCDemoContainer*>(ChartFixture::indicatorNamed(m_chart, kMa));
+        const QString value = span("MA1", "MA1:" + ma->series(0)->valueText(hovered->screenIndex));
+        QVERIFY2(ma->flowingWidget()->labelText().contains(value), qPrintable(ma->flowingWidget()->labelText()));
+    }
+
+    QList<QSharedPointer<tAtom>> m_atoms;
     ChartTestHome m_home;
     TEVCLIENT_DataManager* m_manager = nullptr;
     TEVCLIENT_GraphWidget* m_chart = nullptr;

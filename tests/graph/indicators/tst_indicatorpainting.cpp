@@ -8,7 +8,6 @@
 #include "TEVCLIENT_FlowingWidget.h"
 #include "TEVCLIENT_SpliterHelper.h"
 
-#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -75,9 +74,8 @@ private slots:
         QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
         chart->updateBuffer();
         for (const TEVCLIENT_FlowingWidget* panel : chart->findChildren<TEVCLIENT_FlowingWidget*>()) {
-            const QLabel* label = panel->findChild<QLabel*>(QStringLiteral("label"));
-            QVERIFY(label);
-            QTRY_VERIFY2(panel->isVisible() && !label->text().contains(QStringLiteral("none")), qPrintable(label->text()));
+            QTRY_VERIFY2(panel->isVisible() && !panel->labelText().contains(QStringLiteral("none")),
+                         qPrintable(panel->labelText()));
         }
         const QImage image = chart->grab().toImage();
         QCOMPARE(chart->warmUpAtoms().size(), 270);

@@ -1,0 +1,166 @@
+// What the floating value panels cost a chart under a fast market: a
+// 1200x700 M1 chart with the MA and BOLL panels takes 500 quotes a second
+// for two seconds, first with the mouse away, then with the mouse sweeping
+// across the candles. Counted per second: ticks of the chart's repaint
+// timer, paints of the chart (and those no tick asked for), of the panels and
+// of their text labels, and layout requests the panels receive (each one lays
+// out the panel's label and buttons again).
+#include "BenchChartApp.h"
+#include "ChartSettingsFile.h"
+#include "ConfigFolder.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_GraphWidget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+const QString kCode = QStringLiteral("AG");
+const QSize kSize(1200, 700);
+const int kQuotesPerSecond = 500;
+const int kSeconds = 2;
+
+QList<QSharedPointer<tAtom>> candles(int count)
+{
+    QList<QSharedPointer<tAtom>> atoms;
+    const LocalInstant start = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    int volume = 0;
+    for (int i = 0; i < count; ++i) {
+        auto atom = QSharedPointer<tAtom>::create();
+        atom->time = start.addSecs(60LL * i);
+        const double base = 4000 + 80 * std::sin(i / 40.0) + 7 * std::sin(i * 1.7);
+        atom->firstPrice = base + 3 * std::sin(i * 2.3);
+        atom->lastPrice = base + 3 * std::cos(i * 1.1);
+        atom->maxPrice = std::max(atom->firstPrice, atom->lastPrice) + 1.5;
+        atom->minPrice = std::min(atom->firstPrice, atom->lastPrice) - 1.5;
+        volume += 20 + (i * 53) % 90;
+        atom->volume = volume;
+        atoms << atom;
+    }
+    return atoms;
+}
+
+// Counts the chart's repaint ticks, paints of the chart (and those with no
+// tick since the chart's previous paint), of the panels and of their labels,
+// and the panels' layout requests.
+class PanelWatch : public QObject
+{
+public:
+    PanelWatch(TEVCLIENT_GraphWidget* chart, const QList<QWidget*>& panels) : m_chart(chart), m_panels(panels)
+    {
+        chart->installEventFilter(this);
+        connect(&chart->repaintTimer(), &QTimer::timeout, this, [this] {
+            ++ticks;
+            m_unansweredTick = true;
+        });
+        for (QWidget* panel : panels) {
+            panel->installEventFilter(this);
+            if (QWidget* label = panel->findChild<QWidget*>(QStringLiteral("label")))
+                label->installEventFilter(this);
+        }
+    }
+    int ticks = 0;
+    int chartPaints = 0;
+    int paintsOffTick = 0;
+    int panelPaints = 0;
+    int labelPaints = 0;
+    int layoutRequests = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched != m_chart) {
+            ++layoutRequests;
+        } else if (event->type() == QEvent::Paint) {
+            if (watched == m_chart) {
+                ++chartPaints;
+                if (!m_unansweredTick)
+                    ++paintsOffTick;
+                m_unansweredTick = false;
+            } else if (m_panels.contains(static_cast<QWidget*>(watched))) {
+                ++panelPaints;
+            } else {
+                ++labelPaints;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_chart;
+    QList<QWidget*> m_panels;
+    bool m_unansweredTick = false;
+};
+
+void run(bool mouseSweeps)
+{
+    TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(0);
+    TEVCLIENT_ChartSettings settings;
+    settings.applyDefaults();
+    settings.setSizeIndex(3);
+    ConfigFolder::writeWhole(ChartSettingsFile::path(kCode), ChartSettingsFile::encode(settings, {}));
+    TEVCLIENT_GraphWidget* chart = manager->showWidget(kCode, ChartPeriod::M1);
+    chart->resize(kSize);
+    chart->show();
+    // Without a graph link the waiting texts' timer would repaint too.
+    chart->stopWaitingTimer();
+    chart->setIndicantVisible(QStringLiteral("MA 移动平均线 (主图)"), true);
+    chart->setIndicantVisible(QStringLiteral("BOLL 布林带 (主图)"), true);
+    QList<QSharedPointer<tAtom>> atoms = candles(1000);
+    manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);
+    // Settle: the first rebuild, the panels' first texts and layouts.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QList<QWidget*> panels;
+    for (QWidget* child : chart->findChildren<QWidget*>()) {
+        if (child->inherits("TEVCLIENT_FlowingWidget"))
+            panels << child;
+    }
+    PanelWatch watch(chart, panels);
+    // Each quote changes the newest candle and asks for a rebuild, as a live price does.
+    QTimer feed;
+    feed.setTimerType(Qt::PreciseTimer);
+    int quotes = 0;
+    const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+    QObject::connect(&feed, &QTimer::timeout, [&] {
+        atoms.last()->lastPrice = 4000 + (quotes % 20) * 0.05;
+        chart->needUpdate(true);
+        if (mouseSweeps && quotes % 5 == 0) {
+            const QPoint at(price.left() + 20 + (quotes * 3) % (price.width() - 40), price.center().y());
+            QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(chart, &move);
+        }
+        ++quotes;
+    });
+    feed.start(1000 / kQuotesPerSecond);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kSeconds * 1000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    feed.stop();
+    const double seconds = clock.elapsed() / 1000.0;
+    std::printf("  %s: %d quotes in %.1f s, per second: repaint ticks %5.1f, chart paints %5.1f (%5.1f of them "
+                "with no tick), panel paints %5.1f, label paints %5.1f, panel layout requests %5.1f (%d panels)\n",
+                mouseSweeps ? "mouse sweeping" : "mouse away    ", quotes, seconds, watch.ticks / seconds,
+                watch.chartPaints / seconds, watch.paintsOffTick / seconds, watch.panelPaints / seconds, watch.labelPaints / seconds, watch.layoutRequests / seconds,
+                int(panels.size()));
+    delete chart;
+    TEVCLIENT_DataManager::deleteGlobalDM();
+}
+}
+
+int main(int argc, char** argv)
+{
+    BenchChartApp app(argc, argv, QStringLiteral("kelmar"));
+    std::printf("floating panels under %d quotes a second\n", kQuotesPerSecond);
+    run(false);
+    run(true);
+    return 0;
+}

@@ -1,0 +1,253 @@
+#include "TEVCLIENT_FlowingWidgetLabel.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStringRef>
+#include <cmath>
+
+namespace {
+const QString kSpanOpen = QStringLiteral("<span style=\"color:");
+const QString kSpanClose = QStringLiteral("</span>");
+const QString kEllipsis = QString(QChar(0x2026));
+
+// A static text laid out once in a font, to be drawn as it stands.
+void prepare(QStaticText& glyphs, const QString& text, const QFont& font)
+{
+    glyphs.setTextFormat(Qt::PlainText);
+    glyphs.setText(text);
+    glyphs.prepare(QTransform(), font);
+}
+}
+
+TEVCLIENT_FlowingWidgetLabel::TEVCLIENT_FlowingWidgetLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    measureFixedTexts();
+}
+
+QVector<TEVCLIENT_FlowingWidgetLabel::Run> TEVCLIENT_FlowingWidgetLabel::parse(const QString& text)
+{
+    QVector<Run> runs;
+    Run run;
+    bool blank = false;  // a blank met since the last character written
+    auto flush = [&] {
+        if (!run.text.isEmpty())
+            runs.append(run);
+        run = Run();
+    };
+    auto addText = [&](const QStringRef& part) {
+        for (const QChar c : part) {
+            if (c.isSpace()) {
+                blank = true;
+                continue;
+            }
+            if (blank) {
+                // Inside an item the blank is kept; between items it separates them.
+                if (run.text.isEmpty())
+                    run.blankBefore = !runs.isEmpty();
+                else
+                    run.text += QLatin1Char(' ');
+                blank = false;
+            }
+            run.text += c;
+        }
+    };
+    int at = 0;
+    while (at < text.size()) {
+        const int tag = text.indexOf(QLatin1Char('<'), at);
+        addText(text.midRef(at, (tag < 0 ? text.size() : tag) - at));
+        if (tag < 0)
+            break;
+        const int tagEnd = text.indexOf(QLatin1Char('>'), tag);
+        if (tagEnd < 0)
+            break;
+        if (text.midRef(tag).startsWith(kSpanOpen)) {
+            // A blank before the span's first character belongs between items.
+            flush();
+            const int nameStart = tag + kSpanOpen.size();
+            const int nameEnd = text.indexOf(QLatin1Char(';'), nameStart);
+            run.colour = QColor(text.mid(nameStart, qMax(0, nameEnd - nameStart)));
+        } else if (text.midRef(tag).startsWith(kSpanClose)) {
+            flush();
+        }
+        at = tagEnd + 1;
+    }
+    flush();
+    return runs;
+}
+
+void TEVCLIENT_FlowingWidgetLabel::measureFixedTexts()
+{
+    const QFontMetricsF metrics(font());
+    prepare(m_ellipsis, kEllipsis, font());
+    m_ellipsisWidth = metrics.horizontalAdvance(kEllipsis);
+    m_blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    m_lineHeight = metrics.height();
+}
+
+bool TEVCLIENT_FlowingWidgetLabel::takeItems(const QVector<Run>& runs, bool relayoutAll)
+{
+    const qreal before = m_items.isEmpty() ? 0 : m_items.last().x + m_items.last().width;
+    const QFontMetricsF metrics(font());
+    m_items.resize(runs.size());
+    qreal x = 0;
+    for (int i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        Item& item = m_items[i];
+        if (relayoutAll || item.text != run.text) {
+            item.text = run.text;
+            prepare(item.glyphs, run.text, font());
+            item.width = metrics.horizontalAdvance(run.text);
+        }
+        if (item.colour != run.colour) {
+            item.colour = run.colour;
+            item.pen = QPen(run.colour);
+        }
+        item.blankBefore = run.blankBefore;
+        if (item.blankBefore)
+            x += m_blank;
+        item.x = x;
+        x += item.width;
+    }
+    return !qFuzzyCompare(before + 1, x + 1);
+}
+
+void TEVCLIENT_FlowingWidgetLabel::setPanelText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    const bool widthChanged = takeItems(parse(text), false);
+    fit();
+    if (widthChanged)
+        updateGeometry();
+}
+
+QString TEVCLIENT_FlowingWidgetLabel::shownText() const
+{
+    QString shown;
+    for (int i = 0; i < m_shown; ++i) {
+        if (m_items[i].blankBefore)
+            shown += QLatin1Char(' ');
+        shown += m_items[i].text;
+    }
+    if (m_elided)
+        shown += (m_shown > 0 ? QStringLiteral(" ") : QString()) + kEllipsis;
+    return m_firstCut ? m_cutText : shown;
+}
+
+qreal TEVCLIENT_FlowingWidgetLabel::textLeft() const
+{
+    return contentsRect().left() + margin() + qMax(0, indent());
+}
+
+qreal TEVCLIENT_FlowingWidgetLabel::textWidth() const
+{
+    return m_items.isEmpty() ? 0 : m_items.last().x + m_items.last().width;
+}
+
+void TEVCLIENT_FlowingWidgetLabel::fit()
+{
+    const qreal room = contentsRect().right() + 1 - margin() - textLeft();
+    m_shown = 0;
+    m_firstCut = false;
+    while (m_shown < m_items.size() && m_items[m_shown].x + m_items[m_shown].width <= room)
+        ++m_shown;
+    m_elided = m_shown < m_items.size();
+    if (!m_elided)
+        return;
+    // Whole items, then the "…" after a blank; items give way until it fits.
+    for (;;) {
+        m_ellipsisX = m_shown > 0 ? m_items[m_shown - 1].x + m_items[m_shown - 1].width + m_blank : 0;
+        if (m_ellipsisX + m_ellipsisWidth <= room)
+            break;
+        if (m_shown == 0) {
+            m_elided = false;  // no room even for the "…"
+            return;
+        }
+        --m_shown;
+    }
+    if (m_shown > 0)
+        return;
+    // Not even the first item whole with the "…": its start, cut before a
+    // letter, and "…".
+    const QString cut = QFontMetricsF(font()).elidedText(m_items.first().text, Qt::ElideRight, room);
+    if (cut.size() <= 1)
+        return;
+    if (cut == m_items.first().text) {
+        // It fits whole, only without the "…": it ends the text.
+        m_shown = 1;
+        m_elided = false;
+        return;
+    }
+    if (cut != m_cutText) {
+        m_cutText = cut;
+        prepare(m_cut, cut, font());
+    }
+    m_firstCut = true;
+    m_elided = false;
+}
+
+QSize TEVCLIENT_FlowingWidgetLabel::sizeHint() const
+{
+    const QMargins frame = contentsMargins();
+    const int sides = frame.left() + frame.right() + 2 * margin() + qMax(0, indent());
+    return QSize(sides + int(std::ceil(textWidth())),
+                 frame.top() + frame.bottom() + 2 * margin() + int(std::ceil(m_lineHeight)));
+}
+
+QSize TEVCLIENT_FlowingWidgetLabel::minimumSizeHint() const
+{
+    // Room for the "…" alone: a narrow panel keeps its buttons in view.
+    const QMargins frame = contentsMargins();
+    const int sides = frame.left() + frame.right() + 2 * margin() + qMax(0, indent());
+    return QSize(sides + int(std::ceil(m_ellipsisWidth)), sizeHint().height());
+}
+
+void TEVCLIENT_FlowingWidgetLabel::paintEvent(QPaintEvent*)
+{
+    if (m_shown == 0 && !m_elided && !m_firstCut)
+        return;
+    QPainter painter(this);
+    const QRect frame = contentsRect();
+    const QPointF origin(textLeft(), frame.top() + std::floor((frame.height() - m_lineHeight) / 2));
+    const QPen text(palette().color(foregroundRole()));
+    for (int i = 0; i < m_shown; ++i) {
+        const Item& item = m_items[i];
+        painter.setPen(item.colour.isValid() ? item.pen : text);
+        painter.drawStaticText(origin + QPointF(item.x, 0), item.glyphs);
+    }
+    if (m_firstCut) {
+        const Item& first = m_items.first();
+        painter.setPen(first.colour.isValid() ? first.pen : text);
+        painter.drawStaticText(origin, m_cut);
+    }
+    if (m_elided) {
+        painter.setPen(text);
+        painter.drawStaticText(origin + QPointF(m_ellipsisX, 0), m_ellipsis);
+    }
+}
+
+void TEVCLIENT_FlowingWidgetLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void TEVCLIENT_FlowingWidgetLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    // The style sheet's bold font arrives when the label is polished.
+    measureFixedTexts();
+    m_cutText.clear();
+    QVector<Run> runs;
+    runs.reserve(m_items.size());
+    for (const Item& item : qAsConst(m_items))
+        runs.append(Run{item.text, item.colour, item.blankBefore});
+    takeItems(runs, true);
+    fit();
+    updateGeometry();
+}

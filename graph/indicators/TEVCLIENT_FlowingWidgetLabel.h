@@ -1,0 +1,88 @@
+#pragma once
+
+#include "TevClientGraph_global.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPen>
+#include <QStaticText>
+#include <QVector>
+
+// The text of a floating value panel. It reads the panel's rich text (an
+// optional "<p>", plain runs and spans "<span style="color:#rrggbb;">"
+// ... "</span>") as a row of items, each a plain run or a coloured span,
+// and keeps every item laid out as a static text: a new text lays out only
+// the items whose words changed, paints without laying anything out, and
+// asks its panel to re-lay out only when its width changed. It asks for no
+// repaint: the chart's next frame shows it. Where the label is narrower
+// than its text it shows the whole items that fit, then "…" (the first item
+// cut before a letter, then "…", when not even that one fits).
+class TEVCLIENT_EXPORT TEVCLIENT_FlowingWidgetLabel : public QLabel
+{
+    Q_OBJECT
+    // What the label shows at its present width.
+    Q_PROPERTY(QString shownText READ shownText)
+public:
+    explicit TEVCLIENT_FlowingWidgetLabel(QWidget* parent = nullptr);
+
+    void setPanelText(const QString& text);
+    const QString& panelText() const { return m_text; }
+    // The whole items that fit, separated by blanks, then " …" when some
+    // are left out (or the first item's start and "…").
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Item
+    {
+        QString text;
+        QColor colour;  // invalid: the label's text colour
+        QPen pen;       // the colour's pen, made once
+        QStaticText glyphs;
+        bool blankBefore = false;
+        qreal x = 0;  // from the text's start
+        qreal width = 0;
+    };
+
+    // One item as the rich text gives it.
+    struct Run
+    {
+        QString text;
+        QColor colour;
+        bool blankBefore = false;  // a blank separates it from the item before
+    };
+
+    // The items of a rich text, blanks collapsed as rich text does.
+    static QVector<Run> parse(const QString& text);
+    // Lays out the items that changed (all of them after a font change) and
+    // places them; true when the text's width changed.
+    bool takeItems(const QVector<Run>& runs, bool relayoutAll);
+    // Lays out the "…" and the blank in the label's font.
+    void measureFixedTexts();
+    // Which items fit the present width, and where the "…" goes.
+    void fit();
+    // Where the text starts inside the label.
+    qreal textLeft() const;
+    qreal textWidth() const;
+
+    QString m_text;
+    QVector<Item> m_items;
+    QStaticText m_ellipsis;
+    qreal m_ellipsisWidth = 0;
+    qreal m_blank = 0;  // width of the blank between items
+    qreal m_lineHeight = 0;
+    int m_shown = 0;    // items drawn whole
+    bool m_elided = false;  // a "…" follows them
+    qreal m_ellipsisX = 0;
+    // Where not even the first item fits: its start cut before a letter, with "…".
+    bool m_firstCut = false;
+    QString m_cutText;
+    QStaticText m_cut;
+};
