@@ -65,8 +65,10 @@ bool penDrawsWholePixels(const QPen& pen)
 {
     return pen.style() == Qt::SolidLine && pen.capStyle() == Qt::SquareCap && pen.isSolid() && isWhole(pen.widthF());
 }
-}
 
+// The state of `painter` and `pen` as the fast paths need it. It reads the
+// clip (by a moment's change of the painter's transform, undone) only when
+// there is one.
 StrokeState readState(QPainter& painter, const QPen& pen)
 {
     StrokeState state;
@@ -78,9 +80,9 @@ StrokeState readState(QPainter& painter, const QPen& pen)
     const QTransform& transform = painter.deviceTransform();
     if (transform.type() > QTransform::TxTranslate || !isWhole(transform.dx()) || !isWhole(transform.dy()))
         return state;
+    // Past the transform test the device pixel ratio is 1.
     state.offset = QPoint(int(transform.dx()), int(transform.dy()));
-    const QRect deviceRect(0, 0, device->width() * device->devicePixelRatio(),
-                           device->height() * device->devicePixelRatio());
+    const QRect deviceRect(0, 0, device->width(), device->height());
     QRegion clip(deviceRect);
     if (painter.hasClipping() && !wholePixelClip(painter, state.offset, &clip))
         return state;
@@ -92,6 +94,7 @@ StrokeState readState(QPainter& painter, const QPen& pen)
     if (clip.rectCount() == 1)
         state.clip = (clip.boundingRect() & deviceRect).translated(-state.offset);
     return state;
+}
 }
 
 void ColumnBatch::begin(QPainter& painter, const QPen& pen)

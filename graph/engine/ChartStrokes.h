@@ -107,9 +107,6 @@ struct ChartColumns
     ColumnBatch volume;
 };
 
-// The state of `painter` and `pen` as the fast paths need it.
-TEVCLIENT_EXPORT StrokeState readState(QPainter& painter, const QPen& pen);
-
 // The pixels drawLine(a, b) covers with a solid, square-capped pen of
 // `width` (1 or even), a and b on one row or column.
 TEVCLIENT_EXPORT QRect lineCover(const QPoint& a, const QPoint& b, int width);
