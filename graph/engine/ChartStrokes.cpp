@@ -106,8 +106,12 @@ void ColumnBatch::begin(QPainter& painter, const QPen& pen)
 
 const StrokeState* ColumnBatch::begunState(const QPainter& painter, const QPen& pen) const
 {
-    // Equal pens (the same shared pen data at once) draw alike.
-    return m_painter == &painter && m_pen == pen ? &m_state : nullptr;
+    // The batch's copy shares the pen's data, so a pen changed since
+    // `begin` has detached from it: the same data is the same pen. Reading
+    // the pointer changes nothing, whatever the const_cast says.
+    return m_painter == &painter && const_cast<QPen&>(pen).data_ptr() == const_cast<QPen&>(m_pen).data_ptr()
+               ? &m_state
+               : nullptr;
 }
 
 void ColumnBatch::drawAndClear(QPainter& painter, const QPen& pen)
