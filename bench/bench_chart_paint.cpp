@@ -7,6 +7,13 @@
 // of the image. Last, how often a chart and its floating panel repaint while
 // quotes change it 500 times a second, and how long a quote waits for the
 // paint that shows it.
+//
+// `bench_chart_paint SIZE COUNT` runs the one case of that size and candle
+// count; `bench_chart_paint --instructions SIZE COUNT RUNS` rebuilds the chart
+// RUNS times in rebuildRuns and draws the bare loop RUNS times in
+// bareLoopRuns, untimed, for an instruction counter (callgrind) to compare
+// the two functions' inclusive counts, which the machine's load does not
+// move.
 #include "BenchChartApp.h"
 #include "BenchZones.h"
 #include "ChartSettingsFile.h"
@@ -102,7 +109,23 @@ double bestPerRunUs(F f)
     return best;
 }
 
-void runCase(int sizeIndex, int count)
+// The instruction counter's two functions, kept out of line so that their
+// inclusive counts stand apart.
+Q_NEVER_INLINE void rebuildRuns(TEVCLIENT_GraphWidget* chart, int runs)
+{
+    for (int i = 0; i < runs; ++i)
+        chart->updateBuffer();
+}
+
+Q_NEVER_INLINE void bareLoopRuns(QImage& image, const TEVCLIENT_GraphWidget& chart, const QRect& clip, int runs)
+{
+    for (int i = 0; i < runs; ++i)
+        bareLoop(image, chart, clip, Qt::black);
+}
+
+// A chart of `count` M1 candles at size `sizeIndex`, 1920x1080, with the
+// volume pane shown and its image built once.
+TEVCLIENT_GraphWidget* benchChart(int sizeIndex, int count)
 {
     TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(0);
     TEVCLIENT_ChartSettings settings;
@@ -117,8 +140,31 @@ void runCase(int sizeIndex, int count)
     QList<QSharedPointer<tAtom>> atoms = candles(count);
     manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);
     chart->updateBuffer();
+    return chart;
+}
+
+QRect candleClip(TEVCLIENT_GraphWidget& chart)
+{
+    return chart.getRect(TEVCLIENT_GraphWidget::PricePane, false).adjusted(1, 1, -1, -1);
+}
+
+void instructionRuns(int sizeIndex, int count, int runs)
+{
+    TEVCLIENT_GraphWidget* chart = benchChart(sizeIndex, count);
+    QImage bare(kSize, QImage::Format_RGB32);
+    rebuildRuns(chart, runs);
+    bareLoopRuns(bare, *chart, candleClip(*chart), runs);
+    std::printf("size %d, %d candles (%d visible): %d rebuilds and %d bare loops\n", sizeIndex, count,
+                int(chart->visibleAtoms().size()), runs, runs);
+    delete chart;
+    TEVCLIENT_DataManager::deleteGlobalDM();
+}
+
+void runCase(int sizeIndex, int count)
+{
+    TEVCLIENT_GraphWidget* chart = benchChart(sizeIndex, count);
     const int visible = chart->visibleAtoms().size();
-    const QRect clip = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).adjusted(1, 1, -1, -1);
+    const QRect clip = candleClip(*chart);
     const double rebuild = bestPerRunUs([&] { chart->updateBuffer(); });
     QImage bare(kSize, QImage::Format_RGB32);
     const double loop = bestPerRunUs([&] { bareLoop(bare, *chart, clip, Qt::black); });
@@ -242,6 +288,15 @@ int main(int argc, char** argv)
 {
     BenchChartApp app(argc, argv, QStringLiteral("kelmar"));
 
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() == 4 && args.at(0) == QLatin1String("--instructions")) {
+        instructionRuns(args.at(1).toInt(), args.at(2).toInt(), args.at(3).toInt());
+        return 0;
+    }
+    if (args.size() == 2) {
+        runCase(args.at(0).toInt(), args.at(1).toInt());
+        return 0;
+    }
     forEachZoneSetting([](const char* zone) {
         std::printf("%s\n", zone);
         for (int sizeIndex : {0, 3}) {

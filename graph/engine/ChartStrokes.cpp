@@ -4,7 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPen>
+#include <QRegion>
 
 namespace ChartStrokes {
 
@@ -22,100 +22,150 @@ bool isWhole(qreal value)
     return qAbs(value) <= ChartPixel::kLimit && value == qreal(int(value));
 }
 
-// Whether the painter draws `pen` in whole pixels, the only case the fast
-// paths stand in for: not antialiased, under at most a whole-pixel
-// translation of the device (which a device pixel ratio other than 1 is
-// not), with a solid, square-capped pen of a whole width and a solid brush.
-// Outside it the stroke's pixels follow the pen's caps, dashes and exact
-// width, and only the plain call draws them. Reads state only, so that it
-// costs next to nothing per stroke.
-bool drawsWholePixels(const QPainter& painter, const QPen& pen)
-{
-    if (painter.testRenderHint(QPainter::Antialiasing))
-        return false;
-    if (pen.style() != Qt::SolidLine || pen.capStyle() != Qt::SquareCap || !pen.isSolid() || !isWhole(pen.widthF()))
-        return false;
-    const QTransform& transform = painter.deviceTransform();
-    return transform.type() <= QTransform::TxTranslate && isWhole(transform.dx()) && isWhole(transform.dy());
-}
+// Parts of a pixel the clip's region is taken at.
+constexpr int kProbe = 256;
 
-// Where a batch can write its columns itself: the painter's 32-bit image,
-// the painter's whole-pixel offset and its clip in the image's pixels, and
-// the pixel value of the pen. False when only QPainter draws it exactly.
-struct DirectTarget
+// The painter's clip in device pixels when it is whole pixels: its region
+// taken at 1/kProbe of a pixel is rectangles on the pixel grid, not empty,
+// and bounded as QPainter's bounding rectangle of the clip says. An edge
+// inside a pixel (a fractional rectangle, a clip path off the grid, which
+// the raster engine covers in part when set antialiased) or accounts that
+// disagree (a rectangle of negative size: an empty region, while the raster
+// engine clips to the rectangle turned round) give false. The painter's
+// state is as it was on return.
+bool wholePixelClip(QPainter& painter, const QPoint& offset, QRegion* clip)
 {
-    QImage* image = nullptr;
-    QPoint offset;
-    QRect clip;
-    quint32 pixel = 0;
-};
-
-bool directTarget(QPainter& painter, const QPen& pen, DirectTarget* target)
-{
-    QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image)
+    const QRectF bounds = painter.clipBoundingRect();
+    if (!isWhole(bounds.left()) || !isWhole(bounds.top()) || !isWhole(bounds.right())
+        || !isWhole(bounds.bottom()))
         return false;
-    // Qt copies an image that is copied while it is painted, so the
-    // painter's image is never shared and its pixels are written in place.
-    QImage* image = static_cast<QImage*>(device);
-    const QImage::Format format = image->format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
-        && format != QImage::Format_ARGB32_Premultiplied)
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1.0 / kProbe, 1.0 / kProbe));
+    const QTransform probeToDevice = painter.deviceTransform();
+    const QRegion fine = painter.clipRegion();
+    painter.restore();
+    if (fine.isEmpty() || probeToDevice.type() > QTransform::TxScale || !isWhole(probeToDevice.dx())
+        || !isWhole(probeToDevice.dy()))
         return false;
-    if (!drawsWholePixels(painter, pen) || pixelWidth(pen) != 1 || pen.color().alpha() != 255
-        || painter.opacity() != 1.0
-        || (painter.compositionMode() != QPainter::CompositionMode_SourceOver
-            && painter.compositionMode() != QPainter::CompositionMode_Source))
-        return false;
-    const QTransform& transform = painter.deviceTransform();
-    target->offset = QPoint(int(transform.dx()), int(transform.dy()));
-    target->clip = image->rect();
-    if (painter.hasClipping()) {
-        // The raster engine rounds a fractional clip rectangle otherwise
-        // than its region does, and an antialiased clip path covers its
-        // edge pixels in part: only a clip of whole pixels is written here.
-        const QRectF bounds = painter.clipBoundingRect();
-        if (!isWhole(bounds.left()) || !isWhole(bounds.top()) || !isWhole(bounds.right())
-            || !isWhole(bounds.bottom()))
+    const QPoint view(int(probeToDevice.dx()), int(probeToDevice.dy()));
+    QRegion whole;
+    for (const QRect& rect : fine) {
+        if (rect.left() % kProbe || rect.top() % kProbe || (rect.right() + 1) % kProbe || (rect.bottom() + 1) % kProbe)
             return false;
-        const QRegion clip = painter.clipRegion().translated(target->offset);
-        if (clip.rectCount() > 1)
-            return false;
-        target->clip &= clip.boundingRect();
+        whole += QRect(rect.left() / kProbe, rect.top() / kProbe, rect.width() / kProbe, rect.height() / kProbe)
+                     .translated(view);
     }
-    target->image = image;
-    // An opaque colour is the same word in all three formats.
-    target->pixel = pen.color().rgba();
+    if (whole.boundingRect() != bounds.toRect().translated(offset))
+        return false;
+    *clip = whole;
     return true;
 }
+
+bool penDrawsWholePixels(const QPen& pen)
+{
+    return pen.style() == Qt::SolidLine && pen.capStyle() == Qt::SquareCap && pen.isSolid() && isWhole(pen.widthF());
+}
+
+// The state of `painter` and `pen` as the fast paths need it. It reads the
+// clip (by a moment's change of the painter's transform, undone) only when
+// there is one.
+StrokeState readState(QPainter& painter, const QPen& pen)
+{
+    StrokeState state;
+    state.penWidth = pixelWidth(pen);
+    QPaintDevice* device = painter.device();
+    if (!device || painter.testRenderHint(QPainter::Antialiasing) || !penDrawsWholePixels(pen))
+        return state;
+    // A device pixel ratio other than 1 scales the device transform.
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || !isWhole(transform.dx()) || !isWhole(transform.dy()))
+        return state;
+    // Past the transform test the device pixel ratio is 1.
+    state.offset = QPoint(int(transform.dx()), int(transform.dy()));
+    const QRect deviceRect(0, 0, device->width(), device->height());
+    QRegion clip(deviceRect);
+    if (painter.hasClipping() && !wholePixelClip(painter, state.offset, &clip))
+        return state;
+    state.wholePixels = true;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    state.opaque = pen.color().alpha() == 255 && painter.opacity() == 1.0
+                   && (mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source);
+    state.device = deviceRect.translated(-state.offset);
+    if (clip.rectCount() == 1)
+        state.clip = (clip.boundingRect() & deviceRect).translated(-state.offset);
+    return state;
+}
+}
+
+void ColumnBatch::begin(QPainter& painter, const QPen& pen)
+{
+    m_state = readState(painter, pen);
+    m_painter = &painter;
+    m_pen = pen;
+}
+
+const StrokeState* ColumnBatch::begunState(const QPainter& painter, const QPen& pen) const
+{
+    // The batch's copy shares the pen's data, so a pen changed since
+    // `begin` has detached from it: the same data is the same pen. Reading
+    // the pointer changes nothing, whatever the const_cast says.
+    return m_painter == &painter && const_cast<QPen&>(pen).data_ptr() == const_cast<QPen&>(m_pen).data_ptr()
+               ? &m_state
+               : nullptr;
 }
 
 void ColumnBatch::drawAndClear(QPainter& painter, const QPen& pen)
 {
+    m_painter = nullptr;
+    m_pen = QPen();
     if (m_lines.isEmpty())
         return;
-    DirectTarget target;
-    if (directTarget(painter, pen, &target)) {
-        uchar* bits = target.image->bits();
-        const qsizetype stride = target.image->bytesPerLine();
-        const QRect& clip = target.clip;
-        for (const QLine& column : qAsConst(m_lines)) {
-            const int x = column.x1() + target.offset.x();
-            if (x < clip.left() || x > clip.right())
-                continue;
-            const int top = qMax(column.y1() + target.offset.y(), clip.top());
-            const int bottom = qMin(column.y2() + target.offset.y(), clip.bottom());
-            if (top > bottom)
-                continue;
-            uchar* at = bits + qsizetype(top) * stride + qsizetype(x) * 4;
-            for (int y = top; y <= bottom; ++y, at += stride)
-                *reinterpret_cast<quint32*>(at) = target.pixel;
-        }
-    } else {
+    const StrokeState state = readState(painter, pen);
+    QPaintDevice* device = painter.device();
+    QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const QImage::Format format = image ? image->format() : QImage::Format_Invalid;
+    const bool direct = state.wholePixels && state.opaque && state.penWidth == 1 && !state.clip.isNull()
+                        && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                            || format == QImage::Format_ARGB32_Premultiplied);
+    if (!direct) {
         painter.setPen(pen);
         painter.drawLines(m_lines.constData(), m_lines.size());
+        m_lines.resize(0);
+        return;
+    }
+    // Qt copies an image that is copied while it is painted, so the
+    // painter's image is never shared and its pixels are written in place.
+    // An opaque colour is the same word in all three formats.
+    const quint32 pixel = pen.color().rgba();
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    const QRect clip = state.clip.translated(state.offset);
+    for (const QLine& column : qAsConst(m_lines)) {
+        const int x = column.x1() + state.offset.x();
+        if (x < clip.left() || x > clip.right())
+            continue;
+        const int top = qMax(column.y1() + state.offset.y(), clip.top());
+        const int bottom = qMin(column.y2() + state.offset.y(), clip.bottom());
+        if (top > bottom)
+            continue;
+        uchar* at = bits + qsizetype(top) * stride + qsizetype(x) * 4;
+        for (int y = top; y <= bottom; ++y, at += stride)
+            *reinterpret_cast<quint32*>(at) = pixel;
     }
     m_lines.resize(0);
+}
+
+namespace {
+// The state of `painter` and `pen`: the one `columns` read at its begin
+// when it was begun with them, else read now.
+StrokeState stateFor(QPainter& painter, const QPen& pen, const ColumnBatch* columns)
+{
+    if (columns) {
+        if (const StrokeState* begun = columns->begunState(painter, pen))
+            return *begun;
+    }
+    return readState(painter, pen);
+}
 }
 
 QRect lineCover(const QPoint& a, const QPoint& b, int width)
@@ -138,13 +188,14 @@ void line(QPainter& painter, const QPen& pen, const QPoint& a, const QPoint& b, 
 {
     // Outside whole pixels the plain call draws, batch or not: a batch draws
     // its columns top to bottom, while a dash pattern starts at `a`.
-    if (!drawsWholePixels(painter, pen)) {
+    const StrokeState state = stateFor(painter, pen, columns);
+    if (!state.wholePixels) {
         painter.drawLine(a, b);
         return;
     }
     const bool row = a.y() == b.y();
     const bool column = a.x() == b.x();
-    const int width = pixelWidth(pen);
+    const int width = state.penWidth;
     if (columns && column && width == 1) {
         columns->add(a.x(), qMin(a.y(), b.y()), qMax(a.y(), b.y()));
         return;
@@ -177,7 +228,7 @@ void fillWholePixels(QPainter& painter, const QPen& pen, const QRect& rect, Colu
 
 void fill(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
 {
-    if (rect.width() == 1 && pixelWidth(pen) == 1 && drawsWholePixels(painter, pen))
+    if (rect.width() == 1 && pixelWidth(pen) == 1 && stateFor(painter, pen, columns).wholePixels)
         fillWholePixels(painter, pen, rect, columns);
     else
         painter.fillRect(rect, pen.color());
@@ -186,13 +237,17 @@ void fill(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* co
 void outline(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns)
 {
     // An empty rectangle (no width and no height) is the stroker's own case.
-    if (pixelWidth(pen) != 1 || rect.width() < 0 || rect.height() < 0 || (rect.width() == 0 && rect.height() == 0)
-        || !drawsWholePixels(painter, pen)) {
+    if (pixelWidth(pen) != 1 || rect.width() < 0 || rect.height() < 0 || (rect.width() == 0 && rect.height() == 0)) {
         painter.drawRect(rect);
         return;
     }
     // A stroked rectangle is one pixel larger than the rectangle each way.
     const QRect cover(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1));
+    const StrokeState state = stateFor(painter, pen, columns);
+    if (!state.wholePixels || !state.opaque || !state.device.contains(cover)) {
+        painter.drawRect(rect);
+        return;
+    }
     if (cover.width() <= 2 || cover.height() <= 2) {
         fillWholePixels(painter, pen, cover, columns);
         return;

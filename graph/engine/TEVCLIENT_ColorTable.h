@@ -57,8 +57,11 @@ public:
 
     // Writes "color.dat" whole or not at all; false when it could not.
     bool save() const;
-    // Reads "color.dat"; a missing or bad file gives the default scheme and
-    // is rewritten at once.
+    // Reads "color.dat". A file that is missing, of another version, or that
+    // does not read as far as its eight scheme colours gives the default
+    // scheme; one that reads them and breaks off later keeps them, with the
+    // named entries read whole before the break. Any file that does not read
+    // whole is rewritten at once, whole, with what the table then holds.
     void load();
     // Runs the colour dialog; on acceptance stores the colours, saves and
     // restyles and repaints every chart.
@@ -70,8 +73,9 @@ public:
 
     // The file's bytes for a scheme and named colours.
     static QByteArray encode(const QVector<QColor>& scheme, const NamedMap& named);
-    // Reads a file's bytes: true with exactly eight scheme colours. Named
-    // entries read before a failure are kept in `named`.
+    // Reads a file's bytes: true when they read whole. `scheme` is set once
+    // all eight scheme colours are read, and left as it was before that;
+    // named entries read whole before a failure are kept in `named`.
     static bool decode(const QByteArray& bytes, QVector<QColor>& scheme, NamedMap& named);
 
 private:

@@ -224,6 +224,9 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
     painter.setClipRect(getRect(PricePane, false).adjusted(1, 1, -1, -1));
     setPainterTransForExactScroll(painter, false);
     prepareCandlePens();
+    m_columns->rising.begin(painter, m_pens.rising);
+    m_columns->falling.begin(painter, m_pens.falling);
+    m_columns->flat.begin(painter, m_pens.flat);
     const int graphType = getGraphType();
     const double top = m_priceTop;
     const double unit = m_priceUnit;
@@ -479,6 +482,7 @@ void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)
     const QPen pen{QColor(Qt::yellow)};
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    m_columns->volume.begin(painter, pen);
     const int half = getHalfWidth();
     const int space = getSpace();
     const bool scaled = std::fabs(m_volumeUnit) > kNoScale;

@@ -169,6 +169,55 @@ private slots:
         QCOMPARE(readFile(TEVCLIENT_ColorTable::filePath()), colorFile(6, scheme, named));
     }
 
+    // "color.dat" cut short at every length, from nothing to one byte short
+    // of whole: cut before its eight scheme colours are whole it gives the
+    // default scheme, cut after them it keeps them with the named entries
+    // read whole before the cut; either way it is rewritten at once, whole,
+    // with what the table then holds. The whole file is kept as it is.
+    void cutFiles_data()
+    {
+        QTest::addColumn<Named>("named");
+        QTest::newRow("no names (100 bytes)") << Named();
+        QTest::newRow("two names") << Named{{"BOLL UPPER", {Qt::yellow, Qt::green}}, {"MA1", {Qt::cyan, Qt::magenta}}};
+    }
+
+    void cutFiles()
+    {
+        QFETCH(Named, named);
+        const QVector<QColor> scheme = {Qt::red,  Qt::green,  Qt::blue,     Qt::cyan,
+                                        Qt::gray, Qt::yellow, Qt::darkBlue, Qt::white};
+        const QByteArray whole = colorFile(6, scheme, named);
+        const int schemeEnd = 4 + 4 + 8 * 11;
+        // Where each named entry ends in the file, greatest name first, with
+        // the entries read by then.
+        QVector<QPair<int, Named>> namedEnds;
+        Named readSoFar;
+        for (auto it = named.constEnd(); it != named.constBegin();) {
+            --it;
+            readSoFar.insert(it.key(), it.value());
+            namedEnds.append({colorFile(6, scheme, readSoFar).size(), readSoFar});
+        }
+        if (named.isEmpty())
+            QCOMPARE(whole.size(), 100);
+        else
+            QCOMPARE(namedEnds.last().first, whole.size());
+        const QVector<QColor> defaults = TEVCLIENT_ColorTable::defaultScheme(0).toVector();
+        for (int cut = 0; cut <= whole.size(); ++cut) {
+            writeFile(TEVCLIENT_ColorTable::filePath(), whole.left(cut));
+            const QVector<QColor> expectedScheme = cut < schemeEnd ? defaults : scheme;
+            Named expectedNamed;
+            for (const auto& end : namedEnds) {
+                if (end.first <= cut)
+                    expectedNamed = end.second;
+            }
+            const TEVCLIENT_ColorTable table;  // no data manager: the plain default set
+            const QByteArray rewritten = readFile(TEVCLIENT_ColorTable::filePath());
+            QVERIFY2(table.scheme() == expectedScheme && table.named() == expectedNamed
+                         && rewritten == colorFile(6, expectedScheme, expectedNamed),
+                     qPrintable(QStringLiteral("cut at %1 of %2 bytes").arg(cut).arg(whole.size())));
+        }
+    }
+
     void namedColours()
     {
         TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(7);
