@@ -261,7 +261,7 @@ private slots:
     // A full day whose extreme lies on the opening minute, the closing
     // minute, their neighbours or the middle, at widths a pixel apart: the
     // price line reaches the high's row at its top and the low's at its
-    // bottom, where the labels mark them. A flat day has no scale and no line.
+    // bottom, where the labels mark them. A flat day draws its line on its price's row.
     void lineReachesTheExtremes_data()
     {
         QTest::addColumn<int>("index");
@@ -299,8 +299,13 @@ private slots:
                 }
             }
             if (index < 0) {
-                QCOMPARE(chart->priceUnitsPerPixel(), 0.0);
-                QCOMPARE(top, -1);
+                // A flat day is scaled around its one price: the line is
+                // drawn along that price's row.
+                int yFlat = 0;
+                QVERIFY(chart->priceUnitsPerPixel() > 0.0);
+                QVERIFY(chart->getYPosFromValue(100.0, yFlat));
+                QCOMPARE(top, yFlat);
+                QCOMPARE(bottom, yFlat);
                 m_charts.tearDown();
                 continue;
             }
