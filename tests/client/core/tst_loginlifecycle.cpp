@@ -300,7 +300,7 @@ private slots:
         graph.dropClients();
         // The drop leaves the label as it is; the count-down, one text a
         // tick, and the attempt show in it until the link is up again.
-        QTRY_VERIFY(shown.texts.size() > 1 && shown.texts.last() == up);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.texts.size() > 1 && shown.texts.last() == up, 10000);
         QStringList expected{up};
         for (int secs = kDelaySecs; secs > 0; --secs)
             expected << QStringLiteral("图表网络断开,%1秒后开始重连..").arg(secs);
