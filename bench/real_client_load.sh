@@ -6,15 +6,23 @@
 # per-thread CPU and resident memory.
 #
 # Needs Xvfb, openbox and xdotool (not installed by the project's scripts).
-# Usage: bench/real_client_load.sh [centre options...]
-#   default centre options: --busy --interval 16 (one quote a packet, 500 a second)
+# Usage: [FEED=a|b] bench/real_client_load.sh [centre options...]
+#   FEED picks the centre's busy feed (tools/centre_feed.sh), 500 quotes a
+#   second, one a packet: a (the default) over all 8 commodities, b over four,
+#   铜5吨 at six-digit prices among them. Centre options given replace it.
 # Environment: ORVO_BUILD_DIR (default build/), RUNS (3), SECONDS_PER_RUN (10),
 #   SETTLE (10, seconds before the first window), SHOTS (folder for screenshots).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${ORVO_BUILD_DIR:-$root/build}/bin"
 runs="${RUNS:-3}"; secs="${SECONDS_PER_RUN:-10}"; settle="${SETTLE:-10}"
-centre_args=("$@"); [ ${#centre_args[@]} -gt 0 ] || centre_args=(--busy --interval 16)
+. "$root/tools/centre_feed.sh"
+centre_args=("$@")
+if [ ${#centre_args[@]} -eq 0 ]; then
+  feed_args="$(centre_feed_args "${FEED:-a}")"
+  read -r -a centre_args <<<"$feed_args"
+fi
+echo "== centre: OrvoCentre ${centre_args[*]}"
 display=":${ORVO_DISPLAY:-77}"
 home="$(mktemp -d)"
 export XDG_DATA_HOME="$home" DISPLAY="$display"

@@ -4,6 +4,9 @@
 # serves the update manifest), and starts the launcher, which checks for
 # updates and starts the client, on the user's display or, when there is
 # none, under a virtual X server. The centre is stopped when the client exits.
+# ORVO_FEED=a or b starts the centre with a busy quote feed instead of its
+# calm walk (tools/centre_feed.sh): 500 quotes a second, one a packet, over
+# all 8 commodities (a) or over four, 铜5吨 at six-digit prices among them (b).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
@@ -21,9 +24,12 @@ stop_centre() {
     wait "$centre_pid" 2>/dev/null || true
   fi
 }
+. "$root/tools/centre_feed.sh"
+feed_args="$(centre_feed_args "${ORVO_FEED:-}")"
+read -r -a centre_args <<<"$feed_args"
 if [ -x ./OrvoCentre ]; then
   centre_log="$(mktemp "${TMPDIR:-/tmp}/orvo-centre.XXXXXX.log")"
-  ./OrvoCentre >"$centre_log" 2>&1 &
+  ./OrvoCentre ${centre_args[@]+"${centre_args[@]}"} >"$centre_log" 2>&1 &
   centre_pid=$!
   trap stop_centre EXIT
   # Wait for the centre to listen: at most 10 s.

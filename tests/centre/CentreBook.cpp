@@ -399,7 +399,7 @@ bool CentreBook::fill(User& u, Order& order, double price)
     // A closing order sells what was bought, or buys back what was sold; it
     // lapses when the positions are no longer there.
     if (heldLots(u, order.code, !order.isBuy) < order.lots)
-        return true;
+        return false;
     u.balance -= feeOf(*c, price, order.lots);
     takeLots(u, order.code, !order.isBuy, order.lots, price, true);
     return true;
@@ -444,11 +444,28 @@ int CentreBook::addOrder(int uid, const QString& code, int isBuy, int lots, doub
     order.time = now();
     if (kind == 0)
         ++u->dayOrders[code];
-    if (crosses(order.isBuy, price, last))
-        fill(*u, order, last);
-    else
+    OrderRecord record;
+    record.order = order;
+    u->orderHistory << record;
+    if (crosses(order.isBuy, price, last)) {
+        const bool filled = fill(*u, order, last);
+        settleRecord(*u, order.id, filled ? OrderFilled : OrderLapsed, last);
+    } else {
         u->orders << order;
+    }
     return OrderDone;
+}
+
+void CentreBook::settleRecord(User& u, int orderId, OrderState state, double fillPrice)
+{
+    for (OrderRecord& record : u.orderHistory) {
+        if (record.order.id != orderId)
+            continue;
+        record.state = state;
+        record.fillPrice = state == OrderFilled ? fillPrice : 0.0;
+        record.doneTime = now();
+        return;
+    }
 }
 
 int CentreBook::cancelOrder(int uid, quint32 orderId)
@@ -460,6 +477,7 @@ int CentreBook::cancelOrder(int uid, quint32 orderId)
         if (static_cast<quint32>(u->orders.at(i).id) == orderId) {
             if (u->orders.at(i).kind == 0)
                 ++u->dayCancels[u->orders.at(i).code];
+            settleRecord(*u, u->orders.at(i).id, OrderCancelled, 0.0);
             u->orders.removeAt(i);
             return OrderDone;
         }
@@ -516,6 +534,14 @@ int CentreBook::deliver(int uid, const QString& code, int isBuy, int lots)
     u->balance += isBuy != 0 ? -value : value;
     // The goods change hands: no profit or loss on the position.
     takeLots(*u, code, isBuy != 0, lots, 0.0, false);
+    Delivery delivery;
+    delivery.code = code;
+    delivery.isBuy = isBuy != 0;
+    delivery.lots = lots;
+    delivery.price = m_prices.value(code, 0.0);
+    delivery.value = value;
+    delivery.time = now();
+    u->deliveries << delivery;
     return ChangeDone;
 }
 
@@ -532,7 +558,8 @@ QList<int> CentreBook::setPrice(const QString& code, double price)
             if (o.code == code && crosses(o.isBuy, o.price, price)) {
                 Order order = o;
                 u.orders.removeAt(i);
-                fill(u, order, price);
+                const bool filled = fill(u, order, price);
+                settleRecord(u, order.id, filled ? OrderFilled : OrderLapsed, price);
                 touched = true;
             } else {
                 ++i;

@@ -58,6 +58,27 @@ public:
         QString time;
     };
 
+    // What became of an order, as the order history lists it.
+    enum OrderState { OrderResting, OrderFilled, OrderCancelled, OrderLapsed };
+    struct OrderRecord
+    {
+        Order order;
+        OrderState state = OrderResting;
+        double fillPrice = 0.0;  // when filled
+        QString doneTime;        // when filled, cancelled or lapsed
+    };
+
+    // A delivery: the goods changed hands at the latest price.
+    struct Delivery
+    {
+        QString code;
+        bool isBuy = true;  // the buyer pays, the seller is paid
+        int lots = 0;
+        double price = 0.0;
+        double value = 0.0;  // the goods' value paid or received
+        QString time;
+    };
+
     struct User
     {
         int uid = 0;
@@ -69,6 +90,8 @@ public:
         double balance = 0.0;
         QList<Position> positions;
         QList<Order> orders;
+        QList<OrderRecord> orderHistory;  // every order taken, oldest first
+        QList<Delivery> deliveries;       // oldest first
         QMap<QString, int> dayOrders;   // opening orders placed per commodity
         QMap<QString, int> dayCancels;  // opening orders cancelled per commodity
     };
@@ -161,7 +184,9 @@ private:
     double frozenByPositions(const User& u) const;
     double frozenByOrders(const User& u) const;
     double available(const User& u) const;
-    bool fill(User& u, Order& order, double price);  // true when filled
+    bool fill(User& u, Order& order, double price);  // true when filled, false when it lapsed
+    // Records what became of one of the user's orders in its history.
+    void settleRecord(User& u, int orderId, OrderState state, double fillPrice);
     int heldLots(const User& u, const QString& code, bool isBuy) const;
     void takeLots(User& u, const QString& code, bool isBuy, int lots, double closePrice, bool settle);
 

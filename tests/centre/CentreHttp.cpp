@@ -25,6 +25,21 @@ quint16 CentreHttp::port() const
     return m_server->serverPort();
 }
 
+QString CentreHttp::htmlTable(const QStringList& heads, const QList<QStringList>& rows)
+{
+    QString html = QStringLiteral("<table border=\"1\" cellpadding=\"4\" style=\"border-collapse:collapse\"><tr>");
+    for (const QString& head : heads)
+        html += QStringLiteral("<th>%1</th>").arg(head.toHtmlEscaped());
+    html += QStringLiteral("</tr>");
+    for (const QStringList& row : rows) {
+        html += QStringLiteral("<tr>");
+        for (const QString& cell : row)
+            html += QStringLiteral("<td>%1</td>").arg(cell.toHtmlEscaped());
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
 QUrl CentreHttp::requestUrl(const QByteArray& head)
 {
     const int lineEnd = head.indexOf("\r\n");

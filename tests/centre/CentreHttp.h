@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -37,6 +39,9 @@ public:
     // sent); an invalid URL for anything else. Pure, for the tests.
     static QUrl requestUrl(const QByteArray& head);
     static QByteArray response(const Reply& reply);
+    // An HTML table with a head row and a row per entry, every cell's text
+    // escaped.
+    static QString htmlTable(const QStringList& heads, const QList<QStringList>& rows);
 
 private:
     void onNewConnection();

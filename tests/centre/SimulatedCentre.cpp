@@ -50,6 +50,55 @@ QString money(double value)
     return QString::number(value, 'f', 2);
 }
 
+// A price in the commodity's decimals.
+QString priceText(const CentreBook& book, const QString& code, double price)
+{
+    const CentreBook::Commodity* c = book.commodity(code);
+    return QString::number(price, 'f', c ? c->precision : 2);
+}
+
+QString commodityName(const CentreBook& book, const QString& code)
+{
+    const CentreBook::Commodity* c = book.commodity(code);
+    return c ? c->name : code;
+}
+
+// The records a history page lists for the user, newest first, as a table;
+// "暂无记录" when there are none.
+QString historyList(const CentreBook& book, const QString& path, const CentreBook::User& user)
+{
+    QStringList heads;
+    QList<QStringList> rows;
+    if (path == QLatin1String("/Winform/hdorderlist.aspx")) {
+        heads = QStringList{QStringLiteral("委托号"), QStringLiteral("委托时间"), QStringLiteral("商品代码"),
+                            QStringLiteral("商品名称"), QStringLiteral("买卖"), QStringLiteral("订立/转让"),
+                            QStringLiteral("数量"), QStringLiteral("委托价"), QStringLiteral("状态"),
+                            QStringLiteral("成交价"), QStringLiteral("处理时间")};
+        static const char* const kStates[] = {"未成交", "已成交", "已撤单", "已失效"};
+        for (const CentreBook::OrderRecord& r : user.orderHistory) {
+            const CentreBook::Order& o = r.order;
+            rows.prepend(QStringList{
+                QString::number(o.id), o.time, o.code, commodityName(book, o.code),
+                o.isBuy ? QStringLiteral("买") : QStringLiteral("卖"),
+                o.kind == 0 ? QStringLiteral("订立") : QStringLiteral("转让"), QString::number(o.lots),
+                priceText(book, o.code, o.price), QString::fromUtf8(kStates[r.state]),
+                r.state == CentreBook::OrderFilled ? priceText(book, o.code, r.fillPrice) : QString(), r.doneTime});
+        }
+    } else if (path == QLatin1String("/WinForm/HDeliveryList.aspx")) {
+        heads = QStringList{QStringLiteral("交收时间"), QStringLiteral("商品代码"), QStringLiteral("商品名称"),
+                            QStringLiteral("买卖"), QStringLiteral("数量"), QStringLiteral("交收价"),
+                            QStringLiteral("货款")};
+        for (const CentreBook::Delivery& d : user.deliveries) {
+            rows.prepend(QStringList{d.time, d.code, commodityName(book, d.code),
+                                     d.isBuy ? QStringLiteral("买") : QStringLiteral("卖"), QString::number(d.lots),
+                                     priceText(book, d.code, d.price), money(d.value)});
+        }
+    }
+    if (rows.isEmpty())
+        return QStringLiteral("<p>暂无记录</p>");
+    return CentreHttp::htmlTable(heads, rows);
+}
+
 struct Notice
 {
     int id;
@@ -183,6 +232,20 @@ void SimulatedCentre::setBusyFeed(bool on)
     restartWalk();
 }
 
+void SimulatedCentre::setBusyCommodities(int count)
+{
+    m_busyCount = qMax(0, count);
+    restartWalk();
+}
+
+QList<CentreBook::Commodity> SimulatedCentre::busyCommodities() const
+{
+    const QList<CentreBook::Commodity>& all = m_book.commodities();
+    if (m_busyCount == 0 || m_busyCount >= all.size())
+        return all;
+    return all.mid(all.size() - m_busyCount);
+}
+
 void SimulatedCentre::restartWalk()
 {
     m_walk.stop();
@@ -224,7 +287,7 @@ void SimulatedCentre::stepPrice(const CentreBook::Commodity& c)
 
 void SimulatedCentre::busyTick()
 {
-    const QList<CentreBook::Commodity>& commodities = m_book.commodities();
+    const QList<CentreBook::Commodity> commodities = busyCommodities();
     const qint64 count = commodities.size();
     if (count == 0 || m_intervalMs <= 0)
         return;
@@ -441,7 +504,10 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
         return reply;
     }
     // The trade tool bar's history pages: a page naming what it lists and
-    // whose records they are, for a user whose page credential matches.
+    // whose records they are, for a user whose page credential matches. The
+    // order history lists every order the book took, newest first, with
+    // what became of it; the delivery history every delivery; the others
+    // have no records here.
     static const struct
     {
         const char* path;
@@ -465,7 +531,8 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
         if (!user || !m_book.pageCredentialMatches(name, pwd))
             html += QStringLiteral("<p>请先登录交易系统。</p>");
         else
-            html += QStringLiteral("<p>%1 (%2)</p><p>暂无记录</p>").arg(user->realName.toHtmlEscaped(), name.toHtmlEscaped());
+            html += QStringLiteral("<p>%1 (%2)</p>").arg(user->realName.toHtmlEscaped(), name.toHtmlEscaped())
+                    + historyList(m_book, path, *user);
         reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
         return reply;
     }

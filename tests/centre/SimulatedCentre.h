@@ -72,6 +72,12 @@ public:
     // the interval, as a busy exchange sends them. Off (the default): a
     // step moves every commodity at once and writes their quotes together.
     void setBusyFeed(bool on);
+    // The commodities the busy feed quotes: the last `count` of the centre's
+    // list, so the six-digit 铜5吨 is always among them (0, or more than
+    // there are: all). The others are quoted in the snapshot a subscriber
+    // gets, and no more.
+    void setBusyCommodities(int count);
+    QList<CentreBook::Commodity> busyCommodities() const;
     // One step: every commodity's price moves and its quote goes out.
     void stepPrices();
 
@@ -129,6 +135,7 @@ private:
     QTimer m_walk;
     int m_intervalMs = 0;
     bool m_busy = false;
+    int m_busyCount = 0;  // commodities the busy feed quotes, 0 all
     QTimer m_busyTimer;
     QElapsedTimer m_busyClock;
     qint64 m_busySent = 0;  // quotes the busy feed sent since its clock started

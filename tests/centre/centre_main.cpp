@@ -38,10 +38,16 @@ int main(int argc, char* argv[])
                                   QStringLiteral("Busy feed: each quote in a write of its own, the quotes of an interval "
                                                  "spread evenly over it (8 commodities with --interval 16: 500 quotes a "
                                                  "second, one a packet)."));
+    const QCommandLineOption busyCommodities(
+        QStringLiteral("busy-commodities"),
+        QStringLiteral("Commodities the busy feed quotes: the last n of the centre's 8, so 铜5吨 (six-digit prices) "
+                       "is always one (0: all). --busy --busy-commodities 4 --interval 8: 500 quotes a second over "
+                       "four commodities, one a packet."),
+        QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Stop after this many seconds (0: run until stopped)."),
                                      QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption noList(QStringLiteral("no-server-list"), QStringLiteral("Do not write the client's server list."));
-    parser.addOptions({trade, price, graph, web, payment, bankOrder, update, interval, busy, seconds, noList});
+    parser.addOptions({trade, price, graph, web, payment, bankOrder, update, interval, busy, busyCommodities, seconds, noList});
     parser.process(app);
 
     SimulatedCentre centre;
@@ -65,6 +71,7 @@ int main(int argc, char* argv[])
         err << "OrvoCentre: cannot write the server list\n";
         return 1;
     }
+    centre.setBusyCommodities(parser.value(busyCommodities).toInt());
     centre.setBusyFeed(parser.isSet(busy));
     centre.setQuoteInterval(parser.value(interval).toInt());
     const int limit = parser.value(seconds).toInt();

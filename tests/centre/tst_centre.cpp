@@ -14,6 +14,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,20 +32,44 @@ QByteArray fetch(const QUrl& url)
     return body;
 }
 
-// The ids of the quote records in bytes of whole records; -1 for any other record.
-QList<int> quoteIds(const QByteArray& bytes)
+// The ids of the quote records in bytes of whole records; -1 for any other
+// record. Their last prices go to *lasts.
+QList<int> quoteIds(const QByteArray& bytes, QList<float>* lasts = nullptr)
 {
     struct Ids : PriceRecordSink
     {
         QList<int> ids;
+        QList<float> lasts;
         void commodityId(quint16, const char*, int) override { ids << -1; }
-        void quote(const PriceQuoteRecord& record) override { ids << record.id; }
+        void quote(const PriceQuoteRecord& record) override
+        {
+            ids << record.id;
+            lasts << record.last;
+        }
         void tradingHours(qint32, qint32) override { ids << -1; }
     } sink;
     const PriceParseResult result = parsePriceRecords(bytes.constData(), bytes.size(), sink);
     if (result.badType || result.consumed != bytes.size())
         sink.ids << -1;
+    if (lasts)
+        *lasts += sink.lasts;
     return sink.ids;
+}
+
+// The cells of a page's table rows, head rows left out.
+QList<QStringList> tableRows(const QString& html)
+{
+    QList<QStringList> rows;
+    const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"));
+    const QRegularExpression cell(QStringLiteral("<td>(.*?)</td>"));
+    for (auto r = row.globalMatch(html); r.hasNext();) {
+        QStringList cells;
+        for (auto c = cell.globalMatch(r.next().captured(1)); c.hasNext();)
+            cells << c.next().captured(1);
+        if (!cells.isEmpty())
+            rows << cells;
+    }
+    return rows;
 }
 
 }
@@ -199,43 +224,65 @@ private slots:
 
     // After the snapshot a new subscriber gets, a step's quotes go out
     // together, or, in the busy feed, each in a write of its own, every
-    // commodity once an interval, in the centre's order.
+    // commodity it quotes once an interval, in the centre's order: all of
+    // them, or the last few, among which 铜5吨 quotes six-digit prices.
     void quoteFeeds_data()
     {
         QTest::addColumn<bool>("busy");
-        QTest::newRow("steps written together") << false;
-        QTest::newRow("busy: a quote a write") << true;
+        QTest::addColumn<int>("busyCommodities");
+        QTest::addColumn<QStringList>("quoted");
+        const QStringList all = CentreBook().codes();
+        QTest::newRow("steps written together") << false << 0 << all;
+        QTest::newRow("busy: a quote a write") << true << 0 << all;
+        QTest::newRow("busy over four commodities") << true << 4
+                                                    << QStringList{"kmAg5000", "Cu100KG", "Cu1T", "Cu5T"};
+        QTest::newRow("busy over one") << true << 1 << QStringList{"Cu5T"};
+        QTest::newRow("busy over more than there are") << true << 99 << all;
     }
     void quoteFeeds()
     {
         QFETCH(bool, busy);
+        QFETCH(int, busyCommodities);
+        QFETCH(QStringList, quoted);
         SimulatedCentre centre;
         QVERIFY(centre.start(SimulatedCentre::Ports()));
-        const int commodities = centre.book().commodities().size();
         QList<QByteArray> writes;
         connect(centre.priceServer(), &TestPriceServer::subscribed, this, [&] {
             // Connected after the centre's own handler: what comes next is the stream.
             connect(centre.priceServer(), &TestPriceServer::wrote, this,
                     [&writes](const QByteArray& bytes) { writes << bytes; });
         });
+        centre.setBusyCommodities(busyCommodities);
         centre.setBusyFeed(busy);
         centre.setQuoteInterval(40);
+        QList<int> quotedIds;
+        for (const QString& code : quoted)
+            quotedIds << centre.priceServer()->idOf(code);
         QTcpSocket client;
         client.connectToHost(QStringLiteral("127.0.0.1"), centre.pricePort());
         QVERIFY(client.waitForConnected(5000));
         client.write(PriceWire::kSubscription, PriceWire::kSubscriptionSize);
-        QTRY_VERIFY_WITH_TIMEOUT(writes.size() >= (busy ? 2 * commodities : 2), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(writes.size() >= (busy ? 2 * quoted.size() : 2), 10000);
         centre.setQuoteInterval(0);
 
         QList<int> ids;
+        QList<float> lasts;
         for (const QByteArray& bytes : qAsConst(writes)) {
-            const QList<int> inWrite = quoteIds(bytes);
-            QCOMPARE(inWrite.size(), busy ? 1 : commodities);
+            const QList<int> inWrite = quoteIds(bytes, &lasts);
+            QCOMPARE(inWrite.size(), busy ? 1 : quoted.size());
             ids += inWrite;
         }
         // The busy feed may have begun its turn before the subscription.
+        const int first = quotedIds.indexOf(ids.first());
+        QVERIFY(first >= 0);
         for (int i = 0; i < ids.size(); ++i)
-            QCOMPARE(ids.at(i), 1 + (ids.first() - 1 + i) % commodities);
+            QCOMPARE(ids.at(i), quotedIds.at((first + i) % quotedIds.size()));
+        const int sixDigits = centre.priceServer()->idOf(QStringLiteral("Cu5T"));
+        QVERIFY(ids.contains(sixDigits));
+        for (int i = 0; i < ids.size(); ++i) {
+            if (ids.at(i) == sixDigits)
+                QVERIFY2(lasts.at(i) >= 100000.0f && lasts.at(i) < 1000000.0f, qPrintable(QString::number(lasts.at(i))));
+        }
         QTRY_VERIFY(client.bytesAvailable() > 0);
     }
 
@@ -284,6 +331,59 @@ private slots:
         QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code="))), QByteArray("cleared"));
         QCOMPARE(fetch(QUrl(base + QStringLiteral("/centre/orderresult?code=8&bc=delivery"))),
                  QByteArray("next delivery answers 8"));
+    }
+
+    // The order and delivery histories list what the book did for the user
+    // whose page credential matches, newest first: filled orders with their
+    // fill price, a resting one, a cancelled one, and a delivery.
+    void historyPages()
+    {
+        SimulatedCentre centre;
+        SimulatedCentre::Ports ports;
+        ports.web = 0;
+        QVERIFY(centre.start(ports));
+        CentreBook& book = centre.book();
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(centre.webPort());
+        const auto page = [&base](const char* path, const QString& name, const QString& password) {
+            const QString pwd = md5HexDashed(name + md5HexDashed(password));
+            return QString::fromUtf8(
+                fetch(QUrl(base + QLatin1String(path) + QStringLiteral("?logname=%1&pwd=%2").arg(name, pwd))));
+        };
+        const char* orders = "/Winform/hdorderlist.aspx";
+        const char* deliveries = "/WinForm/HDeliveryList.aspx";
+        for (const char* path : {orders, deliveries})
+            QVERIFY(page(path, "demo", "123456").contains(QStringLiteral("暂无记录")));
+
+        book.setClock(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        QCOMPARE(book.addOrder(1001, "Cu5T", 1, 2, 260000.0, 0, -1), int(CentreBook::OrderDone));   // fills at 255000
+        QCOMPARE(book.addOrder(1001, "kmAg100", 1, 1, 470.0, 0, -1), int(CentreBook::OrderDone));   // fills at 460.0
+        QCOMPARE(book.addOrder(1001, "kmAg100", 1, 1, 400.0, 0, -1), int(CentreBook::OrderDone));   // rests
+        QCOMPARE(book.addOrder(1001, "kmAg100", 1, 1, 300.0, 0, -1), int(CentreBook::OrderDone));   // cancelled
+        book.setClock(QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
+        QCOMPARE(book.cancelOrder(1001, 100004), int(CentreBook::OrderDone));
+        QCOMPARE(book.deliver(1001, "Cu5T", 1, 1), int(CentreBook::ChangeDone));
+        QCOMPARE(book.addOrder(1002, "Cu1T", 0, 1, 50000.0, 0, -1), int(CentreBook::OrderDone));   // another user's
+
+        const QString at9 = QStringLiteral("2024-06-01 09:00:00");
+        const QString at930 = QStringLiteral("2024-06-01 09:30:00");
+        const QString orderPage = page(orders, "demo", "123456");
+        QVERIFY2(orderPage.contains(QStringLiteral("张三")) && !orderPage.contains(QStringLiteral("暂无记录")),
+                 qPrintable(orderPage));
+        QCOMPARE(tableRows(orderPage),
+                 (QList<QStringList>{
+                     {"100004", at9, "kmAg100", "白银100克", "买", "订立", "1", "300.0", "已撤单", "", at930},
+                     {"100003", at9, "kmAg100", "白银100克", "买", "订立", "1", "400.0", "未成交", "", ""},
+                     {"100002", at9, "kmAg100", "白银100克", "买", "订立", "1", "470.0", "已成交", "460.0", at9},
+                     {"100001", at9, "Cu5T", "铜5吨", "买", "订立", "2", "260000", "已成交", "255000", at9},
+                 }));
+        QCOMPARE(tableRows(page(deliveries, "demo", "123456")),
+                 (QList<QStringList>{{at930, "Cu5T", "铜5吨", "买", "1", "255000", "255000.00"}}));
+        QCOMPARE(tableRows(page(orders, "trader", "888888")).size(), 1);
+        QVERIFY(page(deliveries, "trader", "888888").contains(QStringLiteral("暂无记录")));
+        // A resting order that fills later shows its fill price.
+        book.setPrice("kmAg100", 399.5);
+        QCOMPARE(tableRows(page(orders, "demo", "123456")).at(1).mid(8, 2), (QStringList{"已成交", "399.5"}));
+        QVERIFY(page(orders, "demo", "x").contains(QStringLiteral("请先登录")));
     }
 
     // The listing server shares the payment gateway's port: the goods lists

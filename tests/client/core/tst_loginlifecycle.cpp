@@ -43,6 +43,29 @@
 namespace {
 // Seconds of the reconnect count-down in these tests.
 constexpr int kDelaySecs = 3;
+
+// The texts a status label shows, in order, each kept once: read after
+// every signal of the chart data manager that the main window turns into a
+// label text. The window connected to them first, so its text is set when
+// these run; a text that shows for a single tick is kept however late the
+// test looks.
+class LabelTexts : public QObject
+{
+public:
+    LabelTexts(QLabel* label, TEVCLIENT_DataManager* source)
+    {
+        texts << label->text();
+        const auto note = [this, label] {
+            if (texts.last() != label->text())
+                texts << label->text();
+        };
+        connect(source, &TEVCLIENT_DataManager::signal_NetStateChanged, this, note);
+        connect(source, &TEVCLIENT_DataManager::signal_Reconnect, this, note);
+        connect(source, &TEVCLIENT_DataManager::signal_ReconnectTimer, this, note);
+        connect(source, &TEVCLIENT_DataManager::signal_ReconnectError, this, note);
+    }
+    QStringList texts;
+};
 }
 
 class TestLoginLifecycle : public QObject
@@ -271,10 +294,18 @@ private slots:
         TestGraphServer graph;
         QVERIFY(graph.start());
         g_dataManager->setServerAddr(QStringLiteral("127.0.0.1"), graph.port());
-        QTRY_COMPARE(label(m_main->m_graphNetLabel), QStringLiteral("图表网络连接成功"));
+        const QString up = QStringLiteral("图表网络连接成功");
+        QTRY_COMPARE(label(m_main->m_graphNetLabel), up);
+        LabelTexts shown(m_main->m_graphNetLabel, g_dataManager);
         graph.dropClients();
-        QTRY_COMPARE(label(m_main->m_graphNetLabel), QStringLiteral("图表网络断开,%1秒后开始重连..").arg(kDelaySecs));
-        QTRY_COMPARE(label(m_main->m_graphNetLabel), QStringLiteral("图表网络连接成功"));
+        // The drop leaves the label as it is; the count-down, one text a
+        // tick, and the attempt show in it until the link is up again.
+        QTRY_VERIFY_WITH_TIMEOUT(shown.texts.size() > 1 && shown.texts.last() == up, 10000);
+        QStringList expected{up};
+        for (int secs = kDelaySecs; secs > 0; --secs)
+            expected << QStringLiteral("图表网络断开,%1秒后开始重连..").arg(secs);
+        expected << QStringLiteral("图表网络断开..正在重连..") << up;
+        QCOMPARE(shown.texts, expected);
         QVERIFY(m_main->m_online);
         QVERIFY(m_sounds.isEmpty());
         QCOMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("交易网络连接成功"));

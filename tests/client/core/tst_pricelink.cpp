@@ -111,10 +111,14 @@ private slots:
         m_server = new TestPriceServer(this);
         QVERIFY(m_server->start());
         m_link = new QOrvoClient_PriceInterface(nullptr);
-        // What the test sees of the link, in the GUI thread and in arrival order.
-        connect(m_link, &QOrvoClient_PriceInterface::signal_PriceData, this,
+        // What the test sees of the link, in the GUI thread and in arrival
+        // order. The calls are queued to a receiver of this test's own, so
+        // those still posted when the test ends go with it instead of
+        // reaching the next test.
+        m_receiver = new QObject;
+        connect(m_link, &QOrvoClient_PriceInterface::signal_PriceData, m_receiver,
                 [this](QSharedPointer<tPriceData> quote) { m_quotes << quote; }, Qt::QueuedConnection);
-        connect(m_link, &QOrvoClient_PriceInterface::signal_DataError, this, [this] { ++m_dataErrors; },
+        connect(m_link, &QOrvoClient_PriceInterface::signal_DataError, m_receiver, [this] { ++m_dataErrors; },
                 Qt::QueuedConnection);
         m_link->setHeartSecs(10);
         m_link->setFirstMsg(QByteArray(PriceWire::kSubscription, PriceWire::kSubscriptionSize));
@@ -128,6 +132,9 @@ private slots:
         m_window->m_priceInterface = nullptr;
         delete m_link;
         m_link = nullptr;
+        // Drops the calls still posted to it with it.
+        delete m_receiver;
+        m_receiver = nullptr;
         delete m_server;
         m_server = nullptr;
     }
@@ -309,6 +316,7 @@ private:
     QOrvoClient_MainWindow* m_window = nullptr;
     TestPriceServer* m_server = nullptr;
     QOrvoClient_PriceInterface* m_link = nullptr;
+    QObject* m_receiver = nullptr;
     QList<QSharedPointer<tPriceData>> m_quotes;
     int m_dataErrors = 0;
 };

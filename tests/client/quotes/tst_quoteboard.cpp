@@ -7,6 +7,7 @@
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_GraphMdiArea.h"
+#include "QOrvoClient_HoldWindow.h"
 #include "QOrvoClient_MenuBar.h"
 #include "QOrvoClient_SysMessage.h"
 #include "TEVCLIENT_GraphWidget.h"
@@ -36,6 +37,14 @@ Json::Value merpJson(const QString& code, const QString& name)
     m["mpname"] = Json::Value(gbkName.constData(), gbkName.constData() + gbkName.size());
     m["mppicstep"] = 0.01;
     return m;
+}
+
+QStringList rowTexts(const QTableWidget* table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column)
+        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
 }
 
 PriceQuoteRecord record(float last, float preClose)
@@ -235,6 +244,83 @@ private slots:
 
         m_price->sendQuote(QStringLiteral("kmAg1000"), record(4610.0f, 4500.0f));
         QTRY_COMPARE(book->item(2, 1)->text(), QStringLiteral("4611.00"));
+    }
+
+    // Nothing of a busy feed is lost: once the quotes stop and the events
+    // they posted have run, the board rows, the order book and the position
+    // figures show the last quote sent of each commodity, and a row's colour
+    // and arrow compare it with the one sent just before it.
+    void everyViewShowsTheLastQuoteOnceTheFeedStops()
+    {
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        const QString copper = QStringLiteral("Cu5T");
+        const QString silver = QStringLiteral("kmAg100");
+        m_price->sendQuote(silver, record(460.0f, 450.0f));
+        m_price->sendQuote(copper, record(254800.0f, 254000.0f));
+        QTableWidget* board = m_board->boardTable();
+        QTRY_COMPARE(board->rowCount(), 2);
+        const int copperRow = columnTexts(board, 0).indexOf(copper);
+        const int silverRow = columnTexts(board, 0).indexOf(silver);
+        board->setCurrentCell(copperRow, 0);
+
+        // Two lots of copper bought at 254000, five units a lot.
+        g_merpMap[copper].mpamount = 5;
+        Json::Value position(Json::objectValue);
+        position["id"] = 9;
+        position["Isbuy"] = 1;
+        position["mmcode"] = copper.toStdString();
+        position["price"] = 254000.0;
+        position["number"] = 2;
+        Json::Value account(Json::objectValue);
+        account["user"] = 7;
+        account["price"] = 1000000.0;
+        account["positionlist"].append(position);
+        account["orderlist"] = Json::Value(Json::arrayValue);
+        m_trade->send(TestTradeServer::reply(QStringLiteral("load_userinfo"), account, 7));
+        auto* holdings = m_main->findChild<QOrvoClient_HoldWindow*>();
+        QVERIFY(holdings);
+        QTRY_COMPARE(holdings->rowsOfCommodity(copper).size(), 1);
+
+        // A burst, every quote a packet of its own, told apart by its volume;
+        // copper's last quote falls against the one before, silver's rises.
+        const int count = 60;
+        PriceQuoteRecord lastCopper, lastSilver;
+        for (int i = 0; i < count; ++i) {
+            const bool last = i == count - 1;
+            lastCopper = record(last ? 254750.0f : 254800.0f + 50.0f * float(i % 7), 254000.0f);
+            lastCopper.volume = 1000 + i;
+            lastSilver = record(last ? 463.0f : 460.0f + 0.5f * float(i % 5), 450.0f);
+            lastSilver.volume = 2000 + i;
+            m_price->sendQuote(copper, lastCopper);
+            m_price->sendQuote(silver, lastSilver);
+        }
+        QTRY_VERIFY(g_priceMap.value(copper)->volume == lastCopper.volume
+                    && g_priceMap.value(silver)->volume == lastSilver.volume);
+        QCoreApplication::sendPostedEvents();
+
+        const auto price = [](float value) { return QString::number(double(value), 'f', 2); };
+        for (const auto& sent : {qMakePair(copperRow, lastCopper), qMakePair(silverRow, lastSilver)}) {
+            const PriceQuoteRecord& q = sent.second;
+            const QStringList row = rowTexts(board, sent.first);
+            QCOMPARE(row.mid(4, 5), (QStringList{price(q.askPrice[0]), price(q.bidPrice[0]), price(q.high), price(q.low),
+                                                 price((q.last - q.preClose) / q.preClose * 100.0f) + "%"}));
+            QCOMPARE(row.at(2), price(q.last));
+        }
+        QCOMPARE(board->item(copperRow, 2)->foreground().color(), QColor(Qt::green));
+        QVERIFY(showsIcon(board->item(copperRow, 1), kDrop));
+        QCOMPARE(board->item(silverRow, 2)->foreground().color(), QColor(Qt::red));
+        QVERIFY(showsIcon(board->item(silverRow, 1), kRaise));
+
+        QTableWidget* book = m_book->orderBookTable();
+        QCOMPARE(columnTexts(book, 1), (QStringList{"254753.00", "254752.00", "254751.00", "254749.00", "254748.00",
+                                                    "254747.00"}));
+
+        auto* positions = holdings->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
+        const int held = holdings->rowsOfCommodity(copper).first();
+        QCOMPARE(positions->item(held, QOrvoClient_HoldWindow::ColLast)->text(), QStringLiteral("254750.00"));
+        QCOMPARE(positions->item(held, QOrvoClient_HoldWindow::ColMarketValue)->text(), QStringLiteral("2547500.00"));
+        QCOMPARE(positions->item(held, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("7500.00"));
     }
 
     void returnToLoginEmptiesBothTables()

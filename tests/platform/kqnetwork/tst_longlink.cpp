@@ -471,7 +471,10 @@ private slots:
             link.setHeartSecs(0);
             link.start("127.0.0.1", peer.port());
             QTRY_VERIFY(link.isConnected());
-            const int index = peer.sockets.size() - 1;
+            // This run's connection, once the peer has taken it: the link
+            // may be up before the peer's accept has run.
+            const int index = run;
+            QTRY_COMPARE(peer.sockets.size(), run + 1);
             QTest::qWait(5);
             QElapsedTimer clock;
             clock.start();
