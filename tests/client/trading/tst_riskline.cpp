@@ -117,6 +117,7 @@ private slots:
     void newFiguresRepaintTheLineAlone()
     {
         showQuote(100.0f);
+        QVERIFY(screenShowsTheReference());
         PaintCounts paints;
         QWidget* beneath[] = {m_dock, m_dock->widget(), m_hub.main};
         for (QWidget* widget : beneath)
