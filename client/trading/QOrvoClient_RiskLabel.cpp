@@ -19,7 +19,8 @@ QString money(double value)
     return QString::number(value, 'f', 2);
 }
 
-const QColor kOrange(0xff, 0x55, 0x00);
+// The colour of the whole line below a rate of 90.
+const char kOrange[] = "#ff5500";
 
 }
 
@@ -90,9 +91,10 @@ void QOrvoClient_RiskLabel::showLine(const QString& line, bool orange, bool mayS
     // Laid out in the font the style sheet gives the label.
     ensurePolished();
     if (orange) {
-        const QString labelText = QStringLiteral("<span style=\"color:#ff5500;\">%1<span>").arg(line);
+        const QString labelText =
+            QStringLiteral("<span style=\"color:%1;\">%2<span>").arg(QLatin1String(kOrange), line);
         setText(labelText);
-        m_line.setSpan(labelText, line, kOrange, font());
+        m_line.setSpan(labelText, line, QColor(QLatin1String(kOrange)), font());
     } else {
         setText(line);
         m_line.setPlain(line, font());
@@ -145,8 +147,8 @@ void QOrvoClient_RiskLabel::paintEvent(QPaintEvent* event)
 bool QOrvoClient_RiskLabel::event(QEvent* event)
 {
     const bool handled = QLabel::event(event);
-    // Its style sheet background covers it whole, and it paints that itself.
-    // A style sheet with padding marks a label see-through as it polishes
+    // Its style sheet background (the dock's form gives it an opaque one)
+    // covers it whole, and it paints that itself. A style sheet with padding marks a label see-through as it polishes
     // it, so the mark is set again after each polish.
     if (event->type() == QEvent::Polish)
         setAttribute(Qt::WA_OpaquePaintEvent);
