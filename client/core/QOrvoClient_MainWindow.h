@@ -55,7 +55,8 @@ public:
                     const QString& graphHost, int graphPort, const QString& priceHost, int pricePort);
     // Opens the price link and the centre's page after an accepted login.
     void startPriceNetwork();
-    // After a refused login: drops both links and shows a fresh login window with the message.
+    // After a refused login: leaves the account (as the menu's login does) and
+    // shows a fresh login window with the message.
     void backToLogin(const QString& message);
     // After the centre confirmed a password change for loginName: the
     // automatic re-logins (a trade-link reconnect, "user_state") and the
@@ -157,6 +158,12 @@ private slots:
 private:
     // Deletes both links and empties their labels.
     void dropLinks();
+    // Leaves the account that was logged in, on every road back to the login
+    // window: offline, no user id, no links, no prices, commodities, funds,
+    // full name or bank card; then announces the zero funds and
+    // signal_Relogin, on which the views clear what they show. The order and
+    // position lists stay; the next account's information replaces them.
+    void leaveAccount();
     // Deletes a link and marks what it may still have queued to the window
     // as stale until the event loop has passed it (see the fences below).
     void retireLink(QObject* link, int& fences);

@@ -121,12 +121,21 @@ void QOrvoClient_MainWindow::slot_startTradeNetwork()
     // window's own construction.
     if (!isVisible())
         return;
-    m_online = false;
-    m_userId = 0;
     if (g_dataManager)
         g_dataManager->stopGraphServer();
     m_graphNetLabel->clear();
     m_graphLinkFailed = false;
+    leaveAccount();
+
+    auto* login = new QOrvoClient_LoginWindow(this);
+    login->showCentered();
+    login->raise();
+}
+
+void QOrvoClient_MainWindow::leaveAccount()
+{
+    m_online = false;
+    m_userId = 0;
     g_priceMap.clear();
     g_merpMap.clear();
     g_bankRoll = BankRoll();
@@ -136,16 +145,13 @@ void QOrvoClient_MainWindow::slot_startTradeNetwork()
 
     emit signal_bankRollChange(g_bankRoll);
     emit signal_Relogin();
-
-    auto* login = new QOrvoClient_LoginWindow(this);
-    login->showCentered();
-    login->raise();
 }
 
 void QOrvoClient_MainWindow::backToLogin(const QString& message)
 {
-    dropLinks();
-    m_online = false;
+    // Whoever logs in next may be another account: none of this one's
+    // figures stay on screen (its funds, risk line, positions and quotes).
+    leaveAccount();
     auto* login = new QOrvoClient_LoginWindow(nullptr);
     login->showMessage(message);
     login->showCentered();

@@ -208,6 +208,9 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
     // Both tables have an opaque style sheet background.
     OpaqueViewport::install(m_ui->m_marketInfoTableWidget);
     OpaqueViewport::install(m_ui->m_statOrderTableWidget);
+    // So does the order book's header, which repaints when its price column
+    // is fitted to a price of another width.
+    OpaqueViewport::install(m_ui->m_statOrderTableWidget->horizontalHeader());
     // Cell texts are laid out when they change, not on every paint.
     for (QTableWidget* table : {m_ui->m_marketInfoTableWidget, m_ui->m_statOrderTableWidget})
         table->setItemDelegate(new QuoteCellDelegate(table));

@@ -7,6 +7,10 @@
 #include "WindowBoxes.h"
 
 #include <QDebug>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace {
 
@@ -14,6 +18,9 @@ QString money(double value)
 {
     return QString::number(value, 'f', 2);
 }
+
+// The colour of the whole line below a rate of 90.
+const char kOrange[] = "#ff5500";
 
 }
 
@@ -37,7 +44,7 @@ void QOrvoClient_RiskLabel::slot_clearRiskLabel()
 {
     // Figures of the last account still waiting to be shown go with it.
     m_refresh->cancel();
-    showLine(QString::fromUtf8(kEmptyText), true);
+    showLine(QString::fromUtf8(kEmptyText), false, true);
 }
 
 void QOrvoClient_RiskLabel::slot_ChangeRiskLabel()
@@ -66,7 +73,7 @@ void QOrvoClient_RiskLabel::showFigures()
         text += QStringLiteral("  风险率0");
         low = f.netValue < 0.0;
     }
-    showLine(low ? QStringLiteral("<span style=\"color:#ff5500;\">%1<span>").arg(text) : text, false);
+    showLine(text, low, false);
 
     // Below 60 warns whatever the rate's sign (a negative net value is the
     // worst case); the box is queued, so this refresh has already finished
@@ -79,18 +86,81 @@ void QOrvoClient_RiskLabel::showFigures()
     }
 }
 
-void QOrvoClient_RiskLabel::showLine(const QString& line, bool mayShrink)
+void QOrvoClient_RiskLabel::showLine(const QString& line, bool orange, bool mayShrink)
+{
+    // Laid out in the font the style sheet gives the label.
+    ensurePolished();
+    if (orange) {
+        const QString labelText =
+            QStringLiteral("<span style=\"color:%1;\">%2<span>").arg(QLatin1String(kOrange), line);
+        setText(labelText);
+        m_line.setSpan(labelText, line, QColor(QLatin1String(kOrange)), font());
+    } else {
+        setText(line);
+        m_line.setPlain(line, font());
+    }
+    fitSize(mayShrink);
+}
+
+void QOrvoClient_RiskLabel::fitSize(bool mayShrink)
 {
     // A label whose size may change asks its parent to lay out again on every
     // new text, and that reaches the main window's docks; with a fixed size
-    // the new text is only repainted. The size is set anew only when the line
-    // needs more room (or, with mayShrink, a different width).
-    if (mayShrink)
+    // the new text is only repainted. The size hint lays the text out again,
+    // so it is asked only when the line may need more room (or, with
+    // mayShrink, a different width): a line no wider than one the size
+    // already fits needs no other size.
+    if (mayShrink) {
         setMinimumWidth(0);  // a label's size hint is never below its minimum size
-    setText(line);
+        m_fittedWidth[0] = m_fittedWidth[1] = -1;
+    }
+    qreal& fitted = m_fittedWidth[m_line.isSpan() ? 1 : 0];
+    if (m_line.width() <= fitted)
+        return;
+    fitted = m_line.width();
     QSize size = sizeHint().expandedTo(QSize(0, minimumHeight()));
     if (!mayShrink)
         size = size.expandedTo(QSize(minimumWidth(), 0));
     if (size != minimumSize() || size != maximumSize())
         setFixedSize(size);
+}
+
+void QOrvoClient_RiskLabel::paintEvent(QPaintEvent* event)
+{
+    // Qt paints nothing beneath an opaque widget: the style sheet background
+    // is drawn here as Qt draws it for any other label.
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    if (m_line.holds(text()) && LabelLine::drawsLike(*this)) {
+        drawFrame(&painter);
+        m_line.paint(painter, *this);
+        return;
+    }
+    // A text given by other means (the form's first text) is drawn by the label.
+    painter.end();
+    QLabel::paintEvent(event);
+}
+
+bool QOrvoClient_RiskLabel::event(QEvent* event)
+{
+    const bool handled = QLabel::event(event);
+    // Its style sheet background (the dock's form gives it an opaque one)
+    // covers it whole, and it paints that itself. A style sheet with padding marks a label see-through as it polishes
+    // it, so the mark is set again after each polish.
+    if (event->type() == QEvent::Polish)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return handled;
+}
+
+void QOrvoClient_RiskLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange)
+        setAttribute(Qt::WA_OpaquePaintEvent);  // a new style sheet polished it again
+    // Another font (a style sheet's) gives lines other widths.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_fittedWidth[0] = m_fittedWidth[1] = -1;
+    QLabel::changeEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LabelLine.h"
+
 #include <QLabel>
 
 class OncePerPass;
@@ -12,7 +14,10 @@ class WindowBoxes;
 // are asked for in one event-loop pass, the line is recomputed once, at the
 // end of the pass, from the newest state. The label keeps a fixed size
 // that fits its line, widening when a line needs more room and narrowing
-// when the line is cleared, so a new figure relays out nothing.
+// when the line is cleared, so a new figure relays out nothing. It counts
+// as opaque (its style sheet background is), so a new line repaints the
+// label alone and not the dock beneath it, and it draws the line from a
+// layout made once per line.
 class QOrvoClient_RiskLabel : public QLabel
 {
     Q_OBJECT
@@ -36,13 +41,25 @@ public slots:
     // Back at the login window: the last account's figures go.
     void slot_clearRiskLabel();
 
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void showFigures();
-    // Shows the line at a fixed size that fits it, so that new figures
-    // change no layout: the width grows with a longer line and, with
-    // mayShrink, also narrows to a shorter one.
-    void showLine(const QString& line, bool mayShrink);
+    // Shows the line, all orange or not, at a fixed size that fits it, so
+    // that new figures change no layout: the width grows with a longer line
+    // and, with mayShrink, also narrows to a shorter one.
+    void showLine(const QString& line, bool orange, bool mayShrink);
+    // Fits the fixed size to the line shown, asking the label's size hint
+    // only when the line is wider than every line of its kind (plain or
+    // orange) since the size was last fitted afresh.
+    void fitSize(bool mayShrink);
 
+    LabelLine m_line;
+    // The widest plain and orange line the size was fitted to; -1: none.
+    qreal m_fittedWidth[2] = {-1, -1};
     bool m_riskWarned = false;
     WindowBoxes* m_boxes = nullptr;
     OncePerPass* m_refresh = nullptr;

@@ -441,16 +441,20 @@ private slots:
         QTRY_COMPARE(m_window->windowTitle().section(QStringLiteral(" - ["), 0, 0), second);
     }
 
-    void refusedLoginKeepsTheState()
+    // A refused login takes nothing from the reply: the title and the user
+    // record stay. It leaves the account that was logged in as the menu's
+    // login does (no user id, no commodities), since the next may be another.
+    void refusedLoginLeavesTheAccount()
     {
         const QString title = mainWindowTitle(m_window);
-        const QStringList codes = g_merpMap.keys();
+        QVERIFY(!g_merpMap.isEmpty());
         const int uid = m_window->m_userId;
+        QVERIFY(uid != 0);
         ModalAnswerer answerer;
         m_window->dispatchTradeReply(replyText("login", "{\"rst\":\"F\",\"reason\":\"密码错误\",\"uid\":99}"));
         QCOMPARE(mainWindowTitle(m_window), title);
-        QCOMPARE(g_merpMap.keys(), codes);
-        QCOMPARE(m_window->m_userId, uid);
+        QVERIFY(g_merpMap.isEmpty());
+        QCOMPARE(m_window->m_userId, 0);
         QCOMPARE(m_window->m_userInfo.uid, uid);
         QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
         QTRY_VERIFY(answerer.texts().contains(QStringLiteral("密码错误")));

@@ -13,11 +13,17 @@
 #include "MainWindowTitle.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_ChangePasswordWindow.h"
+#include "QOrvoClient_BankrollWindow.h"
+#include "QOrvoClient_HoldWindow.h"
+#include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_MerpLastPriceDockWidget.h"
 #include "QOrvoClient_MenuBar.h"
 #include "QOrvoClient_PriceInterface.h"
+#include "QOrvoClient_RiskLabel.h"
 #include "QOrvoClient_TradeInterface.h"
+#include "QOrvoClient_UserInfoDockWidget.h"
 #include "SavedUserFile.h"
 #include "SilentListener.h"
 #include "TEVCLIENT_DataInterface.h"
@@ -35,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -167,11 +174,101 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(m_main->m_tradeInterface == nullptr);
         QCOMPARE(label(m_main->m_tradeNetLabel), QString());
-        // The lists and the funds keep their values.
+        // The lists keep their values; the funds go with the account.
         QCOMPARE(g_orderList.size(), 1);
-        QCOMPARE(g_bankRoll.price, 5.0);
+        QCOMPARE(g_bankRoll.price, 0.0);
         g_orderList.clear();
-        g_bankRoll = BankRoll();
+    }
+
+    void returnToLoginLeavesNothingOfTheAccount_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("menu login") << false;
+        QTest::newRow("refused re-login") << true;
+    }
+
+    // Both roads back to the login window take the last account's figures
+    // off the screen, so the next account never shows them: the risk line
+    // reads as before any login at its size then, the funds are zero, the
+    // name and bank card gone, the positions and the quote board empty.
+    void returnToLoginLeavesNothingOfTheAccount()
+    {
+        QFETCH(bool, refused);
+        auto* dock = qobject_cast<QOrvoClient_UserInfoDockWidget*>(
+            m_main->m_layout.widget(QOrvoClient_LayoutHelper::kUserInfoDock));
+        QVERIFY(dock);
+        auto* risk = dock->findChild<QOrvoClient_RiskLabel*>(QStringLiteral("lab_risk"));
+        auto* funds = dock->bankrollWindow()->findChild<QTableWidget*>(QStringLiteral("BWTable"));
+        auto* positions = dock->holdWindow()->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
+        auto* board = qobject_cast<QOrvoClient_MerpLastPriceDockWidget*>(
+            m_main->m_layout.widget(QOrvoClient_LayoutHelper::kQuoteBoard));
+        QVERIFY(risk && funds && positions && board);
+        QCOMPARE(risk->text(), QStringLiteral("风险率"));
+        const QSize emptySize = risk->size();
+
+        Json::Value silver(Json::objectValue);
+        silver["mpid"] = 1;
+        silver["mpcode"] = "kmAg100";
+        silver["mpname"] = "silver";
+        silver["mpmart"] = 1;
+        Json::Value merlist(Json::arrayValue);
+        merlist.append(silver);
+        m_trade->setReply(QStringLiteral("login"),
+                          {TestTradeServer::reply(QStringLiteral("login"),
+                                                  TestTradeServer::loginAccepted(7, QStringLiteral("张三,6222,0,3"), merlist))});
+        m_trade->setReply(QStringLiteral("load_userinfo"),
+                          {TestTradeServer::reply(QStringLiteral("load_userinfo"),
+                                                  QStringLiteral("{\"user\":7,\"price\":123456.5,\"positionlist\":"
+                                                                 "[{\"id\":2,\"Isbuy\":1,\"mmcode\":\"kmAg100\","
+                                                                 "\"price\":100,\"number\":3}],\"orderlist\":[]}"))});
+        m_price->setCommodities({"kmAg100"});
+        login(QStringLiteral("u1"), QStringLiteral("pw"));
+        QTRY_VERIFY(m_main->m_online);
+        QTRY_COMPARE(m_price->subscriptionCount(), 1);
+        // A position shows once its commodity is quoted.
+        m_price->sendQuote(QStringLiteral("kmAg100"), 101.0f, 10, 1010.0f, 1717376707);
+        QTRY_COMPARE(positions->rowCount(), 1);
+        QTRY_COMPARE(board->boardTable()->rowCount(), 1);
+        QTRY_VERIFY2(risk->text().startsWith(QStringLiteral("余额123456.50")), qPrintable(risk->text()));
+        QTRY_COMPARE(funds->item(0, 0)->text(), QStringLiteral("余额:123456.50"));
+        QCOMPARE(funds->item(0, 2)->text(), QStringLiteral("真实姓名:张三"));
+        QVERIFY(risk->width() > emptySize.width());
+
+        QStringList order;
+        connect(m_main, &QOrvoClient_MainWindow::signal_bankRollChange, this, [&](BankRoll& roll) {
+            order << QStringLiteral("funds %1").arg(roll.price);
+        });
+        connect(m_main, &QOrvoClient_MainWindow::signal_Relogin, this, [&] { order << QStringLiteral("relogin"); });
+        if (refused) {
+            // The server asks for a new login on the open link and refuses it.
+            m_trade->setReply(QStringLiteral("login"), {TestTradeServer::reply(
+                                                           QStringLiteral("login"),
+                                                           TestTradeServer::loginRefused(QStringLiteral("密码错误")))});
+            m_trade->send(TestTradeServer::reply(QStringLiteral("user_state"), QStringLiteral("{}")));
+            QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+            QTRY_VERIFY(!m_answerer->boxes().isEmpty());
+            QCOMPARE(m_answerer->boxes().last().text, QStringLiteral("密码错误"));
+        } else {
+            m_main->m_menuBar->loginAction()->trigger();
+            QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
+        }
+        disconnect(m_main, nullptr, this, nullptr);
+        QCoreApplication::sendPostedEvents();  // the views refresh once per event-loop pass
+
+        QCOMPARE(order, (QStringList{QStringLiteral("funds 0"), QStringLiteral("relogin")}));
+        QVERIFY(!m_main->m_online);
+        QCOMPARE(m_main->m_userId, 0);
+        QVERIFY(m_main->m_tradeInterface == nullptr && m_main->m_priceInterface == nullptr);
+        QVERIFY(g_priceMap.isEmpty() && g_merpMap.isEmpty());
+        QCOMPARE(risk->text(), QStringLiteral("风险率"));
+        QCOMPARE(risk->size(), emptySize);
+        QCOMPARE(funds->item(0, 0)->text(), QStringLiteral("余额:0.00"));
+        QCOMPARE(funds->item(0, 2)->text(), QStringLiteral("真实姓名:"));
+        QCOMPARE(funds->item(0, 3)->text(), QStringLiteral("银行卡号:"));
+        QCOMPARE(positions->rowCount(), 0);
+        QCOMPARE(board->boardTable()->rowCount(), 0);
+        g_positionList.clear();
+        g_orderList.clear();
     }
 
     void tradeLinkDropAndReconnect()

@@ -398,16 +398,100 @@ private slots:
         QCOMPARE(traces, 0);
     }
 
+    // New levels repaint the cells and, when the widest price changes its
+    // width, the header over the refitted columns; never the dock, its
+    // contents, the table's frame or the main window beneath them.
+    void newPricesRepaintTheBookAlone()
+    {
+        showBookWithSixDigitPrices();
+        QuoteDock& book = *m_book;
+        QTableWidget* table = book.orderBookTable();
+        QWidget* header = table->horizontalHeader();
+        PaintedTexts cells(table);
+        Painted dock;
+        QWidget* beneath[] = {&book, book.widget(), table, header, m_main};
+        for (QWidget* widget : beneath)
+            widget->installEventFilter(&dock);
+        Painted headerCells;
+        table->horizontalHeader()->viewport()->installEventFilter(&headerCells);
+        // Same widths, a narrower price, a wider one, back to six digits.
+        for (float last : {254801.5f, 254803.0f, 99.5f, 1254803.0f, 254811.0f, 254812.5f}) {
+            m_main->applyQuote(quoteOf(kSilver, last));
+            const QString top = QString::number(double(last) + 3, 'f', 1);
+            QTRY_VERIFY2_WITH_TIMEOUT(cells.texts.contains(top), qPrintable(cells.texts.join(' ')), 5000);
+        }
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(headerCells.count > 0);  // the column widths changed
+        // (The main window may paint elsewhere while its chart area settles.)
+        QWidget* window = book.window();
+        for (QWidget* widget : beneath) {
+            const QRect bookThere(widget->mapFrom(window, book.mapTo(window, QPoint())), book.size());
+            QVERIFY2(!dock.region(widget).intersects(bookThere), widget->metaObject()->className());
+        }
+    }
+
+    // The order book on screen after its price column was refitted to a
+    // wider and then a narrower widest price, as it was before the header
+    // painted its own background.
+    void bookOnScreenAfterRefits()
+    {
+        showBookWithSixDigitPrices();
+        QuoteDock& book = *m_book;
+        PaintedTexts cells(book.orderBookTable());
+        for (float last : {1254803.0f, 254811.0f}) {
+            m_main->applyQuote(quoteOf(kSilver, last));
+            const QString top = QString::number(double(last) + 3, 'f', 1);
+            QTRY_VERIFY_WITH_TIMEOUT(cells.texts.contains(top), 5000);
+        }
+        QWidget* window = book.window();
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        ORVO_COMPARE_GOLDEN(shown.copy(QRect(book.mapTo(window, QPoint()), book.size())),
+                            "client/quotes/goldens/orderbook_onscreen.png");
+    }
+
 private:
-    // Paint events of one widget.
+    // Shows the main window with the order book on a six-digit price.
+    void showBookWithSixDigitPrices()
+    {
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QVERIFY(m_book->isVisible());
+        PaintedTexts cells(m_book->orderBookTable());
+        m_main->applyQuote(quoteOf(kSilver, 254800.5f));
+        QTRY_VERIFY_WITH_TIMEOUT(cells.texts.contains(QStringLiteral("254803.5")), 5000);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // Paint events of the widgets watched: how many, and the region of each.
     struct Painted : QObject
     {
         int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
+        QHash<QObject*, QRegion> regions;
+        bool eventFilter(QObject* watched, QEvent* event) override
         {
-            count += event->type() == QEvent::Paint;
+            if (event->type() == QEvent::Paint) {
+                ++count;
+                regions[watched] += static_cast<QPaintEvent*>(event)->region();
+            }
             return false;
         }
+        QRegion region(QObject* widget) const { return regions.value(widget); }
+    };
+
+    // The text of the order book's top price cell each time the cells paint.
+    struct PaintedTexts : QObject
+    {
+        explicit PaintedTexts(QTableWidget* table) : m_table(table) { table->viewport()->installEventFilter(this); }
+        QStringList texts;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && m_table->item(0, 1))
+                texts << m_table->item(0, 1)->text();
+            return false;
+        }
+
+    private:
+        QTableWidget* m_table;
     };
     struct PaintCount
     {

@@ -1,0 +1,285 @@
+// The risk line in the running main window, under the client's look: a new
+// line repaints the label alone (not the dock beneath it, nor the main
+// window), it looks pixel for pixel as a plain label with the same style
+// sheet, font, size and text, and its size follows its lines as the label's
+// size hint says.
+#include "ClientLook.h"
+#include "QOrvoClient_LayoutHelper.h"
+#include "QOrvoClient_RiskLabel.h"
+#include "QOrvoClient_UserInfoDockWidget.h"
+#include "TradingFixture.h"
+
+#include <QLabel>
+#include <QScreen>
+
+using namespace TradingFixture;
+
+namespace {
+
+const char kCode[] = "kmAg100";
+
+tMerpInfo fixtureCommodity()
+{
+    tMerpInfo m = commodity(kCode, QStringLiteral("白银"), 0.01, 1);
+    m.ucglmcale = 0;
+    m.ucglmargin = 200.0;
+    return m;
+}
+
+CPositionsDTO position(double price, int lots)
+{
+    CPositionsDTO p;
+    p.id = 7;
+    p.Isbuy = true;
+    p.mmcode = kCode;
+    p.price = price;
+    p.number = lots;
+    return p;
+}
+
+// Paint events of each widget watched: how many, and the region painted.
+struct PaintCounts : QObject
+{
+    QHash<QObject*, int> counts;
+    QHash<QObject*, QRegion> regions;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++counts[watched];
+            regions[watched] += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    int of(QObject* widget) const { return counts.value(widget); }
+    QRegion regionOf(QObject* widget) const { return regions.value(widget); }
+};
+
+// The number of pixels in which two images differ (all of them when the sizes differ).
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return qMax(a.width() * a.height(), b.width() * b.height());
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column)
+            differing += x.pixel(column, row) != y.pixel(column, row);
+    }
+    return differing;
+}
+
+}
+
+class TestRiskLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        ClientLook::apply(*qApp);
+        QVERIFY(m_hub.start());
+        m_dock = qobject_cast<QOrvoClient_UserInfoDockWidget*>(
+            m_hub.main->m_layout.widget(QOrvoClient_LayoutHelper::kUserInfoDock));
+        QVERIFY(m_dock);
+        m_label = m_dock->findChild<QOrvoClient_RiskLabel*>(QStringLiteral("lab_risk"));
+        QVERIFY(m_label);
+        QVERIFY(QTest::qWaitForWindowExposed(m_hub.main));
+        QVERIFY(m_label->isVisible());
+    }
+
+    void init()
+    {
+        g_merpMap.clear();
+        g_merpMap.insert(kCode, fixtureCommodity());
+        g_priceMap.clear();
+        setQuote(kCode, 100.0f);
+        g_positionList = {position(100.0, 1)};
+        g_orderList.clear();
+        g_bankRoll.price = 1000.0;
+        m_label->InitValue();
+    }
+
+    void cleanup()
+    {
+        for (QMessageBox* box : openBoxes())
+            box->button(QMessageBox::Ok)->click();
+        g_positionList.clear();
+        g_bankRoll = BankRoll();
+        m_label->slot_clearRiskLabel();
+    }
+
+    void cleanupTestCase() { m_hub.stop(); }
+
+    // New figures repaint the label and nothing beneath it: neither the dock
+    // nor the main window paints once the first line is on screen (a line
+    // that needs more room widens the label, which exposes what it covered).
+    void newFiguresRepaintTheLineAlone()
+    {
+        showQuote(100.0f);
+        QVERIFY(screenShowsTheReference());
+        PaintCounts paints;
+        QWidget* beneath[] = {m_dock, m_dock->widget(), m_hub.main};
+        for (QWidget* widget : beneath)
+            widget->installEventFilter(&paints);
+        m_label->installEventFilter(&paints);
+        // Lines of the same width: the label keeps its size.
+        for (float last : {101.0f, 109.5f, 104.25f, 107.0f, 100.5f, 108.0f, 102.75f}) {
+            const int before = paints.of(m_label);
+            showQuote(last);
+            QVERIFY2(m_label->text().contains(QString::number(900.0 + double(last), 'f', 2)),
+                     qPrintable(m_label->text()));
+            // The label's repaint and whatever Qt paints with it come in one pass.
+            QVERIFY(screenShowsTheReference());
+            QVERIFY(paints.of(m_label) > before);
+        }
+        // Nothing beneath the label paints where the label is (the main
+        // window may paint elsewhere: its chart area settles after it shows).
+        for (QWidget* widget : beneath) {
+            const QRect label(m_label->mapTo(widget, QPoint()), m_label->size());
+            QVERIFY2(!paints.regionOf(widget).intersects(label), widget->metaObject()->className());
+        }
+        QCOMPARE(paints.of(m_dock), 0);
+        QVERIFY(m_label->testAttribute(Qt::WA_OpaquePaintEvent));
+    }
+
+    void looksAsAPlainLabel_data()
+    {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<float>("last");
+        QTest::addColumn<bool>("orange");
+        QTest::newRow("healthy") << 1000.0 << 100.0f << false;
+        QTest::newRow("below 90, orange") << 170.0 << 100.0f << true;
+        QTest::newRow("negative net value") << 100.0 << 10.0f << true;
+        QTest::newRow("six-digit balance") << 254800.25 << 100.0f << false;
+    }
+
+    // The line as it paints in the main window equals a plain label with the
+    // same style sheet, font, size and text beside it, pixel for pixel: the
+    // cached line is drawn where the label draws its text, in its colours,
+    // with the blanks of the orange (rich text) line collapsed as the label's
+    // document collapses them.
+    void looksAsAPlainLabel()
+    {
+        QFETCH(double, balance);
+        QFETCH(float, last);
+        QFETCH(bool, orange);
+        g_bankRoll.price = balance;
+        showQuote(last);
+        QCOMPARE(m_label->text().startsWith(QStringLiteral("<span")), orange);
+        // On screen, where it paints over its earlier line, and rendered alone.
+        QVERIFY(screenShowsTheReference());
+        QCOMPARE(differingPixels(m_label->grab().toImage(), referenceImage()), 0);
+
+        m_label->slot_clearRiskLabel();
+        QVERIFY(screenShowsTheReference());
+        QCOMPARE(differingPixels(m_label->grab().toImage(), referenceImage()), 0);
+    }
+
+    // The label keeps the size a label's size hint gives the widest line
+    // shown since the line was last cleared (the height at least the
+    // minimum), whichever lines came between, and a cleared line narrows it
+    // to the size of the empty line again.
+    void sizeFollowsTheWidestLine()
+    {
+        m_label->slot_clearRiskLabel();
+        const QSize empty = m_label->size();
+        QCOMPARE(empty, expectedSize(QString::fromUtf8(QOrvoClient_RiskLabel::kEmptyText), QSize()));
+        struct Step
+        {
+            double balance;
+            float last;
+        };
+        // Wider, narrower, orange (its blanks collapsed: narrower), wider again.
+        const Step steps[] = {{1000.0, 100.0f}, {99999.0, 100.0f}, {10.0, 100.0f},  {170.0, 100.0f},
+                              {100.0, 10.0f},   {5.0, 100.0f},     {1234567.0, 100.0f}};
+        QSize expected = empty;
+        for (const Step& step : steps) {
+            g_bankRoll.price = step.balance;
+            showQuote(step.last);
+            expected = expectedSize(m_label->text(), expected);
+            QCOMPARE(m_label->size(), expected);
+        }
+        QVERIFY(expected.width() > empty.width());
+        m_label->slot_clearRiskLabel();
+        QCOMPARE(m_label->size(), empty);
+    }
+
+private:
+    // Sets the quote and announces it as the main window does; the line
+    // refreshes once at the end of the event-loop pass.
+    void showQuote(float last)
+    {
+        setQuote(kCode, last);
+        emit m_hub.main->signal_bankRollChange(g_bankRoll);
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // The label's pixels as the main window shows them.
+    QImage onScreen() const
+    {
+        QWidget* window = m_label->window();
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        return shown.copy(QRect(m_label->mapTo(window, QPoint()), m_label->size()));
+    }
+
+    // Waits until the main window shows the label as the plain label beside
+    // it would look.
+    bool screenShowsTheReference()
+    {
+        const QImage expected = referenceImage();
+        int differing = -1;
+        const bool shown = QTest::qWaitFor([&] {
+            differing = differingPixels(onScreen(), expected);
+            return differing == 0;
+        });
+        if (!shown)
+            qWarning() << "pixels that differ on screen:" << differing;
+        return shown;
+    }
+
+    // A plain label beside the risk line: same parent (so the same style
+    // sheets apply), style sheet, size and text.
+    QLabel* reference()
+    {
+        if (!m_reference) {
+            m_reference = new QLabel(m_label->parentWidget());
+            m_reference->setStyleSheet(m_label->styleSheet());
+            m_reference->setMinimumSize(m_label->minimumSize().width(), m_label->minimumHeight());
+            m_reference->hide();
+        }
+        return m_reference;
+    }
+
+    QImage referenceImage()
+    {
+        QLabel* label = reference();
+        label->setText(m_label->text());
+        label->setFixedSize(m_label->size());
+        return label->grab().toImage();
+    }
+
+    // The size the label had before it kept its text's layout: the label's
+    // size hint for the text, at least the minimum height, and at least as
+    // wide as `before` (none: as the hint says).
+    QSize expectedSize(const QString& text, const QSize& before)
+    {
+        QLabel* label = reference();
+        label->setMinimumSize(0, m_label->minimumHeight());
+        label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        label->setText(text);
+        QSize size = label->sizeHint().expandedTo(QSize(0, m_label->minimumHeight()));
+        if (before.isValid())
+            size = size.expandedTo(QSize(before.width(), 0));
+        return size;
+    }
+
+    Hub m_hub;
+    QOrvoClient_UserInfoDockWidget* m_dock = nullptr;
+    QOrvoClient_RiskLabel* m_label = nullptr;
+    QLabel* m_reference = nullptr;
+};
+
+QTEST_MAIN(TestRiskLine)
+#include "tst_riskline.moc"
