@@ -5,6 +5,7 @@
 // rebuild with each indicator alone and with all of them: every price-pane
 // indicator plus the costliest sub-chart one (only one sub-chart indicator
 // shows at a time). At the default candle size and at the smallest.
+#include "BenchCandles.h"
 #include "BenchChartApp.h"
 #include "BenchZones.h"
 #include "ChartSettingsFile.h"
@@ -21,27 +22,6 @@ namespace {
 const QString kCode = QStringLiteral("AG");
 const QSize kSize(1920, 1080);
 const int kCandles = 2000;
-
-// A wave with noise-like wiggles, so no running window sees flat prices.
-QList<QSharedPointer<tAtom>> candles(int count)
-{
-    QList<QSharedPointer<tAtom>> atoms;
-    const LocalInstant start = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
-    int volume = 0;
-    for (int i = 0; i < count; ++i) {
-        auto atom = QSharedPointer<tAtom>::create();
-        atom->time = start.addSecs(60LL * i);
-        const double base = 4000 + 80 * std::sin(i / 40.0) + 7 * std::sin(i * 1.7);
-        atom->firstPrice = base + 3 * std::sin(i * 2.3);
-        atom->lastPrice = base + 3 * std::cos(i * 1.1);
-        atom->maxPrice = std::max(atom->firstPrice, atom->lastPrice) + 1.5 + (i % 5) * 0.3;
-        atom->minPrice = std::min(atom->firstPrice, atom->lastPrice) - 1.5 - (i % 7) * 0.2;
-        volume += 20 + (i * 53) % 90;
-        atom->volume = volume;
-        atoms << atom;
-    }
-    return atoms;
-}
 
 bool isSubChart(const QString& name)
 {
@@ -68,7 +48,7 @@ int main(int argc, char** argv)
             chart->resize(kSize);
             chart->show();
             QApplication::processEvents();
-            QList<QSharedPointer<tAtom>> atoms = candles(kCandles);
+            QList<QSharedPointer<tAtom>> atoms = waveCandles(kCandles);
             manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);
             QStringList names;
             chart->getIndicantNames(names);

@@ -5,6 +5,7 @@
 // timer, paints of the chart (and those no tick asked for), of the panels and
 // of their text labels, and layout requests the panels receive (each one lays
 // out the panel's label and buttons again).
+#include "BenchCandles.h"
 #include "BenchChartApp.h"
 #include "ChartSettingsFile.h"
 #include "ConfigFolder.h"
@@ -23,26 +24,6 @@ const QString kCode = QStringLiteral("AG");
 const QSize kSize(1200, 700);
 const int kQuotesPerSecond = 500;
 const int kSeconds = 2;
-
-QList<QSharedPointer<tAtom>> candles(int count)
-{
-    QList<QSharedPointer<tAtom>> atoms;
-    const LocalInstant start = LocalInstant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
-    int volume = 0;
-    for (int i = 0; i < count; ++i) {
-        auto atom = QSharedPointer<tAtom>::create();
-        atom->time = start.addSecs(60LL * i);
-        const double base = 4000 + 80 * std::sin(i / 40.0) + 7 * std::sin(i * 1.7);
-        atom->firstPrice = base + 3 * std::sin(i * 2.3);
-        atom->lastPrice = base + 3 * std::cos(i * 1.1);
-        atom->maxPrice = std::max(atom->firstPrice, atom->lastPrice) + 1.5;
-        atom->minPrice = std::min(atom->firstPrice, atom->lastPrice) - 1.5;
-        volume += 20 + (i * 53) % 90;
-        atom->volume = volume;
-        atoms << atom;
-    }
-    return atoms;
-}
 
 // Counts the chart's repaint ticks, paints of the chart (and those with no
 // tick since the chart's previous paint), of the panels and of their labels,
@@ -110,7 +91,7 @@ void run(bool mouseSweeps)
     chart->stopWaitingTimer();
     chart->setIndicantVisible(QStringLiteral("MA 移动平均线 (主图)"), true);
     chart->setIndicantVisible(QStringLiteral("BOLL 布林带 (主图)"), true);
-    QList<QSharedPointer<tAtom>> atoms = candles(1000);
+    QList<QSharedPointer<tAtom>> atoms = waveCandles(1000);
     manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);
     // Settle: the first rebuild, the panels' first texts and layouts.
     QElapsedTimer settle;

@@ -1163,14 +1163,7 @@ private:
 
     TEVCLIENT_GraphWidget* intradayChartWith(QList<QSharedPointer<tAtom>> points)
     {
-        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::S1);
-        chart->resize(480, 260);
-        chart->show();
-        if (!QTest::qWaitForWindowExposed(chart))
-            qWarning("chart not exposed");
-        m_manager->product(kCode)->caches[ChartPeriod::S1].dataResponse(points);
-        chart->needUpdate(true);
-        return chart;
+        return chartWith(points, ChartPeriod::S1);
     }
 
     // The chart's picture at `height` pixels once the floating panels it
@@ -1184,14 +1177,15 @@ private:
         return chart->grab().toImage();
     }
 
-    TEVCLIENT_GraphWidget* chartWith(QList<QSharedPointer<tAtom>> atoms)
+    // A 480x260 chart of `period` on screen, holding `atoms`.
+    TEVCLIENT_GraphWidget* chartWith(QList<QSharedPointer<tAtom>> atoms, int period = ChartPeriod::M5)
     {
-        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::M5);
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, period);
         chart->resize(480, 260);
         chart->show();
         if (!QTest::qWaitForWindowExposed(chart))
             qWarning("chart not exposed");
-        m_manager->product(kCode)->caches[ChartPeriod::M5].dataResponse(atoms);
+        m_manager->product(kCode)->caches[period].dataResponse(atoms);
         chart->needUpdate(true);
         return chart;
     }
