@@ -116,11 +116,13 @@ const StrokeState* ColumnBatch::begunState(const QPainter& painter, const QPen& 
 
 void ColumnBatch::drawAndClear(QPainter& painter, const QPen& pen)
 {
+    // The state read at `begin` serves here too, when begun with these.
+    const bool begun = begunState(painter, pen) != nullptr;
     m_painter = nullptr;
     m_pen = QPen();
     if (m_lines.isEmpty())
         return;
-    const StrokeState state = readState(painter, pen);
+    const StrokeState state = begun ? m_state : readState(painter, pen);
     QPaintDevice* device = painter.device();
     QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     const QImage::Format format = image ? image->format() : QImage::Format_Invalid;
