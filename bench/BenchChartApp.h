@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 class BenchChartApp
@@ -45,4 +46,30 @@ double perRunUs(int runs, F f)
     for (int i = 0; i < runs; ++i)
         f();
     return double(timer.nsecsElapsed()) / 1000.0 / runs;
+}
+
+// Runs the event loop for `ms` milliseconds.
+inline void runEventsFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// Calls `quote` `perSecond` times a second on a precise timer while the event
+// loop runs for `seconds`; returns the seconds it ran.
+template <typename F>
+double runFeed(int perSecond, int seconds, F quote)
+{
+    QTimer feed;
+    feed.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&feed, &QTimer::timeout, quote);
+    feed.start(1000 / perSecond);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    feed.stop();
+    return clock.elapsed() / 1000.0;
 }

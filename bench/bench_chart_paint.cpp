@@ -262,21 +262,13 @@ void repaintRate()
     }
     chart->installEventFilter(&watch);
     // Each quote changes the newest candle and asks for a rebuild, as a live price does.
-    QTimer feed;
-    feed.setTimerType(Qt::PreciseTimer);
     int quotes = 0;
-    QObject::connect(&feed, &QTimer::timeout, [&] {
+    runFeed(kQuotesPerSecond, kSeconds, [&] {
         atoms.last()->lastPrice = 100 + (quotes % 20) * 0.05;
         chart->needUpdate(true);
         watch.quote();
         ++quotes;
     });
-    feed.start(1000 / kQuotesPerSecond);
-    QElapsedTimer run;
-    run.start();
-    while (run.elapsed() < kSeconds * 1000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    feed.stop();
     std::printf("  %d quotes in %d s: %d chart paints, %d paints of %d floating panels; longest wait for a paint "
                 "%.1f ms\n",
                 quotes, kSeconds, watch.chartPaints, watch.panelPaints, panels, watch.longestWaitMs);

@@ -94,10 +94,7 @@ void run(bool mouseSweeps)
     QList<QSharedPointer<tAtom>> atoms = waveCandles(1000);
     manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);
     // Settle: the first rebuild, the panels' first texts and layouts.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 500)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    runEventsFor(500);
     QList<QWidget*> panels;
     for (QWidget* child : chart->findChildren<QWidget*>()) {
         if (child->inherits("TEVCLIENT_FlowingWidget"))
@@ -105,11 +102,9 @@ void run(bool mouseSweeps)
     }
     PanelWatch watch(chart, panels);
     // Each quote changes the newest candle and asks for a rebuild, as a live price does.
-    QTimer feed;
-    feed.setTimerType(Qt::PreciseTimer);
     int quotes = 0;
     const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
-    QObject::connect(&feed, &QTimer::timeout, [&] {
+    const double seconds = runFeed(kQuotesPerSecond, kSeconds, [&] {
         atoms.last()->lastPrice = 4000 + (quotes % 20) * 0.05;
         chart->needUpdate(true);
         if (mouseSweeps && quotes % 5 == 0) {
@@ -120,13 +115,6 @@ void run(bool mouseSweeps)
         }
         ++quotes;
     });
-    feed.start(1000 / kQuotesPerSecond);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < kSeconds * 1000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    feed.stop();
-    const double seconds = clock.elapsed() / 1000.0;
     std::printf("  %s: %d quotes in %.1f s, per second: repaint ticks %5.1f, chart paints %5.1f (%5.1f of them "
                 "with no tick), panel paints %5.1f, label paints %5.1f, panel layout requests %5.1f (%d panels)\n",
                 mouseSweeps ? "mouse sweeping" : "mouse away    ", quotes, seconds, watch.ticks / seconds,
