@@ -436,10 +436,7 @@ private slots:
     void extremesFromCandlesInsideThePane()
     {
         TEVCLIENT_GraphWidget* chart = chartWith(ChartFixture::waveCandles(300, kDay, 300));
-        auto anchor = QSharedPointer<tScrollAnchor>::create();
-        anchor->time = LocalInstant::fromDateTime(kDay.addSecs(300 * 150));
-        anchor->x = 240;
-        chart->setScrollAnchor(anchor);
+        anchorMiddleCandle(chart, 240);
         chart->needUpdate(true);
         chart->updateBuffer();
         const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
@@ -476,10 +473,7 @@ private slots:
         int left = 0;
         for (int width = 480; width < 480 + 2 * space; ++width) {
             chart->resize(width, 260);
-            auto anchor = QSharedPointer<tScrollAnchor>::create();
-            anchor->time = LocalInstant::fromDateTime(kDay.addSecs(300 * 150));
-            anchor->x = 240;
-            chart->setScrollAnchor(anchor);
+            anchorMiddleCandle(chart, 240);
             chart->needUpdate(true);
             chart->updateBuffer();
             const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
@@ -602,33 +596,45 @@ private slots:
         QVERIFY(priceLine > 0);
     }
 
-    // Low charts with the volume pane and two to four floating panels, swept
-    // over their heights: the panels shown lie apart with their buttons, and
+    // Charts with the volume pane (and with the RSI pane where it fits) and
+    // none to four floating panels, swept over their heights in 2-px steps: the panels shown lie apart with their buttons, and
     // below them the candles keep a band of at least 32 rows; a panel is
     // left out only when showing it would cut that band.
     void lowChartsShowACandleBand_data()
     {
         QTest::addColumn<QList<int>>("indicators");
+        QTest::addColumn<bool>("rsi");  // the indicator pane shown as well, where it fits
+        QTest::addColumn<int>("highest");  // the sweep's last height
+        QTest::addColumn<int>("mostShown");  // panels shown at most over the sweep
         const int ma = UiText::MaName;
         const int boll = UiText::BollName;
         const int bbi = UiText::BbiName;
         const int pbx = UiText::PbxName;
-        QTest::newRow("MA, BOLL") << QList<int>{ma, boll};
-        QTest::newRow("three") << QList<int>{ma, boll, bbi};
-        QTest::newRow("four") << QList<int>{ma, boll, bbi, pbx};
+        QTest::newRow("MA, BOLL") << QList<int>{ma, boll} << false << 260 << 2;
+        QTest::newRow("three") << QList<int>{ma, boll, bbi} << false << 260 << 2;
+        QTest::newRow("four") << QList<int>{ma, boll, bbi, pbx} << false << 260 << 2;
+        QTest::newRow("none, to 400") << QList<int>{} << false << 400 << 0;
+        QTest::newRow("MA, to 400") << QList<int>{ma} << false << 400 << 1;
+        QTest::newRow("four, to 400") << QList<int>{ma, boll, bbi, pbx} << false << 400 << 4;
+        QTest::newRow("four and RSI, to 400") << QList<int>{ma, boll, bbi, pbx} << true << 400 << 4;
     }
 
     void lowChartsShowACandleBand()
     {
         QFETCH(QList<int>, indicators);
+        QFETCH(bool, rsi);
+        QFETCH(int, highest);
+        QFETCH(int, mostShown);
         TEVCLIENT_GraphWidget* chart = chartWith(waveCandles(104.0));
         chart->resize(600, 300);
         chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        if (rsi)
+            chart->setIndicantVisible(UiText::text(UiText::RsiName), true);
         for (int name : indicators)
             chart->setIndicantVisible(UiText::text(name), true);
         ChartFixture::placeCursor(chart, QPoint(-50, -50));
-        int mostShown = 0;
-        for (int height = 140; height <= 260; height += 2) {
+        int shownAtMost = 0;
+        for (int height = 140; height <= highest; height += 2) {
             const QString where = QStringLiteral("%1 px").arg(height);
             const QImage image = settledPicture(chart, height);
             const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
@@ -649,13 +655,15 @@ private slots:
             }
             for (int name : indicators)
                 QVERIFY(chart->getIndicantVisible(UiText::text(name)));
-            mostShown = qMax(mostShown, panels.size());
+            shownAtMost = qMax(shownAtMost, panels.size());
         }
-        QCOMPARE(mostShown, 2);  // at 260 px: two panels, the band under them
+        QCOMPARE(shownAtMost, mostShown);  // at the sweep's top: as many panels as leave the band
         // Taller again, every panel is back, the one shown last on top.
         (void)settledPicture(chart, 600);
         const QList<QRect> panels = shownPanels(chart);
         QCOMPARE(panels.size(), indicators.size());
+        if (indicators.isEmpty())
+            return;
         const QWidget* last = ChartFixture::indicatorNamed(chart, UiText::text(indicators.last()))->flowingWidget();
         QVERIFY(last);
         QCOMPARE(QRect(last->mapTo(chart, QPoint(0, 0)), last->size()), panels.first());
@@ -803,10 +811,7 @@ private slots:
         int offset = 0;
         int anchorX = 0;
         for (int x = 60; x < 60 + space; ++x) {
-            auto anchor = QSharedPointer<tScrollAnchor>::create();
-            anchor->time = LocalInstant::fromDateTime(kDay.addSecs(300 * 150));
-            anchor->x = x;
-            chart->setScrollAnchor(anchor);
+            anchorMiddleCandle(chart, x);
             chart->needUpdate(true);
             chart->updateBuffer();
             if (chart->exactScrollOffset() < offset) {
@@ -1115,10 +1120,7 @@ private slots:
     void debugCoverOverTheAnchorCandle()
     {
         TEVCLIENT_GraphWidget* chart = chartWith(ChartFixture::waveCandles(300, kDay, 300));
-        auto anchor = QSharedPointer<tScrollAnchor>::create();
-        anchor->time = LocalInstant::fromDateTime(kDay.addSecs(300 * 150));
-        anchor->x = 240;
-        chart->setScrollAnchor(anchor);
+        anchorMiddleCandle(chart, 240);
         QTest::keyClicks(chart, QStringLiteral("brantoveq6194"));
         QVERIFY(chart->settings().debugByte() & 1);
         chart->needUpdate(true);
@@ -1175,6 +1177,16 @@ private:
         (void)chart->grab();  // fits the panels and places their host
         QCoreApplication::processEvents();
         return chart->grab().toImage();
+    }
+
+    // Anchors the wave's middle candle (the 150th of five minutes from kDay)
+    // at `x`.
+    static void anchorMiddleCandle(TEVCLIENT_GraphWidget* chart, int x)
+    {
+        auto anchor = QSharedPointer<tScrollAnchor>::create();
+        anchor->time = LocalInstant::fromDateTime(kDay.addSecs(300 * 150));
+        anchor->x = x;
+        chart->setScrollAnchor(anchor);
     }
 
     // A 480x260 chart of `period` on screen, holding `atoms`.
