@@ -357,32 +357,36 @@ private slots:
     }
 
     // A new level repaints the table's cells over the table's own style sheet
-    // background, and nothing beneath: not the dock and its title.
+    // background, and nothing beneath: the dock paints nowhere over the table
+    // (its title may repaint when the window's activation changes).
     void newLevelsRepaintTheCellsAlone()
     {
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
         QuoteDock& book = *m_book;
         QVERIFY(book.isVisible());
         m_main->applyQuote(quoteOf(kSilver, 460.5f));
         QTableWidget* table = book.orderBookTable();
         QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 6, 1000);
-        QTest::qWait(50);
 
         PaintCount paints;
         book.installEventFilter(&paints.dock);
         table->viewport()->installEventFilter(&paints.cells);
+        PaintedTexts painted(table);
         m_main->applyQuote(quoteOf(kSilver, 470.5f));
-        QTRY_VERIFY_WITH_TIMEOUT(paints.cells.count > 0, 1000);
-        QTest::qWait(50);
-        QCOMPARE(paints.dock.count, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(painted.texts.contains(QStringLiteral("473.5")), 5000);
+        QTest::qWait(50);  // room for a late paint beneath, which would fail below
+        const QRect tableInDock(table->mapTo(&book, QPoint()), table->size());
+        QVERIFY(!paints.dock.region(&book).intersects(tableInDock));
 
         // A long price, then a short one: the screen shows no trace of the
         // long one in the cell, which is cleared to the style sheet's black.
         m_main->applyQuote(quoteOf(kSilver, 1234567.5f));
-        QTest::qWait(40);
+        QTRY_VERIFY_WITH_TIMEOUT(painted.texts.contains(QStringLiteral("1234570.5")), 5000);
         m_main->applyQuote(quoteOf(kSilver, 8.5f));
-        QTest::qWait(40);
+        QTRY_VERIFY_WITH_TIMEOUT(painted.texts.contains(QStringLiteral("11.5")), 5000);
         QWidget* window = book.window();
         const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
         QTableWidgetItem* cell = table->item(0, 1);

@@ -85,6 +85,8 @@ private slots:
         m_label = m_dock->findChild<QOrvoClient_RiskLabel*>(QStringLiteral("lab_risk"));
         QVERIFY(m_label);
         QVERIFY(QTest::qWaitForWindowExposed(m_hub.main));
+        // The dock repaints its title when the window's activation changes.
+        QVERIFY(QTest::qWaitForWindowActive(m_hub.main));
         QVERIFY(m_label->isVisible());
     }
 
@@ -112,8 +114,9 @@ private slots:
     void cleanupTestCase() { m_hub.stop(); }
 
     // New figures repaint the label and nothing beneath it: neither the dock
-    // nor the main window paints once the first line is on screen (a line
-    // that needs more room widens the label, which exposes what it covered).
+    // nor the main window paints where the label is once the first line is on
+    // screen (a line that needs more room widens the label, which exposes what
+    // it covered).
     void newFiguresRepaintTheLineAlone()
     {
         showQuote(100.0f);
@@ -134,12 +137,12 @@ private slots:
             QVERIFY(paints.of(m_label) > before);
         }
         // Nothing beneath the label paints where the label is (the main
-        // window may paint elsewhere: its chart area settles after it shows).
+        // window may paint elsewhere: its chart area settles after it shows,
+        // and the dock's title follows the window's activation).
         for (QWidget* widget : beneath) {
             const QRect label(m_label->mapTo(widget, QPoint()), m_label->size());
             QVERIFY2(!paints.regionOf(widget).intersects(label), widget->metaObject()->className());
         }
-        QCOMPARE(paints.of(m_dock), 0);
         QVERIFY(m_label->testAttribute(Qt::WA_OpaquePaintEvent));
     }
 
