@@ -218,8 +218,14 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
     if (g_mainWindow) {
         if (m_type == QuoteBoard) {
             // A board row's colour compares each quote with the one before,
-            // so every quote goes in; Qt repaints once per event-loop pass.
+            // so every quote goes in; the cells are written once per
+            // event-loop pass, from each row's newest quote.
             connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, this, &Dock::slot_UpdataMerpPrice);
+            m_boardWrite = new OncePerPass(this);
+            connect(m_boardWrite, &OncePerPass::due, this, [this] {
+                if (m_anyStale && boardWritesNow())
+                    writeStaleRows();
+            });
         } else {
             // The levels show the newest quote only: however many quotes come
             // within a screen frame, the table changes and repaints once.
@@ -328,9 +334,6 @@ void QOrvoClient_MerpLastPriceDockWidget::updateQuoteTable()
 {
     QTableWidget* board = m_ui->m_marketInfoTableWidget;
     bool rowsAdded = false;
-    const bool writesNow = boardWritesNow();
-    if (writesNow && m_anyStale)
-        writeStaleRows();
     for (auto it = g_priceMap.constBegin(); it != g_priceMap.constEnd(); ++it) {
         const QSharedPointer<tPriceData>& quote = it.value();
         if (!quote)
@@ -351,13 +354,11 @@ void QOrvoClient_MerpLastPriceDockWidget::updateQuoteTable()
         }
         followQuote(row, *quote, existed);
         m_rows[row].shown = quote;
-        if (writesNow) {
-            writeBoardRow(row);
-        } else {
-            m_rows[row].stale = true;
-            m_anyStale = true;
-        }
+        m_rows[row].stale = true;
+        m_anyStale = true;
     }
+    if (m_anyStale && m_boardWrite)
+        m_boardWrite->request();
     // The name column fits its contents: names and icons change their
     // width only when rows come.
     if (rowsAdded)
@@ -670,6 +671,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_clearTableWidget()
     removeAllRows(m_ui->m_statOrderTableWidget);
     m_rows.clear();
     m_rowOf.clear();
+    m_anyStale = false;
     m_bookShown.reset();
     m_bookCode.clear();
     m_bookRows.clear();

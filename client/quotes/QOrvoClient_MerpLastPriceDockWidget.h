@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+class OncePerPass;
 class QMdiSubWindow;
 class QTableWidget;
 namespace Ui {
@@ -118,7 +119,7 @@ private:
         // The last move of the price: 0 none yet (white, rise icon), 1 rise, -1 fall.
         int move = 0;
         int shownMove = 0;                 // the move the cells' colour and icon show
-        bool stale = false;                // the cells wait for the board to be shown
+        bool stale = false;                // the cells wait to be written from `shown`
         ShownCells cells;                  // what the row's cells show
     };
 
@@ -134,15 +135,16 @@ private:
     void followQuote(int row, const tPriceData& quote, bool existed);
     // Writes a row's cells from its state (its newest quote).
     void writeBoardRow(int row);
-    // Whether the board's cells are written as quotes come: not while its
-    // page is hidden in a shown window, nor while another page of the chart
-    // area covers it. Rows that waited are written when the board shows again.
+    // Whether the board's cells are written at the end of the pass in which
+    // quotes came: not while its page is hidden in a shown window, nor while
+    // another page of the chart area covers it. Rows that waited are written
+    // when the board shows again.
     bool boardWritesNow();
     // Whether the board's page in the chart area lies under another page
     // that fills the area. The area keeps its pages maximised, one above the
     // other, and those beneath stay visible to Qt.
     bool coveredInChartArea();
-    // Writes the rows whose cells wait for the board to show.
+    // Writes the rows whose cells wait.
     void writeStaleRows();
     // The board's page was activated or deactivated in the chart area.
     void boardPageStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
@@ -154,7 +156,9 @@ private:
     Ui::QOrvoClient_MerpLastPriceDockWidget* m_ui = nullptr;
     // The chart-area page whose activation brings the board's waiting rows.
     QPointer<QMdiSubWindow> m_watchedPage;
-    bool m_anyStale = false;  // some row's cells wait for the board to show
+    bool m_anyStale = false;  // some row's cells wait to be written
+    // Writes the waiting rows at the end of the event-loop pass (board only).
+    OncePerPass* m_boardWrite = nullptr;
     QVector<int> m_columnVisible;
     int m_type = 0;
     QVector<BoardRow> m_rows;          // one per board row, in row order

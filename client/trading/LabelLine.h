@@ -25,6 +25,8 @@ public:
     // Whether this is the layout of the label's text `labelText` (a text
     // given to the label by other means has none).
     bool holds(const QString& labelText) const { return m_laidOut && labelText == m_labelText; }
+    // Drops the layout (the label's font changed): holds() is false until the next set.
+    void forget() { m_laidOut = false; }
     // The width of the laid-out text, in pixels.
     qreal width() const;
     bool isSpan() const { return m_span; }

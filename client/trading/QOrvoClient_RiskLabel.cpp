@@ -90,15 +90,17 @@ void QOrvoClient_RiskLabel::showLine(const QString& line, bool orange, bool mayS
 {
     // Laid out in the font the style sheet gives the label.
     ensurePolished();
-    if (orange) {
-        const QString labelText =
-            QStringLiteral("<span style=\"color:%1;\">%2<span>").arg(QLatin1String(kOrange), line);
-        setText(labelText);
+    const QString labelText =
+        orange ? QStringLiteral("<span style=\"color:%1;\">%2<span>").arg(QLatin1String(kOrange), line) : line;
+    // The line already shown (most quotes leave the account's figures as
+    // they were): nothing to lay out, fit or repaint.
+    if (!mayShrink && m_line.holds(labelText) && text() == labelText)
+        return;
+    setText(labelText);
+    if (orange)
         m_line.setSpan(labelText, line, QColor(QLatin1String(kOrange)), font());
-    } else {
-        setText(line);
+    else
         m_line.setPlain(line, font());
-    }
     fitSize(mayShrink);
 }
 
@@ -160,7 +162,11 @@ void QOrvoClient_RiskLabel::changeEvent(QEvent* event)
     if (event->type() == QEvent::StyleChange)
         setAttribute(Qt::WA_OpaquePaintEvent);  // a new style sheet polished it again
     // Another font (a style sheet's) gives lines other widths.
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    // The line's layout is made again with the next figures; till then the
+    // label draws its text itself.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_fittedWidth[0] = m_fittedWidth[1] = -1;
+        m_line.forget();
+    }
     QLabel::changeEvent(event);
 }

@@ -1,4 +1,5 @@
 #include "KQ_LongLinkInterface.h"
+#include "KQ_ReceiveHold.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -137,10 +138,10 @@ private:
     }
 
     // Whether the bytes just buffered wait for the end of the current
-    // hand-off interval: they do while one is running, unless the buffer has
+    // hand-off interval: they do while one is running (measured from the
+    // last hand-off with the interval set now), unless the buffer has
     // outgrown the receive cap (then the parser gets it now, and what it
-    // leaves is judged against the cap). Starts the interval's timer when
-    // they are the first to wait.
+    // leaves is judged against the cap). Bytes after a quiet spell go at once.
     bool waitForHandOver()
     {
         const qint64 intervalNs = qint64(m_link->m_handOverMs.load()) * 1000000;
@@ -152,34 +153,64 @@ private:
             return false;
         const qint64 restNs = intervalNs - m_lastHandOver.nsecsElapsed();
         if (restNs <= 0)
-            return false;  // after a quiet spell: at once
+            return false;
+        holdInKernel(true);
         m_handOverDue.start(int((restNs + 999999) / 1000000));
         return true;
     }
 
-    // The end of a hand-off interval with bytes waiting: everything the
-    // socket holds joins them, and the parser gets it all at once.
+    // The end of a hand-off interval (or of what it was when it began: a
+    // longer interval set since then runs on). The kernel gives up the bytes
+    // it held: when it holds some, the socket reads them in this same pass of
+    // the loop and they go over at once (no interval runs now); otherwise
+    // what waits here goes now.
     void onHandOverDue()
     {
         if (m_state != State::Up || !m_socket)
             return;
+        const qint64 restNs = qint64(m_link->m_handOverMs.load()) * 1000000 - m_lastHandOver.nsecsElapsed();
+        if (restNs > 0) {
+            m_handOverDue.start(int((restNs + 999999) / 1000000));
+            return;
+        }
+        holdInKernel(false);
+        if (KQ_ReceiveHold::waiting(m_socket->socketDescriptor()) > 0)
+            return;
         takeAvailable();
-        handOver();
+        if (!m_buffer.isEmpty())
+            handOver();
     }
 
-    // Appends what the socket holds to the receive buffer.
+    // Appends what the socket has read to the receive buffer.
     void takeAvailable()
     {
         if (m_socket && m_socket->bytesAvailable() > 0)
             m_buffer.append(m_socket->readAll());
     }
 
-    // Gives the buffer to the parser and starts a new hand-off interval.
+    // Gives the buffer to the parser.
     void giveToParser()
     {
         m_handOverDue.stop();
         m_lastHandOver.start();
         m_link->onDataReceived(m_buffer);
+    }
+
+    // On a paced link, starts a hand-off interval after a hand-off: bytes
+    // that arrive during it wait, in the kernel where it can hold them.
+    void beginInterval()
+    {
+        const int intervalMs = m_link->m_handOverMs.load();
+        if (intervalMs <= 0 || m_state != State::Up || !m_socket)
+            return;
+        holdInKernel(true);
+        m_handOverDue.start(intervalMs);
+    }
+
+    void holdInKernel(bool hold)
+    {
+        if (m_holding != hold && KQ_ReceiveHold::hold(m_socket->socketDescriptor(), hold))
+            m_holding = hold;
     }
 
     // Gives the buffer to the parser. Returns false when that ended the
@@ -204,17 +235,20 @@ private:
             checkStop();
             return false;
         }
+        beginInterval();
         return true;
     }
 
-    // Bytes waiting for the end of the interval go to the parser now, before
-    // a drop or a stop is handled. What it then finds wrong with them no
-    // longer matters: the connection is ending anyway.
+    // Bytes waiting for the end of the interval, here or in the kernel, go
+    // to the parser now, before a drop or a stop is handled. What it then
+    // finds wrong with them no longer matters: the connection is ending anyway.
     void handOverWaiting()
     {
         if (m_state != State::Up || !m_handOverDue.isActive())
             return;
         takeAvailable();
+        if (m_socket)
+            KQ_ReceiveHold::drain(m_socket->socketDescriptor(), m_buffer);
         giveToParser();
     }
 
@@ -311,6 +345,7 @@ private:
             return;
         QTcpSocket* socket = m_socket;
         m_socket = nullptr;
+        m_holding = false;
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
@@ -322,8 +357,10 @@ private:
     QTimer m_connectTimeout;
     QTimer m_tick;
     QTimer m_heart;
-    // Ends the hand-off interval while received bytes wait for it.
+    // Ends the hand-off interval; runs from each hand-off of a paced link.
     QTimer m_handOverDue;
+    // The socket's low-water mark is raised: arriving bytes wait in the kernel.
+    bool m_holding = false;
     // Since the last hand-off of this connection (invalid before the first).
     QElapsedTimer m_lastHandOver;
     QByteArray m_buffer;

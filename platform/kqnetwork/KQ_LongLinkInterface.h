@@ -71,12 +71,14 @@ struct KQ_ReconnectPolicy
 // signals; stopping the link emits nothing.
 //
 // A link may pace its hand-offs (setHandOverInterval): bytes that arrive
-// less than an interval after the last hand-off wait in the receive buffer
-// and go to onDataReceived together when that interval ends; bytes after a
-// quiet spell go at once. Waiting bytes are handed over before a drop is
-// reported and before the link stops, so none is lost, and at once when they
-// outgrow the receive cap. By default a link hands over whatever arrives at
-// once.
+// less than an interval after the last hand-off wait and go to
+// onDataReceived together when that interval ends; bytes after a quiet spell
+// go at once. Waiting bytes stay in the kernel where it can hold them (see
+// KQ_ReceiveHold), so a busy feed wakes the link's thread about once an
+// interval rather than once a packet. Waiting bytes are handed over before a
+// drop is reported and before the link stops, so none is lost, and at once
+// when they outgrow the receive cap. By default a link hands over whatever
+// arrives at once.
 //
 // Subclasses override onDataReceived (and may override onLoopStart); their
 // destructors set m_isStop and wait() before the base is destroyed. Every
@@ -106,7 +108,8 @@ public:
     void setHeartSecs(int seconds);
     // Least time between two hand-offs of received bytes to onDataReceived,
     // in milliseconds; 0 or less (the default): every arrival at once. Safe
-    // from any thread; takes effect with the next arrival.
+    // from any thread; a longer interval lengthens the one running, a
+    // shorter one takes effect with the next hand-off.
     void setHandOverInterval(int ms);
     int handOverInterval() const { return m_handOverMs.load(); }
     // Writes bytes on the current connection; safe from any thread. Bytes

@@ -8,6 +8,7 @@
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QSharedPointer>
@@ -63,6 +64,13 @@ inline QSharedPointer<tPriceData> quoteOf(const QString& code, float last, float
     q->bidVolume3 = 60;
     q->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 6, 3), QTime(9, 5, 7)));
     return q;
+}
+
+// Ends the event-loop pass in which the test gave its quotes: the board
+// writes its rows from their newest quotes then.
+inline void endPass()
+{
+    QCoreApplication::sendPostedEvents();
 }
 
 inline QStringList columnTexts(const QTableWidget* table, int column)

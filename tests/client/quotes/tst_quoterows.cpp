@@ -129,6 +129,7 @@ private slots:
         g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克")));
         for (float price : prices)
             m_main->applyQuote(quoteOf(kSilver, price));
+        endPass();
         QTableWidget* table = m_board->boardTable();
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->item(0, 2)->text(), text);
@@ -170,6 +171,7 @@ private slots:
         m_main->applyQuote(quoteOf(QStringLiteral("Cu1T"), 50.0f));
         m_main->applyQuote(quoteOf(kSilver, 100.0f));
         m_main->applyQuote(quoteOf(kSilver, 101.0f));  // risen: red
+        endPass();
         QTableWidget* table = m_board->boardTable();
         const int row = columnTexts(table, 0).indexOf(kSilver);
 
@@ -193,12 +195,45 @@ private slots:
         }
         QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
         m_main->applyQuote(next);
+        endPass();
         QSet<QPair<int, int>> cells;
         QVERIFY2(changedCells(changes, &cells), "one report covered several cells");
         QSet<QPair<int, int>> expected;
         for (int column : columns)
             expected.insert({row, column});
         QCOMPARE(cells, expected);
+    }
+
+    // Quotes of one pass are written once, from the newest: the board
+    // reports the same cell changes as for that quote alone. (How a pass's
+    // moves colour the row is in rowColours, whose quotes come in one pass.)
+    void quotesOfAPassWriteOnce()
+    {
+        g_merpMap.insert(kSilver, commodity(kSilver, kSilver));
+        m_main->applyQuote(quoteOf(kSilver, 100.0f));
+        m_main->applyQuote(quoteOf(kSilver, 101.0f));  // risen: red, and red it stays
+        endPass();
+        QTableWidget* table = m_board->boardTable();
+        const auto reportedColumns = [](const QSignalSpy& spy) {
+            QList<int> columns;
+            for (const QList<QVariant>& report : spy)
+                columns << report.at(0).value<QModelIndex>().column();
+            std::sort(columns.begin(), columns.end());
+            return columns;
+        };
+        QSignalSpy onePass(table->model(), &QAbstractItemModel::dataChanged);
+        for (float last : {102.0f, 103.0f, 104.0f, 105.0f})
+            m_main->applyQuote(quoteOf(kSilver, last));
+        QCOMPARE(onePass.count(), 0);
+        endPass();
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("105.00"));
+        const QList<int> ofThePass = reportedColumns(onePass);
+
+        QSignalSpy alone(table->model(), &QAbstractItemModel::dataChanged);
+        m_main->applyQuote(quoteOf(kSilver, 106.0f));
+        endPass();
+        QVERIFY(!alone.isEmpty());
+        QCOMPARE(ofThePass, reportedColumns(alone));
     }
 
     // The board as it paints: a new (white), a risen (red) and a fallen
@@ -225,6 +260,7 @@ private slots:
         dock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dock));
         m_main->applyQuote(quoteOf(codes.at(1), 51000.0f, 50000.0f));
+        endPass();
         // Painted once before the later quotes: cells whose texts change
         // afterwards, or whose rows move down, must not show what they showed here.
         dock.boardTable()->grab();
@@ -232,6 +268,7 @@ private slots:
         m_main->applyQuote(quoteOf(codes.at(1), 51010.0f, 50000.0f, 12, 612120.0f));
         m_main->applyQuote(quoteOf(codes.at(2), 20.5f, 0.0f));
         m_main->applyQuote(quoteOf(codes.at(2), 19.25f, 0.0f, 0));
+        endPass();
         QTableWidget* table = dock.boardTable();
         QCOMPARE(table->rowCount(), 3);
         table->selectionModel()->clearCurrentIndex();
@@ -287,6 +324,7 @@ private slots:
         QFETCH(QString, text);
         g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克"), step));
         m_main->applyQuote(quoteOf(kSilver, last, preClose, volume, turnover));
+        endPass();
         QTableWidget* table = m_board->boardTable();
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->item(0, column)->text(), text);
@@ -332,6 +370,7 @@ private slots:
         }
         if (onePass)
             emit m_main->signal_UpdatePriceData();
+        endPass();
         QCOMPARE(columnTexts(m_board->boardTable(), 0), rows);
         QCOMPARE(columnTexts(m_board->boardTable(), 1), rows);
     }
@@ -346,12 +385,14 @@ private slots:
         // A code the login does not hold never gets a row.
         m_main->m_userId = 7;
         m_main->applyQuote(quoteOf(QStringLiteral("Pb7"), 10.0f));
+        endPass();
         QCOMPARE(columnTexts(m_board->boardTable(), 0), QStringList{kSilver});
         // A row whose code the commodity map no longer holds takes no further
         // quote; its row stays as it was.
         const QString shown = m_board->boardTable()->item(0, 2)->text();
         g_merpMap.remove(kSilver);
         m_main->applyQuote(quoteOf(kSilver, 12.0f));
+        endPass();
         QCOMPARE(m_board->boardTable()->item(0, 2)->text(), shown);
         QCOMPARE(m_board->boardTable()->rowCount(), 1);
     }
@@ -390,6 +431,7 @@ private slots:
         QVERIFY(m_board->boardTable()->isColumnHidden(6));
         QCOMPARE(m_board->columnVisible().at(7), 0);
         m_main->applyQuote(quoteOf(kSilver, 11.0f));
+        endPass();
         QCOMPARE(columnTexts(m_board->boardTable(), 2), QStringList{"11.00"});
         group.trigger();  // checks again
         QVERIFY(!m_board->boardTable()->isColumnHidden(6));

@@ -136,6 +136,12 @@ private slots:
             QVERIFY(screenShowsTheReference());
             QVERIFY(paints.of(m_label) > before);
         }
+        // The same figures again: the line stands as shown and nothing repaints.
+        const int shown = paints.of(m_label);
+        showQuote(102.75f);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(paints.of(m_label), shown);
         // Nothing beneath the label paints where the label is (the main
         // window may paint elsewhere: its chart area settles after it shows,
         // and the dock's title follows the window's activation).

@@ -383,6 +383,41 @@ private slots:
         QCOMPARE(link.seen(), QByteArray("ABC"));
     }
 
+    // Bytes that arrive inside an interval wait in the kernel: a paced link
+    // sleeps through a stream of small packets, and the drop that ends it
+    // still hands every byte over first.
+    void pacedLinkSleepsThroughAnInterval()
+    {
+        RawPeer peer;
+        ProbeLink link;
+        link.setHeartSecs(0);
+        link.setHandOverInterval(kEndlessIntervalMs);
+        link.start("127.0.0.1", peer.port());
+        QTRY_COMPARE(peer.sockets.size(), 1);
+        QTRY_COMPARE(link.log(), QStringList{"up"});
+        peer.sockets[0]->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        writeNow(peer.sockets[0], "A");
+        QTRY_COMPARE(link.log(), (QStringList{"up", "data:A"}));
+        const qint64 before = contextSwitches(link.threadId());
+        if (before < 0)
+            QSKIP("no per-thread scheduler counts here");
+
+        // Each packet given time to arrive on its own.
+        QByteArray sent;
+        for (int packet = 0; packet < 60; ++packet) {
+            const QByteArray bytes = QByteArray::number(packet % 10);
+            writeNow(peer.sockets[0], bytes);
+            sent += bytes;
+            QTest::qWait(2);
+        }
+        const qint64 wakeUps = contextSwitches(link.threadId()) - before;
+        QVERIFY2(wakeUps <= 5, qPrintable(QString::number(wakeUps)));
+        QCOMPARE(link.log(), (QStringList{"up", "data:A"}));
+
+        peer.dropAll();
+        QTRY_COMPARE(link.log().mid(0, 4), (QStringList{"up", "data:A", "data:" + QString::fromLatin1(sent), "down"}));
+    }
+
     void heartbeatWhenIdle()
     {
         RawPeer peer;
