@@ -86,6 +86,7 @@ private slots:
         QVERIFY(m_label);
         QVERIFY(QTest::qWaitForWindowExposed(m_hub.main));
         // The dock repaints its title when the window's activation changes.
+        m_hub.main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_hub.main));
         QVERIFY(m_label->isVisible());
     }
