@@ -5,9 +5,9 @@
 // Folds any number of requests made during one pass of the event loop into
 // one `due` signal, sent from a queued call at the end of the pass, so a view
 // that many quotes ask to refresh recomputes or repaints once and shows the
-// newest figures. The price link hands quotes over once per screen frame, so
-// this is also the views' frame clock: one run per frame, in step with the
-// link, with no timer of its own. A request made while `due` is being sent
+// newest figures. The price link hands quotes over once per frame (see
+// QOrvoClient_PriceInterface::kFrameMs), so this is also the views' frame
+// clock: one run per frame, in step with the link, with no timer of its own. A request made while `due` is being sent
 // (by a slot connected to it) is served in a later pass, never recursively.
 // GUI thread only.
 class OncePerPass : public QObject

@@ -12,7 +12,7 @@ QOrvoClient_PriceInterface::QOrvoClient_PriceInterface(QObject* parent)
 {
     qRegisterMetaType<QSharedPointer<tPriceData>>("QSharedPointer<tPriceData>");
     qRegisterMetaType<QSharedPointer<tNewData>>("QSharedPointer<tNewData>");
-    // A busy feed sends every quote in a packet of its own. The screen shows
+    // A busy feed sends every quote in a packet of its own. The views show
     // at most one frame of them at a time, so the quotes that arrive within a
     // frame are parsed together at its end and reach the main window back to
     // back, in one pass of its event loop, instead of waking it once a quote.

@@ -228,7 +228,7 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
             });
         } else {
             // The levels show the newest quote only: however many quotes come
-            // within a screen frame, the table changes and repaints once.
+            // within a frame, the table changes and repaints once.
             auto* quoteGate = new OncePerPass(this);
             connect(quoteGate, &OncePerPass::due, this, &Dock::slot_UpdataMerpPrice);
             connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, quoteGate,

@@ -147,14 +147,16 @@ private:
         const qint64 intervalNs = qint64(m_link->m_handOverMs.load()) * 1000000;
         if (intervalNs <= 0 || m_buffer.size() > KQ_LongLinkInterface::kMaxReceiveBytes)
             return false;
-        if (m_handOverDue.isActive())
+        if (m_handOverDue.isActive()) {
+            holdWhileRoom();
             return true;
+        }
         if (!m_lastHandOver.isValid())
             return false;
         const qint64 restNs = intervalNs - m_lastHandOver.nsecsElapsed();
         if (restNs <= 0)
             return false;
-        holdInKernel(true);
+        holdWhileRoom();
         m_handOverDue.start(int((restNs + 999999) / 1000000));
         return true;
     }
@@ -203,8 +205,16 @@ private:
         const int intervalMs = m_link->m_handOverMs.load();
         if (intervalMs <= 0 || m_state != State::Up || !m_socket)
             return;
-        holdInKernel(true);
+        holdWhileRoom();
         m_handOverDue.start(intervalMs);
+    }
+
+    // Holds arriving bytes in the kernel only while what it may hold cannot
+    // take the buffer over the receive cap: a flood is read, and judged by
+    // the cap, as soon as it arrives.
+    void holdWhileRoom()
+    {
+        holdInKernel(m_buffer.size() + KQ_ReceiveHold::kHoldBytes <= KQ_LongLinkInterface::kMaxReceiveBytes);
     }
 
     void holdInKernel(bool hold)

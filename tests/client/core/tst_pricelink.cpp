@@ -294,7 +294,7 @@ private slots:
                                    SIGNAL(signal_OpenCloseTime(int,int))})
             QVERIFY2(link.receivers(signal) == 1, signal);
         QCOMPARE(link.receivers(SIGNAL(signal_DataError())), 0);
-        // Quotes are handed over at most once a screen frame.
+        // Quotes are handed over at most once a frame.
         QCOMPARE(link.handOverInterval(), QOrvoClient_PriceInterface::kFrameMs);
     }
 

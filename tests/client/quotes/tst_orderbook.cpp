@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QHeaderView>
 #include <QtTest>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -198,7 +200,7 @@ private slots:
         m_main->applyQuote(quoteOf(kSilver, 470.0f));
         QCOMPARE(table->item(3, 1)->text(), QStringLiteral("50999"));
         m_main->applyQuote(quoteOf(kCopper, 51010.0f));
-        // Shown within a screen frame.
+        // Shown within a frame.
         QTRY_COMPARE_WITH_TIMEOUT(table->item(3, 1)->text(), QStringLiteral("51009"), 1000);
 
         emit m_main->signal_Relogin();
@@ -441,12 +443,19 @@ private slots:
     {
         showBookWithSixDigitPrices();
         QuoteDock& book = *m_book;
-        PaintedTexts cells(book.orderBookTable());
+        QTableWidget* table = book.orderBookTable();
+        PaintedTexts cells(table);
+        // A refit repaints the columns from the price column rightwards a
+        // pass after the cells' new texts: the picture is taken once that
+        // repaint (after the last refit) has come.
+        PaintsSinceRefit repaints(table);
         for (float last : {1254803.0f, 254811.0f}) {
             m_main->applyQuote(quoteOf(kSilver, last));
             const QString top = QString::number(double(last) + 3, 'f', 1);
             QTRY_VERIFY_WITH_TIMEOUT(cells.texts.contains(top), 5000);
         }
+        QVERIFY(repaints.refits > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(repaints.covered(table->columnViewportPosition(1)), 5000);
         QWidget* window = book.window();
         const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
         ORVO_COMPARE_GOLDEN(shown.copy(QRect(book.mapTo(window, QPoint()), book.size())),
@@ -480,6 +489,37 @@ private:
             return false;
         }
         QRegion region(QObject* widget) const { return regions.value(widget); }
+    };
+
+    // The regions the cells painted since the columns were last refitted.
+    struct PaintsSinceRefit : QObject
+    {
+        explicit PaintsSinceRefit(QTableWidget* table) : m_viewport(table->viewport())
+        {
+            m_viewport->installEventFilter(this);
+            connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+                ++refits;
+                m_regions.clear();
+            });
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                m_regions << static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+        // Whether one paint since the last refit covered the viewport from x rightwards.
+        bool covered(int x) const
+        {
+            const QRect right(x, 0, m_viewport->width() - x, m_viewport->height());
+            return std::any_of(m_regions.cbegin(), m_regions.cend(),
+                               [&](const QRegion& region) { return region.contains(right); });
+        }
+        int refits = 0;
+
+    private:
+        QWidget* m_viewport;
+        QVector<QRegion> m_regions;
     };
 
     // The text of the order book's top price cell each time the cells paint.

@@ -231,7 +231,7 @@ private slots:
         QTRY_COMPARE(m_board->boardTable()->rowCount(), 2);
         // Row 0 before any selection.
         QTRY_COMPARE_WITH_TIMEOUT(columnTexts(book, 0), (QStringList{"卖3", "卖2", "卖1", "买1", "买2", "买3"}), 1000);
-        // The book shows the newest quote within a screen frame.
+        // The book shows the newest quote within a frame.
         QTRY_COMPARE_WITH_TIMEOUT(columnTexts(book, 1),
                                   (QStringList{"463.00", "462.00", "461.00", "459.00", "458.00", "457.00"}), 1000);
         QCOMPARE(columnTexts(book, 2), (QStringList{"12", "8", "4", "5", "10", "15"}));
@@ -239,7 +239,7 @@ private slots:
         QTest::mouseClick(m_board->boardTable()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           m_board->boardTable()->visualItemRect(m_board->boardTable()->item(1, 2)).center());
         QCOMPARE(m_board->boardTable()->currentRow(), 1);
-        // The book follows within a screen frame.
+        // The book follows within a frame.
         QTRY_COMPARE_WITH_TIMEOUT(book->item(2, 1)->text(), QStringLiteral("4601.00"), 1000);
 
         m_price->sendQuote(QStringLiteral("kmAg1000"), record(4610.0f, 4500.0f));
