@@ -1,9 +1,14 @@
 #pragma once
 
 // The offscreen application the chart benchmarks run in: the client's
-// start-up look, a throwaway data folder, the configuration name the charts' files go under, and no debug
-// output between the figures; and the timing of a repeated run.
+// start-up look, a throwaway data folder, the configuration name the charts'
+// files go under, and no debug output between the figures; a chart opened
+// at a candle size; and the timing of a repeated run.
+#include "ChartSettingsFile.h"
 #include "ClientLook.h"
+#include "ConfigFolder.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_GraphWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,6 +40,23 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
     QApplication m_app;
 };
+
+// The M1 chart of `code`, shown at `size` with the default settings and the
+// candle size `sizeIndex` (-1: the default one), which its settings file
+// holds before the chart reads it.
+inline TEVCLIENT_GraphWidget* showBenchChart(TEVCLIENT_DataManager* manager, const QString& code, const QSize& size,
+                                             int sizeIndex = -1)
+{
+    TEVCLIENT_ChartSettings settings;
+    settings.applyDefaults();
+    if (sizeIndex >= 0)
+        settings.setSizeIndex(sizeIndex);
+    ConfigFolder::writeWhole(ChartSettingsFile::path(code), ChartSettingsFile::encode(settings, {}));
+    TEVCLIENT_GraphWidget* chart = manager->showWidget(code, ChartPeriod::M1);
+    chart->resize(size);
+    chart->show();
+    return chart;
+}
 
 // Microseconds per run of `f`, after one warm-up run.
 template <typename F>

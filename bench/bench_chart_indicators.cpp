@@ -8,8 +8,6 @@
 #include "BenchCandles.h"
 #include "BenchChartApp.h"
 #include "BenchZones.h"
-#include "ChartSettingsFile.h"
-#include "ConfigFolder.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 
@@ -39,14 +37,7 @@ int main(int argc, char** argv)
         // the visible ones), then the smallest (nearly all candles visible).
         for (const bool smallest : {false, true}) {
             TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(7);
-            TEVCLIENT_ChartSettings settings;
-            settings.applyDefaults();
-            if (smallest)
-                settings.setSizeIndex(0);
-            ConfigFolder::writeWhole(ChartSettingsFile::path(kCode), ChartSettingsFile::encode(settings, {}));
-            TEVCLIENT_GraphWidget* chart = manager->showWidget(kCode, ChartPeriod::M1);
-            chart->resize(kSize);
-            chart->show();
+            TEVCLIENT_GraphWidget* chart = showBenchChart(manager, kCode, kSize, smallest ? 0 : -1);
             QApplication::processEvents();
             QList<QSharedPointer<tAtom>> atoms = waveCandles(kCandles);
             manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);

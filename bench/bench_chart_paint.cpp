@@ -16,8 +16,6 @@
 // move.
 #include "BenchChartApp.h"
 #include "BenchZones.h"
-#include "ChartSettingsFile.h"
-#include "ConfigFolder.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_SpliterHelper.h"
@@ -128,13 +126,7 @@ Q_NEVER_INLINE void bareLoopRuns(QImage& image, const TEVCLIENT_GraphWidget& cha
 TEVCLIENT_GraphWidget* benchChart(int sizeIndex, int count)
 {
     TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(0);
-    TEVCLIENT_ChartSettings settings;
-    settings.applyDefaults();
-    settings.setSizeIndex(sizeIndex);
-    ConfigFolder::writeWhole(ChartSettingsFile::path(kCode), ChartSettingsFile::encode(settings, {}));
-    TEVCLIENT_GraphWidget* chart = manager->showWidget(kCode, ChartPeriod::M1);
-    chart->resize(kSize);
-    chart->show();
+    TEVCLIENT_GraphWidget* chart = showBenchChart(manager, kCode, kSize, sizeIndex);
     chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
     QApplication::processEvents();
     QList<QSharedPointer<tAtom>> atoms = candles(count);
@@ -242,13 +234,7 @@ void repaintRate()
     const int kQuotesPerSecond = 500;
     const int kSeconds = 2;
     TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(1);  // with the MA panel
-    TEVCLIENT_ChartSettings settings;
-    settings.applyDefaults();
-    settings.setSizeIndex(3);
-    ConfigFolder::writeWhole(ChartSettingsFile::path(kCode), ChartSettingsFile::encode(settings, {}));
-    TEVCLIENT_GraphWidget* chart = manager->showWidget(kCode, ChartPeriod::M1);
-    chart->resize(kSize);
-    chart->show();
+    TEVCLIENT_GraphWidget* chart = showBenchChart(manager, kCode, kSize, 3);
     QList<QSharedPointer<tAtom>> atoms = candles(1000);
     manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);
     QApplication::processEvents();

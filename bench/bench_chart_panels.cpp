@@ -7,8 +7,6 @@
 // out the panel's label and buttons again).
 #include "BenchCandles.h"
 #include "BenchChartApp.h"
-#include "ChartSettingsFile.h"
-#include "ConfigFolder.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 
@@ -80,13 +78,7 @@ private:
 void run(bool mouseSweeps)
 {
     TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(0);
-    TEVCLIENT_ChartSettings settings;
-    settings.applyDefaults();
-    settings.setSizeIndex(3);
-    ConfigFolder::writeWhole(ChartSettingsFile::path(kCode), ChartSettingsFile::encode(settings, {}));
-    TEVCLIENT_GraphWidget* chart = manager->showWidget(kCode, ChartPeriod::M1);
-    chart->resize(kSize);
-    chart->show();
+    TEVCLIENT_GraphWidget* chart = showBenchChart(manager, kCode, kSize, 3);
     // Without a graph link the waiting texts' timer would repaint too.
     chart->stopWaitingTimer();
     chart->setIndicantVisible(QStringLiteral("MA 移动平均线 (主图)"), true);

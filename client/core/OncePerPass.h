@@ -7,8 +7,9 @@
 // that many quotes ask to refresh recomputes or repaints once and shows the
 // newest figures. The price link hands quotes over once per frame (see
 // QOrvoClient_PriceInterface::kFrameMs), so this is also the views' frame
-// clock: one run per frame, in step with the link, with no timer of its own. A request made while `due` is being sent
-// (by a slot connected to it) is served in a later pass, never recursively.
+// clock: one run per frame, in step with the link, with no timer of its
+// own. A request made while `due` is being sent (by a slot connected to it)
+// is served in a later pass, never recursively.
 // GUI thread only.
 class OncePerPass : public QObject
 {

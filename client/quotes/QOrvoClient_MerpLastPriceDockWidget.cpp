@@ -222,10 +222,7 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
             // event-loop pass, from each row's newest quote.
             connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, this, &Dock::slot_UpdataMerpPrice);
             m_boardWrite = new OncePerPass(this);
-            connect(m_boardWrite, &OncePerPass::due, this, [this] {
-                if (m_anyStale && boardWritesNow())
-                    writeStaleRows();
-            });
+            connect(m_boardWrite, &OncePerPass::due, this, &Dock::writeStaleRowsIfShown);
         } else {
             // The levels show the newest quote only: however many quotes come
             // within a frame, the table changes and repaints once.
@@ -443,18 +440,17 @@ void QOrvoClient_MerpLastPriceDockWidget::writeStaleRows()
     }
 }
 
+void QOrvoClient_MerpLastPriceDockWidget::writeStaleRowsIfShown()
+{
+    if (m_anyStale && boardWritesNow())
+        writeStaleRows();
+}
+
 void QOrvoClient_MerpLastPriceDockWidget::boardPageStateChanged(Qt::WindowStates, Qt::WindowStates newState)
 {
     // Looked at once the area has settled which page is current.
-    if (newState & Qt::WindowActive) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_anyStale && boardWritesNow())
-                    writeStaleRows();
-            },
-            Qt::QueuedConnection);
-    }
+    if (newState & Qt::WindowActive)
+        QMetaObject::invokeMethod(this, &Dock::writeStaleRowsIfShown, Qt::QueuedConnection);
 }
 
 bool QOrvoClient_MerpLastPriceDockWidget::eventFilter(QObject* watched, QEvent* event)

@@ -146,6 +146,9 @@ private:
     bool coveredInChartArea();
     // Writes the rows whose cells wait.
     void writeStaleRows();
+    // Writes them when the board writes now: at the end of a pass with
+    // quotes, and when its page comes in front.
+    void writeStaleRowsIfShown();
     // The board's page was activated or deactivated in the chart area.
     void boardPageStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
     QString currentCode();

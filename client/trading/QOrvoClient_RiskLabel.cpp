@@ -150,8 +150,9 @@ bool QOrvoClient_RiskLabel::event(QEvent* event)
 {
     const bool handled = QLabel::event(event);
     // Its style sheet background (the dock's form gives it an opaque one)
-    // covers it whole, and it paints that itself. A style sheet with padding marks a label see-through as it polishes
-    // it, so the mark is set again after each polish.
+    // covers it whole, and it paints that itself. A style sheet with padding
+    // marks a label see-through as it polishes it, so the mark is set again
+    // after each polish.
     if (event->type() == QEvent::Polish)
         setAttribute(Qt::WA_OpaquePaintEvent);
     return handled;
@@ -161,9 +162,9 @@ void QOrvoClient_RiskLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::StyleChange)
         setAttribute(Qt::WA_OpaquePaintEvent);  // a new style sheet polished it again
-    // Another font (a style sheet's) gives lines other widths.
-    // The line's layout is made again with the next figures; till then the
-    // label draws its text itself.
+    // Another font (a style sheet's) gives lines other widths and another
+    // layout: the line is laid out again with the next figures, and till then
+    // the label draws its text itself.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_fittedWidth[0] = m_fittedWidth[1] = -1;
         m_line.forget();

@@ -88,7 +88,7 @@ void TEVCLIENT_FlowingWidgetLabel::measureFixedTexts()
 
 bool TEVCLIENT_FlowingWidgetLabel::takeItems(const QVector<Run>& runs, bool relayoutAll)
 {
-    const qreal before = m_items.isEmpty() ? 0 : m_items.last().x + m_items.last().width;
+    const qreal before = textWidth();
     const QFontMetricsF metrics(font());
     m_items.resize(runs.size());
     qreal x = 0;
@@ -189,20 +189,22 @@ void TEVCLIENT_FlowingWidgetLabel::fit()
     m_elided = false;
 }
 
-QSize TEVCLIENT_FlowingWidgetLabel::sizeHint() const
+QSize TEVCLIENT_FlowingWidgetLabel::sizeFor(qreal textWidth) const
 {
     const QMargins frame = contentsMargins();
-    const int sides = frame.left() + frame.right() + 2 * margin() + qMax(0, indent());
-    return QSize(sides + int(std::ceil(textWidth())),
+    return QSize(frame.left() + frame.right() + 2 * margin() + qMax(0, indent()) + int(std::ceil(textWidth)),
                  frame.top() + frame.bottom() + 2 * margin() + int(std::ceil(m_lineHeight)));
+}
+
+QSize TEVCLIENT_FlowingWidgetLabel::sizeHint() const
+{
+    return sizeFor(textWidth());
 }
 
 QSize TEVCLIENT_FlowingWidgetLabel::minimumSizeHint() const
 {
     // Room for the "…" alone: a narrow panel keeps its buttons in view.
-    const QMargins frame = contentsMargins();
-    const int sides = frame.left() + frame.right() + 2 * margin() + qMax(0, indent());
-    return QSize(sides + int(std::ceil(m_ellipsisWidth)), sizeHint().height());
+    return sizeFor(m_ellipsisWidth);
 }
 
 void TEVCLIENT_FlowingWidgetLabel::paintEvent(QPaintEvent*)

@@ -71,6 +71,8 @@ private:
     // Where the text starts inside the label.
     qreal textLeft() const;
     qreal textWidth() const;
+    // The label's size around one line of text of that width.
+    QSize sizeFor(qreal textWidth) const;
 
     QString m_text;
     QVector<Item> m_items;

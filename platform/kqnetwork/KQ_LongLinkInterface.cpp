@@ -144,21 +144,24 @@ private:
     // leaves is judged against the cap). Bytes after a quiet spell go at once.
     bool waitForHandOver()
     {
-        const qint64 intervalNs = qint64(m_link->m_handOverMs.load()) * 1000000;
-        if (intervalNs <= 0 || m_buffer.size() > KQ_LongLinkInterface::kMaxReceiveBytes)
+        if (m_link->m_handOverMs.load() <= 0 || m_buffer.size() > KQ_LongLinkInterface::kMaxReceiveBytes)
             return false;
-        if (m_handOverDue.isActive()) {
-            holdWhileRoom();
-            return true;
+        if (!m_handOverDue.isActive()) {
+            const int restMs = m_lastHandOver.isValid() ? intervalRestMs() : 0;
+            if (restMs <= 0)
+                return false;
+            m_handOverDue.start(restMs);
         }
-        if (!m_lastHandOver.isValid())
-            return false;
-        const qint64 restNs = intervalNs - m_lastHandOver.nsecsElapsed();
-        if (restNs <= 0)
-            return false;
         holdWhileRoom();
-        m_handOverDue.start(int((restNs + 999999) / 1000000));
         return true;
+    }
+
+    // Milliseconds, rounded up, until the interval set now ends, counted
+    // from the last hand-off; 0 once it has.
+    int intervalRestMs() const
+    {
+        const qint64 restNs = qint64(m_link->m_handOverMs.load()) * 1000000 - m_lastHandOver.nsecsElapsed();
+        return restNs > 0 ? int((restNs + 999999) / 1000000) : 0;
     }
 
     // The end of a hand-off interval (or of what it was when it began: a
@@ -170,9 +173,8 @@ private:
     {
         if (m_state != State::Up || !m_socket)
             return;
-        const qint64 restNs = qint64(m_link->m_handOverMs.load()) * 1000000 - m_lastHandOver.nsecsElapsed();
-        if (restNs > 0) {
-            m_handOverDue.start(int((restNs + 999999) / 1000000));
+        if (const int restMs = intervalRestMs()) {
+            m_handOverDue.start(restMs);
             return;
         }
         holdInKernel(false);

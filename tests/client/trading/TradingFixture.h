@@ -6,9 +6,11 @@
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
 #include "LiveWidgets.h"
+#include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_TradeInterface.h"
+#include "QOrvoClient_UserInfoDockWidget.h"
 #include "TestConfigFiles.h"
 #include "TestTradeServer.h"
 
@@ -93,6 +95,13 @@ public:
         // One market of type 0, where the account sums count positions.
         main->m_martMap.insert(1, tMartInfo{1, QStringLiteral("市场"), 0});
         return QTest::qWaitFor([this] { return server.received().size() == 1; });
+    }
+
+    // The main window's user-information dock (the risk line, the funds grid).
+    QOrvoClient_UserInfoDockWidget* userInfoDock() const
+    {
+        return qobject_cast<QOrvoClient_UserInfoDockWidget*>(
+            main->m_layout.widget(QOrvoClient_LayoutHelper::kUserInfoDock));
     }
 
     void stop()

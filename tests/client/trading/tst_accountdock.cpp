@@ -6,7 +6,6 @@
 #include "OncePerPass.h"
 #include "QOrvoClient_BankrollWindow.h"
 #include "QOrvoClient_HoldWindow.h"
-#include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_OrderWindow.h"
 #include "QOrvoClient_RiskLabel.h"
 #include "QOrvoClient_UserInfoDockWidget.h"
@@ -95,8 +94,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_hub.start());
-        m_dock = qobject_cast<QOrvoClient_UserInfoDockWidget*>(
-            m_hub.main->m_layout.widget(QOrvoClient_LayoutHelper::kUserInfoDock));
+        m_dock = m_hub.userInfoDock();
         QVERIFY(m_dock);
         m_label = m_dock->findChild<QOrvoClient_RiskLabel*>(QStringLiteral("lab_risk"));
         m_grid = m_dock->bankrollWindow()->findChild<QTableWidget*>(QStringLiteral("BWTable"));

@@ -4,7 +4,6 @@
 // sheet, font, size and text, and its size follows its lines as the label's
 // size hint says.
 #include "ClientLook.h"
-#include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_RiskLabel.h"
 #include "QOrvoClient_UserInfoDockWidget.h"
 #include "TradingFixture.h"
@@ -79,8 +78,7 @@ private slots:
     {
         ClientLook::apply(*qApp);
         QVERIFY(m_hub.start());
-        m_dock = qobject_cast<QOrvoClient_UserInfoDockWidget*>(
-            m_hub.main->m_layout.widget(QOrvoClient_LayoutHelper::kUserInfoDock));
+        m_dock = m_hub.userInfoDock();
         QVERIFY(m_dock);
         m_label = m_dock->findChild<QOrvoClient_RiskLabel*>(QStringLiteral("lab_risk"));
         QVERIFY(m_label);
