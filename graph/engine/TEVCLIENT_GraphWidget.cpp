@@ -62,7 +62,7 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     // Every paint covers the whole widget (the scene's image, or the
     // background where there is none), so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumHeight(kMinimumHeight);
+    setMinimumHeight(minimumChartHeight());
 
     m_panelHost = new QWidget(this);
     auto* panels = new QVBoxLayout(m_panelHost);
@@ -97,6 +97,11 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     m_splitter->setItemVisible(VolumePane, false);
     m_splitter->setItemVisible(IndicatorPane, false);
     m_fenshi = new TEVCLIENT_FenshiHelper(this);
+}
+
+int TEVCLIENT_GraphWidget::minimumChartHeight()
+{
+    return kMinimumHeight;
 }
 
 TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget()

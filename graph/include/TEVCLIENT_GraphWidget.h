@@ -77,6 +77,10 @@ public:
     typedef TEVCLIENT_ChartSettings::Param Param;
 
     explicit TEVCLIENT_GraphWidget(QWidget* parent = nullptr);
+    // The least height a chart takes (its minimum height): its price pane
+    // and time axis always fit; lower panes fold away in charts too low for
+    // them. Windows that hold a chart keep at least this much room for it.
+    static int minimumChartHeight();
     // Saves the settings and forgets the chart in its product entry when it
     // goes without a close event; deletes what it owns.
     ~TEVCLIENT_GraphWidget() override;
