@@ -1,6 +1,7 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include "ChartGridLayer.h"
+#include "ChartLayout.h"
 #include "ChartLabelInk.h"
 #include "ChartPixel.h"
 #include "ChartSettingsFile.h"
@@ -49,8 +50,10 @@ const SizeRow kSizes[TEVCLIENT_ChartSettings::kSizeCount] = {
 };
 
 // The pane splitter of a chart: price, volume and indicator panes.
-const QList<int> kPaneMinimums{80, 120, 120};
-const QList<int> kPaneMaximums{16777215, 200, 200};
+QList<int> paneLimits(const int (&limits)[ChartLayout::PaneCount])
+{
+    return QList<int>{limits[0], limits[1], limits[2]};
+}
 }
 
 TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
@@ -66,9 +69,9 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
 
     m_panelHost = new QWidget(this);
     auto* panels = new QVBoxLayout(m_panelHost);
-    panels->setSpacing(1);
+    panels->setSpacing(ChartLayout::kPanelSpacing);
     panels->addItem(new QSpacerItem(200, 200, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    panels->setContentsMargins(9, 1, 9, 9);
+    panels->setContentsMargins(ChartLayout::panelMargins());
     m_panelHost->setMouseTracking(true);
 
     m_repaintTimer.setSingleShot(true);
@@ -92,7 +95,10 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     if (!link || !link->isConnected())
         m_waitTimer.start(kWaitingRepaintMs);
 
-    m_splitter = new TEVCLIENT_SpliterHelper(kPaneMinimums, kPaneMaximums, this);
+    for (int pane = VolumePane; pane < PaneCount; ++pane)
+        m_paneHeight[pane] = ChartLayout::kPaneMinimum[pane];
+    m_splitter = new TEVCLIENT_SpliterHelper(paneLimits(ChartLayout::kPaneMinimum),
+                                             paneLimits(ChartLayout::kPaneMaximum), this);
     connect(m_splitter, &TEVCLIENT_SpliterHelper::signal_NeedUpdate, this, &TEVCLIENT_GraphWidget::slot_NeedUpdate);
     m_splitter->setItemVisible(VolumePane, false);
     m_splitter->setItemVisible(IndicatorPane, false);
@@ -211,60 +217,84 @@ void TEVCLIENT_GraphWidget::showLoadedSubChart()
 
 void TEVCLIENT_GraphWidget::setIndicatorPaneShown(bool shown)
 {
-    // Shown or hidden on purpose, the pane no longer waits for room.
-    m_indicatorPaneFolded = false;
-    if (shown && getTimeType() == ChartPeriod::S1) {
-        foldIndicatorPane();
-        return;
-    }
-    m_splitter->setItemVisible(IndicatorPane, shown);
+    if (shown && !m_paneOn[IndicatorPane])
+        m_paneHeight[IndicatorPane] = ChartLayout::kPaneMinimum[IndicatorPane];
+    m_paneOn[IndicatorPane] = shown;
+    applyLayout();
 }
 
-void TEVCLIENT_GraphWidget::foldIndicatorPane()
+void TEVCLIENT_GraphWidget::takePaneWishes()
 {
-    m_splitter->setItemVisible(IndicatorPane, false);
-    // Only now: the hide's own update must not bring the pane back.
-    m_indicatorPaneFolded = true;
+    for (int pane = VolumePane; pane < PaneCount; ++pane) {
+        const bool visible = m_splitter->isItemVisible(pane);
+        if (visible != m_paneShown[pane]) {
+            // Shown or hidden through the splitter: a pane shown in a full
+            // chart takes its minimum.
+            m_paneOn[pane] = visible;
+            if (visible)
+                m_paneHeight[pane] = ChartLayout::kPaneMinimum[pane];
+        } else if (visible && m_splitter->isMoveStarted()) {
+            m_paneHeight[pane] = m_splitter->getH(pane);
+        }
+    }
 }
 
-bool TEVCLIENT_GraphWidget::indicatorPaneFits() const
+void TEVCLIENT_GraphWidget::applyLayout()
 {
-    // The pane comes back at its minimum, taken from the other panes down to
-    // theirs: it fits when all these minimums do and the panes end within
-    // the chart,
-    int needed = kPaneMinimums.value(IndicatorPane);
-    for (int pane = PricePane; pane < PaneCount; ++pane) {
-        if (pane != IndicatorPane && m_splitter->isItemVisible(pane))
-            needed += kPaneMinimums.value(pane);
+    if (!m_splitter || m_layingOut)
+        return;
+    m_layingOut = true;
+    takePaneWishes();
+    ChartLayout::Input input;
+    input.size = size();
+    for (int pane = 0; pane < PaneCount; ++pane) {
+        input.on[pane] = m_paneOn[pane];
+        input.height[pane] = m_paneHeight[pane];
     }
-    const int end = m_splitter->getY(m_splitter->getLastVisibleItem());
-    if (needed > height() || end > height())
-        return false;
-    // and when the price pane, which gives first what the chart has not
-    // free below the panes, still holds its panels and its candles.
-    const int shortfall = qMax(0, kPaneMinimums.value(IndicatorPane) - (height() - end));
-    return m_splitter->getH(PricePane) - shortfall >= priceHeightToShare();
-}
+    // The intraday chart has no indicator pane: it waits folded, its
+    // indicator staying on, for the next period.
+    if (getTimeType() == ChartPeriod::S1)
+        input.on[IndicatorPane] = false;
+    QLayout* host = m_panelHost ? m_panelHost->layout() : nullptr;
+    QVector<QWidget*> panels;
+    for (int i = 0; host && i < host->count(); ++i) {
+        QWidget* panel = host->itemAt(i)->widget();
+        if (!panel)
+            continue;  // the spacer under the panels
+        // Its style sheet's fonts and buttons give its size.
+        panel->ensurePolished();
+        panels.append(panel);
+        input.panels.append({panel->sizeHint().height(), panel->minimumSizeHint().width()});
+    }
+    const ChartLayout::Result layout = ChartLayout::compute(input);
 
-void TEVCLIENT_GraphWidget::fitPanes()
-{
-    // The time axis and the volume pane matter more than the indicator
-    // pane: in a chart too low for the panes' minimums it folds away, its
-    // indicator staying on, and it comes back once the chart has room again.
-    if (!m_splitter)
-        return;
-    if (m_splitter->isItemVisible(IndicatorPane)) {
-        const int last = m_splitter->getLastVisibleItem();
-        if (m_splitter->getVisibleItemCount() < 2 || m_splitter->getY(last) <= height())
-            return;
-        foldIndicatorPane();
-        return;
+    const bool panesChanged =
+        m_splitter->setItemSizes(QVector<int>{layout.height[0], layout.height[1], layout.height[2]});
+    for (int pane = 0; pane < PaneCount; ++pane)
+        m_paneShown[pane] = layout.height[pane] > 0;
+    bool panelsChanged = m_panelHost && m_panelHost->geometry() != layout.panes[PricePane];
+    for (int i = 0; i < panels.size(); ++i) {
+        QWidget* panel = panels.at(i);
+        const bool shown = !layout.panels.at(i).isNull();
+        // Explicitly, also for a panel just added and not shown yet, which
+        // its host would show later otherwise.
+        if (!panel->testAttribute(Qt::WA_WState_ExplicitShowHide) || panel->isHidden() == shown) {
+            panel->setVisible(shown);
+            panelsChanged = true;
+        }
     }
-    if (!m_indicatorPaneFolded || getTimeType() == ChartPeriod::S1 || !m_indicants->getSubChartIndicant(false)
-        || !indicatorPaneFits())
-        return;
-    m_indicatorPaneFolded = false;
-    m_splitter->setItemVisible(IndicatorPane, true);
+    m_panelCover = layout.cover;
+    if (m_panelHost && panelsChanged) {
+        m_panelHost->setGeometry(layout.panes[PricePane]);
+        if (host) {
+            // The panels in their places now, not at a later event.
+            host->invalidate();
+            host->activate();
+        }
+    }
+    m_layingOut = false;
+    if (panesChanged || panelsChanged)
+        needUpdate(true);
 }
 
 // --- Period, graph type, size ----------------------------------------------------
@@ -300,12 +330,7 @@ void TEVCLIENT_GraphWidget::setTimeType(int type)
         entry->chart->setWindowTitle(m_code + QStringLiteral(" - ") + ChartPeriod::name(type));
     tryGetData();
     resetAnchor();
-    // The intraday chart has no indicator pane: it folds away, its indicator
-    // staying on, and comes back with the next period that has room for it.
-    if (type == ChartPeriod::S1 && m_splitter->isItemVisible(IndicatorPane))
-        foldIndicatorPane();
-    else
-        fitPanes();
+    applyLayout();
     emit manager->signal_GraphTypeChanged(this, getGraphType(), type);
 }
 
@@ -414,7 +439,7 @@ void TEVCLIENT_GraphWidget::repaintTick()
 
 void TEVCLIENT_GraphWidget::slot_NeedUpdate()
 {
-    fitPanes();
+    applyLayout();
     needUpdate(true);
 }
 
@@ -544,6 +569,7 @@ void TEVCLIENT_GraphWidget::setFlowingWidgetVisible(TEVCLIENT_IndicantInterface*
             panel->hide();
             panel->deleteLater();
             indicator->clearFlowingWidget();
+            applyLayout();
         }
         return;
     }
@@ -553,15 +579,14 @@ void TEVCLIENT_GraphWidget::setFlowingWidgetVisible(TEVCLIENT_IndicantInterface*
     auto* layout = qobject_cast<QVBoxLayout*>(m_panelHost->layout());
     if (layout && layout->indexOf(panel) < 0) {
         layout->insertWidget(0, panel);
-        fitPanels();  // on top, it may leave no room for another
+        applyLayout();  // on top, it may leave no room for another
     }
     panel->updateText(m_hovered.data());
 }
 
 void TEVCLIENT_GraphWidget::updateFlowingWidget()
 {
-    fitPanels();
-    m_panelHost->setGeometry(getRect(PricePane, false));
+    applyLayout();
     m_settings.setBit(TEVCLIENT_ChartSettings::PanelGeometryValid, true);
 }
 
@@ -637,6 +662,9 @@ void TEVCLIENT_GraphWidget::registerAAnalysisAlgorithm(int type)
 void TEVCLIENT_GraphWidget::resizeEvent(QResizeEvent* event)
 {
     m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid | TEVCLIENT_ChartSettings::PanelGeometryValid, false);
+    // The panes and panels take their places for the new size now; the
+    // paint that follows only draws them.
+    applyLayout();
     QWidget::resizeEvent(event);
 }
 

@@ -3,37 +3,21 @@
 // pixels. Indicators and drawing tools place themselves with these too.
 #include "TEVCLIENT_GraphWidget.h"
 
-#include "ChartPanelStack.h"
+#include "ChartLayout.h"
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_FenshiHelper.h"
 #include "TEVCLIENT_SpliterHelper.h"
 
-#include <QLayout>
 #include <QPainter>
 #include <cmath>
 
 namespace {
-// Pane rectangles: left edge, the price axis strip at the right, and the
-// margins above and below each pane for its labels.
-const int kPaneLeft = 10;
-const int kAxisStrip = 60;
-const int kPriceTop = 22;
-const int kPaneTitle = 18;        // above the volume and indicator panes
-const int kBottomAxis = 18;       // time axis under the last pane
-const int kBetweenPanes = 6;      // volume pane above a shown indicator pane
-const int kPriceBottomAlone = 19; // price pane as the only pane
-const int kPriceBottomShared = 7;
-
-// Scales: the highest high 32 pixels from the top (10 below the pane's top),
-// the lowest low 9 above the pane's bottom; the largest volume 10 below the
-// volume pane's top, the smallest 14 above its bottom.
+// Scales: the highest high 32 pixels from the top (10 below the price
+// pane's top), the lowest low 9 above the pane's bottom; the largest volume
+// 10 below the volume pane's top, the smallest 14 above its bottom.
 const int kHighRow = 32;
-const int kPriceSpare = 19;
 const int kVolumeTopGap = 10;
 const int kVolumeSpare = 24;
-// Rows the candles keep below the floating panels at the least: the panels
-// that would leave them fewer wait hidden.
-const int kMinPriceRows = 32;
 // A window of candles all at one price is scaled over a span around it: 1 %
 // of the price on either side, at least one price unit, so that the axis
 // labels 32 rows apart differ in their two decimals.
@@ -49,13 +33,6 @@ const int kWarmUpCandles = 270;
 // Seconds of a candle by time type; M15 counts as 600 as it always has, and
 // the intraday chart's points are a minute apart.
 const int kPeriodSeconds[ChartPeriod::Count] = {60, 300, 600, 1800, 3600, 14400, 86400, 604800, 2592000, 60};
-
-// Scale rows of a price pane of the splitter height `height`: its rectangle
-// less the rows above the highest high and below the lowest low.
-int priceRowsOf(int height, bool shared)
-{
-    return height - (shared ? kPriceBottomShared : kPriceBottomAlone) - kPriceTop - kPriceSpare;
-}
 }
 
 int TEVCLIENT_GraphWidget::periodSeconds(int timeType)
@@ -77,22 +54,14 @@ QRect& TEVCLIENT_GraphWidget::getRect(int pane, bool recompute)
     }
     if (!recompute)
         return m_rects[pane];
-    // Right and bottom edges of the widget ("width" and "height" count from 0).
-    const int width = geometry().right() - geometry().left();
-    const int height = geometry().bottom() - geometry().top();
-    const int right = width - kAxisStrip;
-    QRect& rect = m_rects[pane];
-    if (pane == PricePane) {
-        const int spare = m_splitter->getVisibleItemCount() < 2 ? kPriceBottomAlone : kPriceBottomShared;
-        rect = QRect(QPoint(kPaneLeft, kPriceTop), QPoint(right, m_splitter->getH(PricePane) - spare));
-    } else if (!m_splitter->isItemVisible(pane)) {
-        rect = QRect(QPoint(kPaneLeft, height - kBottomAxis), QPoint(right, height - kBottomAxis));
-    } else {
-        const QRect area = m_splitter->getRect(pane);
-        const int spare = pane == VolumePane && m_splitter->isItemVisible(IndicatorPane) ? kBetweenPanes : kBottomAxis;
-        rect = QRect(QPoint(kPaneLeft, area.top() + kPaneTitle), QPoint(right, area.bottom() - spare));
-    }
-    return rect;
+    // The same rectangles as the layout gives, from the splitter's heights.
+    int heights[PaneCount];
+    for (int i = 0; i < PaneCount; ++i)
+        heights[i] = m_splitter->getH(i);
+    QRect rects[PaneCount];
+    ChartLayout::paneRects(size(), heights, rects);
+    m_rects[pane] = rects[pane];
+    return m_rects[pane];
 }
 
 QRect TEVCLIENT_GraphWidget::getBottomRect()
@@ -162,9 +131,9 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         m_firstX = quint16(olderCached ? kFirstColumn : kFirstColumn + space / 2);
     }
 
-    // The floating panels the price pane has room for, with or without candles.
+    // The rows the floating panels cover, as the layout placed them.
     const int paneRows = priceScaleRows();
-    const int cover = fitPanels();
+    const int cover = m_rects[PricePane].isNull() ? 0 : m_panelCover;
 
     m_highestIndex = m_lowestIndex = 0;
     if (!m_visible.isEmpty()) {
@@ -215,7 +184,7 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         }
         // The highest high stands below the floating panels, so neither it
         // nor its label is hidden by them; the panels shown leave the candles
-        // kMinPriceRows rows at the least.
+        // their band of rows.
         const int priceRows = paneRows - cover;
         m_priceUnit = priceRows > 0 ? (highest - lowest) / priceRows : 0.0;
         m_priceTop = highest + (kHighRow + cover) * m_priceUnit;
@@ -255,26 +224,7 @@ void TEVCLIENT_GraphWidget::setPainterTransForExactScroll(QPainter& painter, boo
 
 int TEVCLIENT_GraphWidget::priceScaleRows() const
 {
-    const QRect& price = m_rects[PricePane];
-    return price.bottom() - price.top() - kPriceSpare;
-}
-
-int TEVCLIENT_GraphWidget::fitPanels()
-{
-    QLayout* layout = m_panelHost ? m_panelHost->layout() : nullptr;
-    if (!layout || m_rects[PricePane].isNull())
-        return 0;  // no price pane yet to fit them to
-    return ChartPanelStack::fit(*layout, priceScaleRows() - kMinPriceRows);
-}
-
-int TEVCLIENT_GraphWidget::priceHeightToShare() const
-{
-    // The panels the price pane shows at its present height stay, with the
-    // band of candle rows below them.
-    const int shownRows = priceRowsOf(m_splitter->getH(PricePane), m_splitter->getVisibleItemCount() > 1);
-    const QLayout* layout = m_panelHost ? m_panelHost->layout() : nullptr;
-    const int cover = layout ? ChartPanelStack::cover(*layout, shownRows - kMinPriceRows) : 0;
-    return cover + kMinPriceRows + kPriceSpare + kPriceTop + kPriceBottomShared;
+    return ChartLayout::scaleRows(m_rects[PricePane]);
 }
 
 QSharedPointer<tAtom> TEVCLIENT_GraphWidget::getAtomFromXPos(int x, int* centreX)

@@ -185,6 +185,29 @@ void TEVCLIENT_SpliterHelper::setItemVisible(int i, bool visible)
     emit signal_NeedUpdate();
 }
 
+bool TEVCLIENT_SpliterHelper::setItemSizes(const QVector<int>& sizes)
+{
+    QVector<int> positions = m_positions;
+    quint32 hidden = 0;
+    int running = 0;
+    for (int i = 0; i < itemCount(); ++i) {
+        const int size = sizes.value(i, 0);
+        if (size > 0) {
+            running += size;
+            positions[i] = running;
+        } else {
+            hidden |= 1u << i;
+        }
+    }
+    if (running == 0)
+        return false;
+    const bool changed = positions != m_positions || hidden != m_hiddenMask;
+    m_positions = positions;
+    m_hiddenMask = hidden;
+    checkCacheData();
+    return changed;
+}
+
 void TEVCLIENT_SpliterHelper::distributeSize(int delta)
 {
     QVector<int> sizes(itemCount(), 0);

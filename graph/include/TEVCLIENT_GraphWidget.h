@@ -328,26 +328,20 @@ private:
     // Rows of the price pane's scale, from the highest high to the lowest
     // low when no panel covers its top (the rectangle last computed).
     int priceScaleRows() const;
-    // Shows the floating panels that leave the candles their band of rows
-    // in the price pane, hides the others, and returns the rows the shown
-    // ones cover at the pane's top.
-    int fitPanels();
-    // The smallest splitter height of the price pane that, beside another
-    // pane, keeps the panels it shows now and the candles' band below them.
-    int priceHeightToShare() const;
     // The exact-scroll offset of the current window (0 when not scrolling).
     int computeExactOffset() const;
     // One visible sub-chart indicator at most, with its pane shown.
     void showLoadedSubChart();
-    // Folds the indicator pane away while the panes' minimums pass the
-    // height, and shows a folded one again once it fits.
-    void fitPanes();
-    bool indicatorPaneFits() const;
-    // Hides the indicator pane for lack of room (or on the intraday chart,
-    // which has none), its indicator staying on, until fitPanes brings it back.
-    void foldIndicatorPane();
-    // Shows or hides the indicator pane on purpose; shown on the intraday
-    // chart, it waits folded for another period.
+    // The geometry step, on every road to a size or to a change of what is
+    // on: lays the panes and the floating panels out by the one layout
+    // function of the chart's size and what is on, and places the panel
+    // host on the price pane.
+    void applyLayout();
+    // Takes what others changed in the splitter as the user's wish: a pane
+    // shown or hidden there is on or off, a dragged pane keeps its height.
+    void takePaneWishes();
+    // Turns the indicator pane on or off on purpose; on in a chart too low
+    // for it (or on the intraday chart, which has none), it waits folded.
     void setIndicatorPaneShown(bool shown);
 
     // Sets a "hidden" bit; true when it changed (and the image was invalidated).
@@ -400,5 +394,12 @@ private:
     TEVCLIENT_FenshiHelper* m_fenshi = nullptr;
     CandlePens m_pens;
     bool m_closed = false;  // the close event saved the settings and handed the chart back
-    bool m_indicatorPaneFolded = false;  // hidden for lack of room, its indicator still on
+    // The panes that are on (shown, or folded for lack of room) and the
+    // heights the lower ones take when shown; what the last layout showed,
+    // and the rows its floating panels cover at the price pane's top.
+    bool m_paneOn[PaneCount] = {true, false, false};
+    int m_paneHeight[PaneCount] = {0, 0, 0};
+    bool m_paneShown[PaneCount] = {true, true, true};
+    int m_panelCover = 0;
+    bool m_layingOut = false;
 };

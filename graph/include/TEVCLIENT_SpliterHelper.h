@@ -48,6 +48,12 @@ public:
     int itemCount() const { return m_positions.size(); }
 
     void setItemVisible(int i, bool visible);
+    // Lays the panes out as their owner decided: a pane with a positive
+    // size shows at that size, stacked in order from the owner's top; the
+    // others are hidden and keep their positions. Nothing is spread and no
+    // signal is emitted; true when the layout changed. A call that would
+    // leave no pane visible changes nothing.
+    bool setItemSizes(const QVector<int>& sizes);
     void distributeSize(int delta);
     void resizeValue(int oldExtent, int newExtent);
     void drag(int i, int coordinate);

@@ -170,17 +170,13 @@ void TEVCLIENT_FlowingWidgetLabel::fit()
     }
     if (m_shown > 0)
         return;
-    // Not even the first item whole with the "…": its start, cut before a
-    // letter, and "…".
-    const QString cut = QFontMetricsF(font()).elidedText(m_items.first().text, Qt::ElideRight, room);
+    // Not even the first item whole with the blank and the "…": as much of
+    // its start as fits with a "…" straight after it (the whole item where
+    // that fits), so that the text still ends in "…".
+    const QString cut =
+        QFontMetricsF(font()).elidedText(m_items.first().text + kEllipsis, Qt::ElideRight, room);
     if (cut.size() <= 1)
         return;
-    if (cut == m_items.first().text) {
-        // It fits whole, only without the "…": it ends the text.
-        m_shown = 1;
-        m_elided = false;
-        return;
-    }
     if (cut != m_cutText) {
         m_cutText = cut;
         prepare(m_cut, cut, font());
