@@ -1,18 +1,23 @@
-// The chart's geometry: pane rectangles, the visible window, the candle,
+// The chart's geometry: the layout of panes and floating panels at every
+// height on both roads, pane rectangles, the visible window, the candle,
 // time and x conversions over a cache with a gap, the anchor across a
 // rebuild, paging at the oldest candle, the status line and a period switch.
+#include "ChartLayout.h"
 #include "ChartSettingsFile.h"
 #include "ChartStatusText.h"
 #include "ChartTestFixture.h"
 #include "ConfigFolder.h"
 #include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_FlowingWidget.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_SpliterHelper.h"
 #include "TEVCLIENT_UiTexts.h"
 #include "TestGraphServer.h"
 
+#include <QLayout>
 #include <QPainter>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -39,6 +44,79 @@ QList<QSharedPointer<tAtom>> gapCandles()
         atoms << atom;
     }
     return atoms;
+}
+
+// The six indicators with a floating panel, and one of the indicator pane.
+const QStringList kPanelIndicators{
+    QStringLiteral("MA 移动平均线 (主图)"),  QStringLiteral("BBI 多空指数 (主图)"),
+    QStringLiteral("PBX 瀑布线 (主图)"),     QStringLiteral("BOLL 布林带 (主图)"),
+    QStringLiteral("DKX 多空线 (主图)"),     QStringLiteral("MMV 移中平均线 (主图)")};
+const QString kRsi = QStringLiteral("RSI 相对强弱指标 (副图)");
+
+// Checks the rules every layout keeps, whatever led to it; empty when it
+// keeps them, else what it breaks.
+QString brokenRule(const ChartLayout::Input& input, const ChartLayout::Result& layout)
+{
+    using namespace ChartLayout;
+    const int height = input.size.height();
+    // The panes fill the chart, the price pane first and kept.
+    if (layout.height[Price] + layout.height[Volume] + layout.height[Indicator] != qMax(1, height))
+        return QStringLiteral("panes do not fill the chart");
+    if (layout.height[Price] <= 0)
+        return QStringLiteral("no price pane");
+    // Nothing past the bottom: the time labels stand 13 rows under the last pane.
+    if (layout.bottom.bottom() + 13 >= height || layout.bottom.bottom() < layout.bottom.top())
+        return QStringLiteral("time axis past the bottom");
+    int top = 0;
+    for (int pane = 0; pane < PaneCount; ++pane) {
+        if (layout.height[pane] == 0)
+            continue;
+        const QRect& rect = layout.panes[pane];
+        if (rect.top() < top || rect.bottom() < rect.top() || rect.bottom() >= height)
+            return QStringLiteral("pane %1 out of place").arg(pane);
+        top = rect.bottom() + 1;
+        if (pane != Price && (layout.height[pane] < kPaneMinimum[pane] || layout.height[pane] > kPaneMaximum[pane]))
+            return QStringLiteral("pane %1 outside its limits").arg(pane);
+    }
+    // One priority: a lower pane is shown exactly when it is on and the
+    // minimums of the price pane, the shown panes before it and its own fit.
+    int needed = kPaneMinimum[Price];
+    for (int pane = Volume; pane < PaneCount; ++pane) {
+        const bool room = needed + kPaneMinimum[pane] <= height;
+        if ((layout.height[pane] > 0) != (input.on[pane] && room) || layout.folded[pane] != (input.on[pane] && !room))
+            return QStringLiteral("pane %1 shown against the priority").arg(pane);
+        if (layout.height[pane] > 0)
+            needed += kPaneMinimum[pane];
+    }
+    if (layout.height[Volume] + layout.height[Indicator] > 0 && layout.height[Price] < kPaneMinimum[Price])
+        return QStringLiteral("price pane below its minimum beside another pane");
+    // The candles keep their band below the panels, and the panels shown are
+    // the longest run from the top that leaves it (those with room for their
+    // buttons).
+    const int rows = scaleRows(layout.panes[Price]);
+    if (rows - layout.cover < kCandleRows)
+        return QStringLiteral("candle band lost: %1 rows, %2 covered").arg(rows).arg(layout.cover);
+    const int width = layout.panes[Price].width() - panelMargins().left() - panelMargins().right();
+    int cover = 0;
+    bool full = false;
+    for (int i = 0; i < input.panels.size(); ++i) {
+        const Panel& panel = input.panels.at(i);
+        const QRect& placed = layout.panels.at(i);
+        const bool buttonsFit = panel.minimumWidth <= width;
+        const int grown = (cover == 0 ? panelMargins().top() : cover + kPanelSpacing) + panel.height;
+        full = full || (buttonsFit && rows - grown < kCandleRows);
+        const bool shown = buttonsFit && !full;
+        if (placed.isNull() == shown)
+            return QStringLiteral("panel %1 %2").arg(i).arg(shown ? "hidden with room" : "shown without room");
+        if (shown) {
+            if (placed != QRect(panelMargins().left(), grown - panel.height, width, panel.height))
+                return QStringLiteral("panel %1 out of place").arg(i);
+            cover = grown;
+        }
+    }
+    if (cover != layout.cover)
+        return QStringLiteral("cover %1, panels %2").arg(layout.cover).arg(cover);
+    return QString();
 }
 }
 
@@ -102,6 +180,137 @@ private slots:
         QTEST(chart->getRect(TEVCLIENT_GraphWidget::IndicatorPane, false), "indicatorRect");
         QTEST(chart->getBottomRect(), "bottom");
         QCOMPARE(chart->getRect(3, true), QRect());
+    }
+
+    // The layout function alone, over every height from 100 to 900 with each
+    // lower pane on and off, 0 to 6 panels, lower panes at their minimum and
+    // maximum heights and panels too wide for a narrow chart.
+    void layoutKeepsItsRulesAtEveryHeight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lowerHeight");
+        QTest::addColumn<int>("panelWidth");
+        QTest::newRow("600 wide, lower panes at 120") << 600 << 120 << 80;
+        QTest::newRow("600 wide, lower panes at 200") << 600 << 200 << 80;
+        QTest::newRow("900 wide, lower panes at 160") << 900 << 160 << 80;
+        QTest::newRow("140 wide, panels without room") << 140 << 120 << 80;
+    }
+
+    void layoutKeepsItsRulesAtEveryHeight()
+    {
+        QFETCH(int, width);
+        QFETCH(int, lowerHeight);
+        QFETCH(int, panelWidth);
+        using namespace ChartLayout;
+        int folds = 0;
+        int hiddenPanels = 0;
+        for (int panels = 0; panels <= 6; ++panels) {
+            for (int on = 0; on < 4; ++on) {
+                Input input;
+                input.on[Volume] = on & 1;
+                input.on[Indicator] = on & 2;
+                input.height[Volume] = input.height[Indicator] = lowerHeight;
+                for (int i = 0; i < panels; ++i)
+                    input.panels.append({22, panelWidth});
+                for (int height = 100; height <= 900; ++height) {
+                    input.size = QSize(width, height);
+                    const Result layout = compute(input);
+                    const QString broken = brokenRule(input, layout);
+                    QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("%1 panels, panes %2, height %3: %4")
+                                                              .arg(panels).arg(on).arg(height).arg(broken)));
+                    folds += layout.folded[Volume] + layout.folded[Indicator];
+                    for (const QRect& panel : layout.panels)
+                        hiddenPanels += panel.isNull();
+                }
+            }
+        }
+        // The sweep passes the heights where panes fold and panels hide.
+        QVERIFY(folds > 0);
+        QVERIFY(hiddenPanels > 0);
+    }
+
+    // The chart itself shrunk from 900 to its least height and grown back in
+    // 1-pixel steps, with volume on and off, the indicator pane on and off
+    // and 0 to 6 panels: each height has one layout on both roads, the one
+    // the layout function gives, and it keeps the rules.
+    void layoutSameOnBothRoads_data()
+    {
+        QTest::addColumn<bool>("volume");
+        QTest::addColumn<bool>("indicator");
+        for (int on = 0; on < 4; ++on) {
+            const bool volume = on & 1;
+            const bool indicator = on & 2;
+            QTest::addRow("%s%s", volume ? "volume" : "no volume", indicator ? ", RSI" : "") << volume << indicator;
+        }
+    }
+
+    void layoutSameOnBothRoads()
+    {
+        QFETCH(bool, volume);
+        QFETCH(bool, indicator);
+        TEVCLIENT_GraphWidget* chart = shownChart(QSize(600, 900));
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
+        chart->setIndicantVisible(kRsi, indicator);
+        const int least = TEVCLIENT_GraphWidget::minimumChartHeight();
+        int differentLayouts = 0;
+        for (int panels = 0; panels <= kPanelIndicators.size(); ++panels) {
+            if (panels > 0)
+                chart->setIndicantVisible(kPanelIndicators.at(panels - 1), true);
+            QHash<int, QString> shrinking;
+            for (int height = 900; height >= 100; --height) {
+                chart->resize(600, height);
+                QCOMPARE(chart->height(), qMax(height, least));
+                shrinking.insert(chart->height(), layoutOf(chart, volume, indicator));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            for (int height = 100; height <= 900; ++height) {
+                chart->resize(600, height);
+                const QString grown = layoutOf(chart, volume, indicator);
+                if (QTest::currentTestFailed())
+                    return;
+                QVERIFY2(grown == shrinking.value(chart->height()),
+                         qPrintable(QStringLiteral("%1 panels, height %2: shrunk %3, grown %4")
+                                        .arg(panels).arg(chart->height())
+                                        .arg(shrinking.value(chart->height()), grown)));
+            }
+            differentLayouts += QSet<QString>(shrinking.cbegin(), shrinking.cend()).size();
+        }
+        QVERIFY(differentLayouts > 7);
+    }
+
+    // A pane dragged to a height keeps it on every road back to a size: a
+    // chart shrunk until the panes give way and grown again shows them as
+    // they were dragged.
+    void draggedPaneKeepsItsHeight()
+    {
+        TEVCLIENT_GraphWidget* chart = shownChart(QSize(600, 600));
+        TEVCLIENT_SpliterHelper* splitter = chart->splitter();
+        splitter->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        QCOMPARE(splitter->getH(TEVCLIENT_GraphWidget::VolumePane), 120);
+        // Drag the separator above the volume pane 60 pixels up.
+        const QPoint grip(300, splitter->getY(TEVCLIENT_GraphWidget::PricePane));
+        QMouseEvent move(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &move);
+        QMouseEvent press(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &press);
+        QVERIFY(splitter->isMoveStarted());
+        QMouseEvent drag(QEvent::MouseMove, grip - QPoint(0, 60), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &drag);
+        QMouseEvent release(QEvent::MouseButtonRelease, grip - QPoint(0, 60), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(chart, &release);
+        QCOMPARE(splitter->getH(TEVCLIENT_GraphWidget::VolumePane), 180);
+        const QString dragged = layoutOf(chart, true, false, 180);
+        for (int height = 600; height >= 144; --height)
+            chart->resize(600, height);
+        QCOMPARE(splitter->isItemVisible(TEVCLIENT_GraphWidget::VolumePane), false);  // folded
+        for (int height = 144; height <= 600; ++height) {
+            chart->resize(600, height);
+            if (height >= 260)
+                QCOMPARE(splitter->getH(TEVCLIENT_GraphWidget::VolumePane), 180);
+        }
+        QCOMPARE(layoutOf(chart, true, false, 180), dragged);
     }
 
     // Both sub-panes in a 300 pixel chart, shown or grown into, and a chart
@@ -483,6 +692,49 @@ private slots:
     }
 
 private:
+    // The chart's layout as it stands (splitter heights, pane rectangles,
+    // panel host and panels), checked against the layout function for the
+    // chart's size and what is on, and against its rules.
+    QString layoutOf(TEVCLIENT_GraphWidget* chart, bool volume, bool indicator, int lowerHeight = 120)
+    {
+        ChartLayout::Input input;
+        input.size = chart->size();
+        input.on[ChartLayout::Volume] = volume;
+        input.on[ChartLayout::Indicator] = indicator;
+        input.height[ChartLayout::Volume] = input.height[ChartLayout::Indicator] = lowerHeight;
+        QVector<QWidget*> panels;
+        const QLayout* host = chart->panelHost()->layout();
+        for (int i = 0; i < host->count(); ++i) {
+            if (QWidget* panel = host->itemAt(i)->widget()) {
+                panels.append(panel);
+                input.panels.append({panel->sizeHint().height(), panel->minimumSizeHint().width()});
+            }
+        }
+        const ChartLayout::Result expected = ChartLayout::compute(input);
+        QString problem = brokenRule(input, expected);
+        QString text;
+        TEVCLIENT_SpliterHelper* splitter = chart->splitter();
+        for (int pane = 0; pane < TEVCLIENT_GraphWidget::PaneCount; ++pane) {
+            const QRect rect = chart->getRect(pane, true);
+            text += QStringLiteral("%1:%2 ").arg(splitter->getH(pane)).arg(rect.bottom());
+            if (splitter->getH(pane) != expected.height[pane] || rect != expected.panes[pane])
+                problem = QStringLiteral("pane %1 not as the layout function gives").arg(pane);
+        }
+        if (chart->panelHost()->geometry() != expected.panes[ChartLayout::Price])
+            problem = QStringLiteral("panel host not on the price pane");
+        for (int i = 0; i < panels.size(); ++i) {
+            const QRect placed = panels.at(i)->isHidden() ? QRect() : panels.at(i)->geometry();
+            text += QStringLiteral("%1,%2 ").arg(placed.top()).arg(placed.width());
+            if (placed != expected.panels.at(i)) {
+                problem = QStringLiteral("panel %1 at %2,%3 %4x%5, not as the layout function gives")
+                              .arg(i).arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height());
+            }
+        }
+        const QString where = QStringLiteral("height %1: %2").arg(chart->height()).arg(problem);
+        QTest::qVerify(problem.isEmpty(), "layout", qPrintable(where), __FILE__, __LINE__);
+        return text;
+    }
+
     TEVCLIENT_DataAtom& cache() { return m_manager->product(kCode)->caches[m_chart->getTimeType()]; }
 
     TEVCLIENT_GraphWidget* shownChart(const QSize& size)
