@@ -7,6 +7,7 @@
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_FlowingWidget.h"
+#include "TEVCLIENT_FlowingWidgetLabel.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_IndicantList.h"
 #include "TEVCLIENT_IndicantSeries.h"
@@ -396,33 +397,44 @@ private slots:
         QCOMPARE(label->geometry() != placed, relayout);
     }
 
-    // Charts from 300 to 900 pixels wide: each panel's text ends at a whole
-    // item or at "…", never inside a letter, and its buttons stay inside it.
+    // Charts from 900 down to 100 pixels wide and back in 1-pixel steps, at
+    // six-digit prices: a panel shows its whole text, or whole items (or the
+    // start of its caption) and then "…", never inside a letter and never
+    // without the "…"; its buttons stay inside it; and a panel hides exactly
+    // where the price pane is too narrow for its buttons beside a "…".
     void narrowChartsShowWholeItems()
     {
-        showWithPanels(QSize(900, 450));
+        showWithPanels(QSize(900, 450), 2548.0);
         if (QTest::currentTestFailed())
             return;
         FrameWatch watch(m_chart);
         QTRY_VERIFY(watch.chartPaints > 0 && watch.quiet());  // the panels show values
+        QVERIFY(m_chart->findChild<TEVCLIENT_FlowingWidget*>()->labelText().contains(QLatin1String("25")));
         int whole = 0;
         int cut = 0;
-        for (int width = 300; width <= 900; width += 10) {
+        int hidden = 0;
+        QVector<int> widths;
+        for (int width = 900; width >= 100; --width)
+            widths << width;
+        for (int width = 100; width <= 900; ++width)
+            widths << width;
+        for (const int width : qAsConst(widths)) {
             m_chart->resize(width, 450);
-            m_chart->grab();  // the paint places the panel host on the price pane
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const int room = m_chart->panelHost()->width() - 18;  // inside the host's margins
             for (TEVCLIENT_FlowingWidget* panel : m_chart->findChildren<TEVCLIENT_FlowingWidget*>()) {
                 const QString where = QStringLiteral("width %1: %2").arg(width).arg(panel->labelText());
+                QVERIFY2(panel->isHidden() == (panel->minimumSizeHint().width() > room), qPrintable(where));
+                if (panel->isHidden()) {
+                    ++hidden;
+                    continue;
+                }
                 const QLabel* label = panel->findChild<QLabel*>(QStringLiteral("label"));
                 const QString full = QTextDocumentFragment::fromHtml(panel->labelText()).toPlainText().trimmed();
                 const QString shown = label->property("shownText").toString();
                 if (shown == full) {
                     ++whole;
-                } else if (!shown.endsWith(kEllipsis)) {
-                    // Whole items without room for the "…" after them.
-                    QVERIFY2(full.startsWith(shown) && full.at(shown.size()) == ' ', qPrintable(where + " shows " + shown));
-                    ++cut;
                 } else {
+                    QVERIFY2(shown.endsWith(kEllipsis), qPrintable(where + " shows " + shown));
                     // Whole items, or the start of the caption (up to its parameters' ")").
                     const QString items = shown.chopped(1).trimmed();
                     const int captionEnd = full.indexOf(QLatin1String(") ")) + 1;
@@ -440,13 +452,55 @@ private slots:
                 }
             }
         }
-        QVERIFY(whole > 0 && cut > 0);
+        QVERIFY(whole > 0 && cut > 0 && hidden > 0);
+    }
+
+    // A label narrowed a pixel at a time from its whole text to nothing:
+    // whenever it leaves something out, what it shows ends in "…".
+    void labelEndsInEllipsisWheneverItLeavesOut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("caption and values") << QStringLiteral("<p>BOLL 布林带(20,2) ") + redSpan("MID:254800.00")
+                + " " + redSpan("UPPER:255123.45") + " " + redSpan("LOWER:254476.55") + "</p>";
+        QTest::newRow("caption alone") << QStringLiteral("<p>MA 移动平均线</p>");
+        QTest::newRow("values without caption") << redSpan("A1:9999999.99") + " " + redSpan("A2:0.05");
+    }
+
+    void labelEndsInEllipsisWheneverItLeavesOut()
+    {
+        QFETCH(QString, text);
+        // As the panel's form makes it.
+        TEVCLIENT_FlowingWidgetLabel owned;
+        TEVCLIENT_FlowingWidgetLabel* label = &owned;
+        label->setStyleSheet(QStringLiteral("font:bold;"));
+        label->setIndent(8);
+        label->ensurePolished();
+        label->setPanelText(text);
+        label->show();  // resized at once, as in a shown panel
+        const QString full = QTextDocumentFragment::fromHtml(text).toPlainText().trimmed();
+        const int wide = label->sizeHint().width();
+        for (int width = wide; width >= 1; --width) {
+            label->resize(width, label->sizeHint().height());
+            QCOMPARE(label->width(), width);
+            const QString shown = label->property("shownText").toString();
+            const QString where = QStringLiteral("width %1 shows %2").arg(width).arg(shown);
+            if (width == wide)
+                QCOMPARE(shown, full);
+            if (shown != full && !shown.isEmpty())
+                QVERIFY2(shown.endsWith(kEllipsis), qPrintable(where));
+            // The whole or a cut text fits the label.
+            QVERIFY2(shown.isEmpty()
+                         || label->indent() + QFontMetricsF(label->font()).horizontalAdvance(shown)
+                             <= label->contentsRect().width() + 1,
+                     qPrintable(where));
+        }
     }
 
 private:
-    // The chart shown at a size with candles and the MA and BOLL panels; the
+    // The chart shown at a size with candles (prices times `priceFactor`)
+    // and the MA and BOLL panels; the
     // mouse away, so the newest candle is the hovered one.
-    void showWithPanels(const QSize& size)
+    void showWithPanels(const QSize& size, double priceFactor = 1.0)
     {
         m_chart->resize(size);
         m_chart->show();
@@ -457,6 +511,12 @@ private:
         m_chart->setIndicantVisible(kMa, true);
         m_chart->setIndicantVisible(kBoll, true);
         m_atoms = ChartFixture::trendCandles(300, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 86400);
+        for (const QSharedPointer<tAtom>& atom : qAsConst(m_atoms)) {
+            atom->firstPrice *= priceFactor;
+            atom->lastPrice *= priceFactor;
+            atom->maxPrice *= priceFactor;
+            atom->minPrice *= priceFactor;
+        }
         m_manager->product(QStringLiteral("AG"))->caches[ChartPeriod::D1].dataResponse(m_atoms);
         m_chart->needUpdate(true);
     }
