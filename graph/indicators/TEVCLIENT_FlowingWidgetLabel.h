@@ -15,8 +15,9 @@
 // the items whose words changed, paints without laying anything out, and
 // asks its panel to re-lay out only when its width changed. It asks for no
 // repaint: the chart's next frame shows it. Where the label is narrower
-// than its text it shows the whole items that fit, then "…" (the first item
-// cut before a letter, then "…", when not even that one fits).
+// than its text it shows the whole items that fit, then "…" (as much of the
+// first item as fits straight before the "…" when not even that one fits
+// with a blank and the "…"): a text that leaves something out ends in "…".
 class TEVCLIENT_EXPORT TEVCLIENT_FlowingWidgetLabel : public QLabel
 {
     Q_OBJECT
