@@ -611,8 +611,9 @@ private slots:
         const int bbi = UiText::BbiName;
         const int pbx = UiText::PbxName;
         QTest::newRow("MA, BOLL") << QList<int>{ma, boll} << false << 260 << 2;
-        QTest::newRow("three") << QList<int>{ma, boll, bbi} << false << 260 << 2;
-        QTest::newRow("four") << QList<int>{ma, boll, bbi, pbx} << false << 260 << 2;
+        // Below 200 px the volume pane folds away, which leaves the panels room.
+        QTest::newRow("three") << QList<int>{ma, boll, bbi} << false << 260 << 3;
+        QTest::newRow("four") << QList<int>{ma, boll, bbi, pbx} << false << 260 << 4;
         QTest::newRow("none, to 400") << QList<int>{} << false << 400 << 0;
         QTest::newRow("MA, to 400") << QList<int>{ma} << false << 400 << 1;
         QTest::newRow("four, to 400") << QList<int>{ma, boll, bbi, pbx} << false << 400 << 4;
@@ -670,9 +671,11 @@ private slots:
     }
 
     // Volume, RSI and MA in a chart grown from 280 to 360 pixels in 2-pixel
-    // steps: the indicator pane, folded away at 280, comes back only where
-    // the price pane keeps the MA panel and the candles' band beside it.
-    void growBringsThePaneBackBesideTheCandles()
+    // steps and shrunk back: the indicator pane shows exactly where the
+    // panes' minimums fit (from 320 px) and comes before the panel; the MA
+    // panel shows only where the candles keep their band below it; each
+    // height gives the same picture on both roads.
+    void paneAndPanelOneLayoutOnBothRoads()
     {
         TEVCLIENT_GraphWidget* chart = chartWith(waveCandles(104.0));
         chart->resize(600, 400);
@@ -681,28 +684,40 @@ private slots:
         chart->setIndicantVisible(UiText::text(UiText::MaName), true);
         ChartFixture::placeCursor(chart, QPoint(-50, -50));
         TEVCLIENT_SpliterHelper* split = chart->splitter();
+        // The panel's text shows the newest candle's values first, so that
+        // the pictures differ only by their layout.
         (void)settledPicture(chart, 280);
-        QVERIFY(!split->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
-        int backAt = 0;
+        TEVCLIENT_FlowingWidget* panel = ChartFixture::indicatorNamed(chart, UiText::text(UiText::MaName))->flowingWidget();
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->textPending(), 10000);
+        QVERIFY2(!panel->labelText().contains(QLatin1String("MA1:none")), qPrintable(panel->labelText()));
+        QHash<int, QImage> grown;
+        int withPanel = 0;
         for (int height = 280; height <= 360; height += 2) {
             const QString where = QStringLiteral("%1 px").arg(height);
             const QImage image = settledPicture(chart, height);
+            QVERIFY2(split->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane) == (height >= 320), qPrintable(where));
+            QVERIFY2(split->getY(split->getLastVisibleItem()) <= chart->height(), qPrintable(where));
             const QList<QRect> panels = shownPanels(chart);
-            QVERIFY2(panels.size() == 1, qPrintable(where + ": the MA panel is not shown"));
+            checkPanelsApart(chart, panels, where);
+            const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
             int rows = 0;
-            checkCandleBand(chart, image, panels.last().bottom(), where, &rows);
+            checkCandleBand(chart, image, panels.isEmpty() ? price.top() : panels.last().bottom(), where, &rows);
             if (QTest::currentTestFailed())
                 return;
-            const bool shown = split->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane);
-            if (shown) {
-                QVERIFY2(split->getY(split->getLastVisibleItem()) <= chart->height(), qPrintable(where));
-                if (!backAt)
-                    backAt = height;
+            if (panels.isEmpty()) {
+                // The panel would cut the band.
+                QVERIFY2(rows - (hiddenPanelHeight(chart) + 1) < 32, qPrintable(where));
             } else {
-                QVERIFY2(!backAt, qPrintable(where + ": the pane folded again while the chart grew"));
+                ++withPanel;
             }
+            grown.insert(height, image);
         }
-        QVERIFY2(backAt > 0, "the indicator pane did not come back by 360 px");
+        QVERIFY(withPanel > 0 && withPanel < grown.size());
+        for (int height = 360; height >= 280; height -= 2) {
+            const QImage image = settledPicture(chart, height);
+            QVERIFY2(image == grown.value(height), qPrintable(QStringLiteral("%1 px differs").arg(height)));
+        }
         QVERIFY(chart->getIndicantVisible(UiText::text(UiText::RsiName)));
     }
 
