@@ -34,8 +34,9 @@ class TestSplitter : public QObject
 private slots:
     void init() { QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); }
 
-    // Each step is "hide i", "show i", "drag i c" or "resize old new", on an
-    // owner 500 pixels high whose panes start at 80, 200 and 320.
+    // Each step is "hide i", "show i", "drag i c", "resize old new" or
+    // "sizes a b c", on an owner 500 pixels high whose panes start at 80,
+    // 200 and 320.
     void commands_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -69,6 +70,14 @@ private slots:
             << QStringList{"resize 500 900"} << QList<int>{480, 600, 720} << all << 1;
         QTest::newRow("same extent changes nothing")
             << QStringList{"resize 500 500"} << QList<int>{80, 200, 320} << all << 0;
+        // The owner's own layout: no spreading, no signal; a hidden pane
+        // keeps its position.
+        QTest::newRow("sizes lay the panes out as given")
+            << QStringList{"sizes 300 120 0"} << QList<int>{300, 420, 320} << noIndicator << 0;
+        QTest::newRow("sizes show a hidden pane again")
+            << QStringList{"hide 1", "sizes 200 150 150"} << QList<int>{200, 350, 500} << all << 1;
+        QTest::newRow("sizes that show no pane change nothing")
+            << QStringList{"sizes 0 0 0"} << QList<int>{80, 200, 320} << all << 0;
     }
 
     void commands()
@@ -88,6 +97,8 @@ private slots:
                 splitter.setItemVisible(word[1].toInt(), word[0] == QLatin1String("show"));
             else if (word[0] == QLatin1String("drag"))
                 splitter.drag(word[1].toInt(), word[2].toInt());
+            else if (word[0] == QLatin1String("sizes"))
+                splitter.setItemSizes(QVector<int>{word[1].toInt(), word[2].toInt(), word[3].toInt()});
             else
                 splitter.resizeValue(word[1].toInt(), word[2].toInt());
         }
@@ -103,6 +114,22 @@ private slots:
         QCOMPARE(splitter.getLastVisibleItem(), last);
         QCOMPARE(splitter.getVisibleItemCount(), int(visible.count(true)));
         QCOMPARE(spy.count(), updates);
+    }
+
+    // Laying the panes out tells whether anything changed.
+    void sizesTellAChange()
+    {
+        QWidget owner;
+        owner.resize(600, 500);
+        TEVCLIENT_SpliterHelper splitter(kMinimums, kMaximums, &owner);
+        QVERIFY(!splitter.setItemSizes({80, 120, 120}));
+        QVERIFY(splitter.setItemSizes({380, 120, 0}));
+        QVERIFY(!splitter.setItemSizes({380, 120, 0}));
+        QVERIFY(splitter.setItemSizes({500, 0, 0}));
+        QCOMPARE(splitter.getLastVisibleItem(), 0);
+        QCOMPARE(splitter.getVisibleItemCount(), 1);
+        QVERIFY(!splitter.setItemSizes({0, 0, 0}));
+        QCOMPARE(splitter.getH(0), 500);
     }
 
     void rectangles()
