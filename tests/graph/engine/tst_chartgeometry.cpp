@@ -279,6 +279,45 @@ private slots:
         QVERIFY(differentLayouts > 7);
     }
 
+    // Other roads to the same size and the same things on: a period without
+    // an indicator pane and back, a panel hidden and shown again, the
+    // volume pane hidden and shown again. Each ends in the layout it left.
+    void otherRoadsEndInTheSameLayout_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("all fit at 600") << 600;
+        QTest::newRow("indicator pane folded at 300") << 300;
+        QTest::newRow("panels hidden at 340") << 340;
+        QTest::newRow("volume folded at 170") << 170;
+    }
+
+    void otherRoadsEndInTheSameLayout()
+    {
+        QFETCH(int, height);
+        TEVCLIENT_GraphWidget* chart = shownChart(QSize(600, height));
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        chart->setIndicantVisible(kRsi, true);
+        chart->setIndicantVisible(kPanelIndicators.at(0), true);
+        chart->setIndicantVisible(kPanelIndicators.at(3), true);
+        const QString before = layoutOf(chart, true, true);
+
+        chart->setTimeType(ChartPeriod::S1);
+        QVERIFY(!chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+        (void)layoutOf(chart, true, false);
+        chart->setTimeType(ChartPeriod::M1);
+        QCOMPARE(layoutOf(chart, true, true), before);
+
+        chart->setIndicantVisible(kPanelIndicators.at(0), false);
+        chart->setIndicantVisible(kPanelIndicators.at(0), true);
+        QCOMPARE(layoutOf(chart, true, true), before);
+
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, false);
+        (void)layoutOf(chart, false, true);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        if (height >= 200)  // a folded pane cannot be switched through the splitter
+            QCOMPARE(layoutOf(chart, true, true), before);
+    }
+
     // A pane dragged to a height keeps it on every road back to a size: a
     // chart shrunk until the panes give way and grown again shows them as
     // they were dragged.
