@@ -265,10 +265,22 @@ private slots:
     }
 
     // The drawn grid of a full day: a vertical grid line on the column of
-    // every half hour's minute, and none on the columns beside it.
+    // every half hour's minute (of every hour's where half hours stand
+    // closer than 7 pixels), and none on the columns beside it.
+    void gridOnTheMinutes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("gridStep");
+        QTest::newRow("200 px") << 200 << 2;
+        QTest::newRow("256 px") << 256 << 1;
+        QTest::newRow("480 px") << 480 << 1;
+        QTest::newRow("1600 px") << 1600 << 1;
+    }
     void gridOnTheMinutes()
     {
-        TEVCLIENT_GraphWidget* chart = intradayChart(fullDay(-1, 1.0), 480);
+        QFETCH(int, width);
+        QFETCH(int, gridStep);
+        TEVCLIENT_GraphWidget* chart = intradayChart(fullDay(-1, 1.0), width);
         const QImage image = chart->grab().toImage();
         const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
         const QRgb grid = TEVCLIENT_DataManager::instance()->getColor(TEVCLIENT_ColorTable::Grid).rgb();
@@ -278,13 +290,105 @@ private slots:
                 rows += image.pixel(x, y) == grid;
             return rows;
         };
-        QCOMPARE(int(chart->fenshiHelper()->slotCount()), 26);
+        QCOMPARE(chart->fenshiHelper()->slotCount(), 26);
+        QCOMPARE(chart->fenshiHelper()->gridStep(), gridStep);
         for (int i = 1; i < 26; ++i) {
             const int x = chart->fenshiHelper()->xOfMinute(9 * 60 + 30 * i);
-            QVERIFY2(gridRows(x) > price.height() / 3, qPrintable(QStringLiteral("no grid line at %1").arg(x)));
-            QVERIFY2(gridRows(x - 1) < price.height() / 8 && gridRows(x + 1) < price.height() / 8,
-                     qPrintable(QStringLiteral("grid line beside %1").arg(x)));
+            if (i % gridStep == 0) {
+                QVERIFY2(gridRows(x) > price.height() / 3, qPrintable(QStringLiteral("no grid line at %1").arg(x)));
+                QVERIFY2(gridRows(x - 1) < price.height() / 8 && gridRows(x + 1) < price.height() / 8,
+                         qPrintable(QStringLiteral("grid line beside %1").arg(x)));
+            } else {
+                QVERIFY2(gridRows(x) < price.height() / 8, qPrintable(QStringLiteral("grid line at %1").arg(x)));
+            }
         }
+    }
+
+    // Every column of every width 200..1920 px in 1-px steps: the cross-hair
+    // reads a minute drawn there (the one on the column where a minute lies
+    // on it, else the nearest one, the earlier on a tie), within the trading
+    // day and never earlier than the column before; the price pane's frame
+    // columns read the day's first and last minute. Over a full day of
+    // points, the point whose values the information line and the panels
+    // show at a column is that minute's, in the price and the volume pane
+    // alike (at every width below 260 px, from 400 to 520 px, at 1920 px and
+    // at every 16th width between).
+    void everyColumnReadsItsMinute()
+    {
+        TEVCLIENT_GraphWidget* chart = intradayChart(fullDay(-1, 1.0), 200);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        const TEVCLIENT_FenshiHelper* axis = chart->fenshiHelper();
+        QString text;
+        for (int width = 200; width <= 1920; ++width) {
+            chart->resize(width, 260);
+            chart->updateBuffer();
+            const QVector<QSharedPointer<tAtom>>& points = chart->visibleAtoms();
+            QCOMPARE(points.size(), 781);
+            const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+            const QRect volume = chart->getRect(TEVCLIENT_GraphWidget::VolumePane, false);
+            QVERIFY(volume.height() > 10);
+            const bool withPoints = width < 260 || (width >= 400 && width <= 520) || width % 16 == 0 || width == 1920;
+            const auto xOf = [axis](int minute) { return axis->xOfMinute(9 * 60 + minute); };
+            int previous = 0;
+            for (int x = price.left(); x <= price.right(); ++x) {
+                axis->timeTextAt(x, text);
+                const int minute = text.leftRef(2).toInt() * 60 + text.midRef(3, 2).toInt() - 9 * 60;
+                const int column = qBound(price.left() + 1, x, price.right() - 1);
+                const int distance = qAbs(xOf(minute) - column);
+                const bool nearest = (minute == 0 || qAbs(xOf(minute - 1) - column) > distance)
+                                     && (minute == 780 || qAbs(xOf(minute + 1) - column) >= distance);
+                if (text.size() != 5 || minute < previous || minute > 780 || !nearest)
+                    QFAIL(qPrintable(QStringLiteral("width %1, column %2 reads %3 (drawn at %4), the column before %5")
+                                         .arg(width).arg(x).arg(text).arg(xOf(minute)).arg(previous)));
+                previous = minute;
+                if (withPoints) {
+                    const tAtom* inPrice = chart->atomForValues(QPoint(x, price.center().y())).data();
+                    const tAtom* inVolume = chart->atomForValues(QPoint(x, volume.center().y())).data();
+                    if (inPrice != points.at(minute).data() || inVolume != points.at(minute).data())
+                        QFAIL(qPrintable(QStringLiteral("width %1, column %2: not the point of %3").arg(width).arg(x).arg(text)));
+                }
+            }
+            QCOMPARE(axis->minuteAt(price.left()), 0);
+            QCOMPARE(axis->minuteAt(price.right()), 780);
+        }
+    }
+
+    // The pointer over the last column of the price pane, where 22:00 is
+    // drawn, at the widths where the slots, the grid and the labels change:
+    // the cross-hair stands there with its time box, and the information
+    // line shows the 22:00 point.
+    void crossHairOnTheLastColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("200 px") << 200;
+        QTest::newRow("256 px") << 256;
+        QTest::newRow("480 px") << 480;
+        QTest::newRow("1600 px") << 1600;
+    }
+    void crossHairOnTheLastColumn()
+    {
+        QFETCH(int, width);
+        TEVCLIENT_GraphWidget* chart = intradayChart(fullDay(-1, 1.0), width);
+        (void)chart->grab();
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const QPoint last(price.right() - 1, price.center().y());
+        ChartFixture::placeCursor(chart, last);
+        QMouseEvent move(QEvent::MouseMove, last, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &move);
+        const QImage image = chart->grab().toImage();
+        QString text;
+        chart->fenshiHelper()->timeTextAt(last.x(), text);
+        QCOMPARE(text, QStringLiteral("22:00"));
+        QCOMPARE(chart->hoveredAtom(), chart->visibleAtoms().last());
+        QCOMPARE(chart->fenshiHelper()->xOfPoint(*chart->hoveredAtom()), last.x());
+        // The cross-hair's line on that column, and its time box below the pane.
+        const QRgb ink = TEVCLIENT_DataManager::instance()->getColor(TEVCLIENT_ColorTable::Text).rgb();
+        int lineRows = 0;
+        for (int y = price.top(); y <= price.bottom(); ++y)
+            lineRows += image.pixel(last.x(), y) == ink;
+        QVERIFY(lineRows > price.height() / 2);
+        // The box's top row, above its text.
+        QCOMPARE(image.pixel(last.x() - 5, chart->getBottomRect().bottom() + 2), ink);
     }
 
     // A full day whose extreme lies on the opening minute, the closing
