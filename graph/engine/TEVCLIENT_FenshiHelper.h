@@ -42,7 +42,7 @@ public:
     // x of a point by its minute, -1 outside the trading hours.
     int xOfPoint(const tAtom& point) const;
     // The minute of the trading day (0 = its start) drawn at a column,
-    // clamped to the day; -1 without an axis.
+    // clamped to the day.
     int minuteAt(int x) const;
     // Clock text "hh:mm" of the minute drawn at a column; empty before the
     // first layout.
@@ -74,8 +74,8 @@ public:
     // to the last minute's.
     static float slotWidthFor(int width, int length);
     static int gridStepFor(float slotWidth);
-    // Half hours from one time label to the next: 64 pixels at the least,
-    // on drawn grid lines.
+    // Half hours from one time label to the next: some 64 pixels, a whole
+    // number of grid steps, so each label stands on a drawn grid line.
     static int labelStepFor(float slotWidth, int gridStep);
     // Minutes after the start of the trading day of a minute of the clock
     // day; -1 outside the trading hours.
