@@ -14,10 +14,11 @@
 #include <cmath>
 
 namespace {
-const int kMinutesPerSlot = 30;
+const int kMinutesPerSlot = TEVCLIENT_FenshiHelper::kMinutesPerSlot;
 const int kMinutesPerDay = 1440;
 const int kColorText = 2;
 const int kColorGrid = 3;
+const double kLabelSpacing = 64.0;  // pixels from one time label to the next, at the least
 
 int clampLength(int length)
 {
@@ -41,11 +42,6 @@ QColor schemeColor(int index)
 {
     const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
     return manager ? manager->getColor(index) : QColor(Qt::gray);
-}
-
-QString clockText(int slot, int minutes)
-{
-    return QString::asprintf("%02d:%02d", slot / 2, minutes);
 }
 }
 
@@ -73,48 +69,76 @@ int TEVCLIENT_FenshiHelper::length() const
 
 float TEVCLIENT_FenshiHelper::slotWidthFor(int width, int length)
 {
-    return float(qMax(double(width) / clampLength(length), kMinSlotWidth));
+    return float(qMax(0, width)) / float(clampLength(length));
 }
 
-int TEVCLIENT_FenshiHelper::slotCountFor(int width, float slotWidth)
+int TEVCLIENT_FenshiHelper::gridStepFor(float slotWidth)
 {
-    if (slotWidth <= 0.0f)
+    if (!(slotWidth > 0.0f))
+        return 1;
+    const int step = int(std::ceil(kMinSlotWidth / double(slotWidth)));
+    return qBound(1, step, kSlotsPerDay);
+}
+
+int TEVCLIENT_FenshiHelper::labelStepFor(float slotWidth, int gridStep)
+{
+    if (!(slotWidth > 0.0f))
+        return kSlotsPerDay;
+    const int grid = qMax(1, gridStep);
+    const int step = qMax(1, int((slotWidth + kLabelSpacing - 1.0) / slotWidth));
+    return (step + grid - 1) / grid * grid;
+}
+
+int TEVCLIENT_FenshiHelper::dayMinute(int minute, int start, int length)
+{
+    const int m = ((minute - kMinutesPerSlot * slotOf(start)) % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
+    return m > kMinutesPerSlot * clampLength(length) ? -1 : m;
+}
+
+int TEVCLIENT_FenshiHelper::columnOf(int dayMinute, int left, int width, int length)
+{
+    return left + int(qint64(width) * dayMinute / (kMinutesPerSlot * clampLength(length)));
+}
+
+int TEVCLIENT_FenshiHelper::minuteAt(int x, int left, int width, int length)
+{
+    if (width < 0)
+        return -1;
+    if (width == 0)
+        return 0;  // the whole day on one column: its first minute
+    const qint64 span = kMinutesPerSlot * clampLength(length);
+    const qint64 d = qBound(0, x - left, width);
+    // The first minute on or right of the column, and the one before it.
+    const qint64 after = (d * span + width - 1) / width;
+    if (after == 0)
         return 0;
-    return int((width + slotWidth - 1.0) / slotWidth);
+    const qint64 before = after - 1;
+    const qint64 afterColumn = qint64(width) * after / span;
+    const qint64 beforeColumn = qint64(width) * before / span;
+    return int(d - beforeColumn <= afterColumn - d ? before : after);
 }
 
 int TEVCLIENT_FenshiHelper::xOfMinute(int minute, int left, int width, int start, int length)
 {
-    const int span = kMinutesPerSlot * clampLength(length);
-    int m = minute - kMinutesPerSlot * slotOf(start);
-    while (m < 0)
-        m += kMinutesPerDay;
-    if (m > span)
-        return -1;
-    return left + int(qint64(width) * m / span);
+    const int m = dayMinute(minute, start, length);
+    return m < 0 ? -1 : columnOf(m, left, width, length);
 }
 
 int TEVCLIENT_FenshiHelper::slotX(int slot, int left, int width, int length)
 {
-    const int span = clampLength(length);
-    if (width >= kMinSlotWidth * span)
-        return left + int(qint64(width) * slot / span);
-    return left + int(kMinSlotWidth * slot);
+    return columnOf(kMinutesPerSlot * slot, left, width, length);
 }
 
-QString TEVCLIENT_FenshiHelper::timeTextAt(int x, int left, float slotWidth, int start)
+QString TEVCLIENT_FenshiHelper::clockText(int dayMinute, int start)
 {
-    // Before the first layout there are no slots to read a time from.
-    if (!(slotWidth > 0.0f))
-        return QString();
-    const double a = x - left + 1;
-    const double k = std::floor(a / slotWidth);
-    const int slot = slotOf(int(k) + start);
-    const double r = a - k * slotWidth;
-    int minutes = int(kMinutesPerSlot * r / slotWidth);
-    if (slot & 1)
-        minutes += kMinutesPerSlot;
-    return clockText(slot, minutes);
+    const int clock = (kMinutesPerSlot * slotOf(start) + dayMinute) % kMinutesPerDay;
+    return QString::asprintf("%02d:%02d", clock / 60, clock % 60);
+}
+
+QString TEVCLIENT_FenshiHelper::timeTextAt(int x, int left, int width, int start, int length)
+{
+    const int m = minuteAt(x, left, width, length);
+    return m < 0 ? QString() : clockText(m, start);
 }
 
 // --- Members ----------------------------------------------------------------------------
@@ -134,9 +158,9 @@ int TEVCLIENT_FenshiHelper::axisWidth() const
 
 void TEVCLIENT_FenshiHelper::updateLayout()
 {
-    const int width = axisWidth();
-    m_slotWidth = slotWidthFor(width, length());
-    m_slotCount = qint8(qMin(slotCountFor(width, m_slotWidth), 127));
+    m_slotCount = clampLength(length());
+    m_slotWidth = slotWidthFor(axisWidth(), m_slotCount);
+    m_gridStep = gridStepFor(m_slotWidth);
 }
 
 int TEVCLIENT_FenshiHelper::xOfTime(const QTime& time) const
@@ -149,43 +173,50 @@ int TEVCLIENT_FenshiHelper::xOfMinute(int minute) const
     return xOfMinute(minute, axisLeft(), axisWidth(), start(), length());
 }
 
+int TEVCLIENT_FenshiHelper::dayMinuteOf(const tAtom& point) const
+{
+    return dayMinute(minuteOfDay(point), start(), length());
+}
+
 int TEVCLIENT_FenshiHelper::xOfPoint(const tAtom& point) const
 {
-    return xOfMinute(minuteOfDay(point));
+    const int m = dayMinuteOf(point);
+    return m < 0 ? -1 : columnOf(m, axisLeft(), axisWidth(), length());
+}
+
+int TEVCLIENT_FenshiHelper::minuteAt(int x) const
+{
+    return minuteAt(x, axisLeft(), axisWidth(), length());
 }
 
 void TEVCLIENT_FenshiHelper::timeTextAt(int x, QString& out) const
 {
-    out = timeTextAt(x, axisLeft(), m_slotWidth, start());
+    // Before the first layout there is no axis to read a time from.
+    out = m_slotWidth > 0.0f ? timeTextAt(x, axisLeft(), axisWidth(), start(), length()) : QString();
 }
 
-tAtom* TEVCLIENT_FenshiHelper::pointAt(const QPoint& p) const
+int TEVCLIENT_FenshiHelper::pointIndexAt(int x) const
+{
+    const int minute = minuteAt(x);
+    if (minute < 0)
+        return -1;
+    const QVector<QSharedPointer<tAtom>>& points = m_chart->visibleAtoms();
+    for (int i = points.size() - 1; i >= 0; --i) {
+        const int m = dayMinuteOf(*points.at(i));
+        if (m >= 0 && m <= minute)
+            return i;
+    }
+    return -1;
+}
+
+int TEVCLIENT_FenshiHelper::newestPointIndex() const
 {
     const QVector<QSharedPointer<tAtom>>& points = m_chart->visibleAtoms();
-    if (points.isEmpty())
-        return nullptr;
-    const bool inPrice = m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).contains(p);
-    const bool inVolume = m_chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::VolumePane)
-                          && m_chart->getRect(TEVCLIENT_GraphWidget::VolumePane, false).contains(p);
-    if (!inPrice && !inVolume)
-        return points.last().data();
-    int lo = 0;
-    int hi = points.size() - 1;
-    int mid = hi / 2;
-    for (;;) {
-        if (lo >= hi)
-            return points.at(mid).data();
-        const int xMid = xOfPoint(*points.at(mid));
-        if (hi - lo < 2)
-            return xMid < p.x() ? points.at(hi).data() : points.at(lo).data();
-        if (xMid == p.x())
-            return points.at(mid).data();
-        if (xMid < p.x())
-            lo = mid;
-        else
-            hi = mid;
-        mid = (lo + hi) / 2;
+    for (int i = points.size() - 1; i >= 0; --i) {
+        if (dayMinuteOf(*points.at(i)) >= 0)
+            return i;
     }
+    return -1;
 }
 
 // --- Drawing ----------------------------------------------------------------------------
@@ -200,13 +231,14 @@ void TEVCLIENT_FenshiHelper::drawGrid(QPainter& painter, const QRect& rect, doub
         painter.save();
         painter.setClipRect(rect);
         QPen pen(grid, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-        // Both panes share the price pane's columns.
+        // Both panes share the price pane's columns: each line on the column
+        // of its half hour's minute.
         const int left = axisLeft();
         const int width = axisWidth();
-        for (int i = 1; i < m_slotCount; ++i) {
+        for (int i = m_gridStep; i < m_slotCount; i += m_gridStep) {
             pen.setStyle(i % 2 == 0 ? Qt::SolidLine : Qt::DashLine);
             painter.setPen(pen);
-            const int x = slotX(i, left, width, length());
+            const int x = slotX(i, left, width, m_slotCount);
             painter.drawLine(x, rect.top(), x, rect.bottom());
         }
         painter.restore();
@@ -226,19 +258,18 @@ void TEVCLIENT_FenshiHelper::drawGrid(QPainter& painter, const QRect& rect, doub
 
 void TEVCLIENT_FenshiHelper::drawBottomTime(QPainter& painter)
 {
-    const int span = clampLength(length());
-    if (span <= 1 || !(m_slotWidth > 0.0f))
+    if (m_slotCount <= 1 || !(m_slotWidth > 0.0f))
         return;
-    const int step = qMax(1, int((m_slotWidth + 64.0 - 1.0) / m_slotWidth));
+    // Labels on drawn grid lines, the first on the first one.
+    const int step = labelStepFor(m_slotWidth, m_gridStep);
     const QRect bottom = m_chart->getBottomRect();
     const int left = axisLeft();
     const int width = axisWidth();
     painter.save();
     painter.setPen(schemeColor(kColorText));
-    for (int b = 1; b < span; b += step) {
-        const int slot = slotOf(b + start());
-        const int x = slotX(b, left, width, span) - 10;
-        painter.drawText(QPoint(x, bottom.bottom() + 13), clockText(slot, (slot & 1) ? 30 : 0));
+    for (int b = m_gridStep; b < m_slotCount; b += step) {
+        const int x = slotX(b, left, width, m_slotCount) - 10;
+        painter.drawText(QPoint(x, bottom.bottom() + 13), clockText(kMinutesPerSlot * b, start()));
     }
     painter.restore();
 }
@@ -313,19 +344,17 @@ void TEVCLIENT_FenshiHelper::drawVolumes(QPainter& painter)
     painter.restore();
 }
 
-void TEVCLIENT_FenshiHelper::drawForeground(QPainter& painter, QPoint mouse)
+void TEVCLIENT_FenshiHelper::drawForeground(QPainter& painter, tAtom* point)
 {
-    tAtom* q = pointAt(mouse);
-    if (!q)
+    if (!point)
         return;
     TEVCLIENT_DataAtom* cache = m_chart->currentCache();
-    const QString product = cache && cache->owner() ? cache->owner()->text : QString();
-    const int minute = minuteOfDay(*q);
-    const QString text = product + QLatin1Char(' ') + UiText::text(UiText::PeriodIntraday) + QLatin1Char(' ')
-                         + QString::asprintf("%02d:%02d", minute / 60, minute % 60) + QLatin1Char(' ')
-                         + UiText::text(UiText::IntradayPrice) + QString::asprintf("%.2lf", q->curPrice)
-                         + QLatin1Char(' ') + UiText::text(UiText::IntradayAverage)
-                         + QString::asprintf("%.2lf", q->avgPrice);
+    const int minute = minuteOfDay(*point);
+    const QString text = m_chart->productText() + QLatin1Char(' ') + UiText::text(UiText::PeriodIntraday)
+                         + QLatin1Char(' ') + QString::asprintf("%02d:%02d", minute / 60, minute % 60)
+                         + QLatin1Char(' ') + UiText::text(UiText::IntradayPrice)
+                         + QString::asprintf("%.2lf", point->curPrice) + QLatin1Char(' ')
+                         + UiText::text(UiText::IntradayAverage) + QString::asprintf("%.2lf", point->avgPrice);
     painter.save();
     painter.setPen(schemeColor(kColorText));
     m_chart->drawInfoLine(painter, text);
@@ -334,7 +363,7 @@ void TEVCLIENT_FenshiHelper::drawForeground(QPainter& painter, QPoint mouse)
         const QString label = UiText::text(UiText::InfoVolume);
         const QPoint at(volume.left(), volume.top() - 5);
         painter.drawText(at, label);
-        const int v = cache ? cache->getTransNum(q, m_chart) : 0;
+        const int v = cache ? cache->getTransNum(point, m_chart) : 0;
         painter.drawText(at + QPoint(painter.fontMetrics().horizontalAdvance(label), 0), QStringLiteral(" %1").arg(v));
     }
     painter.restore();

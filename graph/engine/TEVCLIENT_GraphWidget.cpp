@@ -393,9 +393,8 @@ void TEVCLIENT_GraphWidget::showGrid(bool show)
 
 void TEVCLIENT_GraphWidget::showCross(bool show)
 {
-    if (show) {
-        setHovered(atomForValues(mapFromGlobal(QCursor::pos()), true));
-    }
+    if (show)
+        setHovered(atomForValues(mouseInWidget()));
     setHiddenBit(TEVCLIENT_ChartSettings::CrossHidden, show);
 }
 

@@ -99,7 +99,6 @@ void TEVCLIENT_GraphWidget::updateBuffer()
                     item->calculate(this);
             }
         }
-        setHovered(atomForValues(mouseInWidget(), true));
     } else {
         // A cache without candles yet: background, grid and status only, and
         // the next paint tries again.
@@ -142,6 +141,8 @@ void TEVCLIENT_GraphWidget::updateBuffer()
     drawGrid2(painter);
     if (!hasData)
         return;
+    // The new window's values, read through its exact-scroll offset (set above).
+    setHovered(atomForValues(mouseInWidget()));
     drawBottomTime(painter);
     m_splitter->drawSpliterLine(painter, colorAt(TEVCLIENT_ColorTable::Foreground));
     if (type == ChartPeriod::S1) {
@@ -163,15 +164,17 @@ void TEVCLIENT_GraphWidget::updateBuffer()
 
 QPoint TEVCLIENT_GraphWidget::mouseInWidget() const
 {
-    return m_paintMouseHeld ? m_paintMouse : mapFromGlobal(QCursor::pos());
+    if (m_paintMouseHeld)
+        return m_paintMouse;
+    // Asking the display for the cursor is a round trip to its server. While
+    // the cursor is off the chart (no enter since the last leave) it lies in
+    // no pane, and a point off the widget stands for it.
+    return underMouse() ? mapFromGlobal(QCursor::pos()) : offChart();
 }
 
 void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent* event)
 {
-    // Asking the display for the cursor is a round trip to its server. While
-    // the cursor is off the chart (no enter since the last leave) it lies in
-    // no pane, and a point off the widget stands for it.
-    m_paintMouse = underMouse() ? mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
+    m_paintMouse = mouseInWidget();
     m_paintMouseHeld = true;
     paintScene(event);
     m_paintMouseHeld = false;
@@ -574,16 +577,18 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
         }
     }
 
+    // Every value shown reads the one candle of atomForValues; the
+    // cross-hair's time box shows it while the pointer is over it.
     const QPoint mouse = mouseInWidget();
+    followPointer(mouse);
+    tAtom* shown = m_hovered.data();
+    const bool overCandle = shown && drawnIndexAt(mouse) >= 0;
     const bool volumeShown = m_splitter->isItemVisible(VolumePane);
     const bool subShown = m_splitter->isItemVisible(IndicatorPane);
     const int pane = plotPaneAt(mouse);
     const QColor& textColor = colorAt(TEVCLIENT_ColorTable::Text);
     const QColor& background = colorAt(TEVCLIENT_ColorTable::Background);
     const ChartTimeText::Format crossFormat = ChartTimeText::crossFormat(type);
-    QSharedPointer<tAtom> under;
-    if (pane >= 0)
-        under = getAtomFromXPos(mouse.x());
 
     if (pane >= 0 && !m_splitter->isMoveStarted() && !m_settings.testBit(TEVCLIENT_ChartSettings::CrossHidden)) {
         const int width = geometry().right() - geometry().left();
@@ -594,13 +599,13 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
         }
         painter.drawLine(10, mouse.y(), width - 59, mouse.y());
 
-        if (under || intraday) {
+        if (overCandle || intraday) {
             const int bottom = getBottomRect().bottom();
             QString time;
             if (intraday)
                 m_fenshi->timeTextAt(mouse.x(), time);
             else
-                time = ChartTimeText::format(under->time, crossFormat);
+                time = ChartTimeText::format(shown->time, crossFormat);
             const QRect box = ChartTextBoxes::timeBox(
                 QRect(QPoint(mouse.x() - 20, bottom + 2), QPoint(mouse.x() + 49, bottom + 14)),
                 painter.fontMetrics().horizontalAdvance(time), this->width());
@@ -628,13 +633,10 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     }
 
     if (intraday) {
-        m_fenshi->drawForeground(painter, mouse);
+        m_fenshi->drawForeground(painter, shown);
         return;  // no selection squares on the intraday chart
     }
-    // Information line: the candle under the cursor, or else the newest one.
-    const tAtom* info = under.data();
-    if (!info && cacheHasData)
-        info = (m_cache->atoms().constEnd() - 1).value().data();
+    const tAtom* info = shown;
     if (info) {
         const QLatin1Char space(' ');
         const QString line = productText() + space + UiText::periodLabel(type) + space

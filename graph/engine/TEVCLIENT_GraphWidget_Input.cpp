@@ -5,6 +5,7 @@
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_DebugLog.h"
+#include "TEVCLIENT_FenshiHelper.h"
 #include "TEVCLIENT_IndicantInterface.h"
 #include "TEVCLIENT_IndicantList.h"
 #include "TEVCLIENT_SpliterHelper.h"
@@ -135,17 +136,57 @@ int TEVCLIENT_GraphWidget::plotPaneAt(const QPoint& point) const
     return -1;
 }
 
-QSharedPointer<tAtom> TEVCLIENT_GraphWidget::atomForValues(const QPoint& cursor, bool newestOffCandles)
+bool TEVCLIENT_GraphWidget::columnDrawn(int x) const
 {
-    QSharedPointer<tAtom> atom;
-    if (plotPaneAt(cursor) >= 0) {
-        atom = getAtomFromXPos(cursor.x());
-        if (atom || !newestOffCandles)
-            return atom;
+    // The candles, volume bars and lines are clipped to the columns inside
+    // the panes' frames; every pane shares the price pane's columns.
+    const QRect& pane = m_rects[PricePane];
+    return x > pane.left() && x < pane.right();
+}
+
+int TEVCLIENT_GraphWidget::drawnIndexAt(const QPoint& cursor)
+{
+    if (m_visible.isEmpty() || plotPaneAt(cursor) < 0)
+        return -1;
+    if (getTimeType() == ChartPeriod::S1)
+        return m_fenshi->pointIndexAt(cursor.x());
+    int centreX = 0;
+    const QSharedPointer<tAtom> atom = getAtomFromXPos(cursor.x(), &centreX);
+    if (!atom)
+        return -1;
+    // getAtomFromXPos read the pointer through the exact-scroll offset; the
+    // candle is drawn moved by it.
+    const int offset = isScrolling() ? m_exactOffset : 0;
+    if (!columnDrawn(centreX + offset))
+        return -1;
+    return (centreX - m_firstX) / getSpace();
+}
+
+int TEVCLIENT_GraphWidget::newestDrawnIndex() const
+{
+    if (getTimeType() == ChartPeriod::S1)
+        return m_fenshi->newestPointIndex();
+    const int offset = isScrolling() ? m_exactOffset : 0;
+    for (int i = m_visible.size() - 1; i >= 0; --i) {
+        if (columnDrawn(candleX(i) + offset))
+            return i;
     }
-    if (!m_visible.isEmpty())
-        atom = m_visible.last();
-    return atom;
+    return -1;
+}
+
+QSharedPointer<tAtom> TEVCLIENT_GraphWidget::atomForValues(const QPoint& cursor)
+{
+    int index = drawnIndexAt(cursor);
+    if (index < 0)
+        index = newestDrawnIndex();
+    return index < 0 ? QSharedPointer<tAtom>() : m_visible.at(index);
+}
+
+void TEVCLIENT_GraphWidget::followPointer(const QPoint& cursor)
+{
+    const QSharedPointer<tAtom> atom = atomForValues(cursor);
+    if (atom != m_hovered)
+        setHovered(atom);
 }
 
 // --- Event routing to the drawing tools ----------------------------------------------
@@ -321,13 +362,7 @@ void TEVCLIENT_GraphWidget::mouseMoveEvent(QMouseEvent* event)
     if (!m_splitter->isMoveStarted())
         needUpdate(false);
     const QPoint point = event->pos();
-    const QSharedPointer<tAtom> under = atomForValues(point, false);
-    if (under != m_hovered) {
-        const QSharedPointer<tAtom> previous = m_hovered;
-        m_hovered = under;
-        if (!m_settings.testBit(TEVCLIENT_ChartSettings::CrossHidden))
-            emit signal_UnderMouseItemChanged(m_hovered, previous);
-    }
+    followPointer(point);
     if (m_settings.testBit(TEVCLIENT_ChartSettings::DragScrolling) && m_anchor) {
         const int dx = point.x() - m_lastMousePoint.x();
         m_anchor->x += dx;
@@ -335,6 +370,15 @@ void TEVCLIENT_GraphWidget::mouseMoveEvent(QMouseEvent* event)
         m_lastMousePoint = point;
         needUpdate(true);
     }
+}
+
+void TEVCLIENT_GraphWidget::leaveEvent(QEvent* event)
+{
+    // A quiet market sends no quote that would rebuild the chart: the values
+    // go back to the newest drawn candle and the cross-hair goes now.
+    followPointer(offChart());
+    needUpdate(false);
+    QWidget::leaveEvent(event);
 }
 
 void TEVCLIENT_GraphWidget::mouseReleaseEvent(QMouseEvent* event)

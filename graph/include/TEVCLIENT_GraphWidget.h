@@ -131,12 +131,11 @@ public:
     // The shown pane (0..2) whose rectangle holds a point, -1 for none: the
     // time axis, the price axis and the room around the panes are in none.
     int plotPaneAt(const QPoint& point) const;
-    // The candle whose values the panels, legends and hovered candle show
-    // for a cursor at `cursor`: the candle under it while it lies in a
-    // pane, else the newest visible one. A cursor in a pane but off the
-    // candles gives the newest visible one too when `newestOffCandles` is
-    // set, else none.
-    QSharedPointer<tAtom> atomForValues(const QPoint& cursor, bool newestOffCandles);
+    // The one candle (intraday: point) whose values the panels, legends,
+    // information line and cross-hair show for a pointer at `cursor`: the
+    // candle under it while it is over a drawn candle in a pane, otherwise
+    // the newest candle whose column is drawn; none when no candle is drawn.
+    QSharedPointer<tAtom> atomForValues(const QPoint& cursor);
 
     // --- Context menu -------------------------------------------------------
     // Runs a built context menu at a global position and returns the chosen
@@ -264,6 +263,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     // Ends a drag scroll: clears its bit and re-checks the anchor.
     void endDrag();
     // The hidden key sequence that switches the on-screen debug mode.
@@ -276,7 +276,10 @@ protected:
 
     // Painting: the scene into the off-screen image, the overlay over it.
     void drawForeground(QPainter& painter);
-    QPoint mouseInWidget() const;  // the cursor in widget coordinates
+    // The cursor in widget coordinates, read once per paint; off the chart
+    // (offChart) while the pointer is not over it.
+    QPoint mouseInWidget() const;
+    static QPoint offChart() { return QPoint(-1, -1); }
     void paintScene(QPaintEvent* event);
     void drawItems(QPainter& painter);
     void _drawCandle(QPainter& painter, int x, int yHigh, int yLow, int yOpen, int yClose, double openMinusClose);
@@ -347,6 +350,16 @@ private:
     // Sets a "hidden" bit; true when it changed (and the image was invalidated).
     bool setHiddenBit(quint32 bit, bool show);
     void setHovered(const QSharedPointer<tAtom>& atom);
+    // Makes atomForValues(cursor) the hovered candle, telling the panels
+    // when it changed.
+    void followPointer(const QPoint& cursor);
+    // Whether a column lies inside the panes' frames, where candles are drawn.
+    bool columnDrawn(int x) const;
+    // The visible index of the candle under a pointer over a drawn candle
+    // in a pane; -1 elsewhere.
+    int drawnIndexAt(const QPoint& cursor);
+    // The visible index of the newest candle whose column is drawn; -1 for none.
+    int newestDrawnIndex() const;
     // The repaint timer's tick: the floating panels' due texts, then one repaint.
     void repaintTick();
     void saveSettings();

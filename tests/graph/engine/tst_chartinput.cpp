@@ -1,11 +1,13 @@
 // The chart's keys, mouse, zoom, double click, drawing-tool routing, hidden
 // sequence, context menu, and the keyboard router.
 #include "ChartSettingsFile.h"
+#include "ChartTestFixture.h"
 #include "TEVCLIENT_AnalysisAlgorithmsPool.h"
 #include "TEVCLIENT_DataAtom.h"
 #include "TestGraphServer.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_FlowingWidget.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_IndicantInterface.h"
 #include "TEVCLIENT_IndicantList.h"
@@ -116,7 +118,7 @@ private slots:
         QVERIFY(m_home.isValid());
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
-        qApp->setProperty("CONF_STR", QStringLiteral("kelmar"));
+        ChartTestHome::configureApplication();
     }
 
     void init()
@@ -664,7 +666,193 @@ private slots:
         m_chart->setParent(nullptr);  // cleanup deletes the chart
     }
 
+    // The one candle whose values the MA panel, the MACD legend, the
+    // information line with the volume title, and the cross-hair show, for
+    // the pointer over every region of the chart and off each side of it:
+    // the candle under the pointer while it is over a drawn candle in a
+    // pane, otherwise the newest candle whose column is drawn. With a short
+    // history (most of the price pane empty) and a long one, following the
+    // newest candle or scrolled back (the window then holds candles past
+    // the pane's right edge), with a quote's rebuild after the pointer
+    // settled or none (a quiet market).
+    void oneCandleForEveryValue_data()
+    {
+        QTest::addColumn<int>("candles");
+        QTest::addColumn<bool>("scrolled");
+        QTest::addColumn<bool>("quote");
+        QTest::newRow("short history, quiet") << 40 << false << false;
+        QTest::newRow("short history, a quote") << 40 << false << true;
+        QTest::newRow("long history, quiet") << 300 << false << false;
+        QTest::newRow("long history, a quote") << 300 << false << true;
+        QTest::newRow("scrolled back, quiet") << 300 << true << false;
+        QTest::newRow("scrolled back, a quote") << 300 << true << true;
+    }
+    void oneCandleForEveryValue()
+    {
+        QFETCH(int, candles);
+        QFETCH(bool, scrolled);
+        QFETCH(bool, quote);
+        m_chart->resize(600, 520);
+        m_chart->stopWaitingTimer();  // no repaints of their own
+        m_chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        m_chart->setIndicantVisible(UiText::text(UiText::MaName), true);
+        m_chart->setIndicantVisible(UiText::text(UiText::MacdName), true);
+        fillCache(candles);
+        if (QTest::currentTestFailed())
+            return;
+        if (scrolled) {
+            // Pinned 150 candles back, in the middle of the pane.
+            auto anchor = QSharedPointer<tScrollAnchor>::create();
+            const QVector<QSharedPointer<tAtom>>& visible = m_chart->visibleAtoms();
+            anchor->time = m_chart->currentCache()->atoms().values().at(candles - 150)->time;
+            anchor->x = m_chart->firstCandleX() + visible.size() / 2 * m_chart->getSpace();
+            m_chart->setScrollAnchor(anchor);
+        }
+        leaveChart();
+        m_chart->needUpdate(true);
+        QTRY_VERIFY(m_chart->settings().testBit(S::BufferValid));
+        QVERIFY(m_chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+        TEVCLIENT_FlowingWidget* panel = m_chart->findChild<TEVCLIENT_FlowingWidget*>();
+        QVERIFY(panel);
+
+        const QVector<QSharedPointer<tAtom>> visible = m_chart->visibleAtoms();
+        const QRect price = m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const QRect volume = m_chart->getRect(TEVCLIENT_GraphWidget::VolumePane, false);
+        const QRect indicator = m_chart->getRect(TEVCLIENT_GraphWidget::IndicatorPane, false);
+        const int space = m_chart->getSpace();
+        const auto centre = [&](int i) { return m_chart->firstCandleX() + i * space; };
+        const auto drawn = [&](int i) { return centre(i) > price.left() && centre(i) < price.right(); };
+        int newest = visible.size() - 1;
+        while (newest >= 0 && !drawn(newest))
+            --newest;
+        QVERIFY(newest > 20);
+        // What each history shows the rule: an empty part of the price pane,
+        // or candles in the window that are not drawn.
+        if (candles < 100)
+            QVERIFY(centre(newest) < price.left() + price.width() / 2);
+        QCOMPARE(newest < visible.size() - 1, scrolled);
+        // The rule, from the candle getAtomFromXPos finds under a column.
+        const auto rule = [&](const QPoint& point) {
+            const bool inPane = price.contains(point) || volume.contains(point) || indicator.contains(point);
+            int x = 0;
+            const QSharedPointer<tAtom> under = m_chart->getAtomFromXPos(point.x(), &x);
+            if (inPane && under && x > price.left() && x < price.right())
+                return under;
+            return visible.at(newest);
+        };
+        QTRY_VERIFY(!panel->textPending());
+        const QImage away = m_chart->grab().toImage();
+        QCOMPARE(m_chart->hoveredAtom(), visible.at(newest));
+
+        const int middle = newest / 2;
+        const int right = m_chart->width() - 1;
+        const int bottom = m_chart->height() - 1;
+        const QList<QPair<QString, QPoint>> places{
+            {"price pane, a candle", QPoint(centre(middle), price.center().y())},
+            {"price pane, the newest drawn candle", QPoint(centre(newest), price.top() + 3)},
+            {"price pane, right of the newest drawn candle", QPoint(centre(newest) + space, price.center().y())},
+            {"price pane, its last column", QPoint(price.right() - 1, price.center().y())},
+            {"price pane, its right frame", QPoint(price.right(), price.center().y())},
+            {"price pane, its left frame", QPoint(price.left(), price.bottom())},
+            {"volume pane, a candle", QPoint(centre(middle + 3), volume.center().y())},
+            {"indicator pane, a candle", QPoint(centre(middle - 3), indicator.bottom() - 1)},
+            {"above the price pane", QPoint(centre(middle), price.top() - 8)},
+            {"between the panes", QPoint(centre(middle), volume.top() - 8)},
+            {"over the time axis", QPoint(centre(middle), indicator.bottom() + 8)},
+            {"over the price axis", QPoint(price.right() + 20, price.center().y())},
+            {"left of the panes", QPoint(4, price.center().y())},
+            {"off the left side", QPoint(-20, price.center().y())},
+            {"off the right side", QPoint(right + 20, price.center().y())},
+            {"off the top", QPoint(centre(middle), -20)},
+            {"off the bottom", QPoint(centre(middle), bottom + 20)},
+        };
+        const int previous = middle + 6;
+        qRegisterMetaType<QSharedPointer<tAtom>>();
+        const QPoint overPrevious(centre(previous), price.center().y());
+        for (const auto& place : places) {
+            const QString& name = place.first;
+            const QPoint& point = place.second;
+            // From another candle, so that every value has to change.
+            moveTo(overPrevious);
+            QCOMPARE(m_chart->hoveredAtom(), visible.at(previous));
+            QSignalSpy told(m_chart, &TEVCLIENT_GraphWidget::signal_UnderMouseItemChanged);
+            if (m_chart->rect().contains(point))
+                moveTo(point);
+            else
+                leaveChart(point);
+            if (quote) {
+                m_chart->needUpdate(true);
+                QTRY_VERIFY(m_chart->settings().testBit(S::BufferValid));
+            }
+            const QSharedPointer<tAtom> expected = rule(point);
+            QVERIFY2(m_chart->hoveredAtom() == expected,
+                     qPrintable(name + QStringLiteral(": candle %1, not %2")
+                                           .arg(m_chart->hoveredAtom() ? m_chart->hoveredAtom()->screenIndex : -1)
+                                           .arg(expected->screenIndex)));
+            // Off the chart the whole picture is compared, the panel's text
+            // included: it waits for its coalescing timer and the chart's tick.
+            const bool off = !m_chart->rect().contains(point);
+            if (off)
+                QTRY_VERIFY(!panel->textPending());
+            const QImage shown = m_chart->grab().toImage();
+            QCOMPARE(m_chart->hoveredAtom(), expected);
+            // The panels were told the candle (their text follows the last
+            // candle told, see the panels' own tests).
+            QVERIFY2(!told.isEmpty(), qPrintable(name));
+            QCOMPARE(told.last().at(0).value<QSharedPointer<tAtom>>(), expected);
+
+            // The information line, the volume title and the MACD legend as
+            // the pointer over the expected candle shows them; the time box
+            // too where the pointer is over that candle's column, and none
+            // where it is not over a drawn candle.
+            const bool overCandle = expected != visible.at(newest) || rule(point) == m_chart->getAtomFromXPos(point.x());
+            moveTo(QPoint(centre(expected->screenIndex), price.center().y()));
+            const QImage reference = m_chart->grab().toImage();
+            // Left of the price axis, where the value box stands.
+            const QList<QRect> strips{
+                QRect(QPoint(0, 0), QPoint(price.right() - 1, price.top() - 5)),
+                QRect(QPoint(0, volume.top() - 17), QPoint(price.right() - 1, volume.top() - 1)),
+                QRect(QPoint(0, indicator.top() - 17), QPoint(price.right() - 1, indicator.top() - 1)),
+            };
+            for (const QRect& strip : strips)
+                QVERIFY2(shown.copy(strip) == reference.copy(strip), qPrintable(name));
+            const QRect timeAxis(QPoint(0, indicator.bottom() + 1), QPoint(right, bottom));
+            const bool inPane = price.contains(point) || volume.contains(point) || indicator.contains(point);
+            if (inPane && point.x() == centre(expected->screenIndex))
+                QVERIFY2(shown.copy(timeAxis) == reference.copy(timeAxis), qPrintable(name));
+            else if (!inPane || !overCandle)
+                QVERIFY2(shown.copy(timeAxis) == away.copy(timeAxis), qPrintable(name));
+            // Off the chart: no cross-hair is left behind, the whole picture
+            // is the one of a chart never pointed at.
+            if (off)
+                QVERIFY2(shown == away, qPrintable(name));
+        }
+        // The panel's text, once its coalescing timer and the chart's tick
+        // passed: the newest drawn candle's, where the pointer left.
+        QTRY_VERIFY(!panel->textPending());
+        const QString panelText = panel->labelText();
+        panel->updateText(visible.at(newest).data());
+        QCOMPARE(panelText, panel->labelText());
+        panel->updateText(visible.at(previous).data());
+        QVERIFY(panelText != panel->labelText());
+    }
+
 private:
+    // The pointer moved to a point of the chart, as the mouse does.
+    void moveTo(const QPoint& point)
+    {
+        ChartFixture::placeCursor(m_chart, point);
+        sendMouse(m_chart, QEvent::MouseMove, point);
+    }
+
+    // The pointer off the chart in one jump: the chart only gets a leave.
+    void leaveChart(const QPoint& point = QPoint(-50, -50))
+    {
+        ChartFixture::placeCursor(m_chart, point);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(m_chart, &leave);
+    }
+
     void fillCache(int count)
     {
         QList<QSharedPointer<tAtom>> atoms = TestGraphServer::generated(QStringLiteral("AG"), ChartPeriod::M1, kNow, count);

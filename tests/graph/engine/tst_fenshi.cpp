@@ -30,26 +30,41 @@ private slots:
         ClientLook::apply(*qApp);
     }
 
+    // Pixels per half hour and the half hours between drawn grid lines and
+    // between time labels: every half hour gets a line while they stand 7
+    // pixels apart or more; labels stand 64 pixels apart at the least, on
+    // drawn lines.
     void slotLayout_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("length");
         QTest::addColumn<double>("slotWidth");
-        QTest::addColumn<int>("count");
-        QTest::newRow("700 px, 13 hours") << 700 << 26 << 700.0 / 26 << 26;
-        QTest::newRow("100 px: the minimum width") << 100 << 26 << 7.0 << 15;
-        QTest::newRow("length 0 counts as one slot") << 300 << 0 << 300.0 << 1;
-        QTest::newRow("length over a day counts as a day") << 480 << 60 << 10.0 << 48;
+        QTest::addColumn<int>("gridStep");
+        QTest::addColumn<int>("labelStep");
+        QTest::newRow("700 px, 13 hours") << 700 << 26 << 700.0 / 26 << 1 << 3;
+        QTest::newRow("182 px: 7 px a half hour") << 182 << 26 << 7.0 << 1 << 10;
+        QTest::newRow("181 px: a line an hour") << 181 << 26 << 181.0 / 26 << 2 << 10;
+        QTest::newRow("100 px") << 100 << 26 << 100.0 / 26 << 2 << 18;
+        QTest::newRow("40 px, 24 hours: every third") << 40 << 48 << 40.0 / 48 << 9 << 81;
+        QTest::newRow("length 0 counts as one slot") << 300 << 0 << 300.0 << 1 << 1;
+        QTest::newRow("length over a day counts as a day") << 480 << 60 << 10.0 << 1 << 7;
+        QTest::newRow("no width yet") << 0 << 26 << 0.0 << 1 << 48;
     }
     void slotLayout()
     {
         QFETCH(int, width);
         QFETCH(int, length);
         QFETCH(double, slotWidth);
-        QFETCH(int, count);
+        QFETCH(int, gridStep);
+        QFETCH(int, labelStep);
         const float w = F::slotWidthFor(width, length);
         QCOMPARE(double(w), double(float(slotWidth)));
-        QCOMPARE(F::slotCountFor(width, w), count);
+        QCOMPARE(F::gridStepFor(w), gridStep);
+        QCOMPARE(F::labelStepFor(w, gridStep), labelStep);
+        if (w > 0.0f) {
+            QVERIFY(gridStep * w >= 7.0f - 1e-4f);
+            QVERIFY(labelStep * w >= 63.0f && labelStep % gridStep == 0);
+        }
     }
 
     void xOfClock_data()
@@ -78,25 +93,43 @@ private slots:
         QCOMPARE(F::xOfMinute(clock.hour() * 60 + clock.minute(), 10, 780, start, length), x);
     }
 
+    // The time read at a column is the minute drawn there: the first and
+    // the last column read the day's first and last minute, a column shared
+    // by several minutes reads the earliest, a column between two minutes
+    // the nearer (the earlier on a tie), and a column off the axis the
+    // nearer end of the day.
     void textAt_data()
     {
         QTest::addColumn<int>("x");
-        QTest::addColumn<float>("slotWidth");
+        QTest::addColumn<int>("width");
         QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
         QTest::addColumn<QString>("text");
-        const float w = 700.0f / 26;
-        QTest::newRow("left edge") << 10 << w << 18 << "09:01";
-        QTest::newRow("second slot") << 37 << w << 18 << "09:31";
-        QTest::newRow("past midnight") << 29 << 10.0f << 46 << "00:00";
-        QTest::newRow("no layout yet") << 300 << 0.0f << 18 << "";
+        QTest::newRow("first column") << 10 << 700 << 18 << 26 << "09:00";
+        QTest::newRow("first column, 127 px") << 10 << 127 << 18 << 26 << "09:00";
+        QTest::newRow("second column, 127 px") << 11 << 127 << 18 << 26 << "09:07";
+        QTest::newRow("last column, 127 px") << 137 << 127 << 18 << 26 << "22:00";
+        QTest::newRow("last column, 400 px") << 410 << 400 << 18 << 26 << "22:00";
+        QTest::newRow("last column, 1560 px") << 1570 << 1560 << 18 << 26 << "22:00";
+        QTest::newRow("between two minutes, 1560 px") << 11 << 1560 << 18 << 26 << "09:00";
+        QTest::newRow("on the second minute, 1560 px") << 12 << 1560 << 18 << 26 << "09:01";
+        QTest::newRow("on a tie, 1170 px: the earlier") << 12 << 1170 << 18 << 26 << "09:01";
+        QTest::newRow("nearer the first minute, 2340 px") << 11 << 2340 << 18 << 26 << "09:00";
+        QTest::newRow("nearer the second minute, 2340 px") << 12 << 2340 << 18 << 26 << "09:01";
+        QTest::newRow("left of the axis") << 3 << 700 << 18 << 26 << "09:00";
+        QTest::newRow("right of the axis") << 900 << 700 << 18 << 26 << "22:00";
+        QTest::newRow("past midnight") << 10 + 200 * 90 / 330 << 200 << 42 << 11 << "22:30";
+        QTest::newRow("one column for the day") << 10 << 0 << 18 << 26 << "09:00";
+        QTest::newRow("no axis") << 10 << -1 << 18 << 26 << "";
     }
     void textAt()
     {
         QFETCH(int, x);
-        QFETCH(float, slotWidth);
+        QFETCH(int, width);
         QFETCH(int, start);
+        QFETCH(int, length);
         QFETCH(QString, text);
-        QCOMPARE(F::timeTextAt(x, 10, slotWidth, start), text);
+        QCOMPARE(F::timeTextAt(x, 10, width, start, length), text);
     }
 
     // The stored trading hours are kept usable: length 1..48, start within a day.
@@ -116,7 +149,8 @@ private slots:
         QString text = QStringLiteral("x");
         chart->fenshiHelper()->timeTextAt(200, text);
         QVERIFY(text.isEmpty());
-        QVERIFY(!chart->fenshiHelper()->pointAt(QPoint(200, 100)));
+        QCOMPARE(chart->fenshiHelper()->pointIndexAt(200), -1);
+        QVERIFY(!chart->atomForValues(QPoint(200, 100)));
         delete chart;
         TEVCLIENT_DataManager::deleteGlobalDM();
     }
@@ -223,23 +257,30 @@ private slots:
             QCOMPARE(axis->xOfMinute(9 * 60), price.left() + 1);
             QCOMPARE(axis->xOfMinute(22 * 60), price.right() - 1);
             QCOMPARE(axis->xOfMinute(22 * 60 + 1), -1);
-            // Where the slots fill the axis, boundary i is the column of minute 30 i.
+            // Boundary i is the column of minute 30 i at every width.
             const int axisWidth = price.right() - price.left() - 2;
-            for (int i = 1; i < 26; ++i) {
-                const int column = F::slotX(i, price.left() + 1, axisWidth, 26);
-                if (axisWidth >= 7 * 26)
-                    QCOMPARE(column, axis->xOfMinute(9 * 60 + 30 * i));
-                else
-                    QCOMPARE(column, price.left() + 1 + 7 * i);
-            }
+            for (int i = 1; i < 26; ++i)
+                QCOMPARE(F::slotX(i, price.left() + 1, axisWidth, 26), axis->xOfMinute(9 * 60 + 30 * i));
         }
     }
 
     // The drawn grid of a full day: a vertical grid line on the column of
-    // every half hour's minute, and none on the columns beside it.
+    // every half hour's minute (of every hour's where half hours stand
+    // closer than 7 pixels), and none on the columns beside it.
+    void gridOnTheMinutes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("gridStep");
+        QTest::newRow("200 px") << 200 << 2;
+        QTest::newRow("256 px") << 256 << 1;
+        QTest::newRow("480 px") << 480 << 1;
+        QTest::newRow("1600 px") << 1600 << 1;
+    }
     void gridOnTheMinutes()
     {
-        TEVCLIENT_GraphWidget* chart = intradayChart(fullDay(-1, 1.0), 480);
+        QFETCH(int, width);
+        QFETCH(int, gridStep);
+        TEVCLIENT_GraphWidget* chart = intradayChart(fullDay(-1, 1.0), width);
         const QImage image = chart->grab().toImage();
         const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
         const QRgb grid = TEVCLIENT_DataManager::instance()->getColor(TEVCLIENT_ColorTable::Grid).rgb();
@@ -249,13 +290,105 @@ private slots:
                 rows += image.pixel(x, y) == grid;
             return rows;
         };
-        QCOMPARE(int(chart->fenshiHelper()->slotCount()), 26);
+        QCOMPARE(chart->fenshiHelper()->slotCount(), 26);
+        QCOMPARE(chart->fenshiHelper()->gridStep(), gridStep);
         for (int i = 1; i < 26; ++i) {
             const int x = chart->fenshiHelper()->xOfMinute(9 * 60 + 30 * i);
-            QVERIFY2(gridRows(x) > price.height() / 3, qPrintable(QStringLiteral("no grid line at %1").arg(x)));
-            QVERIFY2(gridRows(x - 1) < price.height() / 8 && gridRows(x + 1) < price.height() / 8,
-                     qPrintable(QStringLiteral("grid line beside %1").arg(x)));
+            if (i % gridStep == 0) {
+                QVERIFY2(gridRows(x) > price.height() / 3, qPrintable(QStringLiteral("no grid line at %1").arg(x)));
+                QVERIFY2(gridRows(x - 1) < price.height() / 8 && gridRows(x + 1) < price.height() / 8,
+                         qPrintable(QStringLiteral("grid line beside %1").arg(x)));
+            } else {
+                QVERIFY2(gridRows(x) < price.height() / 8, qPrintable(QStringLiteral("grid line at %1").arg(x)));
+            }
         }
+    }
+
+    // Every column of every width 200..1920 px in 1-px steps: the cross-hair
+    // reads a minute drawn there (the one on the column where a minute lies
+    // on it, else the nearest one, the earlier on a tie), within the trading
+    // day and never earlier than the column before; the price pane's frame
+    // columns read the day's first and last minute. Over a full day of
+    // points, the point whose values the information line and the panels
+    // show at a column is that minute's, in the price and the volume pane
+    // alike (at every width below 260 px, from 400 to 520 px, at 1920 px and
+    // at every 16th width between).
+    void everyColumnReadsItsMinute()
+    {
+        TEVCLIENT_GraphWidget* chart = intradayChart(fullDay(-1, 1.0), 200);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        const TEVCLIENT_FenshiHelper* axis = chart->fenshiHelper();
+        QString text;
+        for (int width = 200; width <= 1920; ++width) {
+            chart->resize(width, 260);
+            chart->updateBuffer();
+            const QVector<QSharedPointer<tAtom>>& points = chart->visibleAtoms();
+            QCOMPARE(points.size(), 781);
+            const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+            const QRect volume = chart->getRect(TEVCLIENT_GraphWidget::VolumePane, false);
+            QVERIFY(volume.height() > 10);
+            const bool withPoints = width < 260 || (width >= 400 && width <= 520) || width % 16 == 0 || width == 1920;
+            const auto xOf = [axis](int minute) { return axis->xOfMinute(9 * 60 + minute); };
+            int previous = 0;
+            for (int x = price.left(); x <= price.right(); ++x) {
+                axis->timeTextAt(x, text);
+                const int minute = text.leftRef(2).toInt() * 60 + text.midRef(3, 2).toInt() - 9 * 60;
+                const int column = qBound(price.left() + 1, x, price.right() - 1);
+                const int distance = qAbs(xOf(minute) - column);
+                const bool nearest = (minute == 0 || qAbs(xOf(minute - 1) - column) > distance)
+                                     && (minute == 780 || qAbs(xOf(minute + 1) - column) >= distance);
+                if (text.size() != 5 || minute < previous || minute > 780 || !nearest)
+                    QFAIL(qPrintable(QStringLiteral("width %1, column %2 reads %3 (drawn at %4), the column before %5")
+                                         .arg(width).arg(x).arg(text).arg(xOf(minute)).arg(previous)));
+                previous = minute;
+                if (withPoints) {
+                    const tAtom* inPrice = chart->atomForValues(QPoint(x, price.center().y())).data();
+                    const tAtom* inVolume = chart->atomForValues(QPoint(x, volume.center().y())).data();
+                    if (inPrice != points.at(minute).data() || inVolume != points.at(minute).data())
+                        QFAIL(qPrintable(QStringLiteral("width %1, column %2: not the point of %3").arg(width).arg(x).arg(text)));
+                }
+            }
+            QCOMPARE(axis->minuteAt(price.left()), 0);
+            QCOMPARE(axis->minuteAt(price.right()), 780);
+        }
+    }
+
+    // The pointer over the last column of the price pane, where 22:00 is
+    // drawn, at the widths where the slots, the grid and the labels change:
+    // the cross-hair stands there with its time box, and the information
+    // line shows the 22:00 point.
+    void crossHairOnTheLastColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("200 px") << 200;
+        QTest::newRow("256 px") << 256;
+        QTest::newRow("480 px") << 480;
+        QTest::newRow("1600 px") << 1600;
+    }
+    void crossHairOnTheLastColumn()
+    {
+        QFETCH(int, width);
+        TEVCLIENT_GraphWidget* chart = intradayChart(fullDay(-1, 1.0), width);
+        (void)chart->grab();
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const QPoint last(price.right() - 1, price.center().y());
+        ChartFixture::placeCursor(chart, last);
+        QMouseEvent move(QEvent::MouseMove, last, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &move);
+        const QImage image = chart->grab().toImage();
+        QString text;
+        chart->fenshiHelper()->timeTextAt(last.x(), text);
+        QCOMPARE(text, QStringLiteral("22:00"));
+        QCOMPARE(chart->hoveredAtom(), chart->visibleAtoms().last());
+        QCOMPARE(chart->fenshiHelper()->xOfPoint(*chart->hoveredAtom()), last.x());
+        // The cross-hair's line on that column, and its time box below the pane.
+        const QRgb ink = TEVCLIENT_DataManager::instance()->getColor(TEVCLIENT_ColorTable::Text).rgb();
+        int lineRows = 0;
+        for (int y = price.top(); y <= price.bottom(); ++y)
+            lineRows += image.pixel(last.x(), y) == ink;
+        QVERIFY(lineRows > price.height() / 2);
+        // The box's top row, above its text.
+        QCOMPARE(image.pixel(last.x() - 5, chart->getBottomRect().bottom() + 2), ink);
     }
 
     // A full day whose extreme lies on the opening minute, the closing
