@@ -429,7 +429,9 @@ void QOrvoClient_TradeWindow::showBox(const QString& title, const QString& text,
 
 void QOrvoClient_TradeWindow::updateButtons()
 {
-    const bool ready = m_hasQuote && !m_placing && !m_sending;
+    // A window of an account left, or opened while nobody was logged in,
+    // offers nothing.
+    const bool ready = m_hasQuote && !m_placing && !m_sending && m_account->mayAct();
     const bool closing = m_orderType == 1;
     form->m_buyPushButton->setEnabled(ready && !(closing && m_closeBuyPosition != 0));
     form->m_sellPushButton->setEnabled(ready && !(closing && m_closeBuyPosition == 0));
