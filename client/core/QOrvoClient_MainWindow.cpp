@@ -23,7 +23,7 @@ QOrvoClient_MainWindow::QOrvoClient_MainWindow(QWidget* parent)
     initClientResources();
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("铭拓挂牌交易系统"));
+    setWindowTitle(systemName());
     setWindowIcon(QIcon(QStringLiteral(":/images/logo.png")));
     g_mainWindow = this;
     g_numDataCache = new QOrvoClient_NumDataCache(this);
@@ -80,6 +80,20 @@ QOrvoClient_MainWindow::~QOrvoClient_MainWindow()
     g_envLabel = nullptr;
     g_numDataCache = nullptr;
     g_graphMdiArea = nullptr;
+}
+
+QString QOrvoClient_MainWindow::systemName()
+{
+    return QStringLiteral("铭拓挂牌交易系统");
+}
+
+QString QOrvoClient_MainWindow::accountTitle(bool simulated, const QString& loginName, const QString& realName)
+{
+    // All three values go in at once, so a "%" in a name is never taken for
+    // a place marker of the next one.
+    const QString form = simulated ? QStringLiteral("%1 [模拟用户 用户名:%2][用户姓名:%3]")
+                                   : QStringLiteral("%1 [正式用户 用户名:%2][用户姓名:%3]");
+    return form.arg(systemName(), loginName, realName);
 }
 
 void QOrvoClient_MainWindow::sendTradeRequest(const QString& text)

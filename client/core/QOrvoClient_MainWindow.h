@@ -75,6 +75,12 @@ public:
     // Dispatches each balanced {...} object of text in turn.
     void dispatchReplyObjects(const QString& text);
 
+    // The system's bare name: the title while nobody is logged in.
+    static QString systemName();
+    // The title of a login: the system's name, the kind of account, the
+    // login name and the user's full name.
+    static QString accountTitle(bool simulated, const QString& loginName, const QString& realName);
+
     // Whether the price alarm watches (set by slot_startwarn).
     bool priceAlarmOn() const { return m_warnOn; }
 
@@ -159,11 +165,17 @@ private:
     // Deletes both links and empties their labels.
     void dropLinks();
     // Leaves the account that was logged in, on every road back to the login
-    // window: offline, no user id, no links, no prices, commodities, funds,
-    // full name or bank card; then announces the zero funds and
-    // signal_Relogin, on which the views clear what they show. The order and
-    // position lists stay; the next account's information replaces them.
+    // window (start, the menu's login, a refused login): offline, no user
+    // id, no links, the graph link stopped, no prices, commodities, funds,
+    // orders, positions or login details, the bare system name as the
+    // title; then announces the zero funds and signal_Relogin, on which the
+    // views clear what they show and every window that acts for the account
+    // closes. Nothing of the account is left for the quotes of the next one
+    // to show before its own information arrives.
     void leaveAccount();
+    // Writes the title and hands it to the chart area, which adds the active
+    // page's part to it.
+    void showTitle(const QString& title);
     // Deletes a link and marks what it may still have queued to the window
     // as stale until the event loop has passed it (see the fences below).
     void retireLink(QObject* link, int& fences);

@@ -7,7 +7,6 @@
 #include "QOrvoClient_AddOrderResponse.h"
 #include "QOrvoClient_ChangePositionResponse.h"
 #include "QOrvoClient_DeleteOrderResponse.h"
-#include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_LoadUserInfoResponse.h"
 #include "QOrvoClient_LoginResponse.h"
 #include "QOrvoClient_OutoffUserRequest.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-const char kSystemName[] = "铭拓挂牌交易系统";
 const char kRefusedForGood[] = "禁止登录用户";
 
 // Box text of a cancel result; empty for results that show no box.
@@ -157,15 +155,7 @@ void QOrvoClient_MainWindow::onLoginReply(const QString& para)
     m_userInfo.orderDelay = login.orderDelay;
     m_userId = m_userInfo.uid;
 
-    // All three values go in at once, so a "%" in a name is never taken for
-    // a place marker of the next one.
-    const QString titleForm = m_isSimulate ? QStringLiteral("%1 [模拟用户 用户名:%2][用户姓名:%3]")
-                                           : QStringLiteral("%1 [正式用户 用户名:%2][用户姓名:%3]");
-    const QString title = titleForm.arg(QString::fromUtf8(kSystemName), m_loginName, m_userInfo.realName);
-    setWindowTitle(title);
-    // The chart area's active page adds its own part to this title.
-    if (g_graphMdiArea)
-        g_graphMdiArea->setMainTitle(title);
+    showTitle(accountTitle(m_isSimulate, m_loginName, m_userInfo.realName));
     if (g_envLabel)
         g_envLabel->setText(m_isSimulate ? QStringLiteral("模拟环境") : QStringLiteral("实盘环境"));
 

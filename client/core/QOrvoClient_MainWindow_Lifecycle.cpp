@@ -5,8 +5,9 @@
 #include "ClientGlobals.h"
 #include "ClientSound.h"
 #include "DigestForms.h"
-#include "QOrvoClient_LoginWindow.h"
 #include "PriceRecordParser.h"
+#include "QOrvoClient_GraphMdiArea.h"
+#include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_PriceInterface.h"
 #include "QOrvoClient_TradeInterface.h"
 #include "SavedUserFile.h"
@@ -121,10 +122,6 @@ void QOrvoClient_MainWindow::slot_startTradeNetwork()
     // window's own construction.
     if (!isVisible())
         return;
-    if (g_dataManager)
-        g_dataManager->stopGraphServer();
-    m_graphNetLabel->clear();
-    m_graphLinkFailed = false;
     leaveAccount();
 
     auto* login = new QOrvoClient_LoginWindow(this);
@@ -136,15 +133,33 @@ void QOrvoClient_MainWindow::leaveAccount()
 {
     m_online = false;
     m_userId = 0;
+    // The graph link belongs to the login: the next accepted one starts it
+    // again on the graph server of the server chosen then.
+    if (g_dataManager)
+        g_dataManager->stopGraphServer();
+    m_graphNetLabel->clear();
+    m_graphLinkFailed = false;
     g_priceMap.clear();
     g_merpMap.clear();
     g_bankRoll = BankRoll();
-    m_userInfo.realName.clear();
-    m_userInfo.bankCard.clear();
+    // Every quote of the next login reports the lists, and its own lists
+    // may come later than its first quotes.
+    g_orderList.clear();
+    g_positionList.clear();
+    g_availableFunds = 0.0;
+    m_userInfo = tLoginUserInfo();
     dropLinks();
+    showTitle(systemName());
 
     emit signal_bankRollChange(g_bankRoll);
     emit signal_Relogin();
+}
+
+void QOrvoClient_MainWindow::showTitle(const QString& title)
+{
+    setWindowTitle(title);
+    if (g_graphMdiArea)
+        g_graphMdiArea->setMainTitle(title);
 }
 
 void QOrvoClient_MainWindow::backToLogin(const QString& message)

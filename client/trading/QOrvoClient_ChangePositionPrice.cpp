@@ -1,5 +1,6 @@
 #include "QOrvoClient_ChangePositionPrice.h"
 
+#include "AccountTie.h"
 #include "WindowBoxes.h"
 #include "ClientGlobals.h"
 #include "PriceDecimals.h"
@@ -40,6 +41,7 @@ QOrvoClient_ChangePositionPrice::QOrvoClient_ChangePositionPrice(QString code, Q
     setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/ico_corvant.png")));
     setWindowTitle(QStringLiteral("修改止损价格"));
     m_boxes = new WindowBoxes(this);
+    m_account = new AccountTie(this, m_boxes);
     m_timer = new QTimer(this);
     m_timer->setInterval(kAnswerTimeoutMs);
     connect(m_timer, &QTimer::timeout, this, &QOrvoClient_ChangePositionPrice::slot_timeout);
@@ -88,6 +90,8 @@ QOrvoClient_ChangePositionPrice::~QOrvoClient_ChangePositionPrice()
 
 void QOrvoClient_ChangePositionPrice::slot_changeLowePrice()
 {
+    if (!m_account->mayAct())
+        return;
     ui->m_changePushButton->setEnabled(false);
     ui->m_cancelPushButton->setEnabled(false);
     // The box's value: its text depends on the locale's decimal mark.

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class AccountTie;
 class WindowBoxes;
 class QTimer;
 namespace Ui {
@@ -17,7 +18,8 @@ class QOrvoClient_ChangePositionPrice;
 // price goes to the main window, which sends the request; the result's text
 // is shown, the account reloaded, and the window closes once its box is
 // answered. Without an answer a notice comes every 20 s and frees the
-// buttons.
+// buttons. It closes when the account it was opened for is left, and sends
+// nothing for another one.
 class QOrvoClient_ChangePositionPrice : public QOrvoClient_BaseWidget
 {
     Q_OBJECT
@@ -56,4 +58,5 @@ private:
     double m_lowePrice = 0.0;
     double m_span = 0.0;
     WindowBoxes* m_boxes = nullptr;
+    AccountTie* m_account = nullptr;
 };

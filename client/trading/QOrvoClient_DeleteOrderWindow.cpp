@@ -1,5 +1,6 @@
 #include "QOrvoClient_DeleteOrderWindow.h"
 
+#include "AccountTie.h"
 #include "ui_QOrvoClient_DeleteOrderWindow.h"
 
 #include <QDebug>
@@ -8,6 +9,7 @@ QOrvoClient_DeleteOrderWindow::QOrvoClient_DeleteOrderWindow(QObject* orderWindo
     : QOrvoClient_BaseWidget(parent), ui(new Ui::QOrvoClient_DeleteOrderWindow)
 {
     ui->setupUi(this);
+    m_account = new AccountTie(this);
     m_orderWindow = orderWindow;
     setWindowTitle(QStringLiteral("撤单"));
     connect(ui->m_okPushButton, &QPushButton::clicked, this, &QOrvoClient_DeleteOrderWindow::slot_deleteOrder);
@@ -26,6 +28,7 @@ QOrvoClient_DeleteOrderWindow::~QOrvoClient_DeleteOrderWindow()
 
 void QOrvoClient_DeleteOrderWindow::slot_deleteOrder()
 {
-    emit signal_deleteOrder(m_orderId);
+    if (m_account->mayAct())
+        emit signal_deleteOrder(m_orderId);
     close();
 }

@@ -2,6 +2,7 @@
 
 #include "QOrvoClient_BaseWidget.h"
 
+class AccountTie;
 namespace Ui {
 class QOrvoClient_DeleteOrderWindow;
 }
@@ -10,7 +11,9 @@ class QOrvoClient_DeleteOrderWindow;
 // "取消". Confirming hands the order id to the opener's
 // slot_deleteOrder(unsigned int) and closes the window; the opener passes it
 // on to the main window, which sends the request and shows the server's
-// answer. The window sends nothing itself and waits for nothing.
+// answer. The window sends nothing itself and waits for nothing. It closes
+// when the account it was opened for is left, and confirms nothing for
+// another one.
 class QOrvoClient_DeleteOrderWindow : public QOrvoClient_BaseWidget
 {
     Q_OBJECT
@@ -31,4 +34,5 @@ private slots:
 private:
     Ui::QOrvoClient_DeleteOrderWindow* ui = nullptr;
     QObject* m_orderWindow = nullptr;
+    AccountTie* m_account = nullptr;
 };

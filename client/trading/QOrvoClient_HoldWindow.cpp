@@ -415,6 +415,8 @@ void QOrvoClient_HoldWindow::slot_rightMenuTableWidget()
 
 void QOrvoClient_HoldWindow::slot_clearTableWidget()
 {
+    // Delivery questions about a position of the account left go unanswered.
+    m_boxes->dismissAll();
     removeAllRows(ui->m_positionTableWidget);
     m_shownList.clear();
     m_shownMerp.clear();

@@ -64,7 +64,7 @@ public:
 
 public slots:
     void slot_showPositionsList(QList<CPositionsDTO>& list);
-    // Empties the table (on a new login).
+    // Empties the table and drops the questions asked (on a new login).
     void slot_clearTableWidget();
 
 private slots:

@@ -1,5 +1,6 @@
 #include "QOrvoClient_MerpDeliverWindow.h"
 
+#include "AccountTie.h"
 #include "WindowBoxes.h"
 #include "ClientGlobals.h"
 #include "QOrvoClient_MainWindow.h"
@@ -35,6 +36,7 @@ QOrvoClient_MerpDeliverWindow::QOrvoClient_MerpDeliverWindow(QString code, QStri
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowTitle(QStringLiteral("申请交收"));
     m_boxes = new WindowBoxes(this);
+    m_account = new AccountTie(this, m_boxes);
     m_waiting = false;
     m_timer = new QTimer(this);
     m_timer->setInterval(kAnswerTimeoutMs);
@@ -92,6 +94,8 @@ void QOrvoClient_MerpDeliverWindow::slot_startDelive()
 
 void QOrvoClient_MerpDeliverWindow::send()
 {
+    if (!m_account->mayAct())
+        return;
     const int quantity = ui->m_numberSpinBox->value();
     const int isBuy = m_isBuyText == QStringLiteral("买") || m_isBuyText == QLatin1String("Buy") ? 1 : 0;
     emit signal_deliver(m_merpCode, isBuy, quantity);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class AccountTie;
 class WindowBoxes;
 class QTimer;
 namespace Ui {
@@ -18,7 +19,8 @@ class QOrvoClient_MerpDeliverWindow;
 // the request. The result's text is shown; success reloads the account and
 // closes the window once its box is answered, a refusal leaves it open for
 // another try. Without an answer a notice comes every 20 s and frees the
-// button, until a result arrives.
+// button, until a result arrives. It closes when the account it was opened
+// for is left, and sends nothing for another one.
 class QOrvoClient_MerpDeliverWindow : public QOrvoClient_BaseWidget
 {
     Q_OBJECT
@@ -53,4 +55,5 @@ private:
     QString m_isBuyText;
     int m_maxNumber = 0;
     WindowBoxes* m_boxes = nullptr;
+    AccountTie* m_account = nullptr;
 };

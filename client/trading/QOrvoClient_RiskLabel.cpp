@@ -42,8 +42,10 @@ void QOrvoClient_RiskLabel::InitValue()
 
 void QOrvoClient_RiskLabel::slot_clearRiskLabel()
 {
-    // Figures of the last account still waiting to be shown go with it.
+    // Figures of the last account still waiting to be shown go with it, and
+    // so does its warning.
     m_refresh->cancel();
+    m_boxes->dismissAll();
     showLine(QString::fromUtf8(kEmptyText), false, true);
 }
 

@@ -1,6 +1,7 @@
 #include "QOrvoClient_TradeWindow.h"
 
 #include "AccountMath.h"
+#include "AccountTie.h"
 #include "AccountState.h"
 #include "ClientGlobals.h"
 #include "OncePerPass.h"
@@ -52,6 +53,7 @@ QOrvoClient_TradeWindow::QOrvoClient_TradeWindow(QWidget* parent)
     : QOrvoClient_BaseWidget(parent), form(new Ui::QOrvoClient_TradeWindow), m_boxes(new WindowBoxes(this))
 {
     form->setupUi(this);
+    m_account = new AccountTie(this, m_boxes);
 
     auto* validator = new QIntValidator(this);
     validator->setBottom(1);
@@ -291,7 +293,7 @@ void QOrvoClient_TradeWindow::slot_addOrderSell()
 
 void QOrvoClient_TradeWindow::placeOrder(bool isBuy)
 {
-    if (m_placing || m_boxes->closingWindow())
+    if (m_placing || m_boxes->closingWindow() || !m_account->mayAct())
         return;
     // The account state of the login: as the windows that open this one.
     const int state = AccountState::current();
@@ -347,6 +349,12 @@ void QOrvoClient_TradeWindow::checkAndConfirm(bool isBuy, const QString& code)
 void QOrvoClient_TradeWindow::send(bool isBuy, const QString& code, int lots, double price)
 {
     m_placing = false;
+    if (!m_account->mayAct()) {
+        m_waitingAnswer = false;
+        m_sending = false;
+        updateButtons();
+        return;
+    }
     emit signal_addOrder(code, isBuy ? 1 : 0, lots, price, m_orderType, -1);
     m_answerTimer->start(m_answerTimeoutMs);
     updateButtons();
@@ -421,7 +429,9 @@ void QOrvoClient_TradeWindow::showBox(const QString& title, const QString& text,
 
 void QOrvoClient_TradeWindow::updateButtons()
 {
-    const bool ready = m_hasQuote && !m_placing && !m_sending;
+    // A window of an account left, or opened while nobody was logged in,
+    // offers nothing.
+    const bool ready = m_hasQuote && !m_placing && !m_sending && m_account->mayAct();
     const bool closing = m_orderType == 1;
     form->m_buyPushButton->setEnabled(ready && !(closing && m_closeBuyPosition != 0));
     form->m_sellPushButton->setEnabled(ready && !(closing && m_closeBuyPosition == 0));

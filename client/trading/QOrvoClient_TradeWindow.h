@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class AccountTie;
 class OncePerPass;
 
 class QDoubleSpinBox;
@@ -29,6 +30,8 @@ class QOrvoClient_TradeWindow;
 // Its message boxes are shown one at a time and without nested event loops;
 // a window that ends itself (after a successful order) closes only once no
 // box of it is open. The order delay of the login is waited without blocking.
+// It closes when the account it was opened for is left, and sends nothing
+// for another one.
 class QOrvoClient_TradeWindow : public QOrvoClient_BaseWidget
 {
     Q_OBJECT
@@ -117,4 +120,5 @@ private:
     bool m_placing = false;   // between a press and the order sent (or refused)
     bool m_sending = false;   // buttons held while the answer is awaited
     WindowBoxes* m_boxes = nullptr;
+    AccountTie* m_account = nullptr;
 };

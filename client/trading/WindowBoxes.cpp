@@ -26,6 +26,18 @@ void WindowBoxes::closeWindowWhenIdle()
     closeIfIdle();
 }
 
+void WindowBoxes::dismissAll()
+{
+    m_queue.clear();
+    QMessageBox* open = m_openBox;
+    m_openBox = nullptr;
+    m_openBoxIsNotice = false;
+    if (!open)
+        return;
+    disconnect(open, nullptr, this, nullptr);
+    open->close();
+}
+
 void WindowBoxes::openNext()
 {
     if (m_queue.isEmpty()) {

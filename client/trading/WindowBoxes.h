@@ -33,6 +33,9 @@ public:
     void closeWindowWhenIdle();
     // Whether the window is to close once idle.
     bool closingWindow() const { return m_closeWhenIdle; }
+    // Drops the waiting boxes and closes the open one, none of them
+    // answering (their onClosed never runs).
+    void dismissAll();
 
 private:
     struct Box

@@ -441,21 +441,22 @@ private slots:
         QTRY_COMPARE(m_window->windowTitle().section(QStringLiteral(" - ["), 0, 0), second);
     }
 
-    // A refused login takes nothing from the reply: the title and the user
-    // record stay. It leaves the account that was logged in as the menu's
-    // login does (no user id, no commodities), since the next may be another.
+    // A refused login takes nothing from the reply (its uid, its reason as
+    // a name). It leaves the account that was logged in as the menu's login
+    // does (no user id, no commodities, no user record, the bare title),
+    // since the next may be another.
     void refusedLoginLeavesTheAccount()
     {
-        const QString title = mainWindowTitle(m_window);
+        QVERIFY(mainWindowTitle(m_window) != QStringLiteral("铭拓挂牌交易系统"));
         QVERIFY(!g_merpMap.isEmpty());
-        const int uid = m_window->m_userId;
-        QVERIFY(uid != 0);
+        QVERIFY(m_window->m_userId != 0);
         ModalAnswerer answerer;
         m_window->dispatchTradeReply(replyText("login", "{\"rst\":\"F\",\"reason\":\"密码错误\",\"uid\":99}"));
-        QCOMPARE(mainWindowTitle(m_window), title);
+        QCOMPARE(mainWindowTitle(m_window), QStringLiteral("铭拓挂牌交易系统"));
         QVERIFY(g_merpMap.isEmpty());
         QCOMPARE(m_window->m_userId, 0);
-        QCOMPARE(m_window->m_userInfo.uid, uid);
+        QCOMPARE(m_window->m_userInfo.uid, 0);
+        QVERIFY(m_window->m_userInfo.realName.isEmpty());
         QCOMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
         QTRY_VERIFY(answerer.texts().contains(QStringLiteral("密码错误")));
         qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());

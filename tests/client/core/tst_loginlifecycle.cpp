@@ -174,10 +174,9 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(m_main->m_tradeInterface == nullptr);
         QCOMPARE(label(m_main->m_tradeNetLabel), QString());
-        // The lists keep their values; the funds go with the account.
-        QCOMPARE(g_orderList.size(), 1);
+        // The lists and the funds go with the account.
+        QVERIFY(g_orderList.isEmpty());
         QCOMPARE(g_bankRoll.price, 0.0);
-        g_orderList.clear();
     }
 
     void returnToLoginLeavesNothingOfTheAccount_data()
@@ -190,7 +189,8 @@ private slots:
     // Both roads back to the login window take the last account's figures
     // off the screen, so the next account never shows them: the risk line
     // reads as before any login at its size then, the funds are zero, the
-    // name and bank card gone, the positions and the quote board empty.
+    // name and bank card gone, the lists, the positions and the quote board
+    // empty, the title the system's bare name; the graph link stops on both.
     void returnToLoginLeavesNothingOfTheAccount()
     {
         QFETCH(bool, refused);
@@ -222,8 +222,12 @@ private slots:
                                                                  "[{\"id\":2,\"Isbuy\":1,\"mmcode\":\"kmAg100\","
                                                                  "\"price\":100,\"number\":3}],\"orderlist\":[]}"))});
         m_price->setCommodities({"kmAg100"});
+        TestGraphServer graph;
+        QVERIFY(graph.start());
         login(QStringLiteral("u1"), QStringLiteral("pw"));
         QTRY_VERIFY(m_main->m_online);
+        g_dataManager->setServerAddr(QStringLiteral("127.0.0.1"), graph.port());
+        QTRY_COMPARE(label(m_main->m_graphNetLabel), QStringLiteral("图表网络连接成功"));
         QTRY_COMPARE(m_price->subscriptionCount(), 1);
         // A position shows once its commodity is quoted.
         m_price->sendQuote(QStringLiteral("kmAg100"), 101.0f, 10, 1010.0f, 1717376707);
@@ -267,8 +271,10 @@ private slots:
         QCOMPARE(funds->item(0, 3)->text(), QStringLiteral("银行卡号:"));
         QCOMPARE(positions->rowCount(), 0);
         QCOMPARE(board->boardTable()->rowCount(), 0);
-        g_positionList.clear();
-        g_orderList.clear();
+        QVERIFY(g_positionList.isEmpty() && g_orderList.isEmpty());
+        QCOMPARE(mainWindowTitle(m_main), QStringLiteral("铭拓挂牌交易系统"));
+        QCOMPARE(label(m_main->m_graphNetLabel), QString());
+        QVERIFY(!g_dataManager->link() || g_dataManager->link()->isStopRequested());
     }
 
     void tradeLinkDropAndReconnect()
@@ -495,7 +501,6 @@ private slots:
     {
         QFETCH(bool, loginAgain);
         loginOnline();
-        const QString title = mainWindowTitle(m_main);
         QOrvoClient_TradeInterface* oldTrade = m_main->m_tradeInterface;
         QOrvoClient_PriceInterface* oldPrice = m_main->m_priceInterface;
         const QString accepted = EnvelopeCodec::replyText(
@@ -519,7 +524,7 @@ private slots:
         }
         QCoreApplication::processEvents();
         QVERIFY(g_priceMap.isEmpty());
-        QCOMPARE(mainWindowTitle(m_main), title);
+        QCOMPARE(mainWindowTitle(m_main), QStringLiteral("铭拓挂牌交易系统"));
         QCOMPARE(m_main->m_userId, 0);
         QVERIFY(!m_main->m_online);
         QCOMPARE(label(m_main->m_priceNetLabel), loginAgain ? QStringLiteral("正在连接报价网络") : QString());

@@ -121,6 +121,7 @@ private slots:
         g_availableFunds = 1000.0;
         m_main->m_userInfo.state = 0;
         m_main->m_userInfo.orderDelay = 0;
+        m_main->m_userId = kUser;
         m_server.clearReplies();
     }
 
@@ -185,6 +186,25 @@ private slots:
         QVERIFY(!window->form->m_cancelPushButton->isEnabled());
         QTRY_COMPARE(addOrderBodies(before).size(), 1);
         QCOMPARE(sentAfterMarker(before), QStringList{body});
+    }
+
+    // A window opened while nobody is logged in acts for no account: after
+    // a login its buttons stay disabled and a press sends nothing.
+    void openedLoggedOutActsForNoAccount()
+    {
+        m_main->m_userId = 0;
+        QOrvoClient_TradeWindow* window = open(kSilver);
+        m_main->m_userId = kUser;
+        emit m_main->signal_UpdatePriceData();
+        QVERIFY(!window->form->m_buyPushButton->isEnabled());
+        QVERIFY(!window->form->m_sellPushButton->isEnabled());
+        const int before = m_server.received().size();
+        window->slot_addOrderBuy();
+        window->slot_addOrderSell();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(openBoxes().isEmpty());
+        QCOMPARE(sentAfterMarker(before), QStringList());
+        QVERIFY(window->isVisible());
     }
 
     // A declined confirmation sends nothing and frees the buttons.
