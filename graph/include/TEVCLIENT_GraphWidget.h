@@ -333,6 +333,11 @@ private:
     int priceHeightToShare() const;
     // The exact-scroll offset of the current window (0 when not scrolling).
     int computeExactOffset() const;
+    // Whether the visible candle (or intraday point) i, moved by the
+    // exact-scroll `offset`, puts any column inside the price pane's frame,
+    // where its drawing is clipped: the candles drawn are exactly the ones
+    // the price scale counts.
+    bool drawnInPricePane(int i, int offset) const;
     // One visible sub-chart indicator at most, with its pane shown.
     void showLoadedSubChart();
     // Folds the indicator pane away while the panes' minimums pass the

@@ -184,6 +184,45 @@ void checkCandleBand(TEVCLIENT_GraphWidget* chart, const QImage& image, int from
     QVERIFY2(inked >= 28, qPrintable(where + QStringLiteral(": %1 rows of candles").arg(inked)));
 }
 
+// The scale of a window whose prices lie from `low` to `high` (less than
+// the minimum span apart): the axis labels 32 rows apart, as written, all
+// differ; none is below 0 when no price is; the window's middle stands in
+// the middle of the candle rows, unless that would put the last label below
+// 0, when the last label reads 0.00 and every price lies above it.
+void checkNearFlatScale(TEVCLIENT_GraphWidget* chart, double low, double high)
+{
+    const QRect pane = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+    QVERIFY(chart->priceUnitsPerPixel() > 0);
+    QStringList labels;
+    for (int row = pane.top() + 32; row < pane.bottom(); row += 32) {
+        double value = 0;
+        QVERIFY(chart->getYValueFromPos(row, value));
+        labels << QString::asprintf("%.2f", value);
+    }
+    QVERIFY(labels.size() >= 5);
+    const QString all = labels.join(QLatin1Char(' '));
+    QVERIFY2(labels.removeDuplicates() == 0, qPrintable(QStringLiteral("labels %1").arg(all)));
+    if (low >= 0)
+        QVERIFY2(!all.contains(QLatin1Char('-')), qPrintable(QStringLiteral("labels %1").arg(all)));
+    int yLow = 0;
+    int yHigh = 0;
+    QVERIFY(chart->getYPosFromValue(low, yLow));
+    QVERIFY(chart->getYPosFromValue(high, yHigh));
+    QVERIFY2(yHigh > pane.top() && yLow < pane.bottom(),
+             qPrintable(QStringLiteral("prices on rows %1..%2, pane %3..%4").arg(yHigh).arg(yLow).arg(pane.top()).arg(pane.bottom())));
+    const int middle = (pane.top() + 10 + pane.bottom() - 9) / 2;
+    double mid = 0;
+    QVERIFY(chart->getYValueFromPos(middle, mid));
+    const bool centred = std::fabs(mid - (low + high) / 2) <= 1.5 * chart->priceUnitsPerPixel();
+    if (!centred) {
+        QVERIFY2(low >= 0 && labels.last() == QLatin1String("0.00"),
+                 qPrintable(QStringLiteral("middle row reads %1 for %2..%3, labels %4").arg(mid, 0, 'f', 4).arg(low).arg(high).arg(all)));
+        int yLast = 0;
+        QVERIFY(chart->getYPosFromValue(0.0, yLast));
+        QVERIFY(yLow <= yLast);
+    }
+}
+
 // A filled box found on one of its rows: its span holds the text with room
 // on both sides, lies inside the image, and its edge columns carry no ink.
 void checkBox(const QImage& image, int row, int boxTop, int boxBottom, QRgb fill, int textWidth, int inside)
@@ -754,9 +793,9 @@ private slots:
         QVERIFY(chart->priceUnitsPerPixel() > 0);
         int y = 0;
         QVERIFY(chart->getYPosFromValue(price, y));
-        // The price in the middle of the candle rows.
-        const int middle = (pane.top() + 10 + pane.bottom() - 9) / 2;
-        QVERIFY2(qAbs(y - middle) <= 1, qPrintable(QStringLiteral("price at row %1, middle %2").arg(y).arg(middle)));
+        checkNearFlatScale(chart, price, price);
+        if (QTest::currentTestFailed())
+            return;
         // The current-price line across the pane on that row, the box at its right end.
         const QRgb line = m_manager->getColor(TEVCLIENT_ColorTable::PriceLine).rgb();
         int lineColumns = 0;
@@ -780,21 +819,72 @@ private slots:
             }
             QVERIFY2(inked >= count / 2, qPrintable(QStringLiteral("%1 of %2 drawn").arg(inked).arg(count)));
         }
-        // Axis labels 32 rows apart, as written, all differ.
-        QStringList labels;
-        for (int row = pane.top() + 32; row < pane.bottom(); row += 32) {
-            double value = 0;
-            QVERIFY(chart->getYValueFromPos(row, value));
-            labels << QString::asprintf("%.2f", value);
-        }
-        QVERIFY(labels.size() >= 5);
-        QCOMPARE(labels.removeDuplicates(), 0);
         if (golden.isEmpty())
             return;
         ORVO_COMPARE_GOLDEN(image, QStringLiteral("graph/engine/goldens/") + golden + ".png");
         // Without the current-price line over them, the candles show on their row.
         chart->showCurPriceLine(false);
         ORVO_COMPARE_GOLDEN(chart->grab().toImage(), QStringLiteral("graph/engine/goldens/") + golden + "_noline.png");
+    }
+
+    // Windows flat and flat but for one candle (or intraday point) a cent
+    // above the rest, first, last or in the middle, at every magnitude: the
+    // scale's labels differ, none is below 0, the window stands in the
+    // middle of the pane (or on a last label of 0.00), and the labels and
+    // the current-price box stay whole inside the chart.
+    void nearFlatWindows_data()
+    {
+        QTest::addColumn<int>("timeType");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<int>("off");  // the candle a cent off: -1 none, else its index
+        for (int type : {int(ChartPeriod::M5), int(ChartPeriod::S1)}) {
+            for (double price : {0.0, 0.05, 5230.0, 254800.0, 9999999.99}) {
+                for (int off : {-1, 0, 45, 89}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1 at %2, off %3")
+                                                 .arg(type == ChartPeriod::S1 ? "intraday" : "candles")
+                                                 .arg(price, 0, 'f', 2).arg(off)))
+                        << type << price << off;
+                }
+            }
+        }
+    }
+
+    void nearFlatWindows()
+    {
+        QFETCH(int, timeType);
+        QFETCH(double, price);
+        QFETCH(int, off);
+        const bool intraday = timeType == ChartPeriod::S1;
+        QList<QSharedPointer<tAtom>> atoms;
+        const QDateTime first(kDay.date(), QTime(9, 0));
+        for (int i = 0; i < 90; ++i) {
+            auto atom = QSharedPointer<tAtom>::create();
+            atom->time = LocalInstant::fromDateTime(first.addSecs((intraday ? 60 : 300) * i));
+            const double value = i == off ? price + 0.01 : price;
+            atom->firstPrice = atom->lastPrice = atom->maxPrice = atom->minPrice = atom->curPrice = value;
+            atom->avgPrice = price;
+            atom->volume = 100 * (i + 1);
+            atoms << atom;
+        }
+        TEVCLIENT_GraphWidget* chart = chartWith(atoms, timeType);
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));  // no cross-hair
+        const QImage image = chart->grab().toImage();
+        QCOMPARE(chart->visibleAtoms().size(), 90);
+        checkNearFlatScale(chart, price, off >= 0 ? price + 0.01 : price);
+        if (QTest::currentTestFailed())
+            return;
+        const QRect pane = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const QRgb background = m_manager->getColor(TEVCLIENT_ColorTable::Background).rgb();
+        QVERIFY2(!anyOther(image, QRect(QPoint(image.width() - 1, 0), QPoint(image.width() - 1, image.height() - 1)),
+                           background),
+                 "a label or box runs off the widget");
+        // The current-price box on the newest close, its text whole, inside the widget.
+        const double close = atoms.last()->lastPrice;
+        int y = 0;
+        QVERIFY(chart->getYPosFromValue(close, y));
+        QVERIFY(y > pane.top() && y < pane.bottom());
+        checkBox(image, y - 13, y - 13, y - 1, m_manager->getColor(TEVCLIENT_ColorTable::PriceLine).rgb(),
+                 QFontMetrics(chart->font()).horizontalAdvance(QString::number(close, 'f', 2)), pane.right() + 52);
     }
 
     // While a drag shifts the candles by the exact-scroll offset, a high
