@@ -501,38 +501,95 @@ private slots:
         QVERIFY(y > price.top() && y < price.bottom());
     }
 
-    // An anchored window at widths a pixel apart, so candles fall on the
-    // pane's last columns: a candle's high counts for the scale exactly when
-    // its wick is drawn, in the columns inside the pane's frame.
-    void extremesFromTheDrawnColumns()
+    // A drag in one-pixel steps at every candle size and graph type, the
+    // candles near both edges of the pane rising far above the rest (the
+    // further out, the higher), the others falling: a candle with any pixel
+    // drawn is inside the scale (no ink above the highest high's row, 10
+    // rows below the pane's top, but a wide wick's cap), and a candle the
+    // scale counts shows.
+    void dragCountsEveryDrawnCandle_data()
     {
+        QTest::addColumn<int>("graphType");
+        QTest::newRow("candles") << int(TEVCLIENT_GraphWidget::GRAPH_CANDLE);
+        QTest::newRow("bamboo") << int(TEVCLIENT_GraphWidget::GRAPH_BAMBOO);
+        QTest::newRow("line") << int(TEVCLIENT_GraphWidget::GRAPH_LINE);
+    }
+
+    void dragCountsEveryDrawnCandle()
+    {
+        QFETCH(int, graphType);
+        const bool line = graphType == TEVCLIENT_GraphWidget::GRAPH_LINE;
         TEVCLIENT_GraphWidget* chart = chartWith(ChartFixture::waveCandles(300, kDay, 300));
-        const int space = chart->getSpace();
-        int counted = 0;
-        int left = 0;
-        for (int width = 480; width < 480 + 2 * space; ++width) {
-            chart->resize(width, 260);
-            anchorMiddleCandle(chart, 240);
-            chart->needUpdate(true);
-            chart->updateBuffer();
-            const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
-            const QVector<QSharedPointer<tAtom>> visible = chart->visibleAtoms();
-            for (int i = 0; i < visible.size(); ++i) {
-                const int x = chart->firstCandleX() + i * space;
-                if (x < price.right() - 1 || x > price.right() + 1)
-                    continue;
-                const double high = visible.at(i)->maxPrice;
-                visible.at(i)->maxPrice = 1000.0;
+        chart->setGraphType(TEVCLIENT_GraphWidget::GRAPH_TYPE(graphType));
+        chart->showGrid(false);
+        chart->setScrollingFlags(true, false);
+        const QRgb ink =
+            m_manager->getColor(line ? TEVCLIENT_ColorTable::Curve : TEVCLIENT_ColorTable::RisingBar).rgb();
+        while (chart->canChangeSize(-1))
+            chart->changeSize(-1);
+        int edgeCounted = 0;
+        for (;;) {
+            const int space = chart->getSpace();
+            for (int x = 200; x < 200 + 2 * space + 1; ++x) {
+                anchorMiddleCandle(chart, x);
                 chart->needUpdate(true);
                 chart->updateBuffer();
-                QVERIFY2((chart->highestIndex() == i) == (x < price.right()),
-                         qPrintable(QStringLiteral("width %1: candle at %2, pane's last column %3, highest %4 of %5")
-                                        .arg(width).arg(x).arg(price.right()).arg(chart->highestIndex()).arg(i)));
-                (x < price.right() ? counted : left) += 1;
-                visible.at(i)->maxPrice = high;
+                const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+                const int offset = chart->exactScrollOffset();
+                const auto centreOf = [&](int i) { return chart->firstCandleX() + i * space + offset; };
+                const QVector<QSharedPointer<tAtom>> visible = chart->visibleAtoms();
+                for (int i = 0; i < visible.size(); ++i) {
+                    const int centre = centreOf(i);
+                    tAtom& atom = *visible.at(i);
+                    const int out = qMax(price.left() + 2 * space + 2 - centre, centre - (price.right() - 2 * space - 2));
+                    const double base = 100 + 0.01 * (atom.time.localSecs() / 300 % 600);
+                    if (out > 0) {
+                        atom.firstPrice = atom.minPrice = base;
+                        atom.lastPrice = atom.maxPrice = 200.0 + 1000.0 * out;
+                    } else {
+                        atom.lastPrice = atom.minPrice = base;
+                        atom.firstPrice = atom.maxPrice = base + 1;
+                    }
+                }
+                chart->needUpdate(true);
+                chart->updateBuffer();
+                QCOMPARE(chart->exactScrollOffset(), offset);
+                const QImage& image = *chart->offscreenImage();
+                const QString where = QStringLiteral("space %1, anchor at %2, offset %3").arg(space).arg(x).arg(offset);
+                // The highest high's row: 10 below the pane's top, or the row
+                // above it where the scale's floor loses one; a two-pixel
+                // wick's square cap reaches one row higher.
+                const int top = price.top() + 10;
+                for (int y = price.top() + 1; y < top - 2; ++y) {
+                    for (int column = price.left() + 1; column < price.right(); ++column)
+                        QVERIFY2(image.pixel(column, y) != ink,
+                                 qPrintable(where + QStringLiteral(": ink at %1,%2 above the scale").arg(column).arg(y)));
+                }
+                const int index = chart->highestIndex();
+                const double highest = chart->visibleAtoms().at(index)->maxPrice;
+                if (highest < 1000.0)
+                    continue;
+                ++edgeCounted;
+                int y = 0;
+                QVERIFY(chart->getYPosFromValue(highest, y));
+                QVERIFY2(y == top || y == top - 1, qPrintable(where + QStringLiteral(": high on row %1").arg(y)));
+                // Its ink (the line's: a segment to a neighbour) in its slot
+                // inside the pane, or its high label's gray leader line over it.
+                const int reach = line ? space : space / 2 + 1;
+                const QRgb leader = QColor(Qt::gray).rgb();
+                bool shown = false;
+                for (int column = qMax(price.left() + 1, centreOf(index) - reach);
+                     column <= qMin(price.right() - 1, centreOf(index) + reach) && !shown; ++column) {
+                    for (int row = price.top() + 1; row < price.bottom() && !shown; ++row)
+                        shown = image.pixel(column, row) == ink || image.pixel(column, row) == leader;
+                }
+                QVERIFY2(shown, qPrintable(where + QStringLiteral(": the counted candle at %1 not drawn").arg(centreOf(index))));
             }
+            if (!chart->canChangeSize(1))
+                break;
+            chart->changeSize(1);
         }
-        QVERIFY(counted > 0 && left > 0);
+        QVERIFY(edgeCounted > 20);
     }
 
     // Values no reply brings (the parser drops them) but a cache can still
