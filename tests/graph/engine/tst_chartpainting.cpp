@@ -1263,6 +1263,81 @@ private slots:
         }
     }
 
+    // Axis labels wider than the axis strip, which start left of the panes'
+    // frame line: the cross-hair's value box swept a row at a time across
+    // one hides it whole, wherever it starts, while the box shares a row
+    // with its ink (what the pane shows there comes back), and leaves it
+    // whole otherwise.
+    void boxesHideWideLabels_data()
+    {
+        QTest::addColumn<double>("level");
+        QTest::addColumn<bool>("volume");
+        QTest::newRow("-123456.78") << -123456.78 << false;
+        QTest::newRow("1234567.89") << 1234567.89 << false;
+        QTest::newRow("nine-digit volume") << 100.0 << true;
+    }
+
+    void boxesHideWideLabels()
+    {
+        QFETCH(double, level);
+        QFETCH(bool, volume);
+        QList<QSharedPointer<tAtom>> atoms = ChartFixture::waveCandles(90, kDay, 86400);
+        for (int i = 0; i < atoms.size(); ++i) {
+            tAtom& atom = *atoms.at(i);
+            const double factor = level / 100.0;
+            atom.firstPrice *= factor;
+            atom.lastPrice *= factor;
+            const double high = atom.maxPrice * factor;
+            const double low = atom.minPrice * factor;
+            atom.maxPrice = qMax(high, low);
+            atom.minPrice = qMin(high, low);
+            atom.volume = 100000000 + (i * 7919) % 90 * 1000000;
+        }
+        TEVCLIENT_GraphWidget* chart = chartWith(atoms, ChartPeriod::D1);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
+        chart->showCurPriceLine(false);
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));
+        chart->needUpdate(true);
+        const QImage reference = chart->grab().toImage();
+        const QImage scene = *chart->offscreenImage();
+        const QRect pane = chart->getRect(volume ? TEVCLIENT_GraphWidget::VolumePane : TEVCLIENT_GraphWidget::PricePane, false);
+        const int frame = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).right() + 1;
+        // The label at the pane's first grid line: its ink where the screen
+        // differs from the scene, from 40 columns left of the frame.
+        const int labelY = pane.top() + 32;
+        int inkTop = -1;
+        int inkBottom = -1;
+        int inkLeft = reference.width();
+        for (int row = labelY - 16; row <= labelY + 6; ++row) {
+            for (int x = frame - 40; x < reference.width(); ++x) {
+                if (reference.pixel(x, row) != scene.pixel(x, row)) {
+                    if (inkTop < 0)
+                        inkTop = row;
+                    inkBottom = row;
+                    inkLeft = qMin(inkLeft, x);
+                }
+            }
+        }
+        QVERIFY(inkTop >= 0);
+        QVERIFY2(inkLeft < frame, qPrintable(QStringLiteral("label from %1, frame at %2").arg(inkLeft).arg(frame)));
+        const int cursorX = pane.left() + 30;
+        for (int boxRow = inkTop - 1; boxRow <= inkBottom + 15; ++boxRow) {
+            ChartFixture::placeCursor(chart, QPoint(cursorX, boxRow));
+            chart->update();
+            const QImage image = chart->grab().toImage();
+            const bool meets = boxRow - 13 <= inkBottom && boxRow - 1 >= inkTop;
+            for (int row = inkTop; row <= inkBottom; ++row) {
+                if ((row >= boxRow - 13 && row <= boxRow - 1) || row == boxRow)
+                    continue;  // under the box, or the cross-hair's line
+                const QRect line(QPoint(inkLeft, row), QPoint(image.width() - 1, row));
+                QVERIFY2(image.copy(line) == (meets ? scene : reference).copy(line),
+                         qPrintable(QStringLiteral("box over rows %1..%2: label row %3 %4 (rows %5..%6)")
+                                        .arg(boxRow - 13).arg(boxRow - 1).arg(row)
+                                        .arg(meets ? "not hidden" : "not whole").arg(inkTop).arg(inkBottom)));
+            }
+        }
+    }
+
     // In debug mode the anchor candle is covered in yellow, wick included.
     void debugCoverOverTheAnchorCandle()
     {
