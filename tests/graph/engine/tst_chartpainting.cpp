@@ -1266,8 +1266,8 @@ private slots:
     // Axis labels wider than the axis strip, which start left of the panes'
     // frame line: the cross-hair's value box swept a row at a time across
     // one hides it whole, wherever it starts, while the box shares a row
-    // with its ink (what the pane shows there comes back), and leaves it
-    // whole otherwise.
+    // with its ink, and leaves it whole otherwise. Without the grid, the
+    // label's rows show nothing else right of the candles but the frame line.
     void boxesHideWideLabels_data()
     {
         QTest::addColumn<double>("level");
@@ -1296,21 +1296,33 @@ private slots:
         TEVCLIENT_GraphWidget* chart = chartWith(atoms, ChartPeriod::D1);
         chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
         chart->showCurPriceLine(false);
+        chart->showGrid(false);
         ChartFixture::placeCursor(chart, QPoint(-50, -50));
         chart->needUpdate(true);
         const QImage reference = chart->grab().toImage();
-        const QImage scene = *chart->offscreenImage();
+        const QRgb background = m_manager->getColor(TEVCLIENT_ColorTable::Background).rgb();
+        const QRgb frameColour = m_manager->getColor(TEVCLIENT_ColorTable::Grid).rgb();
         const QRect pane = chart->getRect(volume ? TEVCLIENT_GraphWidget::VolumePane : TEVCLIENT_GraphWidget::PricePane, false);
         const int frame = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).right() + 1;
-        // The label at the pane's first grid line: its ink where the screen
-        // differs from the scene, from 40 columns left of the frame.
+        // Right of the last candle (and volume bar), 90 of them 4 pixels apart.
+        const int clear = chart->firstCandleX() + 89 * chart->getSpace() + chart->getHalfWidth() + 2;
+        QVERIFY(clear < frame - 20);
+        // What the label's rows show without it: the background, and the frame line.
+        const auto plain = [&](const QImage& image, int row, int from) {
+            for (int x = from; x < image.width(); ++x) {
+                if (image.pixel(x, row) != (x == frame ? frameColour : background))
+                    return false;
+            }
+            return true;
+        };
+        // The label at the pane's first grid line.
         const int labelY = pane.top() + 32;
         int inkTop = -1;
         int inkBottom = -1;
         int inkLeft = reference.width();
         for (int row = labelY - 16; row <= labelY + 6; ++row) {
-            for (int x = frame - 40; x < reference.width(); ++x) {
-                if (reference.pixel(x, row) != scene.pixel(x, row)) {
+            for (int x = clear; x < reference.width(); ++x) {
+                if (reference.pixel(x, row) != (x == frame ? frameColour : background)) {
                     if (inkTop < 0)
                         inkTop = row;
                     inkBottom = row;
@@ -1329,11 +1341,13 @@ private slots:
             for (int row = inkTop; row <= inkBottom; ++row) {
                 if ((row >= boxRow - 13 && row <= boxRow - 1) || row == boxRow)
                     continue;  // under the box, or the cross-hair's line
-                const QRect line(QPoint(inkLeft, row), QPoint(image.width() - 1, row));
-                QVERIFY2(image.copy(line) == (meets ? scene : reference).copy(line),
-                         qPrintable(QStringLiteral("box over rows %1..%2: label row %3 %4 (rows %5..%6)")
-                                        .arg(boxRow - 13).arg(boxRow - 1).arg(row)
-                                        .arg(meets ? "not hidden" : "not whole").arg(inkTop).arg(inkBottom)));
+                const QRect line(QPoint(clear, row), QPoint(image.width() - 1, row));
+                const QString where = QStringLiteral("box over rows %1..%2: label row %3 (rows %4..%5)")
+                                          .arg(boxRow - 13).arg(boxRow - 1).arg(row).arg(inkTop).arg(inkBottom);
+                if (meets)
+                    QVERIFY2(plain(image, row, clear), qPrintable(where + " not hidden"));
+                else
+                    QVERIFY2(image.copy(line) == reference.copy(line), qPrintable(where + " not whole"));
             }
         }
     }
