@@ -163,6 +163,7 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
     const int cover = fitPanels();
 
     m_highestIndex = m_lowestIndex = 0;
+    m_drawnFrom = m_drawnTo = 0;
     if (!m_visible.isEmpty()) {
         double highest = -1e10;
         double lowest = 1e10;
@@ -170,13 +171,17 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         int smallest = 0;
         // The extremes come from exactly the candles and points drawn: those
         // with a column inside the price pane's frame, to which the drawing
-        // is clipped (see drawnInPricePane). An anchored window also holds a
-        // few candles beyond the pane's right edge.
+        // is clipped (see drawnInPricePane), one run of them left to right,
+        // which drawItems draws. An anchored window also holds a few candles
+        // beyond the pane's right edge.
         const int offset = computeExactOffset();
         bool found = false;
         for (int i = 0; i < m_visible.size(); ++i) {
             tAtom* atom = m_visible.at(i).data();
             if (drawnInPricePane(i, offset)) {
+                if (!found)
+                    m_drawnFrom = i;
+                m_drawnTo = i + 1;
                 found = true;
                 if (atom->maxPrice > highest) {
                     highest = atom->maxPrice;

@@ -236,16 +236,15 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
         painter.setPen(QPen(colorAt(TEVCLIENT_ColorTable::Curve)));
     // Only the candles the scale counted: a candle beyond the pane's frame
     // would otherwise run off the scale wherever it shows.
-    const int offset = computeExactOffset();
-    int x = m_firstX;
+    const int from = qMin(m_drawnFrom, m_visible.size());
+    const int to = qMin(m_drawnTo, m_visible.size());
+    int x = candleX(from);
     int previousClose = 0;
-    bool previousDrawn = false;
     QRect anchorCover;  // debug mode: the anchor candle, covered once its wick is written
-    for (int i = 0; i < m_visible.size(); ++i, x += space) {
-        const bool drawn = drawnInPricePane(i, offset);
+    for (int i = from; i < to; ++i, x += space) {
         const tAtom& atom = *m_visible.at(i);
         const int yClose = rowOf(top, unit, atom.lastPrice);
-        if (drawn && (graphType == GRAPH_CANDLE || graphType == GRAPH_BAMBOO)) {
+        if (graphType == GRAPH_CANDLE || graphType == GRAPH_BAMBOO) {
             const int yHigh = rowOf(top, unit, atom.maxPrice);
             const int yLow = rowOf(top, unit, atom.minPrice);
             const int yOpen = rowOf(top, unit, atom.firstPrice);
@@ -257,11 +256,10 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
             } else {
                 _drawBamboo(painter, x, yHigh, yLow, yOpen, yClose, d);
             }
-        } else if (graphType == GRAPH_LINE && drawn && previousDrawn) {
+        } else if (graphType == GRAPH_LINE && i > from) {
             painter.drawLine(x - space, previousClose, x, yClose);
         }
         previousClose = yClose;
-        previousDrawn = drawn;
     }
     m_columns->rising.drawAndClear(painter, m_pens.rising);
     m_columns->falling.drawAndClear(painter, m_pens.falling);

@@ -370,6 +370,10 @@ private:
     quint16 m_firstX = 0;
     quint16 m_highestIndex = 0;
     quint16 m_lowestIndex = 0;
+    // The visible candles drawn (drawnInPricePane), a run of them: from the
+    // first up to, not including, the second.
+    int m_drawnFrom = 0;
+    int m_drawnTo = 0;
     double m_priceTop = 0.0;
     double m_priceUnit = 0.0;
     double m_volumeTop = 0.0;
