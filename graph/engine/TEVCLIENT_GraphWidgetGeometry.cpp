@@ -230,9 +230,9 @@ bool TEVCLIENT_GraphWidget::drawnInPricePane(int i, int offset) const
     const int left = pane.left() + 1;
     const int right = pane.right() - 1;
     if (getTimeType() == ChartPeriod::S1) {
-        // A point outside the trading hours has no column.
+        // A point outside the trading hours has no column (x is -1).
         const int x = m_fenshi->xOfPoint(*m_visible.at(i));
-        return x >= 0 && x >= left && x <= right;
+        return x >= left && x <= right;
     }
     const int x = candleX(i) + offset;
     const int half = getHalfWidth();
