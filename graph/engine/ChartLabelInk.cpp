@@ -1,6 +1,7 @@
 #include "ChartLabelInk.h"
 
 #include "ChartTextBoxes.h"
+#include "ChartTextCache.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -93,5 +94,25 @@ void ChartLabelInk::hideUnder(QPainter& painter, const QRect& box, const QColor&
             continue;
         painter.fillRect(QRect(ink.topLeft(), QPoint(ink.left(), ink.bottom())), frame);
         painter.fillRect(ink.adjusted(1, 0, 0, 0), background);
+    }
+}
+
+void ChartLabelInk::addOver(const QPoint& baseline, const QString& text, int inkTop, int inkBottom)
+{
+    if (m_overCount == m_over.size())
+        m_over.append(Over());
+    Over& over = m_over[m_overCount++];
+    over.baseline = baseline;
+    over.text = text;
+    over.inkTop = inkTop;
+    over.inkBottom = inkBottom;
+}
+
+void ChartLabelInk::drawOver(QPainter& painter, ChartTextCache& texts, const QRect& box) const
+{
+    for (int i = 0; i < m_overCount; ++i) {
+        const Over& over = m_over.at(i);
+        if (!ChartTextBoxes::labelMeetsBox(over.baseline.y(), -over.inkTop, over.inkBottom, box))
+            texts.draw(painter, over.baseline, over.text);
     }
 }

@@ -3,12 +3,14 @@
 #include "TevClientGraph_global.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QVector>
 
+class ChartTextCache;
 class QColor;
 class QPainter;
-class QString;
 
 // Where the chart's axis labels put ink. The rows each character inks about
 // its baseline are measured once per font, by drawing it, so a label's ink
@@ -32,14 +34,27 @@ public:
 
     // The labels of the image being drawn: forgotten at the start of each
     // rebuild, then each by its ink rows and the columns from the panes'
-    // right frame line (which a wide label's first digit may cover) to the
-    // widget's right edge.
-    void clearDrawn() { m_drawnCount = 0; }
+    // right frame line (which a six-digit label's first digit may cover) to
+    // the widget's right edge.
+    void clearDrawn()
+    {
+        m_drawnCount = 0;
+        m_overCount = 0;
+    }
     void addDrawn(const QRect& ink);
     // Gives every drawn label whose ink rows meet the rows of `box` back to
     // the frame line (`frame`) in its first column and to `background`
     // right of it, so that no label shows in part beside the box.
     void hideUnder(QPainter& painter, const QRect& box, const QColor& background, const QColor& frame) const;
+
+    // A label that starts left of the frame line, inside a pane, is not
+    // drawn into the image, where what the pane shows would be lost under
+    // it: it is kept here, by its baseline, text and ink rows, and drawn
+    // over the image at each paint unless a box hides it (`drawOver`).
+    void addOver(const QPoint& baseline, const QString& text, int inkTop, int inkBottom);
+    // Draws the kept labels whose ink rows do not meet the rows of `box`
+    // (none hidden when `box` is null), in the painter's pen and font.
+    void drawOver(QPainter& painter, ChartTextCache& texts, const QRect& box) const;
 
 private:
     static const int kMeasured = 128;  // characters measured one by one; the rest count as the font's line
@@ -54,4 +69,13 @@ private:
     // for the next rebuild, which then allocates nothing.
     QVector<QRect> m_drawn;
     int m_drawnCount = 0;
+    struct Over
+    {
+        QPoint baseline;
+        QString text;
+        int inkTop = 0;     // rows relative to the baseline
+        int inkBottom = -1;
+    };
+    QVector<Over> m_over;  // the first m_overCount are this image's
+    int m_overCount = 0;
 };

@@ -4,6 +4,7 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include "ChartLayout.h"
+#include "ChartPriceScale.h"
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_FenshiHelper.h"
 #include "TEVCLIENT_SpliterHelper.h"
@@ -18,11 +19,6 @@ namespace {
 const int kHighRow = 32;
 const int kVolumeTopGap = 10;
 const int kVolumeSpare = 24;
-// A window of candles all at one price is scaled over a span around it: 1 %
-// of the price on either side, at least one price unit, so that the axis
-// labels 32 rows apart differ in their two decimals.
-const double kFlatSpan = 0.01;
-const double kFlatMinimum = 1.0;
 
 // The window: candles from x = 11 on, 73 pixels of the width not used.
 const int kFirstColumn = 11;
@@ -136,25 +132,25 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
     const int cover = m_rects[PricePane].isNull() ? 0 : m_panelCover;
 
     m_highestIndex = m_lowestIndex = 0;
+    m_drawnFrom = m_drawnTo = 0;
     if (!m_visible.isEmpty()) {
         double highest = -1e10;
         double lowest = 1e10;
         int largest = 0;
         int smallest = 0;
         // The extremes come from exactly the candles and points drawn: those
-        // whose x lies in the columns inside the price pane's frame, to which
-        // the drawing is clipped. An anchored window also holds a few candles
-        // beyond the pane's right edge; the intraday chart places its points
-        // by their minute (none outside the trading hours).
-        const QRect& pane = getRect(PricePane, false);
+        // with a column inside the price pane's frame, to which the drawing
+        // is clipped (see drawnInPricePane), one run of them left to right,
+        // which drawItems draws. An anchored window also holds a few candles
+        // beyond the pane's right edge.
         const int offset = computeExactOffset();
-        const bool intraday = type == ChartPeriod::S1;
         bool found = false;
         for (int i = 0; i < m_visible.size(); ++i) {
             tAtom* atom = m_visible.at(i).data();
-            const int x = intraday ? m_fenshi->xOfPoint(*atom) : candleX(i) + offset;
-            const bool drawn = x > pane.left() && x < pane.right();
-            if (drawn) {
+            if (drawnInPricePane(i, offset)) {
+                if (!found)
+                    m_drawnFrom = i;
+                m_drawnTo = i + 1;
                 found = true;
                 if (atom->maxPrice > highest) {
                     highest = atom->maxPrice;
@@ -175,19 +171,15 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
             highest = lowest = 0.0;
             m_highestIndex = m_lowestIndex = quint16(m_visible.size());
         }
-        if (found && highest == lowest && std::isfinite(highest)) {
-            // One price across the window: a span around it gives the scale
-            // its rows, with the price in their middle.
-            const double half = qMax(std::fabs(highest) * kFlatSpan, kFlatMinimum);
-            highest += half;
-            lowest -= half;
-        }
         // The highest high stands below the floating panels, so neither it
         // nor its label is hidden by them; the panels shown leave the candles
         // their band of rows.
-        const int priceRows = paneRows - cover;
-        m_priceUnit = priceRows > 0 ? (highest - lowest) / priceRows : 0.0;
-        m_priceTop = highest + (kHighRow + cover) * m_priceUnit;
+        const QRect& price = getRect(PricePane, false);
+        const ChartPriceScale::Scale scale =
+            ChartPriceScale::fit(lowest, highest, kHighRow + cover, paneRows - cover,
+                                 ChartPriceScale::lastLabelRow(price.top(), price.bottom()));
+        m_priceUnit = scale.unit;
+        m_priceTop = scale.top;
         const QRect& volume = getRect(VolumePane, false);
         const int volumeRows = volume.bottom() - volume.top() - kVolumeSpare;
         m_volumeUnit = volumeRows > 0 ? (double(largest) - double(smallest)) / volumeRows : 0.0;
@@ -199,6 +191,53 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
         && m_cache->requestState() == TEVCLIENT_DataAtom::RequestReceived && !atoms.isEmpty()
         && m_warmUp.isEmpty() && !m_visible.isEmpty() && m_visible.first()->time == atoms.constBegin().key())
         tryGetData();
+}
+
+bool TEVCLIENT_GraphWidget::drawnInPricePane(int i, int offset) const
+{
+    const QRect& pane = m_rects[PricePane];
+    const int left = pane.left() + 1;
+    const int right = pane.right() - 1;
+    if (getTimeType() == ChartPeriod::S1) {
+        // A point outside the trading hours has no column (x is -1).
+        const int x = m_fenshi->xOfPoint(*m_visible.at(i));
+        return x >= left && x <= right;
+    }
+    const int x = candleX(i) + offset;
+    const int half = getHalfWidth();
+    // A square-capped line of the pen's width reaches this far before and
+    // after its own column (see ChartStrokes::lineCover).
+    const int width = getLineWidth();
+    const int before = width / 2;
+    const int after = width - 1 - before;
+    int first = x;
+    int last = x;
+    const int type = getGraphType();
+    if (type == GRAPH_LINE) {
+        // The close line's segments to both neighbours.
+        const int space = getSpace();
+        if (i > 0)
+            first = x - space;
+        if (i + 1 < m_visible.size())
+            last = x + space;
+    } else if (type == GRAPH_CANDLE) {
+        const tAtom& atom = *m_visible.at(i);
+        const double d = atom.firstPrice - atom.lastPrice;
+        if (!(d < 0) && !(d > 0)) {
+            // The unchanged candle's cross: a line across the body's width.
+            first = x - half - before;
+            last = x + half + after;
+        } else {
+            // The body and the wick.
+            first = x - qMax(half, before);
+            last = x + qMax(half, after);
+        }
+    } else {
+        // Bamboo bars: the open's tick left, the close's right.
+        first = x - half - before;
+        last = x + half + after;
+    }
+    return last >= left && first <= right;
 }
 
 int TEVCLIENT_GraphWidget::computeExactOffset() const

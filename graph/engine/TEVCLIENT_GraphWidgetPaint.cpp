@@ -237,10 +237,14 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
     const bool debug = (m_settings.debugByte() & 0x1) && m_anchor;
     if (graphType == GRAPH_LINE)
         painter.setPen(QPen(colorAt(TEVCLIENT_ColorTable::Curve)));
-    int x = m_firstX;
+    // Only the candles the scale counted: a candle beyond the pane's frame
+    // would otherwise run off the scale wherever it shows.
+    const int from = qMin(m_drawnFrom, m_visible.size());
+    const int to = qMin(m_drawnTo, m_visible.size());
+    int x = candleX(from);
     int previousClose = 0;
     QRect anchorCover;  // debug mode: the anchor candle, covered once its wick is written
-    for (int i = 0; i < m_visible.size(); ++i, x += space) {
+    for (int i = from; i < to; ++i, x += space) {
         const tAtom& atom = *m_visible.at(i);
         const int yClose = rowOf(top, unit, atom.lastPrice);
         if (graphType == GRAPH_CANDLE || graphType == GRAPH_BAMBOO) {
@@ -255,7 +259,7 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
             } else {
                 _drawBamboo(painter, x, yHigh, yLow, yOpen, yClose, d);
             }
-        } else if (graphType == GRAPH_LINE && i > 0) {
+        } else if (graphType == GRAPH_LINE && i > from) {
             painter.drawLine(x - space, previousClose, x, yClose);
         }
         previousClose = yClose;
@@ -398,8 +402,13 @@ void TEVCLIENT_GraphWidget::drawAxisLabel(QPainter& painter, int y, const QStrin
         return;
     const int labelX = (geometry().right() - geometry().left()) - kPriceLabelInset;
     const int x = ChartTextBoxes::axisLabelX(labelX, m_texts->advance(painter, text), width());
-    m_texts->draw(painter, QPoint(x, y), text);
     const int frame = m_rects[PricePane].right() + 1;  // the panes' right frame line
+    if (x < frame) {
+        // Wider than the axis strip: drawn over the image at each paint.
+        m_labelInk->addOver(QPoint(x, y), text, ink.top, ink.bottom);
+        return;
+    }
+    m_texts->draw(painter, QPoint(x, y), text);
     m_labelInk->addDrawn(QRect(QPoint(frame, y + ink.top), QPoint(width() - 1, y + ink.bottom)));
 }
 
@@ -567,16 +576,6 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     const QRect& price = getRect(PricePane, false);
     const bool cacheHasData = m_cache && !m_cache->atoms().isEmpty();
 
-    // Current-price line.
-    if (!m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) && cacheHasData
-        && std::fabs(m_priceUnit) > kNoScale) {
-        const int y = rowOf(m_priceTop, m_priceUnit, (m_cache->atoms().constEnd() - 1).value()->lastPrice);
-        if (y > price.top() && y < price.bottom()) {
-            painter.setPen(colorAt(TEVCLIENT_ColorTable::PriceLine));
-            painter.drawLine(price.left(), y, price.right(), y);
-        }
-    }
-
     // Every value shown reads the one candle of atomForValues; the
     // cross-hair's time box shows it while the pointer is over it.
     const QPoint mouse = mouseInWidget();
@@ -589,8 +588,41 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     const QColor& textColor = colorAt(TEVCLIENT_ColorTable::Text);
     const QColor& background = colorAt(TEVCLIENT_ColorTable::Background);
     const ChartTimeText::Format crossFormat = ChartTimeText::crossFormat(type);
+    const bool crossShown =
+        pane >= 0 && !m_splitter->isMoveStarted() && !m_settings.testBit(TEVCLIENT_ChartSettings::CrossHidden);
 
-    if (pane >= 0 && !m_splitter->isMoveStarted() && !m_settings.testBit(TEVCLIENT_ChartSettings::CrossHidden)) {
+    // The cross-hair's value at the cursor's row, in a box right of the panes.
+    QString value;
+    if (crossShown) {
+        if (pane == PricePane) {
+            value = QString::number(m_priceTop - mouse.y() * m_priceUnit, 'f', 2);
+        } else if (pane == VolumePane && volumeShown) {
+            const double volume = m_volumeTop - mouse.y() * m_volumeUnit;
+            value = QString::number(std::isfinite(volume) && volume > 0 ? qint64(qMin(volume, kLargestVolume)) : 0);
+        } else if (pane == IndicatorPane && subShown && m_indicants->getSubChartIndicant(false)) {
+            value = QString::number(m_subTop - mouse.y() * m_subUnit, 'f', 2);
+        }
+    }
+    const QRect valueBox = value.isNull() ? QRect() : priceAxisBox(price, mouse.y());
+
+    // The axis labels wider than the axis strip, but those the value box
+    // takes the place of, whole.
+    if (m_labelInk && m_texts) {
+        painter.setPen(textColor);
+        m_labelInk->drawOver(painter, *m_texts, valueBox);
+    }
+
+    // Current-price line.
+    if (!m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) && cacheHasData
+        && std::fabs(m_priceUnit) > kNoScale) {
+        const int y = rowOf(m_priceTop, m_priceUnit, (m_cache->atoms().constEnd() - 1).value()->lastPrice);
+        if (y > price.top() && y < price.bottom()) {
+            painter.setPen(colorAt(TEVCLIENT_ColorTable::PriceLine));
+            painter.drawLine(price.left(), y, price.right(), y);
+        }
+    }
+
+    if (crossShown) {
         const int width = geometry().right() - geometry().left();
         painter.setPen(textColor);
         for (int i = 0; i < PaneCount; ++i) {
@@ -614,21 +646,11 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
             painter.drawText(box, Qt::AlignCenter, time);
         }
 
-        QString value;
-        if (pane == PricePane) {
-            value = QString::number(m_priceTop - mouse.y() * m_priceUnit, 'f', 2);
-        } else if (pane == VolumePane && volumeShown) {
-            const double volume = m_volumeTop - mouse.y() * m_volumeUnit;
-            value = QString::number(std::isfinite(volume) && volume > 0 ? qint64(qMin(volume, kLargestVolume)) : 0);
-        } else if (pane == IndicatorPane && subShown && m_indicants->getSubChartIndicant(false)) {
-            value = QString::number(m_subTop - mouse.y() * m_subUnit, 'f', 2);
-        }
         if (!value.isNull()) {
             // The box takes the place of the labels it would touch, whole.
-            const QRect box = priceAxisBox(price, mouse.y());
             if (m_labelInk)
-                m_labelInk->hideUnder(painter, box, background, colorAt(TEVCLIENT_ColorTable::Grid));
-            drawValueBox(painter, box, textColor, background, value, this->width());
+                m_labelInk->hideUnder(painter, valueBox, background, colorAt(TEVCLIENT_ColorTable::Grid));
+            drawValueBox(painter, valueBox, textColor, background, value, this->width());
         }
     }
 

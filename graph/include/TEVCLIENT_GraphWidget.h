@@ -333,6 +333,11 @@ private:
     int priceScaleRows() const;
     // The exact-scroll offset of the current window (0 when not scrolling).
     int computeExactOffset() const;
+    // Whether the visible candle (or intraday point) i, moved by the
+    // exact-scroll `offset`, puts any column inside the price pane's frame,
+    // where its drawing is clipped: the candles drawn are exactly the ones
+    // the price scale counts.
+    bool drawnInPricePane(int i, int offset) const;
     // One visible sub-chart indicator at most, with its pane shown.
     void showLoadedSubChart();
     // The geometry step, on every road to a size or to a change of what is
@@ -376,6 +381,10 @@ private:
     quint16 m_firstX = 0;
     quint16 m_highestIndex = 0;
     quint16 m_lowestIndex = 0;
+    // The visible candles drawn (drawnInPricePane), a run of them: from the
+    // first up to, not including, the second.
+    int m_drawnFrom = 0;
+    int m_drawnTo = 0;
     double m_priceTop = 0.0;
     double m_priceUnit = 0.0;
     double m_volumeTop = 0.0;

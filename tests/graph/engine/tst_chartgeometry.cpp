@@ -473,9 +473,9 @@ private slots:
     }
 
     // Candles at one price, but for one a cent higher or lower at the first
-    // or the last place: only the flat window is scaled over a span around
-    // its price (in the middle of the scale's rows); the others keep their
-    // extremes at the scale's top and bottom rows. Rows and prices convert
+    // or the last place: each window, narrower than the minimum span, is
+    // scaled over that span around its middle (in the middle of the scale's
+    // rows), the odd candle on a row of its own. Rows and prices convert
     // both ways.
     void flatCandlesScaledAroundThePrice_data()
     {
@@ -513,7 +513,7 @@ private slots:
             QCOMPARE(yHigh, yLow);
             QVERIFY2(qAbs(yHigh - (top + bottom) / 2) <= 1, qPrintable(QString::number(yHigh)));
         } else {
-            QVERIFY2(qAbs(yHigh - top) <= 1 && qAbs(yLow - bottom) <= 1,
+            QVERIFY2(yHigh < yLow && qAbs(yHigh + yLow - top - bottom) <= 2,
                      qPrintable(QStringLiteral("%1..%2 in %3..%4").arg(yHigh).arg(yLow).arg(top).arg(bottom)));
         }
         double value = 0;

@@ -184,6 +184,45 @@ void checkCandleBand(TEVCLIENT_GraphWidget* chart, const QImage& image, int from
     QVERIFY2(inked >= 28, qPrintable(where + QStringLiteral(": %1 rows of candles").arg(inked)));
 }
 
+// The scale of a window whose prices lie from `low` to `high` (less than
+// the minimum span apart): the axis labels 32 rows apart, as written, all
+// differ; none is below 0 when no price is; the window's middle stands in
+// the middle of the candle rows, unless that would put the last label below
+// 0, when the last label reads 0.00 and every price lies above it.
+void checkNearFlatScale(TEVCLIENT_GraphWidget* chart, double low, double high)
+{
+    const QRect pane = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+    QVERIFY(chart->priceUnitsPerPixel() > 0);
+    QStringList labels;
+    for (int row = pane.top() + 32; row < pane.bottom(); row += 32) {
+        double value = 0;
+        QVERIFY(chart->getYValueFromPos(row, value));
+        labels << QString::asprintf("%.2f", value);
+    }
+    QVERIFY(labels.size() >= 5);
+    const QString all = labels.join(QLatin1Char(' '));
+    QVERIFY2(labels.removeDuplicates() == 0, qPrintable(QStringLiteral("labels %1").arg(all)));
+    if (low >= 0)
+        QVERIFY2(!all.contains(QLatin1Char('-')), qPrintable(QStringLiteral("labels %1").arg(all)));
+    int yLow = 0;
+    int yHigh = 0;
+    QVERIFY(chart->getYPosFromValue(low, yLow));
+    QVERIFY(chart->getYPosFromValue(high, yHigh));
+    QVERIFY2(yHigh > pane.top() && yLow < pane.bottom(),
+             qPrintable(QStringLiteral("prices on rows %1..%2, pane %3..%4").arg(yHigh).arg(yLow).arg(pane.top()).arg(pane.bottom())));
+    const int middle = (pane.top() + 10 + pane.bottom() - 9) / 2;
+    double mid = 0;
+    QVERIFY(chart->getYValueFromPos(middle, mid));
+    const bool centred = std::fabs(mid - (low + high) / 2) <= 1.5 * chart->priceUnitsPerPixel();
+    if (!centred) {
+        QVERIFY2(low >= 0 && labels.last() == QLatin1String("0.00"),
+                 qPrintable(QStringLiteral("middle row reads %1 for %2..%3, labels %4").arg(mid, 0, 'f', 4).arg(low).arg(high).arg(all)));
+        int yLast = 0;
+        QVERIFY(chart->getYPosFromValue(0.0, yLast));
+        QVERIFY(yLow <= yLast);
+    }
+}
+
 // A filled box found on one of its rows: its span holds the text with room
 // on both sides, lies inside the image, and its edge columns carry no ink.
 void checkBox(const QImage& image, int row, int boxTop, int boxBottom, QRgb fill, int textWidth, int inside)
@@ -462,38 +501,95 @@ private slots:
         QVERIFY(y > price.top() && y < price.bottom());
     }
 
-    // An anchored window at widths a pixel apart, so candles fall on the
-    // pane's last columns: a candle's high counts for the scale exactly when
-    // its wick is drawn, in the columns inside the pane's frame.
-    void extremesFromTheDrawnColumns()
+    // A drag in one-pixel steps at every candle size and graph type, the
+    // candles near both edges of the pane rising far above the rest (the
+    // further out, the higher), the others falling: a candle with any pixel
+    // drawn is inside the scale (no ink above the highest high's row, 10
+    // rows below the pane's top, but a wide wick's cap), and a candle the
+    // scale counts shows.
+    void dragCountsEveryDrawnCandle_data()
     {
+        QTest::addColumn<int>("graphType");
+        QTest::newRow("candles") << int(TEVCLIENT_GraphWidget::GRAPH_CANDLE);
+        QTest::newRow("bamboo") << int(TEVCLIENT_GraphWidget::GRAPH_BAMBOO);
+        QTest::newRow("line") << int(TEVCLIENT_GraphWidget::GRAPH_LINE);
+    }
+
+    void dragCountsEveryDrawnCandle()
+    {
+        QFETCH(int, graphType);
+        const bool line = graphType == TEVCLIENT_GraphWidget::GRAPH_LINE;
         TEVCLIENT_GraphWidget* chart = chartWith(ChartFixture::waveCandles(300, kDay, 300));
-        const int space = chart->getSpace();
-        int counted = 0;
-        int left = 0;
-        for (int width = 480; width < 480 + 2 * space; ++width) {
-            chart->resize(width, 260);
-            anchorMiddleCandle(chart, 240);
-            chart->needUpdate(true);
-            chart->updateBuffer();
-            const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
-            const QVector<QSharedPointer<tAtom>> visible = chart->visibleAtoms();
-            for (int i = 0; i < visible.size(); ++i) {
-                const int x = chart->firstCandleX() + i * space;
-                if (x < price.right() - 1 || x > price.right() + 1)
-                    continue;
-                const double high = visible.at(i)->maxPrice;
-                visible.at(i)->maxPrice = 1000.0;
+        chart->setGraphType(TEVCLIENT_GraphWidget::GRAPH_TYPE(graphType));
+        chart->showGrid(false);
+        chart->setScrollingFlags(true, false);
+        const QRgb ink =
+            m_manager->getColor(line ? TEVCLIENT_ColorTable::Curve : TEVCLIENT_ColorTable::RisingBar).rgb();
+        while (chart->canChangeSize(-1))
+            chart->changeSize(-1);
+        int edgeCounted = 0;
+        for (;;) {
+            const int space = chart->getSpace();
+            for (int x = 200; x < 200 + 2 * space + 1; ++x) {
+                anchorMiddleCandle(chart, x);
                 chart->needUpdate(true);
                 chart->updateBuffer();
-                QVERIFY2((chart->highestIndex() == i) == (x < price.right()),
-                         qPrintable(QStringLiteral("width %1: candle at %2, pane's last column %3, highest %4 of %5")
-                                        .arg(width).arg(x).arg(price.right()).arg(chart->highestIndex()).arg(i)));
-                (x < price.right() ? counted : left) += 1;
-                visible.at(i)->maxPrice = high;
+                const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+                const int offset = chart->exactScrollOffset();
+                const auto centreOf = [&](int i) { return chart->firstCandleX() + i * space + offset; };
+                const QVector<QSharedPointer<tAtom>> visible = chart->visibleAtoms();
+                for (int i = 0; i < visible.size(); ++i) {
+                    const int centre = centreOf(i);
+                    tAtom& atom = *visible.at(i);
+                    const int out = qMax(price.left() + 2 * space + 2 - centre, centre - (price.right() - 2 * space - 2));
+                    const double base = 100 + 0.01 * (atom.time.localSecs() / 300 % 600);
+                    if (out > 0) {
+                        atom.firstPrice = atom.minPrice = base;
+                        atom.lastPrice = atom.maxPrice = 200.0 + 1000.0 * out;
+                    } else {
+                        atom.lastPrice = atom.minPrice = base;
+                        atom.firstPrice = atom.maxPrice = base + 1;
+                    }
+                }
+                chart->needUpdate(true);
+                chart->updateBuffer();
+                QCOMPARE(chart->exactScrollOffset(), offset);
+                const QImage& image = *chart->offscreenImage();
+                const QString where = QStringLiteral("space %1, anchor at %2, offset %3").arg(space).arg(x).arg(offset);
+                // The highest high's row: 10 below the pane's top, or the row
+                // above it where the scale's floor loses one; a two-pixel
+                // wick's square cap reaches one row higher.
+                const int top = price.top() + 10;
+                for (int y = price.top() + 1; y < top - 2; ++y) {
+                    for (int column = price.left() + 1; column < price.right(); ++column)
+                        QVERIFY2(image.pixel(column, y) != ink,
+                                 qPrintable(where + QStringLiteral(": ink at %1,%2 above the scale").arg(column).arg(y)));
+                }
+                const int index = chart->highestIndex();
+                const double highest = chart->visibleAtoms().at(index)->maxPrice;
+                if (highest < 1000.0)
+                    continue;
+                ++edgeCounted;
+                int y = 0;
+                QVERIFY(chart->getYPosFromValue(highest, y));
+                QVERIFY2(y == top || y == top - 1, qPrintable(where + QStringLiteral(": high on row %1").arg(y)));
+                // Its ink (the line's: a segment to a neighbour) in its slot
+                // inside the pane, or its high label's gray leader line over it.
+                const int reach = line ? space : space / 2 + 1;
+                const QRgb leader = QColor(Qt::gray).rgb();
+                bool shown = false;
+                for (int column = qMax(price.left() + 1, centreOf(index) - reach);
+                     column <= qMin(price.right() - 1, centreOf(index) + reach) && !shown; ++column) {
+                    for (int row = price.top() + 1; row < price.bottom() && !shown; ++row)
+                        shown = image.pixel(column, row) == ink || image.pixel(column, row) == leader;
+                }
+                QVERIFY2(shown, qPrintable(where + QStringLiteral(": the counted candle at %1 not drawn").arg(centreOf(index))));
             }
+            if (!chart->canChangeSize(1))
+                break;
+            chart->changeSize(1);
         }
-        QVERIFY(counted > 0 && left > 0);
+        QVERIFY(edgeCounted > 20);
     }
 
     // Values no reply brings (the parser drops them) but a cache can still
@@ -769,9 +865,9 @@ private slots:
         QVERIFY(chart->priceUnitsPerPixel() > 0);
         int y = 0;
         QVERIFY(chart->getYPosFromValue(price, y));
-        // The price in the middle of the candle rows.
-        const int middle = (pane.top() + 10 + pane.bottom() - 9) / 2;
-        QVERIFY2(qAbs(y - middle) <= 1, qPrintable(QStringLiteral("price at row %1, middle %2").arg(y).arg(middle)));
+        checkNearFlatScale(chart, price, price);
+        if (QTest::currentTestFailed())
+            return;
         // The current-price line across the pane on that row, the box at its right end.
         const QRgb line = m_manager->getColor(TEVCLIENT_ColorTable::PriceLine).rgb();
         int lineColumns = 0;
@@ -795,21 +891,72 @@ private slots:
             }
             QVERIFY2(inked >= count / 2, qPrintable(QStringLiteral("%1 of %2 drawn").arg(inked).arg(count)));
         }
-        // Axis labels 32 rows apart, as written, all differ.
-        QStringList labels;
-        for (int row = pane.top() + 32; row < pane.bottom(); row += 32) {
-            double value = 0;
-            QVERIFY(chart->getYValueFromPos(row, value));
-            labels << QString::asprintf("%.2f", value);
-        }
-        QVERIFY(labels.size() >= 5);
-        QCOMPARE(labels.removeDuplicates(), 0);
         if (golden.isEmpty())
             return;
         ORVO_COMPARE_GOLDEN(image, QStringLiteral("graph/engine/goldens/") + golden + ".png");
         // Without the current-price line over them, the candles show on their row.
         chart->showCurPriceLine(false);
         ORVO_COMPARE_GOLDEN(chart->grab().toImage(), QStringLiteral("graph/engine/goldens/") + golden + "_noline.png");
+    }
+
+    // Windows flat and flat but for one candle (or intraday point) a cent
+    // above the rest, first, last or in the middle, at every magnitude: the
+    // scale's labels differ, none is below 0, the window stands in the
+    // middle of the pane (or on a last label of 0.00), and the labels and
+    // the current-price box stay whole inside the chart.
+    void nearFlatWindows_data()
+    {
+        QTest::addColumn<int>("timeType");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<int>("off");  // the candle a cent off: -1 none, else its index
+        for (int type : {int(ChartPeriod::M5), int(ChartPeriod::S1)}) {
+            for (double price : {0.0, 0.05, 5230.0, 254800.0, 9999999.99}) {
+                for (int off : {-1, 0, 45, 89}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1 at %2, off %3")
+                                                 .arg(type == ChartPeriod::S1 ? "intraday" : "candles")
+                                                 .arg(price, 0, 'f', 2).arg(off)))
+                        << type << price << off;
+                }
+            }
+        }
+    }
+
+    void nearFlatWindows()
+    {
+        QFETCH(int, timeType);
+        QFETCH(double, price);
+        QFETCH(int, off);
+        const bool intraday = timeType == ChartPeriod::S1;
+        QList<QSharedPointer<tAtom>> atoms;
+        const QDateTime first(kDay.date(), QTime(9, 0));
+        for (int i = 0; i < 90; ++i) {
+            auto atom = QSharedPointer<tAtom>::create();
+            atom->time = LocalInstant::fromDateTime(first.addSecs((intraday ? 60 : 300) * i));
+            const double value = i == off ? price + 0.01 : price;
+            atom->firstPrice = atom->lastPrice = atom->maxPrice = atom->minPrice = atom->curPrice = value;
+            atom->avgPrice = price;
+            atom->volume = 100 * (i + 1);
+            atoms << atom;
+        }
+        TEVCLIENT_GraphWidget* chart = chartWith(atoms, timeType);
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));  // no cross-hair
+        const QImage image = chart->grab().toImage();
+        QCOMPARE(chart->visibleAtoms().size(), 90);
+        checkNearFlatScale(chart, price, off >= 0 ? price + 0.01 : price);
+        if (QTest::currentTestFailed())
+            return;
+        const QRect pane = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const QRgb background = m_manager->getColor(TEVCLIENT_ColorTable::Background).rgb();
+        QVERIFY2(!anyOther(image, QRect(QPoint(image.width() - 1, 0), QPoint(image.width() - 1, image.height() - 1)),
+                           background),
+                 "a label or box runs off the widget");
+        // The current-price box on the newest close, its text whole, inside the widget.
+        const double close = atoms.last()->lastPrice;
+        int y = 0;
+        QVERIFY(chart->getYPosFromValue(close, y));
+        QVERIFY(y > pane.top() && y < pane.bottom());
+        checkBox(image, y - 13, y - 13, y - 1, m_manager->getColor(TEVCLIENT_ColorTable::PriceLine).rgb(),
+                 QFontMetrics(chart->font()).horizontalAdvance(QString::number(close, 'f', 2)), pane.right() + 52);
     }
 
     // While a drag shifts the candles by the exact-scroll offset, a high
@@ -1127,6 +1274,95 @@ private slots:
                     QVERIFY2(image.copy(line) == reference.copy(line),
                              qPrintable(QStringLiteral("box over rows %1..%2: label row %3 not whole (rows %4..%5)")
                                             .arg(boxRow - 13).arg(boxRow - 1).arg(row).arg(inkTop).arg(inkBottom)));
+            }
+        }
+    }
+
+    // Axis labels wider than the axis strip, which start left of the panes'
+    // frame line: the cross-hair's value box swept a row at a time across
+    // one hides it whole, wherever it starts, while the box shares a row
+    // with its ink, and leaves it whole otherwise. Without the grid, the
+    // label's rows show nothing else right of the candles but the frame line.
+    void boxesHideWideLabels_data()
+    {
+        QTest::addColumn<double>("level");
+        QTest::addColumn<bool>("volume");
+        QTest::newRow("-123456.78") << -123456.78 << false;
+        QTest::newRow("1234567.89") << 1234567.89 << false;
+        QTest::newRow("nine-digit volume") << 100.0 << true;
+    }
+
+    void boxesHideWideLabels()
+    {
+        QFETCH(double, level);
+        QFETCH(bool, volume);
+        QList<QSharedPointer<tAtom>> atoms = ChartFixture::waveCandles(90, kDay, 86400);
+        for (int i = 0; i < atoms.size(); ++i) {
+            tAtom& atom = *atoms.at(i);
+            const double factor = level / 100.0;
+            atom.firstPrice *= factor;
+            atom.lastPrice *= factor;
+            const double high = atom.maxPrice * factor;
+            const double low = atom.minPrice * factor;
+            atom.maxPrice = qMax(high, low);
+            atom.minPrice = qMin(high, low);
+            atom.volume = 100000000 + (i * 7919) % 90 * 1000000;
+        }
+        TEVCLIENT_GraphWidget* chart = chartWith(atoms, ChartPeriod::D1);
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
+        chart->showCurPriceLine(false);
+        chart->showGrid(false);
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));
+        chart->needUpdate(true);
+        const QImage reference = chart->grab().toImage();
+        const QRgb background = m_manager->getColor(TEVCLIENT_ColorTable::Background).rgb();
+        const QRgb frameColour = m_manager->getColor(TEVCLIENT_ColorTable::Grid).rgb();
+        const QRect pane = chart->getRect(volume ? TEVCLIENT_GraphWidget::VolumePane : TEVCLIENT_GraphWidget::PricePane, false);
+        const int frame = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false).right() + 1;
+        // Right of the last candle (and volume bar), 90 of them 4 pixels apart.
+        const int clear = chart->firstCandleX() + 89 * chart->getSpace() + chart->getHalfWidth() + 2;
+        QVERIFY(clear < frame - 20);
+        // What the label's rows show without it: the background, and the frame line.
+        const auto plain = [&](const QImage& image, int row, int from) {
+            for (int x = from; x < image.width(); ++x) {
+                if (image.pixel(x, row) != (x == frame ? frameColour : background))
+                    return false;
+            }
+            return true;
+        };
+        // The label at the pane's first grid line.
+        const int labelY = pane.top() + 32;
+        int inkTop = -1;
+        int inkBottom = -1;
+        int inkLeft = reference.width();
+        for (int row = labelY - 16; row <= labelY + 6; ++row) {
+            for (int x = clear; x < reference.width(); ++x) {
+                if (reference.pixel(x, row) != (x == frame ? frameColour : background)) {
+                    if (inkTop < 0)
+                        inkTop = row;
+                    inkBottom = row;
+                    inkLeft = qMin(inkLeft, x);
+                }
+            }
+        }
+        QVERIFY(inkTop >= 0);
+        QVERIFY2(inkLeft < frame, qPrintable(QStringLiteral("label from %1, frame at %2").arg(inkLeft).arg(frame)));
+        const int cursorX = pane.left() + 30;
+        for (int boxRow = inkTop - 1; boxRow <= inkBottom + 15; ++boxRow) {
+            ChartFixture::placeCursor(chart, QPoint(cursorX, boxRow));
+            chart->update();
+            const QImage image = chart->grab().toImage();
+            const bool meets = boxRow - 13 <= inkBottom && boxRow - 1 >= inkTop;
+            for (int row = inkTop; row <= inkBottom; ++row) {
+                if ((row >= boxRow - 13 && row <= boxRow - 1) || row == boxRow)
+                    continue;  // under the box, or the cross-hair's line
+                const QRect line(QPoint(clear, row), QPoint(image.width() - 1, row));
+                const QString where = QStringLiteral("box over rows %1..%2: label row %3 (rows %4..%5)")
+                                          .arg(boxRow - 13).arg(boxRow - 1).arg(row).arg(inkTop).arg(inkBottom);
+                if (meets)
+                    QVERIFY2(plain(image, row, clear), qPrintable(where + " not hidden"));
+                else
+                    QVERIFY2(image.copy(line) == reference.copy(line), qPrintable(where + " not whole"));
             }
         }
     }

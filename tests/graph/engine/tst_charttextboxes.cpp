@@ -6,6 +6,7 @@
 // range.
 #include "ChartLabelInk.h"
 #include "ChartPixel.h"
+#include "ChartPriceScale.h"
 #include "ChartTextBoxes.h"
 #include "ClientLook.h"
 
@@ -173,6 +174,48 @@ private slots:
     {
         QFETCH(double, value);
         QTEST(ChartPixel::fromDouble(value), "pixel");
+    }
+
+    // The price scale over 200 rows from row 32: a window narrower than the
+    // minimum span is widened to it around its middle; a wider one is kept;
+    // a window of non-negative prices reads no label below 0 (the last
+    // label, row 214, reads 0 when the widened span would reach below it).
+    void priceScale_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("span");     // shown from row 32 to row 232
+        QTest::addColumn<double>("atLabel");  // value at the last label's row, -1: not checked
+        const double minimum = ChartPriceScale::minimumSpan(200);
+        QTest::newRow("flat 5230") << 5230.0 << 5230.0 << minimum << -1.0;
+        QTest::newRow("a cent apart") << 5230.0 << 5230.01 << minimum << -1.0;
+        QTest::newRow("wider than the minimum") << 5230.0 << 5231.0 << 1.0 << -1.0;
+        QTest::newRow("flat 0") << 0.0 << 0.0 << minimum << 0.0;
+        QTest::newRow("flat 0.05") << 0.05 << 0.05 << minimum << 0.0;
+        QTest::newRow("flat -0.05, not raised") << -0.05 << -0.05 << minimum << -1.0;
+    }
+
+    void priceScale()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, span);
+        QFETCH(double, atLabel);
+        QCOMPARE(ChartPriceScale::lastLabelRow(22, 242), 214);
+        QCOMPARE(ChartPriceScale::lastLabelRow(22, 246), 214);
+        QCOMPARE(ChartPriceScale::lastLabelRow(22, 247), 246);
+        const ChartPriceScale::Scale scale = ChartPriceScale::fit(low, high, 32, 200, 214);
+        QVERIFY(qAbs(scale.unit * 200 - span) < 1e-9);
+        // The labels 32 rows apart differ by the minimum step at the least.
+        QVERIFY(scale.unit * 32 >= ChartPriceScale::kMinLabelStep - 1e-12);
+        const double atLast = scale.top - 214 * scale.unit;
+        if (atLabel >= 0) {
+            QVERIFY(atLast >= 0 && atLast < 1e-9);
+            QVERIFY(scale.top - 32 * scale.unit >= high);
+        } else {
+            // Centred: the window's middle on row 132.
+            QVERIFY(qAbs(scale.top - 132 * scale.unit - (low + high) / 2) < 1e-6);
+        }
     }
 };
 
