@@ -25,13 +25,13 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolBar>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -41,6 +41,7 @@ using L = QOrvoClient_LayoutHelper;
 using Strategy = std::shared_ptr<L>;
 
 constexpr int kAnyFeatures = -1;
+constexpr int kLaterMaximiseMs = 100;  // the quote board page is maximised again this much later
 constexpr int kUnchecked = -1;
 constexpr int kFree = 0;  // no fixed size: the maximum is left open
 constexpr int kOpenMaximum = 100000;
@@ -386,18 +387,24 @@ private slots:
             m_strategy->addWidget(key, new QDockWidget(main));
         if (r.providerLists)
             createProviderLists();
+        QElapsedTimer sinceArrange;
+        sinceArrange.start();
         m_strategy->arrangeWidgets(main);
         auto* area = qobject_cast<QOrvoClient_GraphMdiArea*>(m_strategy->widget(L::kGraphMdiArea));
         QVERIFY(area);
-        // The quote board page is maximised once more a moment after the
-        // arrange step; the chart opens after that, as after a login.
+        // The arrange step maximises the quote board page once more 100 ms on
+        // (a timer no signal reports); the chart opens after that, as after a
+        // login. Any maximising of the page from then on is that timer's.
         QMdiSubWindow* boardPage = area->findSubWindow(QStringLiteral("lastprice"));
         QVERIFY(boardPage);
-        qRegisterMetaType<Qt::WindowStates>();
-        QSignalSpy boardStates(boardPage, &QMdiSubWindow::windowStateChanged);
-        QTRY_VERIFY(std::any_of(boardStates.cbegin(), boardStates.cend(), [](const QList<QVariant>& change) {
-            return change.at(1).value<Qt::WindowStates>().testFlag(Qt::WindowMaximized);
-        }));
+        bool maximisedByTimer = false;
+        QObject listening;  // ends the connection with this test
+        connect(boardPage, &QMdiSubWindow::windowStateChanged, &listening,
+                [&](Qt::WindowStates, Qt::WindowStates now) {
+                    if (now.testFlag(Qt::WindowMaximized) && sinceArrange.elapsed() >= kLaterMaximiseMs)
+                        maximisedByTimer = true;
+                });
+        QTRY_VERIFY(maximisedByTimer);
         main->showNormal();
 
         // Squeezed before any chart opens; the chart opens in that window.
