@@ -6,6 +6,7 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -86,6 +87,7 @@ QMdiSubWindow* QOrvoClient_GraphMdiArea::addWidgetWindow(QWidget* widget, Qt::Wi
     if (!widget)
         return nullptr;
     QMdiSubWindow* window = m_mdiArea->addSubWindow(widget, flags);
+    followMinimumOf(window);
     // "Later": maximised 100 ms on, once the main window is complete. A page
     // maximised meanwhile (by activation, before the main window had its
     // menu bar) kept its own title bar; maximising it afresh hands its
@@ -119,6 +121,34 @@ QMdiSubWindow* QOrvoClient_GraphMdiArea::addWidgetWindow(QWidget* widget, Qt::Wi
         }
     }
     return window;
+}
+
+void QOrvoClient_GraphMdiArea::followMinimumOf(QMdiSubWindow* window)
+{
+    // The sub-window area's least size covers every page's least size (its
+    // own size hint does), so a page, a chart above all, is never squeezed
+    // below its minimum behind the tab strip; and this area's minimum, with
+    // the tool bar and the strip, is what the main window keeps for it. The
+    // sub-window area does not tell its parent when that changes: the pages
+    // tell it here, as they come, change and go.
+    window->installEventFilter(this);
+    connect(window, &QObject::destroyed, m_mdiArea, [this] { m_mdiArea->updateGeometry(); });
+    m_mdiArea->updateGeometry();
+}
+
+bool QOrvoClient_GraphMdiArea::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest:      // the page's minimum may have changed
+    case QEvent::WindowStateChange:  // a maximised page has no frame of its own
+    case QEvent::Show:
+    case QEvent::Hide:
+        m_mdiArea->updateGeometry();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QMdiSubWindow* QOrvoClient_GraphMdiArea::findSubWindow(const QString& key) const

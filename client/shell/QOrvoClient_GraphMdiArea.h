@@ -53,11 +53,17 @@ public slots:
     void slot_graphWindowClose(const QString& code);
     void slot_newUrl(const QUrl& url) { openWebAddress(url); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void slot_subWindowActivated(QMdiSubWindow* window);
     void slot_tabCurrentChanged(int index);
 
 private:
+    // Keeps this area's minimum up with the minimum of the page in `window`.
+    void followMinimumOf(QMdiSubWindow* window);
+
     QMdiArea* m_mdiArea = nullptr;
     QTabWidget* m_graphTabWidget = nullptr;
     // The main window's title with the active maximised page's suffix; only

@@ -12,10 +12,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QToolButton>
 #include <QVariant>
+#include <QWidgetAction>
 
 namespace {
 const char kTypeProperty[] = "type";
@@ -35,8 +38,22 @@ int commandOf(const QObject* object)
     return ok ? type : -1;
 }
 
-// The ink of disabled tool buttons in the client's style sheet.
+// The inks of enabled and disabled tool buttons in the client's style sheet.
+const QColor kButtonInk(0xe0, 0xe0, 0xe0);
 const QColor kDisabledInk(0x9a, 0x9a, 0x9a);
+
+// The opaque shape of `shape` in one ink.
+QPixmap inked(const QPixmap& shape, const QColor& ink)
+{
+    QPixmap result(shape.size());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawPixmap(0, 0, shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), ink);
+    painter.end();
+    return result;
+}
 
 // An icon whose disabled form is its shape in the disabled ink, readable on
 // the dark tool bar (the style's own greying fades it into the background).
@@ -44,16 +61,42 @@ QIcon toolIcon(const QString& path)
 {
     const QPixmap normal(path);
     QIcon icon(normal);
-    QPixmap disabled(normal.size());
-    disabled.fill(Qt::transparent);
-    QPainter painter(&disabled);
-    painter.drawPixmap(0, 0, normal);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(disabled.rect(), kDisabledInk);
-    painter.end();
-    icon.addPixmap(disabled, QIcon::Disabled);
+    icon.addPixmap(inked(normal, kDisabledInk), QIcon::Disabled);
     return icon;
 }
+
+// The style's own overflow arrows, in the inks of the tool bar's buttons:
+// the style draws them dark, which vanishes on the dark tool bar.
+QIcon overflowIcon(const QStyle* style, const QWidget* bar)
+{
+    const QPixmap shape = style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, bar)
+                              .pixmap(QSize(16, 16));
+    QIcon icon(inked(shape, kButtonInk));
+    icon.addPixmap(inked(shape, kDisabledInk), QIcon::Disabled);
+    return icon;
+}
+
+// The indicator button's action. On the tool bar it is the button "常用指标";
+// in a menu, where the tool bar lists the actions it has no room for, it is an
+// entry of that name whose submenu lists the same indicators.
+class IndicantAction : public QWidgetAction
+{
+public:
+    explicit IndicantAction(QObject* parent)
+        : QWidgetAction(parent)
+    {
+        setText(QStringLiteral("常用指标"));
+    }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override
+    {
+        // Null for a menu: the menu shows the action as a plain entry.
+        if (!qobject_cast<QToolBar*>(parent))
+            return nullptr;
+        return new QOrvoClient_IndicantCtrlBtn(parent);
+    }
+};
 
 struct Row
 {
@@ -137,8 +180,34 @@ void QOrvoClient_TimeGraphToolbar::createActions()
             button->setMinimumWidth(69);
         }
     }
-    QAction* indicants = addWidget(new QOrvoClient_IndicantCtrlBtn(this));
+    auto* indicants = new IndicantAction(this);
     indicants->setProperty(kTypeProperty, int(kIndicantButton));
+    auto* indicantMenu = new QMenu(this);
+    indicants->setMenu(indicantMenu);
+    connect(indicantMenu, &QMenu::aboutToShow, this, &QOrvoClient_TimeGraphToolbar::slot_fillIndicantMenu);
+    connect(indicantMenu, &QMenu::triggered, this, &QOrvoClient_TimeGraphToolbar::slot_indicantPicked);
+    addAction(indicants);
+
+    // The tool bar's own overflow button: it lists the actions that find no
+    // room, the indicator entry among them.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly))
+        more->setIcon(overflowIcon(style(), this));
+}
+
+void QOrvoClient_TimeGraphToolbar::slot_fillIndicantMenu()
+{
+    auto* menu = qobject_cast<QMenu*>(sender());
+    if (!menu)
+        return;
+    menu->clear();
+    m_indicantChart = activeChart();
+    QOrvoClient_IndicantCtrlBtn::fillIndicantMenu(menu, m_indicantChart);
+}
+
+void QOrvoClient_TimeGraphToolbar::slot_indicantPicked(QAction* entry)
+{
+    // The chart the menu was filled from, gone when it closed meanwhile.
+    QOrvoClient_IndicantCtrlBtn::applyIndicantPick(m_indicantChart, entry);
 }
 
 void QOrvoClient_TimeGraphToolbar::slot_actChecked()
@@ -155,6 +224,8 @@ void QOrvoClient_TimeGraphToolbar::slot_actChecked()
             chart->setGraphType(static_cast<TEVCLIENT_GraphWidget::GRAPH_TYPE>(type - kCandles));
     } else if (type == kZoomIn || type == kZoomOut) {
         changeZoom(action);
+    } else if (type == kScrollLeft || type == kScrollRight) {
+        scrollOneStep(type);
     } else if (type >= kFirstTool && type <= kLastTool) {
         if (TEVCLIENT_GraphWidget* chart = activeChart())
             chart->registerAAnalysisAlgorithm(type - kFirstTool);
@@ -180,6 +251,21 @@ void QOrvoClient_TimeGraphToolbar::changeZoom(QAction* action)
             m_zoomOut->setEnabled(false);
         m_zoomIn->setEnabled(true);
     }
+}
+
+void QOrvoClient_TimeGraphToolbar::scrollOneStep(int command)
+{
+    // A click of the scroll button triggers its action while the button's own
+    // hold runs, which the release ends: nothing more to do. Triggered with no
+    // hold running (the overflow menu's entry) the action scrolls as a click
+    // of the button does: one step.
+    if (m_scrollingChart)
+        return;
+    TEVCLIENT_GraphWidget* chart = activeChart();
+    if (!chart)
+        return;
+    chart->startKeyScroll(command == kScrollLeft ? -1 : 1);
+    chart->stopKeyScroll();
 }
 
 void QOrvoClient_TimeGraphToolbar::slot_btn_pressed()

@@ -11,7 +11,8 @@ class TEVCLIENT_GraphWidget;
 // The tool bar of the chart active in the chart area: period, chart type and
 // candle size, scrolling while a button is held, order entry for the chart's
 // commodity and the indicator button. Every action carries its command number
-// in the property "type"; one slot dispatches on it.
+// in the property "type"; one slot dispatches on it. The actions that find no
+// room at the tool bar's width are listed in its overflow button's menu.
 class QOrvoClient_TimeGraphToolbar : public QToolBar
 {
     Q_OBJECT
@@ -49,9 +50,18 @@ public slots:
     // Brings visibility, check marks and enabled states in line with the active chart.
     void slot_updataTimeMenus();
 
+private slots:
+    // The indicator entry's submenu (the overflow menu's road to the
+    // indicators): filled from the active chart as it opens; a pick shows or
+    // hides the indicator on that chart.
+    void slot_fillIndicantMenu();
+    void slot_indicantPicked(QAction* entry);
+
 private:
     void createActions();
     void changeZoom(QAction* action);
+    // The scroll command of an action triggered with no button held.
+    void scrollOneStep(int command);
     void openListingWindow();
 
     QVector<QActionGroup*> m_groups;
@@ -62,4 +72,6 @@ private:
     // The chart a held scroll button scrolls: the release stops this one,
     // whichever chart is active by then.
     QPointer<TEVCLIENT_GraphWidget> m_scrollingChart;
+    // The chart the indicator submenu was filled from.
+    QPointer<TEVCLIENT_GraphWidget> m_indicantChart;
 };

@@ -1,7 +1,8 @@
 // Every layout strategy, run on a main window whose own standing widgets were
-// taken away first: the class under each key after the create step, and where
+// taken away first: the class under each key after the create step, where
 // the arrange step puts each widget (central widget, dock areas, features,
-// sizes, neighbours, pages and tool bars).
+// sizes, neighbours, pages and tool bars), and that no window size squeezes
+// a chart below its minimum or under the tab strip.
 #include "../account/AccountWindowFixture.h"
 #include "QOrvoCLient_NewLayout.h"
 #include "QOrvoClient_GraphMdiArea.h"
@@ -21,8 +22,12 @@
 #include "QOrvoClient_TimeGraphToolbar.h"
 #include "QOrvoClient_UserInfoDockWidget.h"
 
+#include "TEVCLIENT_GraphWidget.h"
+
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QDockWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolBar>
@@ -36,6 +41,7 @@ using L = QOrvoClient_LayoutHelper;
 using Strategy = std::shared_ptr<L>;
 
 constexpr int kAnyFeatures = -1;
+constexpr int kLaterMaximiseMs = 100;  // the quote board page is maximised again this much later
 constexpr int kUnchecked = -1;
 constexpr int kFree = 0;  // no fixed size: the maximum is left open
 constexpr int kOpenMaximum = 100000;
@@ -197,6 +203,35 @@ QStringList tabTexts(const QTabWidget* tabs)
     return texts;
 }
 
+// A widget's rectangle in its window.
+QRect inWindow(const QWidget* widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+// The least height the chart asks for.
+int chartMinimum(const TEVCLIENT_GraphWidget* chart)
+{
+    return qMax(chart->minimumHeight(), chart->minimumSizeHint().height());
+}
+
+// What is wrong with the chart's place in its window; empty when nothing is:
+// the chart keeps its minimum height, lies whole inside the sub-window area's
+// view and inside the window, and the tab strip does not cover it.
+QString chartPlaceProblem(const QOrvoClient_GraphMdiArea* area, const TEVCLIENT_GraphWidget* chart)
+{
+    const QRect place = inWindow(chart);
+    if (chart->height() < chartMinimum(chart))
+        return QStringLiteral("chart %1 high, below its minimum %2").arg(chart->height()).arg(chartMinimum(chart));
+    if (!inWindow(area->mdiArea()->viewport()).contains(place))
+        return QStringLiteral("chart cut by the page area");
+    if (!chart->window()->rect().contains(place))
+        return QStringLiteral("chart cut by the window");
+    if (place.intersects(inWindow(area->tabWidget())))
+        return QStringLiteral("tab strip over the chart");
+    return QString();
+}
+
 bool isBeside(const QWidget* first, const QWidget* second, Qt::Orientation orientation)
 {
     const QRect a = first->geometry();
@@ -327,6 +362,89 @@ private slots:
         }
     }
 
+    // With a chart open, at the main window's least size and at every height
+    // up from there and back, the chart keeps its minimum height, whole and
+    // clear of the tab strip; the least size follows the chart's minimum (a
+    // chart asking for more raises it), and a chart opened in a window at its
+    // least size gets its minimum too.
+    void chartKeepsItsMinimum_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < rows().size(); ++i) {
+            if (rows().at(i).created.contains(L::kGraphMdiArea))
+                QTest::newRow(rows().at(i).name) << i;
+        }
+    }
+
+    void chartKeepsItsMinimum()
+    {
+        QFETCH(int, row);
+        const Row& r = rows().at(row);
+        QOrvoClient_MainWindow* main = m_fixture.main;
+        m_strategy = r.make();
+        m_strategy->createWidgets(main);
+        for (int key : r.callerDocks)
+            m_strategy->addWidget(key, new QDockWidget(main));
+        if (r.providerLists)
+            createProviderLists();
+        QElapsedTimer sinceArrange;
+        sinceArrange.start();
+        m_strategy->arrangeWidgets(main);
+        auto* area = qobject_cast<QOrvoClient_GraphMdiArea*>(m_strategy->widget(L::kGraphMdiArea));
+        QVERIFY(area);
+        // The arrange step maximises the quote board page once more 100 ms on
+        // (a timer no signal reports); the chart opens after that, as after a
+        // login. Any maximising of the page from then on is that timer's.
+        QMdiSubWindow* boardPage = area->findSubWindow(QStringLiteral("lastprice"));
+        QVERIFY(boardPage);
+        bool maximisedByTimer = false;
+        QObject listening;  // ends the connection with this test
+        connect(boardPage, &QMdiSubWindow::windowStateChanged, &listening,
+                [&](Qt::WindowStates, Qt::WindowStates now) {
+                    if (now.testFlag(Qt::WindowMaximized) && sinceArrange.elapsed() >= kLaterMaximiseMs)
+                        maximisedByTimer = true;
+                });
+        QTRY_VERIFY(maximisedByTimer);
+        main->showNormal();
+
+        // Squeezed before any chart opens; the chart opens in that window.
+        shrinkToLeast(main);
+        area->slot_newGraphWindow(QStringLiteral("AG"));
+        QTRY_VERIFY(area->currentGraphWidget());
+        TEVCLIENT_GraphWidget* chart = area->currentGraphWidget();
+        QTRY_VERIFY(chart->isVisible() && chart->parentWidget()->isMaximized());
+        QTRY_VERIFY2(chartPlaceProblem(area, chart).isEmpty(), qPrintable(chartPlaceProblem(area, chart)));
+
+        // Every height from the least up by 1 px and back, at the least width.
+        shrinkToLeast(main);
+        const QSize least = main->size();
+        QCOMPARE(least, main->minimumSize());
+        const auto check = [&](int height) {
+            main->resize(least.width(), height);
+            settle();
+            QCOMPARE(main->height(), height);
+            const QString problem = chartPlaceProblem(area, chart);
+            QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("height %1: %2").arg(height).arg(problem)));
+        };
+        for (int height = least.height(); height <= least.height() + 120; ++height)
+            check(height);
+        for (int height = least.height() + 120; height >= least.height(); --height)
+            check(height);
+
+        // A chart that asks for more raises the window's least height by as
+        // much as the room it had to spare at that height does not cover
+        // (docks beside it may ask for more than it does).
+        main->resize(least);
+        settle();
+        const int spare = chart->height() - chartMinimum(chart);
+        const int raise = 60;
+        chart->setMinimumHeight(chartMinimum(chart) + raise);
+        QTRY_COMPARE(main->minimumHeight(), least.height() + qMax(0, raise - spare));
+        shrinkToLeast(main);
+        QVERIFY2(chartPlaceProblem(area, chart).isEmpty(), qPrintable(chartPlaceProblem(area, chart)));
+        QCOMPARE(chart->height(), chartMinimum(chart) + qMax(0, spare - raise));
+    }
+
     // The listing dock takes the risk label and the open orders from the user
     // information dock and sits above it; the toggle hides and shows the dock.
     void listingDockTakesTheOpenOrders()
@@ -367,6 +485,22 @@ private slots:
     }
 
 private:
+    // Runs the layouts a change set off.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Resizes the window to its least size, once the layouts have told it
+    // what that is.
+    static void shrinkToLeast(QWidget* window)
+    {
+        settle();
+        window->resize(1, 1);
+        settle();
+    }
+
     AccountWindowFixture m_fixture;
     Strategy m_strategy;
 };

@@ -1,10 +1,13 @@
 // The chart tool bar in the real main window: its place above the chart
 // area's pages, its commands on the active chart, check marks that follow the
-// active chart, held scrolling, and order entry for the chart's commodity.
+// active chart, held scrolling, order entry for the chart's commodity, and
+// every action within reach at every window width (on the bar or in its
+// overflow menu, doing the same either way).
 #include "ClientGlobals.h"
 #include "ClientLook.h"
 #include "ClientTestHome.h"
 #include "LiveWidgets.h"
+#include "ModalAnswerer.h"
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_LoginWindow.h"
@@ -19,16 +22,23 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <cmath>
+#include <iterator>
 
 namespace {
 const QString kAg = QStringLiteral("AG");
 const QString kCu = QStringLiteral("CU");
 const double kReadable = 4.5;  // least contrast of text and icons against their face
+const QSize kWide(1600, 900);  // every action has room on the bar
+const int kNarrowest = 400;    // below the main window's least width
+const int kWidest = 1920;
+const char kOverflowButton[] = "qt_toolbar_ext_button";
 
 double luminance(QRgb rgb)
 {
@@ -97,6 +107,7 @@ private slots:
         // the charts open only after that time has surely passed.
         QTest::qWait(qMax<qint64>(0, 150 - m_sinceLayout.elapsed()));
         // The main window active, as after the login, before any chart opens.
+        m_main->showNormal();
         m_main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_main));
         QWidget* board = QOrvoClient_LayoutHelper::instance()->widget(QOrvoClient_LayoutHelper::kQuoteBoard);
@@ -113,6 +124,7 @@ private slots:
     // period, candles and size 2, and the account in state 0.
     void init()
     {
+        resizeMain(kWide);
         m_main->m_userInfo.state = 0;
         for (const QString& code : {kAg, kCu}) {
             TEVCLIENT_GraphWidget* chart = open(code);
@@ -140,7 +152,7 @@ private slots:
                 QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
         }
         QCOMPARE(texts, QStringList({"M1", "M5", "M15", "M30", "H1", "H4", "D1", "W1", "MN", "竹节图", "折线图",
-                                     "蜡烛图", "放大", "缩小", "左移", "右移", "挂牌", ""}));
+                                     "蜡烛图", "放大", "缩小", "左移", "右移", "挂牌", "常用指标"}));
         QCOMPARE(types, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 10, 13, 14, 15, 16, 29, 30}));
     }
 
@@ -157,7 +169,7 @@ private slots:
         bool sawChecked = false;
         bool sawDisabled = false;
         for (QToolButton* button : m_bar->findChildren<QToolButton*>()) {
-            if (!button->isVisible() || button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+            if (!button->isVisible() || button->objectName() == QLatin1String(kOverflowButton))
                 continue;
             QRgb face = 0;
             const double text = buttonContrast(button, &face);
@@ -174,6 +186,133 @@ private slots:
         }
         QVERIFY(sawChecked);
         QVERIFY(sawDisabled);
+    }
+
+    // The overflow button's arrows read against its face as the other icons do.
+    void overflowButtonReadable()
+    {
+        resizeMain(QSize(kNarrowest, kWide.height()));
+        QToolButton* more = overflowButton();
+        QVERIFY(more && more->isVisible());
+        QRgb face = 0;
+        const double ink = buttonContrast(more, &face);
+        QVERIFY2(ink >= kReadable, qPrintable(QStringLiteral("overflow button: %1").arg(ink)));
+        QVERIFY(iconContrast(more->icon(), QIcon::Normal, face) >= kReadable);
+    }
+
+    // At every width from below the main window's least width to a wide
+    // screen, growing and shrinking, each action the active chart offers is
+    // either on the bar, whole, inside the window and clear of the overflow
+    // button, or an entry of the overflow button's menu; the overflow button
+    // shows, whole and enabled, exactly when some action is left out.
+    void everyActionWithinReachAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::newRow("candle chart") << 0;
+        QTest::newRow("intraday chart") << int(QOrvoClient_TimeGraphToolbar::kIntradayPeriod);
+    }
+
+    void everyActionWithinReachAtEveryWidth()
+    {
+        QFETCH(int, period);
+        TEVCLIENT_GraphWidget* chart = g_graphMdiArea->currentGraphWidget();
+        QVERIFY(chart);
+        chart->setTimeType(period);
+        QCOMPARE(m_bar->zoomInAction()->isVisible(), period != QOrvoClient_TimeGraphToolbar::kIntradayPeriod);
+        int overflowed = 0;
+        int whole = 0;
+        const auto check = [&](int width) {
+            resizeMain(QSize(width, kWide.height()));
+            const QString problem = reachProblem();
+            QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("width %1: %2").arg(width).arg(problem)));
+            (overflowButton()->isVisible() ? overflowed : whole) += 1;
+        };
+        // Growing on even widths, shrinking on odd ones.
+        for (int width = kNarrowest; width <= kWidest; width += 2)
+            check(width);
+        for (int width = kWidest - 1; width >= kNarrowest; width -= 2)
+            check(width);
+        // Both cases were seen.
+        QVERIFY(overflowed > 0);
+        QVERIFY(whole > 0);
+    }
+
+    // Each action picked from the overflow menu (the window at its least
+    // width) leaves the chart, its indicators and the order windows as a click
+    // of its button on a wide window does, and does something. Every action
+    // but the first four periods is in the overflow menu at that width.
+    void overflowEntryDoesWhatItsButtonDoes_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("scrolledBack");  // the view pinned to older candles first
+        for (const char* text : {"H1", "H4", "D1", "W1", "MN", "竹节图", "折线图", "放大", "缩小", "挂牌", "常用指标"})
+            QTest::newRow(text) << QString::fromUtf8(text) << false;
+        QTest::newRow("蜡烛图") << QStringLiteral("蜡烛图") << false;
+        QTest::newRow("左移") << QStringLiteral("左移") << true;
+        QTest::newRow("右移") << QStringLiteral("右移") << true;
+    }
+
+    void overflowEntryDoesWhatItsButtonDoes()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, scrolledBack);
+        TEVCLIENT_GraphWidget* chart = g_graphMdiArea->currentGraphWidget();
+        QVERIFY(chart);
+        // The moving averages, hidden first, are the indicator picked.
+        QStringList names;
+        chart->getIndicantNames(names);
+        const QStringList averages = names.filter(QRegularExpression(QStringLiteral("^MA ")));
+        QCOMPARE(averages.size(), 1);
+        const QString indicatorPick = averages.first();
+        // Each command starts where it has something to change: candles
+        // from another type.
+        const auto setUp = [&] {
+            chart->setTimeType(1);
+            chart->setGraphType(entry == QStringLiteral("蜡烛图") ? TEVCLIENT_GraphWidget::GRAPH_LINE
+                                                                 : TEVCLIENT_GraphWidget::GRAPH_CANDLE);
+            setSize(chart, 2);
+            chart->setIndicantVisible(indicatorPick, false);
+            fill(chart);
+            chart->resetAnchor();
+            if (scrolledBack) {
+                // The 21st of the 300 candles first at the left edge: the
+                // newest is out of view at every width, and a step either
+                // way keeps the view pinned.
+                auto anchor = QSharedPointer<tScrollAnchor>::create();
+                anchor->time = std::next(chart->currentCache()->atoms().cbegin(), 20).key();
+                anchor->x = 40;
+                chart->setScrollAnchor(anchor);
+                chart->repaint();
+            }
+            m_bar->slot_updataTimeMenus();
+            qDeleteAll(liveWidgets<QOrvoClient_TradeWindow>());
+        };
+        setUp();
+        const QString before = outcome(chart);
+        // By the button, with room for every button.
+        QWidget* button = m_bar->widgetForAction(action(entry));
+        QVERIFY(button && button->isVisible());
+        if (entry == QStringLiteral("常用指标")) {
+            ModalAnswerer answerer;
+            answerer.chooseMenuEntry(indicatorPick);
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            click(entry);
+        }
+        QCoreApplication::processEvents();
+        const QString byButton = outcome(chart);
+        QVERIFY2(byButton != before, qPrintable(entry + QStringLiteral(" changes nothing: ") + before));
+
+        // By the overflow menu, in the narrowest window.
+        resizeMain(QSize(kNarrowest, kWide.height()));
+        setUp();
+        QCOMPARE(outcome(chart), before);
+        QVERIFY2(!m_bar->widgetForAction(action(entry))->isVisible(), qPrintable(entry));
+        QStringList path{entry};
+        if (entry == QStringLiteral("常用指标"))
+            path << indicatorPick;
+        QVERIFY(pickFromOverflow(path));
+        QCOMPARE(outcome(chart), byButton);
     }
 
     void commands_data()
@@ -387,7 +526,7 @@ private:
         QAction* target = action(text);
         QVERIFY2(target, qPrintable(text));
         QWidget* button = m_bar->widgetForAction(target);
-        QVERIFY2(button && button->isEnabled(), qPrintable(text));
+        QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(text));
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
@@ -409,6 +548,123 @@ private:
                 texts << action->text();
         }
         return texts;
+    }
+
+    // Resizes the main window (to no less than its least size) and runs the
+    // layouts that sets off.
+    void resizeMain(const QSize& size)
+    {
+        m_main->resize(size);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_main->size(), size.expandedTo(m_main->minimumSize()));
+        if (m_bar->isVisible())
+            QCOMPARE(m_bar->width(), g_graphMdiArea->width());
+    }
+
+    QToolButton* overflowButton() const
+    {
+        return m_bar->findChild<QToolButton*>(QLatin1String(kOverflowButton), Qt::FindDirectChildrenOnly);
+    }
+
+    // A widget's rectangle in the main window.
+    QRect inMain(const QWidget* widget) const { return QRect(widget->mapTo(m_main, QPoint(0, 0)), widget->size()); }
+
+    // What keeps an action of the active chart out of reach; empty when none does.
+    QString reachProblem() const
+    {
+        QToolButton* more = overflowButton();
+        if (!more)
+            return QStringLiteral("no overflow button");
+        // The menu's entries: a menu shows only its visible actions.
+        QList<QAction*> listed;
+        if (more->menu()) {
+            for (QAction* entry : more->menu()->actions()) {
+                if (entry->isVisible())
+                    listed << entry;
+            }
+        }
+        const QRect window = m_main->rect();
+        bool leftOut = false;
+        for (QAction* action : m_bar->actions()) {
+            const QString name = action->text();
+            QWidget* button = m_bar->widgetForAction(action);
+            if (!action->isVisible()) {
+                if (button && button->isVisible())
+                    return name + QStringLiteral(": hidden, yet on the bar");
+                continue;
+            }
+            if (button && button->isVisible()) {
+                const QRect place = inMain(button);
+                if (!window.contains(place) || !inMain(m_bar).contains(place))
+                    return name + QStringLiteral(": cut at the edge");
+                if (more->isVisible() && place.intersects(inMain(more)))
+                    return name + QStringLiteral(": under the overflow button");
+                if (listed.contains(action))
+                    return name + QStringLiteral(": on the bar and in the menu");
+                continue;
+            }
+            leftOut = true;
+            if (!listed.contains(action))
+                return name + QStringLiteral(": neither on the bar nor in the menu");
+        }
+        if (more->isVisible() != leftOut)
+            return QStringLiteral("overflow button shown: %1, actions left out: %2").arg(more->isVisible()).arg(leftOut);
+        if (leftOut && (!more->isEnabled() || !window.contains(inMain(more))))
+            return QStringLiteral("overflow button disabled or cut");
+        return QString();
+    }
+
+    // Opens the overflow menu with a click of its button and clicks the
+    // entries of `path` in turn (an entry, then one of its submenu).
+    bool pickFromOverflow(const QStringList& path)
+    {
+        QToolButton* more = overflowButton();
+        if (!more || !more->isVisible())
+            return false;
+        int step = 0;
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, &driver, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || step >= path.size())
+                return;
+            for (QAction* entry : menu->actions()) {
+                if (entry->text() != path.at(step) || !entry->isVisible())
+                    continue;
+                ++step;
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+                return;
+            }
+        });
+        driver.start(20);
+        // The button's menu runs its own event loop until an entry is picked.
+        QTest::mousePress(more, Qt::LeftButton);
+        QTest::mouseRelease(more, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        return step == path.size();
+    }
+
+    // What the commands change: the chart's settings, where its view is
+    // pinned, its shown indicators, and the order windows open.
+    QString outcome(TEVCLIENT_GraphWidget* chart) const
+    {
+        QStringList indicators;
+        QStringList names;
+        chart->getIndicantNames(names);
+        for (const QString& name : names) {
+            if (chart->getIndicantVisible(name))
+                indicators << name;
+        }
+        QStringList orders;
+        for (QOrvoClient_TradeWindow* window : liveWidgets<QOrvoClient_TradeWindow>())
+            orders << window->m_merpCode;
+        const QSharedPointer<tScrollAnchor> anchor = chart->anchor();
+        return QStringLiteral("settings %1, anchor %2, indicators %3, order windows %4")
+            .arg(chart->settingsWord(), 8, 16, QLatin1Char('0'))
+            .arg(anchor ? QStringLiteral("%1 at x %2").arg(anchor->time.toString()).arg(anchor->x) : QStringLiteral("none"))
+            .arg(indicators.join(QLatin1Char(',')), orders.join(QLatin1Char(',')));
     }
 
     ClientTestHome m_home;
