@@ -161,12 +161,14 @@ private:
     }
 
     // The end of a hand-off interval (or of what it was when it began: a
-    // longer interval set since then runs on). The kernel gives up the bytes
-    // it held: when it holds some, the socket reads them in this same pass of
-    // the loop and they go over at once (no interval runs now); otherwise
-    // what came during the interval goes now. An interval in which nothing
-    // came hands nothing over (the parser has seen what waits unfinished)
-    // and starts no new one, so the next arrival goes at once.
+    // longer interval set since then runs on). What came during it, read by
+    // the socket or held in the kernel, is taken straight from the socket
+    // and handed over, and the next interval begins with the kernel still
+    // holding: a busy feed costs the link one wake-up and no change of the
+    // low-water mark per interval. An interval in which nothing came hands
+    // nothing over (the parser has seen what waits unfinished) and begins no
+    // other: the mark drops, so the next arrival wakes the link and goes at
+    // once (one that came between the read and the drop reads as ready).
     void onHandOverDue()
     {
         if (m_state != State::Up || !m_socket)
@@ -176,12 +178,12 @@ private:
             return;
         }
         ++m_link->m_intervalsEnded;
-        holdInKernel(false);
-        if (KQ_ReceiveHold::waiting(m_socket->socketDescriptor()) > 0)
-            return;
         takeAvailable();
+        KQ_ReceiveHold::drain(m_socket->socketDescriptor(), m_buffer);
         if (hasFreshBytes())
             handOver();
+        else
+            holdInKernel(false);
     }
 
     // Appends what the socket has read to the receive buffer.
@@ -208,9 +210,9 @@ private:
     {
         m_handOverDue.stop();
         m_lastHandOver.start();
+        ++m_link->m_handOvers;
         m_link->onDataReceived(m_buffer);
         m_parsedUpTo = m_buffer.size();
-        ++m_link->m_handOvers;
     }
 
     // On a paced link, starts a hand-off interval after a hand-off: bytes

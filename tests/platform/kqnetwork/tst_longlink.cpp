@@ -529,7 +529,7 @@ private slots:
         // stalls half-way stays with the parser.
         writeNow(peer.sockets[0], "A.HA");
         QTRY_COMPARE(link.handOffs(), QStringList{"hand:A.HA/0"});
-        QCOMPARE(link.intervalsBegun(), 1);
+        QTRY_COMPARE(link.intervalsBegun(), 1);
         // That interval ends with nothing new ...
         QTRY_COMPARE(link.intervalsEnded(), 1);
         // ... and the stall goes on for a while: nothing is handed over and
@@ -543,8 +543,8 @@ private slots:
         link.setHandOverInterval(kEndlessIntervalMs);
         writeNow(peer.sockets[0], "LF.");
         QTRY_COMPARE(link.handOffs(), (QStringList{"hand:A.HA/0", "hand:HALF./1"}));
+        QTRY_COMPARE(link.intervalsBegun(), 2);
         QCOMPARE(link.intervalsEnded(), 1);
-        QCOMPARE(link.intervalsBegun(), 2);
 
         if (!end.isEmpty()) {
             // Inside the endless interval that hand-off began: these wait.
