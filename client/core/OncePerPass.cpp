@@ -1,14 +1,66 @@
 #include "OncePerPass.h"
 
+#include <QCoreApplication>
+#include <QVector>
+
+#include <algorithm>
+
+// The one queued call that serves every gate asked during a pass.
+struct OncePerPassClock
+{
+    // Gates asked since the last call, in the order of their first requests.
+    static QVector<OncePerPass*> waiting;
+    // The gates the running call serves; a gate deleted meanwhile is nulled.
+    static QVector<OncePerPass*> serving;
+    static bool posted;
+
+    static void post()
+    {
+        if (posted)
+            return;
+        posted = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &OncePerPassClock::servePass, Qt::QueuedConnection);
+    }
+
+    static void servePass()
+    {
+        posted = false;
+        // The vectors keep their storage from pass to pass.
+        serving.swap(waiting);
+        for (int i = 0; i < serving.size(); ++i) {
+            if (OncePerPass* gate = serving.at(i))
+                gate->serve();
+        }
+        serving.clear();
+    }
+
+    static void forget(OncePerPass* gate)
+    {
+        waiting.removeAll(gate);
+        std::replace(serving.begin(), serving.end(), gate, static_cast<OncePerPass*>(nullptr));
+    }
+};
+
+QVector<OncePerPass*> OncePerPassClock::waiting;
+QVector<OncePerPass*> OncePerPassClock::serving;
+bool OncePerPassClock::posted = false;
+
 OncePerPass::OncePerPass(QObject* parent) : QObject(parent) {}
+
+OncePerPass::~OncePerPass()
+{
+    if (m_listed)
+        OncePerPassClock::forget(this);
+}
 
 void OncePerPass::request()
 {
     m_pending = true;
-    if (m_queued)
+    if (m_listed)
         return;
-    m_queued = true;
-    QMetaObject::invokeMethod(this, &OncePerPass::serve, Qt::QueuedConnection);
+    m_listed = true;
+    OncePerPassClock::waiting.append(this);
+    OncePerPassClock::post();
 }
 
 void OncePerPass::cancel()
@@ -18,7 +70,7 @@ void OncePerPass::cancel()
 
 void OncePerPass::serve()
 {
-    m_queued = false;
+    m_listed = false;
     if (!m_pending)
         return;
     m_pending = false;

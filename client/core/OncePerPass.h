@@ -3,19 +3,23 @@
 #include <QObject>
 
 // Folds any number of requests made during one pass of the event loop into
-// one `due` signal, sent from a queued call at the end of the pass, so a view
-// that many quotes ask to refresh recomputes or repaints once and shows the
-// newest figures. The price link hands quotes over once per frame (see
+// one `due` signal, sent at the end of the pass, so a view that many quotes
+// ask to refresh recomputes or repaints once and shows the newest figures.
+// The price link hands quotes over once per frame (see
 // QOrvoClient_PriceInterface::kFrameMs), so this is also the views' frame
 // clock: one run per frame, in step with the link, with no timer of its
-// own. A request made while `due` is being sent (by a slot connected to it)
-// is served in a later pass, never recursively.
+// own. Every gate asked during a pass is served from one queued call (in the
+// order of their first requests), so a frame in which many views follow the
+// quotes posts one event, not one per view. A request made while `due` is
+// being sent (by a slot connected to it) is served in a later pass, never
+// recursively.
 // GUI thread only.
 class OncePerPass : public QObject
 {
     Q_OBJECT
 public:
     explicit OncePerPass(QObject* parent = nullptr);
+    ~OncePerPass() override;
 
     // Asks for one `due` later in this pass; further requests before it join it.
     void request();
@@ -28,9 +32,10 @@ signals:
     void due();
 
 private:
+    friend struct OncePerPassClock;
     void serve();
 
     bool m_pending = false;
-    // A queued call is already on its way (possibly for a cancelled request).
-    bool m_queued = false;
+    // Listed for the pass's queued call (possibly for a cancelled request).
+    bool m_listed = false;
 };

@@ -135,6 +135,9 @@ signals:
     void signal_OrderSelectInfoResponse(QSharedPointer<tOrderSelectInfoResponse> response, bool last);
     void signal_Relogin();
     void signal_UpdatePriceData();
+    // The quote just stored in g_priceMap, before signal_UpdatePriceData:
+    // for views that follow each quote of its own commodity only.
+    void signal_QuoteStored(const QSharedPointer<tPriceData>& quote);
     void signal_initRiskValue();
     void signal_ComparePriceChange(QMap<QString, FirstPrice> references);
 

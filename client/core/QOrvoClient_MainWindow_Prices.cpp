@@ -45,5 +45,6 @@ void QOrvoClient_MainWindow::applyQuote(const QSharedPointer<tPriceData>& quote)
     emit signal_bankRollChange(g_bankRoll);
     emit signal_positionListChange(g_positionList);
     emit signal_orderListChange(g_orderList);
+    emit signal_QuoteStored(quote);
     emit signal_UpdatePriceData();
 }

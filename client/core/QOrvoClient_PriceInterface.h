@@ -20,13 +20,12 @@ class QOrvoClient_PriceInterface : public KQ_LongLinkInterface, private PriceRec
 {
     Q_OBJECT
 public:
-    // The views' frame, in milliseconds: two frames of a 60 Hz screen. The
+    // The views' frame, in milliseconds: one frame of a 60 Hz screen. The
     // link hands the quotes that arrive within a frame of its last hand-off
-    // over together, and the views that follow the quotes repaint once per
-    // hand-off: the board, the order book and the account line show new
-    // figures up to 30 times a second, which a reader of changing figures
-    // cannot tell from 60, at half the repaints and wake-ups.
-    static constexpr int kFrameMs = 33;
+    // over together, so every quote reaches the views at most a frame after
+    // it arrived, and the views that follow the quotes (the board, the order
+    // book and the account line) repaint once per hand-off.
+    static constexpr int kFrameMs = 16;
 
     explicit QOrvoClient_PriceInterface(QObject* parent);
     ~QOrvoClient_PriceInterface() override;

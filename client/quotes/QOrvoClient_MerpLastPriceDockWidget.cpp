@@ -218,9 +218,9 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
     if (g_mainWindow) {
         if (m_type == QuoteBoard) {
             // A board row's colour compares each quote with the one before,
-            // so every quote goes in; the cells are written once per
-            // event-loop pass, from each row's newest quote.
-            connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, this, &Dock::slot_UpdataMerpPrice);
+            // so every quote goes in, into its own row alone; the cells are
+            // written once per event-loop pass, from each row's newest quote.
+            connect(g_mainWindow, &QOrvoClient_MainWindow::signal_QuoteStored, this, &Dock::quoteStored);
             m_boardWrite = new OncePerPass(this);
             connect(m_boardWrite, &OncePerPass::due, this, &Dock::writeStaleRowsIfShown);
         } else {
@@ -327,39 +327,52 @@ bool QOrvoClient_MerpLastPriceDockWidget::findMerpRow(const QString& code, int* 
     return false;
 }
 
+void QOrvoClient_MerpLastPriceDockWidget::quoteStored(const QSharedPointer<tPriceData>& quote)
+{
+    if (!quote || !g_mainWindow || g_mainWindow->m_userId == 0)
+        return;
+    quotesTaken(takeQuote(quote->code, quote));
+}
+
 void QOrvoClient_MerpLastPriceDockWidget::updateQuoteTable()
 {
-    QTableWidget* board = m_ui->m_marketInfoTableWidget;
     bool rowsAdded = false;
-    for (auto it = g_priceMap.constBegin(); it != g_priceMap.constEnd(); ++it) {
-        const QSharedPointer<tPriceData>& quote = it.value();
-        if (!quote)
-            continue;
-        // A row that already shows this very quote would get the same texts
-        // and keep its colour. Most rows do, so their own record is asked
-        // before the commodity map, a search by text.
-        const auto known = m_rowOf.constFind(it.key());
-        if (known != m_rowOf.constEnd() && m_rows.at(known.value()).shown == quote)
-            continue;
-        if (!g_merpMap.contains(it.key()))
-            continue;
-        int row = 0;
-        const bool existed = findMerpRow(it.key(), &row);
-        if (!existed) {
-            insertBoardRow(row, it.key());
-            rowsAdded = true;
-        }
-        followQuote(row, *quote, existed);
-        m_rows[row].shown = quote;
-        m_rows[row].stale = true;
-        m_anyStale = true;
-    }
+    for (auto it = g_priceMap.constBegin(); it != g_priceMap.constEnd(); ++it)
+        rowsAdded = takeQuote(it.key(), it.value()) || rowsAdded;
+    quotesTaken(rowsAdded);
+}
+
+bool QOrvoClient_MerpLastPriceDockWidget::takeQuote(const QString& code, const QSharedPointer<tPriceData>& quote)
+{
+    if (!quote)
+        return false;
+    // A row that already shows this very quote would get the same texts
+    // and keep its colour. Its own record is asked before the commodity
+    // map, a search by text.
+    const auto known = m_rowOf.constFind(code);
+    if (known != m_rowOf.constEnd() && m_rows.at(known.value()).shown == quote)
+        return false;
+    if (!g_merpMap.contains(code))
+        return false;
+    int row = 0;
+    const bool existed = findMerpRow(code, &row);
+    if (!existed)
+        insertBoardRow(row, code);
+    followQuote(row, *quote, existed);
+    m_rows[row].shown = quote;
+    m_rows[row].stale = true;
+    m_anyStale = true;
+    return !existed;
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::quotesTaken(bool rowsAdded)
+{
     if (m_anyStale && m_boardWrite)
         m_boardWrite->request();
     // The name column fits its contents: names and icons change their
     // width only when rows come.
     if (rowsAdded)
-        fitColumnToContents(board, ColName);
+        fitColumnToContents(m_ui->m_marketInfoTableWidget, ColName);
 }
 
 void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString& code)

@@ -126,7 +126,16 @@ private:
     void loadMerpCodes();
     void initTableHeaders();
     void setupTitleBar();
+    // Walks the whole latest-price map (slot_UpdataMerpPrice on the board).
     void updateQuoteTable();
+    // A quote just stored in the latest-price map goes into its own row.
+    void quoteStored(const QSharedPointer<tPriceData>& quote);
+    // Takes a commodity's quote into its row, adding the row when the
+    // commodity has none yet; returns whether it added one.
+    bool takeQuote(const QString& code, const QSharedPointer<tPriceData>& quote);
+    // After quotes were taken: asks for the pass's write of the waiting
+    // rows, and fits the name column to rows just added.
+    void quotesTaken(bool rowsAdded);
     void updateOrderBookTable();
     bool findMerpRow(const QString& code, int* row) const;
     void insertBoardRow(int row, const QString& code);

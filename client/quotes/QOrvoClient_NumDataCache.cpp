@@ -7,7 +7,7 @@ namespace {
 // Bit 0 of a quote's flags: the cache has counted this quote record.
 constexpr quint32 kCountedMark = 0x1;
 
-void countQuote(const tPriceData& quote, tNumData& record)
+void countTick(const tPriceData& quote, tNumData& record)
 {
     const qint32 volume = quote.volume;
     // A baseline of 0 or less is none (a negative volume from the wire must
@@ -31,25 +31,31 @@ QOrvoClient_NumDataCache::QOrvoClient_NumDataCache(QObject* parent)
 {
     if (g_mainWindow) {
         connect(g_mainWindow, &QOrvoClient_MainWindow::signal_Relogin, this, &QOrvoClient_NumDataCache::slot_ClearData);
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_QuoteStored, this,
+                &QOrvoClient_NumDataCache::countQuote);
         connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, this,
                 &QOrvoClient_NumDataCache::slot_UpdateData);
     }
 }
 
+void QOrvoClient_NumDataCache::countQuote(const QSharedPointer<tPriceData>& quote)
+{
+    // Only the quote's own commodity is touched, however many there are.
+    if (!g_mainWindow || g_mainWindow->m_userId == 0 || !quote || (quote->flags & kCountedMark))
+        return;
+    quote->flags |= kCountedMark;
+    QSharedPointer<tNumData>& record = m_dataMap[quote->code];
+    if (!record)
+        record = QSharedPointer<tNumData>::create();
+    countTick(*quote, *record);
+}
+
 void QOrvoClient_NumDataCache::slot_UpdateData()
 {
+    // Each quote was counted as it was stored; the readers look again (a
+    // new quote, or another commodity chosen on the board).
     if (!g_mainWindow || g_mainWindow->m_userId == 0)
         return;
-    for (auto it = g_priceMap.cbegin(); it != g_priceMap.cend(); ++it) {
-        tPriceData* quote = it.value().data();
-        if (!quote || (quote->flags & kCountedMark))
-            continue;
-        quote->flags |= kCountedMark;
-        QSharedPointer<tNumData>& record = m_dataMap[it.key()];
-        if (!record)
-            record = QSharedPointer<tNumData>::create();
-        countQuote(*quote, *record);
-    }
     emit signal_DataChanged();
 }
 

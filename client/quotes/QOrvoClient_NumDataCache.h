@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalInstant.h"
+#include "PriceRecords.h"
 
 #include <QList>
 #include <QMap>
@@ -43,6 +44,8 @@ signals:
     void signal_DataChanged();
 
 protected slots:
+    // Counts a quote just stored in the latest-price map.
+    void countQuote(const QSharedPointer<tPriceData>& quote);
     void slot_UpdateData();
     void slot_ClearData();
 

@@ -7,11 +7,17 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTime>
 #include <QtGlobal>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+
+// The daily volume line of every drawn candle: one line per visible candle on
+// each rebuild, so it is written only when asked for
+// (QT_LOGGING_RULES="orvo.chart.volume.debug=true").
+Q_LOGGING_CATEGORY(lcDailyVolume, "orvo.chart.volume", QtInfoMsg)
 
 namespace {
 
@@ -526,7 +532,7 @@ int TEVCLIENT_DataAtom::transNum(const tAtom& atom, int timeType, const QVector<
                                  int openHalfHours)
 {
     if (timeType == ChartPeriod::D1) {
-        qDebug() << "getTransNum" << atom.volume;
+        qCDebug(lcDailyVolume) << "getTransNum" << atom.volume;
         return atom.volume;
     }
     const int index = atom.screenIndex;

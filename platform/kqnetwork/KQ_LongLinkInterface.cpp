@@ -105,8 +105,7 @@ private:
         if (m_state != State::Connecting)
             return;
         m_connectTimeout.stop();
-        m_buffer.clear();
-        m_lastHandOver.invalidate();  // the first bytes of a connection go at once
+        clearBuffer();
         m_link->m_error = 0;
         m_link->onLoopStart();
         QByteArray first;
@@ -138,20 +137,17 @@ private:
     }
 
     // Whether the bytes just buffered wait for the end of the current
-    // hand-off interval: they do while one is running (measured from the
-    // last hand-off with the interval set now), unless the buffer has
+    // hand-off interval: they do while one is running, unless the buffer has
     // outgrown the receive cap (then the parser gets it now, and what it
-    // leaves is judged against the cap). Bytes after a quiet spell go at once.
+    // leaves is judged against the cap). Bytes that arrive while no interval
+    // runs (the first of a connection, the first after a quiet spell, and
+    // the first after an interval that ended with nothing new) go at once.
     bool waitForHandOver()
     {
         if (m_link->m_handOverMs.load() <= 0 || m_buffer.size() > KQ_LongLinkInterface::kMaxReceiveBytes)
             return false;
-        if (!m_handOverDue.isActive()) {
-            const int restMs = m_lastHandOver.isValid() ? intervalRestMs() : 0;
-            if (restMs <= 0)
-                return false;
-            m_handOverDue.start(restMs);
-        }
+        if (!m_handOverDue.isActive())
+            return false;
         holdWhileRoom();
         return true;
     }
@@ -165,10 +161,14 @@ private:
     }
 
     // The end of a hand-off interval (or of what it was when it began: a
-    // longer interval set since then runs on). The kernel gives up the bytes
-    // it held: when it holds some, the socket reads them in this same pass of
-    // the loop and they go over at once (no interval runs now); otherwise
-    // what waits here goes now.
+    // longer interval set since then runs on). What came during it, read by
+    // the socket or held in the kernel, is taken straight from the socket
+    // and handed over, and the next interval begins with the kernel still
+    // holding: a busy feed costs the link one wake-up and no change of the
+    // low-water mark per interval. An interval in which nothing came hands
+    // nothing over (the parser has seen what waits unfinished) and begins no
+    // other: the mark drops, so the next arrival wakes the link and goes at
+    // once (one that came between the read and the drop reads as ready).
     void onHandOverDue()
     {
         if (m_state != State::Up || !m_socket)
@@ -177,12 +177,13 @@ private:
             m_handOverDue.start(restMs);
             return;
         }
-        holdInKernel(false);
-        if (KQ_ReceiveHold::waiting(m_socket->socketDescriptor()) > 0)
-            return;
+        ++m_link->m_intervalsEnded;
         takeAvailable();
-        if (!m_buffer.isEmpty())
+        KQ_ReceiveHold::drain(m_socket->socketDescriptor(), m_buffer);
+        if (hasFreshBytes())
             handOver();
+        else
+            holdInKernel(false);
     }
 
     // Appends what the socket has read to the receive buffer.
@@ -192,12 +193,26 @@ private:
             m_buffer.append(m_socket->readAll());
     }
 
+    // Whether bytes came since the parser last saw the buffer.
+    bool hasFreshBytes() const { return m_buffer.size() > m_parsedUpTo; }
+
+    // Empties the receive buffer for a new connection, whose first bytes go
+    // at once.
+    void clearBuffer()
+    {
+        m_buffer.clear();
+        m_parsedUpTo = 0;
+        m_lastHandOver.invalidate();
+    }
+
     // Gives the buffer to the parser.
     void giveToParser()
     {
         m_handOverDue.stop();
         m_lastHandOver.start();
+        ++m_link->m_handOvers;
         m_link->onDataReceived(m_buffer);
+        m_parsedUpTo = m_buffer.size();
     }
 
     // On a paced link, starts a hand-off interval after a hand-off: bytes
@@ -209,6 +224,7 @@ private:
             return;
         holdWhileRoom();
         m_handOverDue.start(intervalMs);
+        ++m_link->m_intervalsBegun;
     }
 
     // Holds arriving bytes in the kernel only while what it may hold cannot
@@ -251,17 +267,19 @@ private:
         return true;
     }
 
-    // Bytes waiting for the end of the interval, here or in the kernel, go
-    // to the parser now, before a drop or a stop is handled. What it then
+    // Bytes not yet handed over, read by the socket or held in the kernel,
+    // go to the parser now, before a drop or a stop is handled, whether or
+    // not an interval runs (a stop may land between an interval's end and
+    // the socket's read of what the kernel gave up). What the parser then
     // finds wrong with them no longer matters: the connection is ending anyway.
     void handOverWaiting()
     {
-        if (m_state != State::Up || !m_handOverDue.isActive())
+        if (m_state != State::Up || !m_socket)
             return;
         takeAvailable();
-        if (m_socket)
-            KQ_ReceiveHold::drain(m_socket->socketDescriptor(), m_buffer);
-        giveToParser();
+        KQ_ReceiveHold::drain(m_socket->socketDescriptor(), m_buffer);
+        if (hasFreshBytes())
+            giveToParser();
     }
 
     // The current attempt failed or the connection went down: report it and
@@ -272,13 +290,15 @@ private:
     {
         if (m_state != State::Connecting && m_state != State::Up)
             return;
-        handOverWaiting();
+        // After bytes the parser refused (or an overflow) nothing more goes to it.
+        if (!badBytes)
+            handOverWaiting();
         const bool wasUp = m_state == State::Up;
         m_state = State::Waiting;
         m_connectTimeout.stop();
         m_heart.stop();
         m_handOverDue.stop();
-        m_buffer.clear();
+        clearBuffer();
         dropSocket();
         if (m_link->m_isStop.load())
             return checkStop();
@@ -376,6 +396,9 @@ private:
     // Since the last hand-off of this connection (invalid before the first).
     QElapsedTimer m_lastHandOver;
     QByteArray m_buffer;
+    // The size of the buffer the parser left at its last hand-off: bytes
+    // beyond it came since.
+    int m_parsedUpTo = 0;
     State m_state = State::Connecting;
     int m_failures = 0;
     bool m_errorReported = false;

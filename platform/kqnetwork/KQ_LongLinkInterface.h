@@ -70,15 +70,25 @@ struct KQ_ReconnectPolicy
 // A failed attempt of a link that was not up emits nothing but the reconnect
 // signals; stopping the link emits nothing.
 //
-// A link may pace its hand-offs (setHandOverInterval): bytes that arrive
-// less than an interval after the last hand-off wait and go to
-// onDataReceived together when that interval ends; bytes after a quiet spell
-// go at once. Waiting bytes stay in the kernel where it can hold them (see
-// KQ_ReceiveHold), so a busy feed wakes the link's thread about once an
-// interval rather than once a packet. Waiting bytes are handed over before a
-// drop is reported and before the link stops, so none is lost, and at once
-// when they outgrow the receive cap. By default a link hands over whatever
-// arrives at once.
+// A link may pace its hand-offs (setHandOverInterval): a hand-off of new
+// bytes begins an interval; bytes that arrive during it wait and go to
+// onDataReceived together when it ends. Bytes that arrive while no interval
+// runs go at once: the first of a connection, the first after a quiet spell,
+// and the first after an interval in which nothing came (such an interval
+// hands nothing over and begins no other), so the end of a record that
+// stalled is not held back. onDataReceived is called only when bytes came
+// since its last call: an unfinished record the parser left waits, unread,
+// for the bytes that finish it. Waiting bytes stay in the kernel where it
+// can hold them (see KQ_ReceiveHold), so a busy feed wakes the link's thread
+// about once an interval rather than once a packet. Every byte that arrived
+// is handed over before a close by the peer (or a network error) is
+// reported and before the link stops, and at once when the waiting bytes
+// outgrow the receive cap. A reset by the peer is the exception: the kernel
+// drops what it held for the link, up to one interval of bytes, and they
+// never reach the parser; a server whose answer to the first message
+// restates its current state (as the price server's subscription does)
+// brings the client up to date on the reconnect that follows. By default a
+// link hands over whatever arrives at once.
 //
 // Subclasses override onDataReceived (and may override onLoopStart); their
 // destructors set m_isStop and wait() before the base is destroyed. Every
@@ -117,6 +127,11 @@ public:
     void sendRequest(const QByteArray& bytes);
 
     bool isConnected() const { return m_isConnected.load(); }
+    // Counted from the link's creation, safe from any thread: calls of
+    // onDataReceived, and hand-off intervals begun and ended.
+    int handOvers() const { return m_handOvers.load(); }
+    int intervalsBegun() const { return m_intervalsBegun.load(); }
+    int intervalsEnded() const { return m_intervalsEnded.load(); }
     // Seconds until the next attempt while the link waits, else 0.
     int reconnectSecs() const { return m_reconnectSecs.load(); }
 
@@ -166,6 +181,9 @@ private:
     unsigned short m_port = 0;
     std::atomic<int> m_heartSecs{0};
     std::atomic<int> m_handOverMs{0};
+    std::atomic<int> m_handOvers{0};
+    std::atomic<int> m_intervalsBegun{0};
+    std::atomic<int> m_intervalsEnded{0};
 
     mutable QMutex m_mutex;          // guards m_firstMsg and m_session
     QByteArray m_firstMsg;

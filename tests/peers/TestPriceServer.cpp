@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 QStringList TestPriceServer::centreCommodities()
 {
     return {QStringLiteral("kmAg100"), QStringLiteral("kmAg500a"), QStringLiteral("kmAg1000"),
@@ -129,6 +131,21 @@ void TestPriceServer::dropClients()
     m_clients.clear();
     for (const Client& client : clients) {
         client.socket->disconnect(this);
+        client.socket->abort();
+        client.socket->deleteLater();
+    }
+}
+
+void TestPriceServer::resetClients()
+{
+    const QList<Client> clients = m_clients;
+    m_clients.clear();
+    for (const Client& client : clients) {
+        client.socket->disconnect(this);
+        // Closed without lingering, the connection is reset: what the
+        // server wrote and the client has not read is dropped.
+        const linger reset{1, 0};
+        ::setsockopt(int(client.socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
         client.socket->abort();
         client.socket->deleteLater();
     }

@@ -59,6 +59,8 @@ public:
 
     // Closes every connection; clients that come back subscribe again.
     void dropClients();
+    // Resets every connection (the peer's reset: nothing lingers).
+    void resetClients();
 
     int subscribedCount() const;
     int subscriptionCount() const { return m_subscriptions; }

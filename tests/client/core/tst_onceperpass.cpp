@@ -105,6 +105,66 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCOMPARE(ran, runs);
     }
+
+    // However many gates are asked in a pass, one queued call serves them
+    // all, each once, in the order of their first requests; a gate deleted
+    // by an earlier gate's run is not served.
+    void oneCallServesEveryGate_data()
+    {
+        QTest::addColumn<int>("gates");
+        QTest::addColumn<int>("deletedBy");  // -1: none; else the gate whose run deletes the last one
+        QTest::newRow("one gate") << 1 << -1;
+        QTest::newRow("six gates") << 6 << -1;
+        QTest::newRow("six gates, the first deletes the last") << 6 << 0;
+        QTest::newRow("forty gates, one in the middle deletes the last") << 40 << 20;
+    }
+    void oneCallServesEveryGate()
+    {
+        QFETCH(int, gates);
+        QFETCH(int, deletedBy);
+        QList<QPointer<OncePerPass>> list;
+        QList<int> order;
+        for (int i = 0; i < gates; ++i) {
+            auto* gate = new OncePerPass(this);
+            list << gate;
+            connect(gate, &OncePerPass::due, this, [&, i] {
+                order << i;
+                if (i == deletedBy)
+                    delete list.last().data();
+            });
+        }
+        // Asked first to last, then again the other way: the first request counts.
+        for (int i = 0; i < gates; ++i)
+            list.at(i)->request();
+        for (int i = gates - 1; i >= 0; --i)
+            list.at(i)->request();
+        MetaCallCounter calls;
+        qApp->installEventFilter(&calls);
+        QCoreApplication::sendPostedEvents();
+        qApp->removeEventFilter(&calls);
+        QCOMPARE(calls.count, 1);
+        QList<int> expected;
+        for (int i = 0; i < gates; ++i)
+            expected << i;
+        if (deletedBy >= 0)
+            expected.removeLast();
+        QCOMPARE(order, expected);
+        for (const QPointer<OncePerPass>& gate : list)
+            delete gate.data();
+    }
+
+private:
+    // Counts the queued calls delivered.
+    struct MetaCallCounter : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MetaCall)
+                ++count;
+            return false;
+        }
+    };
 };
 
 QTEST_GUILESS_MAIN(TestOncePerPass)

@@ -213,13 +213,14 @@ private slots:
         const QString code = QStringLiteral("Cu5T");
         WindowLog log(m_window, m_link, code);
         QTRY_COMPARE(m_server->subscriptionCount(), 1);
+        // The frame of the subscription's answer over, the frame stretched so
+        // that the packets below surely fall inside the one the first quote
+        // begins (a quiet link hands that quote over at once).
+        QTRY_VERIFY(m_link->intervalsEnded() > 0 && m_link->intervalsEnded() == m_link->intervalsBegun());
+        m_link->setHandOverInterval(end == "frame" ? kSlowFrameMs : kEndlessFrameMs);
 
         m_server->sendQuote(code, 254800.0f, 1, 254800.0f, kSeconds);
         QTRY_COMPARE(log.events, (QStringList{"quote:254800", "pass"}));
-
-        // The frame that began with that hand-off, stretched so that the
-        // packets surely fall inside it.
-        m_link->setHandOverInterval(end == "frame" ? kSlowFrameMs : kEndlessFrameMs);
         const QList<float> prices{254850.0f, 254900.0f, 254750.0f, 254800.0f};
         for (float price : prices) {
             m_server->sendQuote(code, price, 1, price, kSeconds + 1);  // a packet of its own

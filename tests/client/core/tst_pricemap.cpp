@@ -119,12 +119,17 @@ private slots:
                                    QCOMPARE(&list, &g_orderList);
                                    order << "orders";
                                });
+        connections << connect(m_window, &QOrvoClient_MainWindow::signal_QuoteStored, this,
+                               [&](const QSharedPointer<tPriceData>& quote) {
+                                   QCOMPARE(quote, g_priceMap.value(QStringLiteral("Cu1T")));
+                                   order << "stored";
+                               });
         connections << connect(m_window, &QOrvoClient_MainWindow::signal_UpdatePriceData, this,
                                [&] { order << "prices"; });
         m_window->applyQuote(makeQuote(QStringLiteral("Cu1T"), 7.0f));
         for (const auto& c : connections)
             disconnect(c);
-        QCOMPARE(order, (QStringList{"funds", "positions", "orders", "prices"}));
+        QCOMPARE(order, (QStringList{"funds", "positions", "orders", "stored", "prices"}));
     }
 
 private:

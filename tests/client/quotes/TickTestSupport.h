@@ -13,5 +13,6 @@ inline void deliverQuote(QOrvoClient_MainWindow* main, const QString& code, qint
     q->flags = PriceDirection::with(0, direction);
     q->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 6, 3), time));
     g_priceMap.insert(code, q);
+    emit main->signal_QuoteStored(q);
     emit main->signal_UpdatePriceData();
 }

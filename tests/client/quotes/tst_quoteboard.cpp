@@ -3,12 +3,14 @@
 #include "BoardTestSupport.h"
 #include "ClientTestHome.h"
 #include "GbkText.h"
+#include "LinkTestSupport.h"
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_HoldWindow.h"
 #include "QOrvoClient_MenuBar.h"
+#include "QOrvoClient_NumDataCache.h"
 #include "QOrvoClient_SysMessage.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TestConfigFiles.h"
@@ -105,6 +107,7 @@ private slots:
 
     void cleanup()
     {
+        KQ_LongLinkInterface::setReconnectPolicy(KQ_LongLinkInterface::defaultReconnectPolicy());
         delete m_main.data();
         for (QOrvoClient_LoginWindow* window : liveWidgets<QOrvoClient_LoginWindow>())
             delete window;
@@ -321,6 +324,82 @@ private slots:
         QCOMPARE(positions->item(held, QOrvoClient_HoldWindow::ColLast)->text(), QStringLiteral("254750.00"));
         QCOMPARE(positions->item(held, QOrvoClient_HoldWindow::ColMarketValue)->text(), QStringLiteral("2547500.00"));
         QCOMPARE(positions->item(held, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("7500.00"));
+    }
+
+    // A reset by the server drops what the kernel held for the price link
+    // (and what was still on its way); the subscription after the
+    // reconnect, which the server answers with its latest quote of every
+    // commodity, brings every view back to those quotes.
+    void resetThenResubscribeShowsTheLatest_data()
+    {
+        QTest::addColumn<int>("burst");
+        QTest::addColumn<int>("whileAway");
+        QTest::newRow("reset right after a burst") << 60 << 0;
+        QTest::newRow("reset after one quote, more while away") << 1 << 3;
+        QTest::newRow("reset with nothing in flight, more while away") << 0 << 5;
+    }
+    void resetThenResubscribeShowsTheLatest()
+    {
+        QFETCH(int, burst);
+        QFETCH(int, whileAway);
+        KQ_LongLinkInterface::setReconnectPolicy(fastReconnectPolicy(1));
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        const QString copper = QStringLiteral("Cu5T");
+        const QString silver = QStringLiteral("kmAg100");
+        QHash<QString, PriceQuoteRecord> latest;
+        int step = 0;
+        const auto next = [&](const QString& code) {
+            PriceQuoteRecord q = code == copper ? record(254800.0f + 50.0f * float(step % 7), 254000.0f)
+                                                : record(460.0f + 0.5f * float(step % 5), 450.0f);
+            q.volume = 1000 + step++;
+            latest[code] = q;
+            m_price->sendQuote(code, q);
+        };
+        // The server answers every subscription with its latest quotes.
+        QObject context;
+        connect(m_price.get(), &TestPriceServer::subscribed, &context, [&] {
+            for (auto it = latest.cbegin(); it != latest.cend(); ++it)
+                m_price->sendQuote(it.key(), it.value());
+        });
+        next(silver);
+        next(copper);
+        QTableWidget* board = m_board->boardTable();
+        QTRY_COMPARE(board->rowCount(), 2);
+        const int copperRow = columnTexts(board, 0).indexOf(copper);
+        const int silverRow = columnTexts(board, 0).indexOf(silver);
+        board->setCurrentCell(copperRow, 0);
+        QTRY_COMPARE(g_priceMap.value(copper)->volume, latest[copper].volume);
+
+        // Every quote a packet of its own, and the reset right behind them.
+        for (int i = 0; i < burst; ++i) {
+            next(copper);
+            next(silver);
+        }
+        m_price->resetClients();
+        for (int i = 0; i < whileAway; ++i) {
+            next(silver);
+            next(copper);
+        }
+        QTRY_COMPARE(m_price->subscriptionCount(), 2);
+        QTRY_VERIFY(g_priceMap.value(copper)->volume == latest[copper].volume
+                    && g_priceMap.value(silver)->volume == latest[silver].volume);
+        QCoreApplication::sendPostedEvents();
+
+        const auto price = [](float value) { return QString::number(double(value), 'f', 2); };
+        for (const auto& shown : {qMakePair(copperRow, latest[copper]), qMakePair(silverRow, latest[silver])}) {
+            const PriceQuoteRecord& q = shown.second;
+            const QStringList row = rowTexts(board, shown.first);
+            QCOMPARE(row.at(2), price(q.last));
+            QCOMPARE(row.mid(4, 5), (QStringList{price(q.askPrice[0]), price(q.bidPrice[0]), price(q.high), price(q.low),
+                                                 price((q.last - q.preClose) / q.preClose * 100.0f) + "%"}));
+        }
+        const PriceQuoteRecord& book = latest[copper];
+        QCOMPARE(columnTexts(m_book->orderBookTable(), 1),
+                 (QStringList{price(book.askPrice[2]), price(book.askPrice[1]), price(book.askPrice[0]),
+                              price(book.bidPrice[0]), price(book.bidPrice[1]), price(book.bidPrice[2])}));
+        for (const QString& code : {copper, silver})
+            QCOMPARE(g_numDataCache->numData(code)->lastVolume, latest[code].volume);
     }
 
     void returnToLoginEmptiesBothTables()

@@ -369,10 +369,50 @@ private slots:
                 m_main->applyQuote(quoteOf(code, 10.0f));
         }
         if (onePass)
-            emit m_main->signal_UpdatePriceData();
+            m_board->slot_UpdataMerpPrice();  // one walk of the whole map
         endPass();
         QCOMPARE(columnTexts(m_board->boardTable(), 0), rows);
         QCOMPARE(columnTexts(m_board->boardTable(), 1), rows);
+    }
+
+    // A quote goes into its own commodity's row and looks at no other: a
+    // quote of another commodity that sits in the latest-price map without
+    // having been announced leaves that row as it was, and the pass writes
+    // the quoted row alone, however many rows there are.
+    void aQuoteTouchesItsOwnRowOnly_data()
+    {
+        QTest::addColumn<int>("commodities");
+        QTest::newRow("2") << 2;
+        QTest::newRow("8") << 8;
+        QTest::newRow("200") << 200;
+    }
+    void aQuoteTouchesItsOwnRowOnly()
+    {
+        QFETCH(int, commodities);
+        QStringList codes{kSilver};
+        for (int i = 1; i < commodities; ++i)
+            codes << QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+        for (const QString& code : codes) {
+            g_merpMap.insert(code, commodity(code, code));
+            m_main->applyQuote(quoteOf(code, 10.0f));
+        }
+        endPass();
+        QTableWidget* board = m_board->boardTable();
+        QCOMPARE(board->rowCount(), commodities);
+        const QString planted = codes.last();
+        g_priceMap.insert(planted, quoteOf(planted, 20.0f));
+
+        QSignalSpy writes(board->model(), &QAbstractItemModel::dataChanged);
+        m_main->applyQuote(quoteOf(kSilver, 11.0f));
+        endPass();
+        const int silverRow = columnTexts(board, 0).indexOf(kSilver);
+        QVERIFY(!writes.isEmpty());
+        for (const QList<QVariant>& write : qAsConst(writes)) {
+            QCOMPARE(write.at(0).toModelIndex().row(), silverRow);
+            QCOMPARE(write.at(1).toModelIndex().row(), silverRow);
+        }
+        QCOMPARE(board->item(silverRow, 2)->text(), QStringLiteral("11.00"));
+        QCOMPARE(board->item(columnTexts(board, 0).indexOf(planted), 2)->text(), QStringLiteral("10.00"));
     }
 
     void ignoredQuotes()
@@ -382,9 +422,14 @@ private slots:
         m_main->m_userId = 0;
         m_main->applyQuote(quoteOf(kSilver, 10.0f));
         QCOMPARE(m_board->boardTable()->rowCount(), 0);
-        // A code the login does not hold never gets a row.
+        // A code the login does not hold never gets a row; a quote touches
+        // its own commodity's row alone, so silver's row comes with its own
+        // next quote.
         m_main->m_userId = 7;
         m_main->applyQuote(quoteOf(QStringLiteral("Pb7"), 10.0f));
+        endPass();
+        QCOMPARE(m_board->boardTable()->rowCount(), 0);
+        m_main->applyQuote(quoteOf(kSilver, 10.0f));
         endPass();
         QCOMPARE(columnTexts(m_board->boardTable(), 0), QStringList{kSilver});
         // A row whose code the commodity map no longer holds takes no further

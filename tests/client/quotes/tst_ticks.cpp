@@ -116,6 +116,36 @@ private slots:
         QCOMPARE(tickTexts(kSilver), QStringList{"09:05:07 12.50 4 1"});
     }
 
+    // A quote counts into its own commodity's record and looks at no other
+    // commodity: a quote of another commodity that sits in the latest-price
+    // map without having been announced stays uncounted, however many
+    // commodities there are.
+    void aQuoteTouchesItsOwnCommodityOnly_data()
+    {
+        QTest::addColumn<int>("commodities");
+        QTest::newRow("2") << 2;
+        QTest::newRow("8") << 8;
+        QTest::newRow("200") << 200;
+    }
+    void aQuoteTouchesItsOwnCommodityOnly()
+    {
+        QFETCH(int, commodities);
+        QStringList codes{kSilver};
+        for (int i = 1; i < commodities; ++i)
+            codes << QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+        for (const QString& code : codes)
+            deliverQuote(m_main, code, 100, 10.0f, 0);
+        // The last commodity's quote is in the map but was never announced;
+        // then every other commodity but silver quotes.
+        const QString planted = codes.last();
+        g_priceMap.insert(planted, quoteOf(planted, 11.0f, 12.0f, 150));
+        m_main->applyQuote(quoteOf(kSilver, 12.5f, 12.0f, 104));
+        QCOMPARE(tickTexts(kSilver), QStringList{"09:05:07 12.50 4 1"});
+        for (const QString& code : codes.mid(1))
+            QCOMPARE(g_numDataCache->numData(code)->ticks.size(), 0);
+        QCOMPARE(g_numDataCache->numData(planted)->lastVolume, 100);
+    }
+
     void keepsTheNewestTicks()
     {
         for (int i = 0; i <= QOrvoClient_NumDataCache::kMaxTicks + 1; ++i)

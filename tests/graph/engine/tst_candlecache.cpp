@@ -3,6 +3,7 @@
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataManager.h"
 
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <climits>
@@ -23,6 +24,14 @@ QSharedPointer<tNewData> price(const char* time, double last, int volume = 0, do
     data->volume = volume;
     data->average = average;
     return data;
+}
+
+// The debug lines written while a test step runs.
+QStringList g_debugLines;
+void keepDebugLine(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg)
+        g_debugLines << text;
 }
 
 QSharedPointer<tAtom> candle(const char* time, double open, double close, double low, double high, int volume = 0)
@@ -326,6 +335,27 @@ private slots:
         const qint32 latestVolume = latest;
         QCOMPARE(TEVCLIENT_DataAtom::transNum(*atom, type, visible, older, latest >= 0 ? &latestVolume : nullptr, 18),
                  expected);
+    }
+
+    // The daily volume's debug line is written only when its logging
+    // category is asked for, and then reads as it always did.
+    void dailyVolumeLineOnlyWhenAsked()
+    {
+        auto atom = candle("2024-03-05 00:00:00", 1, 1, 1, 1, 42);
+        atom->screenIndex = 0;
+        const QVector<QSharedPointer<tAtom>> visible{atom};
+        g_debugLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepDebugLine);
+        const int quiet = TEVCLIENT_DataAtom::transNum(*atom, ChartPeriod::D1, visible, {}, nullptr, 18);
+        const QStringList unasked = g_debugLines;
+        QLoggingCategory::setFilterRules(QStringLiteral("orvo.chart.volume.debug=true"));
+        const int told = TEVCLIENT_DataAtom::transNum(*atom, ChartPeriod::D1, visible, {}, nullptr, 18);
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+        QCOMPARE(quiet, 42);
+        QCOMPARE(told, 42);
+        QCOMPARE(unasked, QStringList());
+        QCOMPARE(g_debugLines, QStringList{"getTransNum 42"});
     }
 
 private:

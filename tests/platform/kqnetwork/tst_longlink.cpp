@@ -119,6 +119,84 @@ private:
     std::atomic<int> m_loopStarts{0};
 };
 
+// A parser of records that end in '.': it takes the whole records at the
+// front of the buffer and leaves an unfinished one for later bytes. Keeps,
+// in order, each hand-off ("hand:<bytes>/<intervals ended by then>") and
+// each drop ("down"), and the size of what it left each time.
+class RecordLink : public KQ_LongLinkInterface
+{
+public:
+    RecordLink()
+    {
+        connect(this, &KQ_LongLinkInterface::signal_NetStateChanged, this,
+                [this](int state) {
+                    if (state == 0)
+                        note(QStringLiteral("down"));
+                },
+                Qt::DirectConnection);
+    }
+    ~RecordLink() override
+    {
+        m_isStop = true;
+        wait();
+    }
+    QStringList log()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_log;
+    }
+    QStringList handOffs()
+    {
+        QStringList list = log();
+        list.removeAll(QStringLiteral("down"));
+        return list;
+    }
+    QByteArray records()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_records;
+    }
+    // The bytes of an unfinished record left in the buffer.
+    int leftOver()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_left;
+    }
+    // Hand-offs that brought the parser no byte it had not seen.
+    int staleHandOffs()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_stale;
+    }
+
+protected:
+    void onDataReceived(QByteArray& buffer) override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (buffer.size() <= m_left)
+            ++m_stale;
+        m_log << QStringLiteral("hand:%1/%2").arg(QString::fromLatin1(buffer)).arg(intervalsEnded());
+        const int end = buffer.lastIndexOf('.') + 1;
+        m_records += buffer.left(end);
+        buffer.remove(0, end);
+        m_left = buffer.size();
+    }
+    void onLoopStart() override { m_left = 0; }
+
+private:
+    void note(const QString& event)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_log << event;
+    }
+
+    QMutex m_mutex;
+    QStringList m_log;
+    QByteArray m_records;
+    int m_left = 0;
+    int m_stale = 0;
+};
+
 const QByteArray kLogin = "LOGIN\r\n\r\n";
 
 // A hand-off interval no test outlives: bytes it holds go over only when
@@ -416,6 +494,107 @@ private slots:
 
         peer.dropAll();
         QTRY_COMPARE(link.log().mid(0, 4), (QStringList{"up", "data:A", "data:" + QString::fromLatin1(sent), "down"}));
+    }
+
+    // A record that stalls half-way is handed over once, then left alone:
+    // the parser sees it again only with the bytes that finish it, and an
+    // interval that ends with nothing new starts no other, so those bytes go
+    // over as soon as they arrive. Bytes that came before a close or a stop
+    // are all handed over before it.
+    void stalledRecordWaitsForItsEnd_data()
+    {
+        QTest::addColumn<int>("handOverMs");
+        QTest::addColumn<int>("stallIntervals");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("one frame, long stall, record ends") << 16 << 30 << "";
+        QTest::newRow("slow interval, short stall, record ends") << 120 << 2 << "";
+        QTest::newRow("stall, record ends, peer closes") << 16 << 10 << "close";
+        QTest::newRow("stall, record ends, link stops") << 16 << 10 << "stop";
+        QTest::newRow("no stall, record ends, peer closes") << 16 << 0 << "close";
+    }
+    void stalledRecordWaitsForItsEnd()
+    {
+        QFETCH(int, handOverMs);
+        QFETCH(int, stallIntervals);
+        QFETCH(QString, end);
+        RawPeer peer;
+        RecordLink link;
+        link.setHeartSecs(0);
+        link.setHandOverInterval(handOverMs);
+        link.start("127.0.0.1", peer.port());
+        QTRY_COMPARE(peer.sockets.size(), 1);
+        QTRY_VERIFY(link.isConnected());
+
+        // The first bytes go at once and begin an interval; the record that
+        // stalls half-way stays with the parser.
+        writeNow(peer.sockets[0], "A.HA");
+        QTRY_COMPARE(link.handOffs(), QStringList{"hand:A.HA/0"});
+        QTRY_COMPARE(link.intervalsBegun(), 1);
+        // That interval ends with nothing new ...
+        QTRY_COMPARE(link.intervalsEnded(), 1);
+        // ... and the stall goes on for a while: nothing is handed over and
+        // no other interval begins.
+        QTest::qWait(stallIntervals * handOverMs);
+        QCOMPARE(link.handOffs(), QStringList{"hand:A.HA/0"});
+        QCOMPARE(link.intervalsBegun(), 1);
+
+        // No interval runs now: an interval set now does not hold the end of
+        // the record back (a running one would be lengthened by it).
+        link.setHandOverInterval(kEndlessIntervalMs);
+        writeNow(peer.sockets[0], "LF.");
+        QTRY_COMPARE(link.handOffs(), (QStringList{"hand:A.HA/0", "hand:HALF./1"}));
+        QTRY_COMPARE(link.intervalsBegun(), 2);
+        QCOMPARE(link.intervalsEnded(), 1);
+
+        if (!end.isEmpty()) {
+            // Inside the endless interval that hand-off began: these wait.
+            writeNow(peer.sockets[0], "B.C");
+            QTest::qWait(20);
+            writeNow(peer.sockets[0], ".D");
+            QTest::qWait(20);
+            QCOMPARE(link.handOvers(), 2);
+            if (end == "close") {
+                peer.sockets[0]->disconnectFromHost();
+                QTRY_VERIFY(link.log().contains("down"));
+            } else {
+                link.m_isStop = true;
+                QVERIFY(link.wait(kPromptBoundMs));
+            }
+            QCOMPARE(link.log().mid(0, 3), (QStringList{"hand:A.HA/0", "hand:HALF./1", "hand:B.C.D/1"}));
+            QCOMPARE(link.records(), QByteArray("A.HALF.B.C."));
+        } else {
+            QCOMPARE(link.records(), QByteArray("A.HALF."));
+        }
+        // The parser never got a buffer without a byte it had not seen.
+        QCOMPARE(link.staleHandOffs(), 0);
+    }
+
+    // A large record that stops short of its end is read as it comes and
+    // then left alone however long the stall: it is not handed over again
+    // until its end arrives.
+    void largeStalledRecordIsNotReread()
+    {
+        RawPeer peer;
+        RecordLink link;
+        link.setHeartSecs(0);
+        link.setHandOverInterval(16);
+        link.start("127.0.0.1", peer.port());
+        QTRY_COMPARE(peer.sockets.size(), 1);
+        QTRY_VERIFY(link.isConnected());
+        const QByteArray body(1024 * 1024, 'x');
+        peer.sockets[0]->write(body);
+        QTRY_COMPARE(peer.sockets[0]->bytesToWrite(), qint64(0));
+        // Every byte read, and the intervals of its arrival over.
+        QTRY_COMPARE(link.leftOver(), body.size());
+        QTRY_COMPARE(link.intervalsEnded(), link.intervalsBegun());
+        const int handOffs = link.handOvers();
+        QTest::qWait(20 * 16);
+        QCOMPARE(link.handOvers(), handOffs);
+        QCOMPARE(link.intervalsBegun(), link.intervalsEnded());
+        writeNow(peer.sockets[0], ".");
+        QTRY_COMPARE(link.records().size(), body.size() + 1);
+        QCOMPARE(link.handOvers(), handOffs + 1);
+        QCOMPARE(link.staleHandOffs(), 0);
     }
 
     void heartbeatWhenIdle()
