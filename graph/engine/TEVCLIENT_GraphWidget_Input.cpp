@@ -152,6 +152,8 @@ QSharedPointer<tAtom> TEVCLIENT_GraphWidget::atomForValues(const QPoint& cursor,
 
 bool TEVCLIENT_GraphWidget::event(QEvent* event)
 {
+    if (event->type() == QEvent::Show)
+        showingAgain();
     TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(getTimeType());
     if (!pool)
         return QWidget::event(event);
