@@ -74,6 +74,8 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     m_panelHost->setMouseTracking(true);
 
     m_repaintTimer.setSingleShot(true);
+    // Frames keep their interval to the millisecond, never a little less.
+    m_repaintTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_repaintTimer, &QTimer::timeout, this, &TEVCLIENT_GraphWidget::repaintTick);
     if (manager)
         setStyleSheet(manager->chartStyleSheet());

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
+#include <cstring>
 
 namespace {
 const int kMinimumWidth = 70;
@@ -146,9 +147,19 @@ void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData)
         delete m_image;
         m_image = new QImage(size(), QImage::Format_RGB32);
     }
-    const QRect part = whole ? m_image->rect() : area & m_image->rect();
+    QRect part = whole ? m_image->rect() : area & m_image->rect();
     if (part.isEmpty())
         return;
+    // A part is drawn from just right of the candle before, on what is
+    // then put back: the lines into the part's first column are drawn
+    // whole, and a volume bar's outline cut by the drawing's edge, which
+    // comes out apart from the whole one at its corner, is cut left of it.
+    QImage margin;
+    if (!whole) {
+        const int from = partDrawnFrom(part.left());
+        margin = m_image->copy(QRect(from, part.top(), part.left() - from, part.height()));
+        part.setLeft(from);
+    }
     // The background with the panes' frames and dashed lines comes from the
     // grid layer; the intraday axis draws its own grids, time axis and curves.
     m_gridLinesInLayer = type != ChartPeriod::S1;
@@ -207,6 +218,20 @@ void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData)
         pool->drawElements(&painter);
         painter.restore();
     }
+    painter.end();
+    if (!margin.isNull()) {
+        const int pixel = m_image->depth() / 8;
+        for (int y = 0; y < margin.height(); ++y)
+            std::memcpy(m_image->scanLine(part.top() + y) + part.left() * pixel, margin.constScanLine(y),
+                        size_t(margin.width() * pixel));
+    }
+}
+
+int TEVCLIENT_GraphWidget::partDrawnFrom(int left) const
+{
+    if (left <= 0 || left > m_rects[PricePane].right() || m_visible.isEmpty())
+        return left;
+    return qMax(0, left - getSpace() + 1);
 }
 
 // --- What a quote changes -----------------------------------------------------------
@@ -301,26 +326,28 @@ QRect TEVCLIENT_GraphWidget::newestChangeArea() const
     while (changed > 0 && !(m_visible.at(changed - 1)->time < m_drawn->newestTime))
         --changed;
     if (changed < m_visible.size())
-        left = qMin(candleX(changed) - space / 2 - kTimeMarkLead, changed > 0 ? candleX(changed - 1) + 1 : 0);
+        left = qMin(candleX(changed) - space / 2 - kTimeMarkLead, changed > 0 ? candleX(changed - 1) : 0);
     // The current-price box as drawn now and as the image has it.
     for (const QRect& box : {priceBoxRect(nullptr), m_drawn->priceBox}) {
         if (!box.isNull())
             left = qMin(left, box.left());
     }
-    // The part starts on a column that no line crosses: just right of a
-    // candle's centre, where the close line and the indicators' lines turn,
-    // and clear of the lines to the highest high's and lowest low's labels.
-    // A line cut there would come out a pixel apart from the whole one.
+    // Among the candles the part starts at a candle's centre, and its
+    // drawing just right of the centre before (partDrawnFrom), where the
+    // close line and the indicators' lines turn: none is cut there. A line
+    // cut elsewhere, or one of the lines to the highest high's and lowest
+    // low's labels, would come out a pixel apart from the whole one.
     for (int previous = -1; previous != left && !m_visible.isEmpty();) {
         previous = left;
+        const int from = partDrawnFrom(left);
         for (int extreme : {int(m_highestIndex), int(m_lowestIndex)}) {
             const int x = candleX(extreme);
-            if (extreme < m_visible.size() && left > x - kExtremeLineReach && left < x + kExtremeLineReach)
+            if (extreme < m_visible.size() && from > x - kExtremeLineReach && from < x + kExtremeLineReach)
                 left = x - kExtremeLineReach;
         }
         if (left <= price.right()) {
-            const int k = floorDiv(left - 1 - m_firstX, space);
-            left = k < 0 ? 0 : candleX(k) + 1;
+            const int k = floorDiv(left - m_firstX, space);
+            left = k < 0 ? 0 : candleX(k);
         }
     }
     left = qBound(0, left, width());

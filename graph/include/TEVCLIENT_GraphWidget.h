@@ -383,8 +383,11 @@ private:
     // repaint to `region`; false when the whole chart must be drawn again.
     bool takeNewestChange(QRegion* region);
     // The part of the image that the newest candles and the price box drawn
-    // now or last cover, from a column no line of the picture crosses.
+    // now or last cover; among the candles it starts at a candle's centre.
     QRect newestChangeArea() const;
+    // Where the drawing of the image's part from `left` starts: just right
+    // of the centre of the candle before, where candles are.
+    int partDrawnFrom(int left) const;
     // The row of the current-price line and the box of the current price as
     // drawn now; -1 and a null box when they are not.
     int priceLineRow() const;
