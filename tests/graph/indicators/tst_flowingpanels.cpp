@@ -56,13 +56,13 @@ public:
         panelPaints.fill(0, m_panels.size());
         for (TEVCLIENT_FlowingWidget* panel : qAsConst(m_panels))
             m_texts << panel->labelText();
+        // A tick's start: the timer's event, before its timeout signal.
+        const_cast<QTimer&>(chart->repaintTimer()).installEventFilter(this);
         // After the chart's own handler, which gives the panels their texts.
         connect(&chart->repaintTimer(), &QTimer::timeout, this, [this] {
             ++ticks;
             m_unansweredTick = true;
-            const qint64 since = m_tickClock.isValid() ? m_tickClock.restart() : -1;
-            if (!m_tickClock.isValid())
-                m_tickClock.start();
+            const qint64 since = m_sinceTickBefore;
             const int interval = m_chart->repaintTimer().interval();
             bool newText = false;
             for (int i = 0; i < m_panels.size(); ++i) {
@@ -114,7 +114,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_chart && event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Timer && watched == &m_chart->repaintTimer()) {
+            m_sinceTickBefore = m_tickClock.isValid() ? m_tickClock.restart() : -1;
+            if (!m_tickClock.isValid())
+                m_tickClock.start();
+        } else if (watched == m_chart && event->type() == QEvent::Paint) {
             ++chartPaints;
             if (ticksAtFirstPaint < 0)
                 ticksAtFirstPaint = ticks;
@@ -133,7 +137,8 @@ private:
     TEVCLIENT_GraphWidget* m_chart;
     QList<TEVCLIENT_FlowingWidget*> m_panels;
     QStringList m_texts;
-    QElapsedTimer m_tickClock;
+    QElapsedTimer m_tickClock;  // since the last tick's start
+    qint64 m_sinceTickBefore = -1;
     bool m_unansweredTick = false;
 };
 
