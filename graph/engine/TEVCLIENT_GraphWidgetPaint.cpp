@@ -30,6 +30,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -440,9 +441,16 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
     int x = m_firstX;
     int previousClose = 0;
     QRect anchorCover;  // debug mode: the anchor candle, covered once its wick is written
+    // Candles wholly left of the image's part being drawn leave no pixel in
+    // it (a part is never drawn while the chart scrolls).
+    const int partLeft = m_sceneOrigin.x() > 0 ? m_sceneOrigin.x() - getHalfWidth() - getLineWidth() - 1 : INT_MIN;
     for (int i = 0; i < m_visible.size(); ++i, x += space) {
         const tAtom& atom = *m_visible.at(i);
         const int yClose = rowOf(top, unit, atom.lastPrice);
+        if (x < partLeft && (graphType != GRAPH_CANDLE || !debug)) {
+            previousClose = yClose;
+            continue;
+        }
         if (graphType == GRAPH_CANDLE || graphType == GRAPH_BAMBOO) {
             const int yHigh = rowOf(top, unit, atom.maxPrice);
             const int yLow = rowOf(top, unit, atom.minPrice);
@@ -713,7 +721,11 @@ void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)
     const bool scaled = std::fabs(m_volumeUnit) > kNoScale;
     const int bottom = pane.bottom() - 11;
     int x = m_firstX;
+    // Bars wholly left of the image's part being drawn leave no pixel in it.
+    const int partLeft = m_sceneOrigin.x() > 0 ? m_sceneOrigin.x() - half - 1 : INT_MIN;
     for (int i = 0; i < m_visible.size(); ++i, x += space) {
+        if (x < partLeft)
+            continue;
         const int volume = m_cache->getTransNum(m_visible.at(i).data(), this);
         int top;
         if (volume <= 0)
