@@ -30,6 +30,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QWindow>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -91,6 +92,8 @@ int floorDiv(int a, int b)
 const int kExtremeLineReach = 22;
 // Time marks start this far left of their column; the glyphs' bearing aside.
 const int kTimeMarkLead = 12;
+// The selection squares reach this far left and right of their column.
+const int kSquareReach = 3;
 
 // A series of a sub-chart indicator is drawn in the indicator pane too.
 bool inSubChart(const TEVCLIENT_IndicantInterface* item)
@@ -111,6 +114,7 @@ void TEVCLIENT_GraphWidget::updateBuffer()
         return;
     drawScene(QRect(), hasData);
     recordDrawnScene(true);
+    m_imageStale = QRect();
 }
 
 bool TEVCLIENT_GraphWidget::updateSceneData()
@@ -274,11 +278,13 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
 {
     // The image must be drawn whole again unless it shows this scene but for
     // the newest candles; drawing tools and the intraday chart always are,
-    // and so is a chart that shows nothing now (hidden or covered).
+    // and so is a chart that shows nothing now (hidden, covered or in a
+    // window off the screen), at its next paint.
     const TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(getTimeType());
+    const QWindow* shownIn = window()->windowHandle();
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid) || !m_image || m_image->size() != size()
         || !m_drawn || !m_drawn->valid || getTimeType() == ChartPeriod::S1 || isScrolling()
-        || (pool && !pool->elements().isEmpty()) || visibleRegion().isEmpty()) {
+        || (pool && !pool->elements().isEmpty()) || !shownIn || !shownIn->isExposed() || visibleRegion().isEmpty()) {
         m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
         return false;
     }
@@ -299,7 +305,9 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
     }
     const QRect area = newestChangeArea();
     m_imageStale |= area;
-    *region += area;
+    // The overlay's selection squares reach a little left of the candles
+    // they stand on.
+    *region += area.adjusted(-kSquareReach, 0, 0, 0);
     // Around the panes: the information and status line, the panes' titles
     // and legends, and the time axis.
     QRegion around(rect());
