@@ -22,12 +22,12 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QRegion>
 #include <QDebug>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QRegion>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <cmath>
