@@ -1240,6 +1240,9 @@ private slots:
             QTRY_VERIFY(paints.count > before && !chart->repaintPending());
             if (paints.lastRegion != QRegion(chart->rect()))
                 ++partial;
+            // A panel's frame may have asked for its repaint since: it is
+            // painted before the screen is read.
+            QCoreApplication::sendPostedEvents();
             const QImage shown =
                 chart->screen()->grabWindow(chart->winId()).toImage().convertToFormat(QImage::Format_RGB32);
             chart->updateBuffer();
