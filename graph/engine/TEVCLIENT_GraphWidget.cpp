@@ -440,6 +440,9 @@ void TEVCLIENT_GraphWidget::repaintTick()
     bool whole = m_wholeFrame;
     const bool newest = m_newestChanged;
     m_wholeFrame = m_newestChanged = false;
+    // A chart that shows nothing now (hidden, covered, in a window off the
+    // screen) works nothing out; its next paint draws it whole.
+    m_unseen = !seenNow();
     QRegion region = panels;
     if (newest && !takeNewestChange(&region))
         whole = true;

@@ -281,10 +281,9 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
     // and so is a chart that shows nothing now (hidden, covered or in a
     // window off the screen), at its next paint.
     const TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(getTimeType());
-    const QWindow* shownIn = window()->windowHandle();
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid) || !m_image || m_image->size() != size()
         || !m_drawn || !m_drawn->valid || getTimeType() == ChartPeriod::S1 || isScrolling()
-        || (pool && !pool->elements().isEmpty()) || !shownIn || !shownIn->isExposed() || visibleRegion().isEmpty()) {
+        || (pool && !pool->elements().isEmpty()) || m_unseen) {
         m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
         return false;
     }
@@ -379,8 +378,20 @@ void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent* event)
     m_paintMouseHeld = false;
 }
 
+bool TEVCLIENT_GraphWidget::seenNow() const
+{
+    const QWindow* shownIn = window()->windowHandle();
+    return isVisible() && shownIn && shownIn->isExposed() && !visibleRegion().isEmpty();
+}
+
 void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
 {
+    // A chart that showed nothing (covered by another, say) and paints
+    // again: its panels' texts are from before, like a hidden chart's.
+    if (m_unseen) {
+        m_unseen = false;
+        showingAgain();
+    }
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid)) {
         updateBuffer();
     } else if (!m_imageStale.isNull() && m_image && m_image->size() == size()) {

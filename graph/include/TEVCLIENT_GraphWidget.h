@@ -394,6 +394,8 @@ private:
     QRect priceBoxRect(QString* text) const;
     // A chart shown again: the scene and the panels' texts now, for its first frame.
     void showingAgain();
+    // Whether any of the chart is on the screen now.
+    bool seenNow() const;
     void saveSettings();
     void loadSettings();
 
@@ -430,6 +432,7 @@ private:
     QElapsedTimer m_frameClock;       // since the last frame began
     bool m_wholeFrame = false;        // the next frame repaints the whole chart
     bool m_newestChanged = false;     // a quote changed the newest candle since the last frame
+    bool m_unseen = false;            // nothing of the chart was on the screen at the last frame
     QRect m_imageStale;               // the image's part to draw again at the next paint
     ChartDrawnScene* m_drawn = nullptr;
     QRect m_rects[PaneCount];

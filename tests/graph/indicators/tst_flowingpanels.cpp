@@ -12,6 +12,7 @@
 #include "TEVCLIENT_IndicantSeries.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <QLabel>
@@ -457,13 +458,42 @@ private slots:
         checkMaShowsHovered();
     }
 
-    // A chart hidden while quotes change its newest candle shows, in the
-    // first paint of its panels after it is shown again, the values of now.
+    // A chart hidden, or covered by another, while quotes change its newest
+    // candle shows, in the first paint of its panels after it is shown or
+    // uncovered again, the values of now.
+    void shownAgainShowsCurrentValues_data()
+    {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("covered") << true;
+    }
+
     void shownAgainShowsCurrentValues()
     {
+        QFETCH(bool, covered);
         showWithPanels(QSize(700, 450));
         if (QTest::currentTestFailed())
             return;
+        // Covered: the chart and an opaque window over it in one window, as
+        // the chart area holds its charts.
+        QWidget area;
+        QWidget* cover = nullptr;
+        if (covered) {
+            area.resize(m_chart->size());
+            m_chart->setParent(&area);
+            m_chart->move(0, 0);
+            cover = new QWidget(&area);
+            cover->setAutoFillBackground(true);
+            cover->setGeometry(m_chart->geometry());
+            cover->hide();
+            m_chart->show();
+            area.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&area));
+        }
+        const auto giveBack = qScopeGuard([this, covered] {
+            if (covered)
+                m_chart->setParent(nullptr);
+        });
         FrameWatch watch(m_chart);
         QTRY_VERIFY(watch.chartPaints > 0 && watch.quiet());
         checkMaShowsHovered();
@@ -472,7 +502,12 @@ private slots:
         auto* ma = static_cast<TEVCLIENT_IDCDemoContainer*>(ChartFixture::indicatorNamed(m_chart, kMa));
         const QString before = ma->flowingWidget()->labelText();
 
-        m_chart->hide();
+        if (covered) {
+            cover->show();
+            cover->raise();
+        } else {
+            m_chart->hide();
+        }
         for (int i = 0; i < 5; ++i) {
             m_atoms.last()->lastPrice += 3.0;
             m_atoms.last()->maxPrice = qMax(m_atoms.last()->maxPrice, m_atoms.last()->lastPrice);
@@ -484,8 +519,12 @@ private slots:
 
         // The text the panel's label has when it first paints.
         FirstPaintText first(ma->flowingWidget());
-        m_chart->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+        if (covered) {
+            cover->hide();
+        } else {
+            m_chart->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+        }
         QTRY_VERIFY(!first.text.isNull());
         QTRY_VERIFY(watch.quiet());
         QVERIFY(first.text != before);
