@@ -4,9 +4,15 @@
 // QPainter loop that draws the same candles with the same pens and fills,
 // under the same clip as the chart's candles, into an image of the same size;
 // and the overlay repaint (cached image plus cross-hair) beside a plain blit
-// of the image. Last, how often a chart and its floating panel repaint while
+// of the image. Then how often a chart and its floating panel repaint while
 // quotes change it 500 times a second, and how long a quote waits for the
-// paint that shows it.
+// paint that shows it. Last, what a frame of quotes that keep the scale
+// costs: the whole picture drawn again for each (as every quote did before
+// the quote road) against the quote road, which draws again and repaints
+// what the quote changed.
+//
+// `bench_chart_paint --quote-frames whole|quote FRAMES` runs only that
+// frame loop (runQuoteFrames), for an instruction counter.
 //
 // `bench_chart_paint SIZE COUNT` runs the one case of that size and candle
 // count; `bench_chart_paint --instructions SIZE COUNT RUNS` rebuilds the chart
@@ -15,6 +21,7 @@
 // the two functions' inclusive counts, which the machine's load does not
 // move.
 #include "BenchChartApp.h"
+#include "BenchThreadCpu.h"
 #include "BenchZones.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
@@ -24,6 +31,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -247,17 +255,86 @@ void repaintRate()
         }
     }
     chart->installEventFilter(&watch);
-    // Each quote changes the newest candle and asks for a rebuild, as a live price does.
+    // Each quote changes the newest candle and takes the quote road, as a live price does.
     int quotes = 0;
     runFeed(kQuotesPerSecond, kSeconds, [&] {
         atoms.last()->lastPrice = 100 + (quotes % 20) * 0.05;
-        chart->needUpdate(true);
+        chart->newestCandleChanged();
         watch.quote();
         ++quotes;
     });
     std::printf("  %d quotes in %d s: %d chart paints, %d paints of %d floating panels; longest wait for a paint "
                 "%.1f ms\n",
                 quotes, kSeconds, watch.chartPaints, watch.panelPaints, panels, watch.longestWaitMs);
+    delete chart;
+    TEVCLIENT_DataManager::deleteGlobalDM();
+}
+
+// Counts a widget's paints and the pixels they repaint.
+class PaintArea : public QObject
+{
+public:
+    explicit PaintArea(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    qint64 pixels = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64(rect.width()) * rect.height();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+// `frames` frames of a quote each: the newest candle's close moves inside
+// its high and low, so the window and the scale stay; each quote takes the
+// quote road or asks for the whole picture, and its frame comes at once.
+Q_NEVER_INLINE void runQuoteFrames(TEVCLIENT_GraphWidget* chart, tAtom& newest, bool quoteRoad, int frames,
+                                    PaintArea& watch)
+{
+    const double low = newest.minPrice;
+    const double step = (newest.maxPrice - newest.minPrice) / 20;
+    for (int i = 0; i < frames; ++i) {
+        newest.lastPrice = low + (i % 21) * step;
+        if (quoteRoad)
+            chart->newestCandleChanged();
+        else
+            chart->needUpdate(true);
+        chart->frameNow();
+        const int before = watch.paints;
+        while (watch.paints == before)
+            QApplication::processEvents();
+    }
+}
+
+// A 1920x1080 M1 chart of 1000 candles at size 3 with the MA lines (and
+// their panel) and the volume pane, taking `frames` quote frames; prints the
+// CPU time and the pixels repainted per frame.
+void quoteFrames(bool quoteRoad, int frames, bool print)
+{
+    TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(1);  // with the MA
+    TEVCLIENT_GraphWidget* chart = showBenchChart(manager, kCode, kSize, 3);
+    chart->stopWaitingTimer();
+    chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+    QList<QSharedPointer<tAtom>> atoms = candles(1000);
+    manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);
+    runEventsFor(300);
+    PaintArea watch(chart);
+    const qint64 cpu = threadCpuNs();
+    runQuoteFrames(chart, *atoms.last(), quoteRoad, frames, watch);
+    const double us = (threadCpuNs() - cpu) / 1000.0 / frames;
+    if (print)
+        std::printf("  %s: %7.1f us of the GUI thread and %9.0f pixels repainted (%.1f %% of the chart) per frame\n",
+                    quoteRoad ? "quote road           " : "whole picture redrawn", us,
+                    double(watch.pixels) / watch.paints,
+                    100.0 * double(watch.pixels) / watch.paints / (kSize.width() * kSize.height()));
     delete chart;
     TEVCLIENT_DataManager::deleteGlobalDM();
 }
@@ -269,6 +346,10 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 4 && args.at(0) == QLatin1String("--instructions")) {
         instructionRuns(args.at(1).toInt(), args.at(2).toInt(), args.at(3).toInt());
+        return 0;
+    }
+    if (args.size() == 3 && args.at(0) == QLatin1String("--quote-frames")) {
+        quoteFrames(args.at(1) == QLatin1String("quote"), args.at(2).toInt(), true);
         return 0;
     }
     if (args.size() == 2) {
@@ -284,5 +365,8 @@ int main(int argc, char** argv)
     });
     std::printf("repaints under a fast market\n");
     repaintRate();
+    std::printf("frames of quotes that keep the scale, 1920x1080, 1000 M1 candles, MA and volume\n");
+    for (bool quoteRoad : {false, true})
+        quoteFrames(quoteRoad, 200, true);
     return 0;
 }

@@ -93,12 +93,12 @@ void run(bool mouseSweeps)
             panels << child;
     }
     PanelWatch watch(chart, panels);
-    // Each quote changes the newest candle and asks for a rebuild, as a live price does.
+    // Each quote changes the newest candle and takes the quote road, as a live price does.
     int quotes = 0;
     const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
     const double seconds = runFeed(kQuotesPerSecond, kSeconds, [&] {
         atoms.last()->lastPrice = 4000 + (quotes % 20) * 0.05;
-        chart->needUpdate(true);
+        chart->newestCandleChanged();
         if (mouseSweeps && quotes % 5 == 0) {
             const QPoint at(price.left() + 20 + (quotes * 3) % (price.width() - 40), price.center().y());
             QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton,

@@ -71,11 +71,29 @@ void ChartGridLayer::redraw(const QImage& target, const Look& look)
 
 void ChartGridLayer::copyInto(QImage& target, const Look& look)
 {
+    copyInto(target, look, target.rect());
+}
+
+void ChartGridLayer::copyInto(QImage& target, const Look& look, const QRect& area)
+{
     if (m_size != target.size() || m_format != target.format() || !(m_look == look))
         redraw(target, look);
+    const QRect part = area & target.rect();
+    if (part.isEmpty())
+        return;
     uchar* to = target.bits();
     const qsizetype stride = target.bytesPerLine();
     const char* rows = m_rows.constData();
-    for (int y = 0; y < m_rowIndex.size(); ++y)
-        std::memcpy(to + y * stride, rows + m_rowIndex.at(y) * m_rowBytes, size_t(m_rowBytes));
+    // A part of the rows needs whole bytes per pixel; other formats take whole rows.
+    const bool wholeRows = part.left() == 0 && part.width() == target.width();
+    if (wholeRows || target.depth() % 8) {
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(to + y * stride, rows + m_rowIndex.at(y) * m_rowBytes, size_t(m_rowBytes));
+        return;
+    }
+    const qsizetype pixel = target.depth() / 8;
+    const qsizetype offset = part.left() * pixel;
+    const size_t bytes = size_t(part.width() * pixel);
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memcpy(to + y * stride + offset, rows + m_rowIndex.at(y) * m_rowBytes + offset, bytes);
 }

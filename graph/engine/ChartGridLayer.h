@@ -37,6 +37,10 @@ public:
     // Fills `target` (any size) with the layer, redrawing the layer first
     // when `look`, the size or the format differs from the last call.
     void copyInto(QImage& target, const Look& look);
+    // The same for the part `area` of `target` only (clipped to it); the
+    // rest of `target` is left as it is (formats of fewer than 8 bits a
+    // pixel take the whole rows of `area`).
+    void copyInto(QImage& target, const Look& look, const QRect& area);
 
     // One pane's frame and dashed lines, as the layer draws them.
     static void drawPane(QPainter& painter, const QRect& rect, const Look& look);

@@ -205,7 +205,7 @@ void TEVCLIENT_DataManager::slot_NewData(QSharedPointer<tNewData> data)
     const tNewData& price = *data;
     for (int i = 0; i < entry->caches.size(); ++i) {
         if (entry->caches[i].updateData(price) && i == shown)
-            entry->chart->needUpdate(true);
+            entry->chart->newestCandleChanged();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ChartLayout.h"
 #include "ChartLabelInk.h"
 #include "ChartPixel.h"
+#include "ChartSceneKey.h"
 #include "ChartSettingsFile.h"
 #include "ChartStrokes.h"
 #include "ChartTextCache.h"
@@ -27,6 +28,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QRegion>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <cmath>
@@ -75,6 +77,8 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     m_panelHost->setMouseTracking(true);
 
     m_repaintTimer.setSingleShot(true);
+    // Frames keep their interval to the millisecond, never a little less.
+    m_repaintTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_repaintTimer, &QTimer::timeout, this, &TEVCLIENT_GraphWidget::repaintTick);
     if (manager)
         setStyleSheet(manager->chartStyleSheet());
@@ -149,6 +153,8 @@ TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget()
     m_labelInk = nullptr;
     delete m_columns;
     m_columns = nullptr;
+    delete m_drawn;
+    m_drawn = nullptr;
 }
 
 // --- Settings file -------------------------------------------------------------
@@ -421,19 +427,73 @@ void TEVCLIENT_GraphWidget::needUpdate(bool invalidate)
 {
     if (invalidate)
         m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
-    if (!m_repaintTimer.isActive())
-        m_repaintTimer.start(kRepaintDelayMs);
+    m_wholeFrame = true;
+    startFrame();
+}
+
+void TEVCLIENT_GraphWidget::newestCandleChanged()
+{
+    m_newestChanged = true;
+    startFrame();
+}
+
+void TEVCLIENT_GraphWidget::startFrame()
+{
+    if (m_repaintTimer.isActive())
+        return;
+    // Frames stand kRepaintDelayMs apart at the least. The first after a
+    // quiet spell comes at once, in step with the views that show the same
+    // quote; the next one follows its predecessor, not the request.
+    const qint64 since = m_frameClock.isValid() ? m_frameClock.elapsed() : qint64(kRepaintDelayMs);
+    m_repaintTimer.start(int(qBound<qint64>(0, kRepaintDelayMs - since, kRepaintDelayMs)));
+}
+
+void TEVCLIENT_GraphWidget::frameNow()
+{
+    m_repaintTimer.start(0);
 }
 
 void TEVCLIENT_GraphWidget::repaintTick()
 {
+    m_frameClock.start();
     // The floating panels take their due texts first: a text whose width
     // changed moves the panel's buttons, and those moves join this frame.
+    QRegion panels;
+    for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        TEVCLIENT_FlowingWidget* panel = item->flowingWidget();
+        if (panel && panel->takeDueText() && panel->isVisibleTo(this))
+            panels += QRect(panel->mapTo(this, QPoint(0, 0)), panel->size());
+    }
+    // A quote's frame repaints what the quote changed, with the panels
+    // that took a text; other reasons repaint the whole chart.
+    bool whole = m_wholeFrame;
+    const bool newest = m_newestChanged;
+    m_wholeFrame = m_newestChanged = false;
+    // A chart that shows nothing now (hidden, covered, in a window off the
+    // screen) works nothing out; its next paint draws it whole.
+    m_unseen = !seenNow();
+    QRegion region = panels;
+    if (newest && !takeNewestChange(&region))
+        whole = true;
+    if (whole)
+        update();
+    else if (!region.isEmpty())
+        update(region);
+}
+
+void TEVCLIENT_GraphWidget::showingAgain()
+{
+    // While hidden the chart drew nothing, so its panels still show the
+    // values of before; its first frame shows the values of now, the
+    // panels' included, without waiting for their coalescing.
+    if (!m_cache || m_cache->atoms().isEmpty())
+        return;
+    if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid))
+        updateBuffer();
     for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
         if (TEVCLIENT_FlowingWidget* panel = item->flowingWidget())
-            panel->takeDueText();
+            panel->takeCurrentText();
     }
-    update();
 }
 
 void TEVCLIENT_GraphWidget::slot_NeedUpdate()

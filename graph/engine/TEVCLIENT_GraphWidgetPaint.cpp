@@ -6,6 +6,7 @@
 #include "ChartGridLayer.h"
 #include "ChartLabelInk.h"
 #include "ChartPixel.h"
+#include "ChartSceneKey.h"
 #include "ChartStatusText.h"
 #include "ChartStrokes.h"
 #include "ChartTextCache.h"
@@ -28,7 +29,11 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QWindow>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 const int kMinimumWidth = 70;
@@ -57,6 +62,14 @@ QRect priceAxisBox(const QRect& price, int y)
     return QRect(QPoint(price.right(), y - 13), QPoint(price.right() + 53, y - 1));
 }
 
+// A filled box with its text centred.
+void fillValueBox(QPainter& painter, const QRect& box, const QColor& fill, const QColor& ink, const QString& text)
+{
+    painter.fillRect(box, fill);
+    painter.setPen(ink);
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
 // A filled box with its text centred; the box grows left to hold the text
 // and, drawn over the axis labels, right over their column.
 void drawValueBox(QPainter& painter, const QRect& box, const QColor& fill, const QColor& ink, const QString& text,
@@ -65,10 +78,22 @@ void drawValueBox(QPainter& painter, const QRect& box, const QColor& fill, const
     QRect fitted = ChartTextBoxes::valueBox(box, painter.fontMetrics().horizontalAdvance(text));
     if (overLabelsOfWidth > 0)
         fitted = ChartTextBoxes::overAxisLabels(fitted, overLabelsOfWidth);
-    painter.fillRect(fitted, fill);
-    painter.setPen(ink);
-    painter.drawText(fitted, Qt::AlignCenter, text);
+    fillValueBox(painter, fitted, fill, ink, text);
 }
+
+// Floor of a / b for b > 0.
+int floorDiv(int a, int b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The lines from the highest high and the lowest low to their labels reach
+// this far left and right of the candle's centre.
+const int kExtremeLineReach = 22;
+// Time marks start this far left of their column; the glyphs' bearing aside.
+const int kTimeMarkLead = 12;
+// The selection squares reach this far left and right of their column.
+const int kSquareReach = 3;
 
 // A series of a sub-chart indicator is drawn in the indicator pane too.
 bool inSubChart(const TEVCLIENT_IndicantInterface* item)
@@ -84,16 +109,25 @@ void TEVCLIENT_GraphWidget::updateBuffer()
 {
     // One reading of the zone for every local time this rebuild works out.
     const LocalClock::ZoneHold zone;
+    const bool hasData = updateSceneData();
+    if (!m_cache)
+        return;
+    drawScene(QRect(), hasData);
+    recordDrawnScene(true);
+    m_imageStale = QRect();
+}
+
+bool TEVCLIENT_GraphWidget::updateSceneData()
+{
     for (int pane = 0; pane < PaneCount; ++pane)
         getRect(pane, true);
     if (!m_cache)
-        return;
-    const int type = getTimeType();
+        return false;
     const bool hasData = !m_cache->atoms().isEmpty();
     if (hasData) {
         m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, true);
         updateOnScreenData();
-        if (type != ChartPeriod::S1) {
+        if (getTimeType() != ChartPeriod::S1) {
             for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
                 if (!item->parent() && item->isVisible())
                     item->calculate(this);
@@ -106,10 +140,29 @@ void TEVCLIENT_GraphWidget::updateBuffer()
         m_warmUp.clear();
         m_firstX = 0;
     }
+    return hasData;
+}
 
-    if (!m_image || m_image->size() != size()) {
+void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData)
+{
+    const int type = getTimeType();
+    const bool whole = area.isNull();
+    if (whole && (!m_image || m_image->size() != size())) {
         delete m_image;
         m_image = new QImage(size(), QImage::Format_RGB32);
+    }
+    QRect part = whole ? m_image->rect() : area & m_image->rect();
+    if (part.isEmpty())
+        return;
+    // A part is drawn from just right of the candle before, on what is
+    // then put back: the lines into the part's first column are drawn
+    // whole, and a volume bar's outline cut by the drawing's edge, which
+    // comes out apart from the whole one at its corner, is cut left of it.
+    QImage margin;
+    if (!whole) {
+        const int from = partDrawnFrom(part.left());
+        margin = m_image->copy(QRect(from, part.top(), part.left() - from, part.height()));
+        part.setLeft(from);
     }
     // The background with the panes' frames and dashed lines comes from the
     // grid layer; the intraday axis draws its own grids, time axis and curves.
@@ -119,7 +172,7 @@ void TEVCLIENT_GraphWidget::updateBuffer()
             m_gridLayer = new ChartGridLayer;
         ChartGridLook look;
         gridLook(&look);
-        m_gridLayer->copyInto(*m_image, look);
+        m_gridLayer->copyInto(*m_image, look, part);
     } else {
         m_image->fill(colorAt(TEVCLIENT_ColorTable::Background));
         m_fenshi->updateLayout();
@@ -132,10 +185,21 @@ void TEVCLIENT_GraphWidget::updateBuffer()
     m_labelInk->clearDrawn();
     if (!m_columns)
         m_columns = new ChartStrokes::ChartColumns;
-    QPainter painter(m_image);
+    // A part is drawn on an image that shares the part's pixels with the
+    // whole one: nothing reaches past the part, while every line and text
+    // inside it comes out as the whole drawing has it.
+    QImage view;
+    if (!whole) {
+        const int pixel = m_image->depth() / 8;
+        view = QImage(m_image->bits() + part.top() * m_image->bytesPerLine() + part.left() * pixel, part.width(),
+                      part.height(), m_image->bytesPerLine(), m_image->format());
+    }
+    m_sceneOrigin = part.topLeft();
+    QPainter painter(whole ? m_image : &view);
     painter.setFont(font());
     setPainterTransForExactScroll(painter, true);
     painter.resetTransform();
+    painter.translate(-m_sceneOrigin);
     drawGrid0(painter);
     drawGrid1(painter);
     drawGrid2(painter);
@@ -160,6 +224,143 @@ void TEVCLIENT_GraphWidget::updateBuffer()
         pool->drawElements(&painter);
         painter.restore();
     }
+    painter.end();
+    if (!margin.isNull()) {
+        const int pixel = m_image->depth() / 8;
+        for (int y = 0; y < margin.height(); ++y)
+            std::memcpy(m_image->scanLine(part.top() + y) + part.left() * pixel, margin.constScanLine(y),
+                        size_t(margin.width() * pixel));
+    }
+}
+
+int TEVCLIENT_GraphWidget::partDrawnFrom(int left) const
+{
+    if (left <= 0 || left > m_rects[PricePane].right() || m_visible.isEmpty())
+        return left;
+    return qMax(0, left - getSpace() + 1);
+}
+
+// --- What a quote changes -----------------------------------------------------------
+
+void TEVCLIENT_GraphWidget::sceneKey(ChartSceneKey* key) const
+{
+    key->size = size();
+    for (int pane = 0; pane < PaneCount; ++pane)
+        key->panes[pane] = m_rects[pane];
+    key->word = m_settings.word()
+                & ~(quint32(TEVCLIENT_ChartSettings::BufferValid) | quint32(TEVCLIENT_ChartSettings::PanelGeometryValid));
+    key->anchored = !m_anchor.isNull();
+    key->firstTime = m_visible.isEmpty() ? LocalInstant() : m_visible.first()->time;
+    key->firstX = m_firstX;
+    key->highest = m_highestIndex;
+    key->lowest = m_lowestIndex;
+    key->priceTop = m_priceTop;
+    key->priceUnit = m_priceUnit;
+    key->volumeTop = m_volumeTop;
+    key->volumeUnit = m_volumeUnit;
+    key->subTop = m_subTop;
+    key->subUnit = m_subUnit;
+}
+
+void TEVCLIENT_GraphWidget::recordDrawnScene(bool whole)
+{
+    if (!m_drawn)
+        m_drawn = new ChartDrawnScene;
+    if (whole)
+        m_drawn->valid = !m_visible.isEmpty() && getTimeType() != ChartPeriod::S1;
+    sceneKey(&m_drawn->key);
+    m_drawn->visibleCount = m_visible.size();
+    const bool hasData = m_cache && !m_cache->atoms().isEmpty();
+    m_drawn->newestTime = hasData ? (m_cache->atoms().constEnd() - 1).key() : LocalInstant();
+    m_drawn->priceBox = priceBoxRect(nullptr);
+}
+
+bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
+{
+    // The image must be drawn whole again unless it shows this scene but for
+    // the newest candles; drawing tools and the intraday chart always are,
+    // and so is a chart that shows nothing now (hidden, covered or in a
+    // window off the screen), at its next paint.
+    const TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(getTimeType());
+    if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid) || !m_image || m_image->size() != size()
+        || !m_drawn || !m_drawn->valid || getTimeType() == ChartPeriod::S1 || isScrolling()
+        || (pool && !pool->elements().isEmpty()) || m_unseen) {
+        m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
+        return false;
+    }
+    {
+        const LocalClock::ZoneHold zone;
+        // The cursor read once, as a paint reads it.
+        m_paintMouse = underMouse() ? mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
+        m_paintMouseHeld = true;
+        updateSceneData();
+        m_paintMouseHeld = false;
+    }
+    ChartSceneKey key;
+    sceneKey(&key);
+    if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid) || key != m_drawn->key
+        || m_visible.size() < m_drawn->visibleCount) {
+        m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
+        return false;
+    }
+    const QRect area = newestChangeArea();
+    m_imageStale |= area;
+    // The overlay's selection squares reach a little left of the candles
+    // they stand on.
+    *region += area.adjusted(-kSquareReach, 0, 0, 0);
+    // Around the panes: the information and status line, the panes' titles
+    // and legends, and the time axis.
+    QRegion around(rect());
+    for (int pane = 0; pane < PaneCount; ++pane) {
+        if (pane == PricePane || m_splitter->isItemVisible(pane))
+            around -= QRect(0, m_rects[pane].top(), width(), m_rects[pane].height());
+    }
+    *region += around;
+    // The current-price line where it was and where it goes.
+    for (int row : {m_drawn->priceLineRow, priceLineRow()}) {
+        if (row >= 0)
+            *region += QRect(0, row, width(), 1);
+    }
+    return true;
+}
+
+QRect TEVCLIENT_GraphWidget::newestChangeArea() const
+{
+    const QRect& price = m_rects[PricePane];
+    const int space = getSpace();
+    int left = width();
+    // The candles from the cache's newest when the image was drawn on, with
+    // the lines that join them to the candle before and their time marks.
+    int changed = m_visible.size();
+    while (changed > 0 && !(m_visible.at(changed - 1)->time < m_drawn->newestTime))
+        --changed;
+    if (changed < m_visible.size())
+        left = qMin(candleX(changed) - space / 2 - kTimeMarkLead, changed > 0 ? candleX(changed - 1) : 0);
+    // The current-price box as drawn now and as the image has it.
+    for (const QRect& box : {priceBoxRect(nullptr), m_drawn->priceBox}) {
+        if (!box.isNull())
+            left = qMin(left, box.left());
+    }
+    // Among the candles the part starts at a candle's centre, and its
+    // drawing just right of the centre before (partDrawnFrom), where the
+    // close line and the indicators' lines turn: none is cut there. A line
+    // cut elsewhere, or one of the lines to the highest high's and lowest
+    // low's labels, would come out a pixel apart from the whole one.
+    for (int previous = -1; previous != left && !m_visible.isEmpty();) {
+        previous = left;
+        const int from = partDrawnFrom(left);
+        for (int extreme : {int(m_highestIndex), int(m_lowestIndex)}) {
+            const int x = candleX(extreme);
+            if (extreme < m_visible.size() && from > x - kExtremeLineReach && from < x + kExtremeLineReach)
+                left = x - kExtremeLineReach;
+        }
+        if (left <= price.right()) {
+            const int k = floorDiv(left - m_firstX, space);
+            left = k < 0 ? 0 : candleX(k);
+        }
+    }
+    left = qBound(0, left, width());
+    return QRect(left, 0, width() - left, height());
 }
 
 QPoint TEVCLIENT_GraphWidget::mouseInWidget() const
@@ -180,21 +381,43 @@ void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent* event)
     m_paintMouseHeld = false;
 }
 
+bool TEVCLIENT_GraphWidget::seenNow() const
+{
+    const QWindow* shownIn = window()->windowHandle();
+    return isVisible() && shownIn && shownIn->isExposed() && !visibleRegion().isEmpty();
+}
+
 void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
 {
-    if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid))
+    // A chart that showed nothing (covered by another, say) and paints
+    // again: its panels' texts are from before, like a hidden chart's.
+    if (m_unseen) {
+        m_unseen = false;
+        showingAgain();
+    }
+    if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid)) {
         updateBuffer();
+    } else if (!m_imageStale.isNull() && m_image && m_image->size() == size()) {
+        // What the quotes since the last paint changed.
+        const LocalClock::ZoneHold zone;
+        drawScene(m_imageStale, true);
+        recordDrawnScene(false);
+    }
+    m_imageStale = QRect();
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::PanelGeometryValid))
         updateFlowingWidget();
     QPainter painter(this);
-    // Clipped, the raster engine fills lines and boxes on its rectangle path.
-    painter.setClipRect(event->rect());
     // An image from before a resize that no rebuild followed (no cache yet)
     // leaves part of the widget to the background.
     if (!m_image || m_image->size() != size())
         painter.fillRect(rect(), colorAt(TEVCLIENT_ColorTable::Background));
-    if (m_image)
-        painter.drawImage(0, 0, *m_image);
+    // The image's parts to repaint only.
+    if (m_image) {
+        for (const QRect& part : event->region())
+            painter.drawImage(part.topLeft(), *m_image, part);
+    }
+    // Clipped, the raster engine fills lines and boxes on its rectangle path.
+    painter.setClipRect(event->rect());
     drawForeground(painter);
     drawIndicantText(painter);
     drawDBGInfo(painter);
@@ -244,9 +467,16 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
     int x = candleX(from);
     int previousClose = 0;
     QRect anchorCover;  // debug mode: the anchor candle, covered once its wick is written
+    // Candles wholly left of the image's part being drawn leave no pixel in
+    // it (a part is never drawn while the chart scrolls).
+    const int partLeft = m_sceneOrigin.x() > 0 ? m_sceneOrigin.x() - getHalfWidth() - getLineWidth() - 1 : INT_MIN;
     for (int i = from; i < to; ++i, x += space) {
         const tAtom& atom = *m_visible.at(i);
         const int yClose = rowOf(top, unit, atom.lastPrice);
+        if (x < partLeft && (graphType != GRAPH_CANDLE || !debug)) {
+            previousClose = yClose;
+            continue;
+        }
         if (graphType == GRAPH_CANDLE || graphType == GRAPH_BAMBOO) {
             const int yHigh = rowOf(top, unit, atom.maxPrice);
             const int yLow = rowOf(top, unit, atom.minPrice);
@@ -332,8 +562,10 @@ void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, 
     painter.setPen(QColor(Qt::gray));
     const QString text = QString::number(value, 'f', 2);
     // The pane in the painter's coordinates: while scrolling the painter is
-    // moved by the exact-scroll offset and the pane's clip is not.
-    const QRect price = painter.worldTransform().inverted().mapRect(getRect(PricePane, false));
+    // moved by the exact-scroll offset and the pane's clip is not; a part of
+    // the image is drawn on an image of its own, which starts at the part.
+    const QRect price =
+        painter.worldTransform().inverted().mapRect(getRect(PricePane, false).translated(-m_sceneOrigin));
     const int x = point.x();
     const int y = point.y();
     const int textWidth = painter.fontMetrics().horizontalAdvance(text);
@@ -435,15 +667,35 @@ QRect TEVCLIENT_GraphWidget::priceBoxArea() const
     return priceAxisBox(price, y);
 }
 
+QRect TEVCLIENT_GraphWidget::priceBoxRect(QString* text) const
+{
+    const QRect box = priceBoxArea();
+    if (box.isNull())
+        return QRect();
+    const QString price = QString::number((m_cache->atoms().constEnd() - 1).value()->lastPrice, 'f', 2);
+    if (text)
+        *text = price;
+    return ChartTextBoxes::valueBox(box, QFontMetrics(font(), m_image).horizontalAdvance(price));
+}
+
 // The current-price box, drawn after the candles: a six-digit price widens
 // it into the pane, where the newest candles would otherwise cover its text.
 void TEVCLIENT_GraphWidget::drawPriceBox(QPainter& painter)
 {
-    const QRect box = priceBoxArea();
-    if (box.isNull())
-        return;
-    drawValueBox(painter, box, colorAt(TEVCLIENT_ColorTable::PriceLine), colorAt(TEVCLIENT_ColorTable::Text),
-                 QString::number((m_cache->atoms().constEnd() - 1).value()->lastPrice, 'f', 2));
+    QString text;
+    const QRect box = priceBoxRect(&text);
+    if (!box.isNull())
+        fillValueBox(painter, box, colorAt(TEVCLIENT_ColorTable::PriceLine), colorAt(TEVCLIENT_ColorTable::Text), text);
+}
+
+int TEVCLIENT_GraphWidget::priceLineRow() const
+{
+    if (m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) || !m_cache || m_cache->atoms().isEmpty()
+        || std::fabs(m_priceUnit) <= kNoScale)
+        return -1;
+    const QRect& price = m_rects[PricePane];
+    const int y = rowOf(m_priceTop, m_priceUnit, (m_cache->atoms().constEnd() - 1).value()->lastPrice);
+    return y > price.top() && y < price.bottom() ? y : -1;
 }
 
 void TEVCLIENT_GraphWidget::drawGrid1(QPainter& painter)
@@ -500,7 +752,11 @@ void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)
     const bool scaled = std::fabs(m_volumeUnit) > kNoScale;
     const int bottom = pane.bottom() - 11;
     int x = m_firstX;
+    // Bars wholly left of the image's part being drawn leave no pixel in it.
+    const int partLeft = m_sceneOrigin.x() > 0 ? m_sceneOrigin.x() - half - 1 : INT_MIN;
     for (int i = 0; i < m_visible.size(); ++i, x += space) {
+        if (x < partLeft)
+            continue;
         const int volume = m_cache->getTransNum(m_visible.at(i).data(), this);
         int top;
         if (volume <= 0)
@@ -613,14 +869,13 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     }
 
     // Current-price line.
-    if (!m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) && cacheHasData
-        && std::fabs(m_priceUnit) > kNoScale) {
-        const int y = rowOf(m_priceTop, m_priceUnit, (m_cache->atoms().constEnd() - 1).value()->lastPrice);
-        if (y > price.top() && y < price.bottom()) {
-            painter.setPen(colorAt(TEVCLIENT_ColorTable::PriceLine));
-            painter.drawLine(price.left(), y, price.right(), y);
-        }
+    const int lineRow = priceLineRow();
+    if (lineRow >= 0) {
+        painter.setPen(colorAt(TEVCLIENT_ColorTable::PriceLine));
+        painter.drawLine(price.left(), lineRow, price.right(), lineRow);
     }
+    if (m_drawn)
+        m_drawn->priceLineRow = lineRow;
 
     if (crossShown) {
         const int width = geometry().right() - geometry().left();

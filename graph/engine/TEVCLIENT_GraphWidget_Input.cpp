@@ -193,6 +193,8 @@ void TEVCLIENT_GraphWidget::followPointer(const QPoint& cursor)
 
 bool TEVCLIENT_GraphWidget::event(QEvent* event)
 {
+    if (event->type() == QEvent::Show)
+        showingAgain();
     TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(getTimeType());
     if (!pool)
         return QWidget::event(event);

@@ -5,6 +5,7 @@
 #include "TevClientGraph_global.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPen>
 #include <QPoint>
@@ -19,6 +20,8 @@
 #include <functional>
 
 class ChartGridLayer;
+struct ChartDrawnScene;
+struct ChartSceneKey;
 class ChartLabelInk;
 class ChartTextCache;
 namespace ChartStrokes {
@@ -152,8 +155,19 @@ public:
     void setExactConverterFlag(bool on);
 
     // --- Repainting and data ------------------------------------------------
-    // Marks the image invalid (when asked) and repaints within 50 ms.
+    // Marks the image invalid (when asked) and repaints the whole chart in
+    // the next frame: at once after a quiet spell, else 50 ms after the
+    // frame before.
     void needUpdate(bool invalidate);
+    // A live price changed the newest candle of the shown period or began a
+    // new one. The next frame (as for needUpdate) draws again what that
+    // changed and repaints only that: the newest candles' columns, the
+    // current-price box and line and the texts around the panes; the whole
+    // picture when the window or a scale moved.
+    void newestCandleChanged();
+    // A frame at once, 50 ms after the one before or not: a floating panel's
+    // coalesced text is due, and shows in it.
+    void frameNow();
     // Sends the history request of the current period when one is due.
     void tryGetData();
     // Marks a drag or key scroll in progress (settings bits 0x20 and 0x40);
@@ -367,6 +381,37 @@ private:
     int newestDrawnIndex() const;
     // The repaint timer's tick: the floating panels' due texts, then one repaint.
     void repaintTick();
+    // Starts the repaint timer for the next frame unless it runs.
+    void startFrame();
+    // Works out the scene for the chart as it stands: pane rectangles, the
+    // window of candles, scales, indicators and the hovered candle; false
+    // when the cache holds no candles.
+    bool updateSceneData();
+    // Draws the scene into `area` of the off-screen image (the whole image
+    // when null), everything else in the image as it was.
+    void drawScene(const QRect& area, bool hasData);
+    // The key of the scene as it stands.
+    void sceneKey(ChartSceneKey* key) const;
+    // Keeps what the image shows after a drawing of the scene.
+    void recordDrawnScene(bool whole);
+    // After a quote: works out the scene, and when only the newest candles
+    // moved in it marks the image's part they changed and adds what to
+    // repaint to `region`; false when the whole chart must be drawn again.
+    bool takeNewestChange(QRegion* region);
+    // The part of the image that the newest candles and the price box drawn
+    // now or last cover; among the candles it starts at a candle's centre.
+    QRect newestChangeArea() const;
+    // Where the drawing of the image's part from `left` starts: just right
+    // of the centre of the candle before, where candles are.
+    int partDrawnFrom(int left) const;
+    // The row of the current-price line and the box of the current price as
+    // drawn now; -1 and a null box when they are not.
+    int priceLineRow() const;
+    QRect priceBoxRect(QString* text) const;
+    // A chart shown again: the scene and the panels' texts now, for its first frame.
+    void showingAgain();
+    // Whether any of the chart is on the screen now.
+    bool seenNow() const;
     void saveSettings();
     void loadSettings();
 
@@ -403,6 +448,13 @@ private:
     ChartLabelInk* m_labelInk = nullptr;  // the axis labels' ink, for the boxes drawn over them
     ChartStrokes::ChartColumns* m_columns = nullptr;  // one-pixel columns of candles and volume bars
     bool m_gridLinesInLayer = false;  // this rebuild's frames and dashed lines came from the layer
+    QPoint m_sceneOrigin;             // where the image part being drawn starts in the image
+    QElapsedTimer m_frameClock;       // since the last frame began
+    bool m_wholeFrame = false;        // the next frame repaints the whole chart
+    bool m_newestChanged = false;     // a quote changed the newest candle since the last frame
+    bool m_unseen = false;            // nothing of the chart was on the screen at the last frame
+    QRect m_imageStale;               // the image's part to draw again at the next paint
+    ChartDrawnScene* m_drawn = nullptr;
     QRect m_rects[PaneCount];
     QWidget* m_panelHost = nullptr;
     TEVCLIENT_IndicantInterface* m_rememberedSub = nullptr;

@@ -121,21 +121,29 @@ void TEVCLIENT_FlowingWidget::slot_UnderMouseItemChanged(QSharedPointer<tAtom> c
 
 void TEVCLIENT_FlowingWidget::slot_UpdateUi()
 {
-    // The text waits for the chart's repaint tick; the tick's timer runs
-    // already while quotes or the mouse move the chart, and is started here
-    // for the last candle of a change when the chart stands still.
+    // The coalescing ends: the text shows in a frame of the chart's at once.
     m_flags |= kTextDue;
     if (m_chart)
-        m_chart->needUpdate(false);
+        m_chart->frameNow();
     else
         takeDueText();
 }
 
-void TEVCLIENT_FlowingWidget::takeDueText()
+bool TEVCLIENT_FlowingWidget::takeDueText()
 {
     if (!(m_flags & kTextDue))
-        return;
+        return false;
     m_flags &= ~kTextDue;
+    updateText(m_current.data());
+    return true;
+}
+
+void TEVCLIENT_FlowingWidget::takeCurrentText()
+{
+    m_timer.stop();
+    m_flags &= ~kTextDue;
+    if (m_chart)
+        m_current = m_chart->hoveredAtom();
     updateText(m_current.data());
 }
 

@@ -17,8 +17,9 @@ class TEVCLIENT_FlowingWidget;
 // chart's price pane: caption, parameters and the values at the hovered
 // candle, coalesced to at most one update per 200 ms. The panel is
 // translucent, so each of its paints is also a paint of the chart beneath:
-// it therefore paints only within the chart's frames. A due text waits for
-// the tick of the chart's repaint timer (takeDueText), whose frame shows it.
+// it therefore paints only within the chart's frames. When the coalescing
+// ends, the panel asks the chart for a frame at once; the chart takes the
+// due text at that frame's start (takeDueText) and the frame shows it.
 class TEVCLIENT_EXPORT TEVCLIENT_FlowingWidget : public QWidget
 {
     Q_OBJECT
@@ -36,8 +37,13 @@ public:
     bool isCompact() const { return (m_flags & kCompact) != 0; }
     QString labelText() const;
     // Called by the chart at its repaint tick, before it repaints: builds
-    // the text that the coalescing timer made due, for the stored candle.
-    void takeDueText();
+    // the text that the coalescing timer made due, for the stored candle;
+    // true when there was one.
+    bool takeDueText();
+    // The text for the chart's hovered candle at once, ending a coalescing
+    // under way: for the first frame of a chart shown again, whose panels
+    // still show what they showed before it was hidden.
+    void takeCurrentText();
     // A hover change still waits for its coalescing timer or for the chart's tick.
     bool textPending() const { return m_timer.isActive() || (m_flags & kTextDue); }
 

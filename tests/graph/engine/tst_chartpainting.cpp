@@ -19,6 +19,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <QScreen>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -239,6 +241,28 @@ void checkBox(const QImage& image, int row, int boxTop, int boxBottom, QRgb fill
              "text touches the box's right edge");
 }
 }
+
+// Counts a widget's paints and keeps the region of the last one.
+class PaintRegions : public QObject
+{
+public:
+    explicit PaintRegions(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    int count = 0;
+    QRegion lastRegion;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint) {
+            ++count;
+            lastRegion = static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
 
 class TestChartPainting : public QObject
 {
@@ -1395,6 +1419,105 @@ private slots:
                 QVERIFY2(image.pixel(column, y) == QColor(Qt::yellow).rgb(),
                          qPrintable(QStringLiteral("(%1, %2) not covered").arg(column).arg(y)));
         }
+    }
+
+    // Quotes moving the price up and down inside the scale and past it, the
+    // newest candle growing and new candles beginning: after every frame the
+    // chart on screen is, pixel for pixel, the chart drawn whole; and many
+    // frames repaint only a part of it.
+    void quotesRepaintWhatTheyChange_data()
+    {
+        QTest::addColumn<int>("sizeStep");  // from the default size index 2
+        QTest::addColumn<int>("graphType");
+        QTest::addColumn<bool>("volume");
+        QTest::addColumn<bool>("indicators");  // MA over the candles, RSI in its pane
+        QTest::addColumn<bool>("pointer");     // over the price pane, with its cross-hair
+        QTest::newRow("candles, room for new ones") << 0 << 0 << true << true << false;
+        QTest::newRow("candles, a full window, pointer") << 1 << 0 << true << false << true;
+        QTest::newRow("close line, smallest size") << -2 << 2 << false << true << false;
+        QTest::newRow("bamboo bars, widest size, pointer") << 3 << 1 << true << true << true;
+        QTest::newRow("candles, size 1, no volume") << -1 << 0 << false << true << true;
+    }
+
+    void quotesRepaintWhatTheyChange()
+    {
+        QFETCH(int, sizeStep);
+        QFETCH(int, graphType);
+        QFETCH(bool, volume);
+        QFETCH(bool, indicators);
+        QFETCH(bool, pointer);
+        QList<QSharedPointer<tAtom>> atoms = waveCandles(104.0);
+        TEVCLIENT_GraphWidget* chart = chartWith(atoms);
+        chart->stopWaitingTimer();  // its repaints would cover the quotes' own
+        chart->changeSize(sizeStep);
+        chart->setGraphType(TEVCLIENT_GraphWidget::GRAPH_TYPE(graphType));
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
+        if (indicators) {
+            chart->setIndicantVisible(UiText::text(UiText::MaName), true);
+            chart->setIndicantVisible(UiText::text(UiText::RsiName), true);
+        }
+        chart->resize(640, 420);
+        chart->needUpdate(true);
+        PaintRegions paints(chart);
+        QTRY_VERIFY(paints.count > 0 && !chart->repaintPending());
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        ChartFixture::placeCursor(chart, pointer ? price.center() : QPoint(-50, -50));
+        chart->needUpdate(false);
+        QTRY_VERIFY(!chart->repaintPending());
+
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
+        QRandomGenerator random(51);
+        LocalInstant time = atoms.last()->time;
+        double last = atoms.last()->lastPrice;
+        int dayVolume = atoms.last()->volume;
+        const int steps = 40;
+        int partial = 0;
+        for (int step = 0; step < steps; ++step) {
+            // One to three quotes a frame, 20 s apart: a new candle every
+            // fifteenth quote; a jump past the scale now and then.
+            for (int q = 0; q <= step % 3; ++q) {
+                time = time.addSecs(20);
+                last += step % 9 == 8 ? (step % 2 ? 6.0 : -7.0) : (int(random.bounded(61)) - 30) / 100.0;
+                dayVolume += 10 + int(random.bounded(200));
+                tNewData quote;
+                quote.code = kCode;
+                quote.time = time;
+                quote.price = quote.average = last;
+                quote.volume = dayVolume;
+                if (cache.updateData(quote))
+                    chart->newestCandleChanged();
+            }
+            const int before = paints.count;
+            QTRY_VERIFY(paints.count > before && !chart->repaintPending());
+            if (paints.lastRegion != QRegion(chart->rect()))
+                ++partial;
+            // A panel's frame may have asked for its repaint since: it is
+            // painted before the screen is read.
+            QCoreApplication::sendPostedEvents();
+            const QImage shown =
+                chart->screen()->grabWindow(chart->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            chart->updateBuffer();
+            const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.size(), whole.size());
+            if (shown != whole) {
+                QRect differ;
+                for (int y = 0; y < whole.height(); ++y) {
+                    for (int x = 0; x < whole.width(); ++x) {
+                        if (shown.pixel(x, y) != whole.pixel(x, y))
+                            differ |= QRect(x, y, 1, 1);
+                    }
+                }
+                QFAIL(qPrintable(QStringLiteral("step %1: the screen differs from the whole picture in (%2, %3) %4x%5")
+                                     .arg(step)
+                                     .arg(differ.left())
+                                     .arg(differ.top())
+                                     .arg(differ.width())
+                                     .arg(differ.height())));
+            }
+        }
+        // New candles in a full window and jumps past the scale draw the
+        // whole chart; the other frames a part.
+        QVERIFY2(partial >= steps / 4, qPrintable(QStringLiteral("%1 of %2 frames partial").arg(partial).arg(steps)));
     }
 
 private:

@@ -12,6 +12,8 @@
 #include "TEVCLIENT_IndicantList.h"
 #include "TEVCLIENT_IndicantSeries.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <QLabel>
@@ -40,7 +42,10 @@ const QString kEllipsis = QString(QChar(0x2026));
 // Counts, from the moment it is made, the ticks of a chart's repaint timer,
 // the paints of the chart and of its floating panels, and the layout
 // requests the panels receive. A chart paint with no tick since the chart's
-// previous paint is one its timer did not ask for.
+// previous paint is one its timer did not ask for. Of the ticks it counts
+// those that gave a panel a new text, and of these the ones not asked for
+// at once; and ticks asked for with a delay that came less than a repaint
+// interval after the tick before.
 class FrameWatch : public QObject
 {
 public:
@@ -51,11 +56,33 @@ public:
         for (TEVCLIENT_FlowingWidget* panel : qAsConst(m_panels))
             panel->installEventFilter(this);
         panelPaints.fill(0, m_panels.size());
+        for (TEVCLIENT_FlowingWidget* panel : qAsConst(m_panels))
+            m_texts << panel->labelText();
+        // A tick's start: the timer's event, before its timeout signal.
+        const_cast<QTimer&>(chart->repaintTimer()).installEventFilter(this);
+        // After the chart's own handler, which gives the panels their texts.
         connect(&chart->repaintTimer(), &QTimer::timeout, this, [this] {
             ++ticks;
             m_unansweredTick = true;
+            const qint64 since = m_sinceTickBefore;
+            const int interval = m_chart->repaintTimer().interval();
+            bool newText = false;
+            for (int i = 0; i < m_panels.size(); ++i) {
+                if (m_panels.at(i)->labelText() != m_texts.at(i)) {
+                    m_texts[i] = m_panels.at(i)->labelText();
+                    newText = true;
+                }
+            }
+            if (newText) {
+                ++textTicks;
+                textTicksLate += interval != 0;
+            } else if (since >= 0 && since < 45 && interval != 0) {
+                ++quoteTicksTooSoon;
+            }
         });
     }
+    // Milliseconds since the last tick counted (a great many before the first).
+    qint64 sinceTick() const { return m_tickClock.isValid() ? m_tickClock.elapsed() : 1 << 30; }
     const QList<TEVCLIENT_FlowingWidget*>& panels() const { return m_panels; }
     // Nothing waits: no repaint tick, no panel text.
     bool quiet() const
@@ -69,7 +96,7 @@ public:
     // Counts from here on.
     void reset()
     {
-        ticks = chartPaints = paintsOffTick = layoutRequests = 0;
+        ticks = chartPaints = paintsOffTick = layoutRequests = textTicks = textTicksLate = quoteTicksTooSoon = 0;
         ticksAtFirstPaint = -1;
         panelPaints.fill(0);
         m_unansweredTick = false;
@@ -81,12 +108,19 @@ public:
     int paintsOffTick = 0;
     int ticksAtFirstPaint = -1;
     int layoutRequests = 0;
+    int textTicks = 0;
+    int textTicksLate = 0;
+    int quoteTicksTooSoon = 0;
     QVector<int> panelPaints;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_chart && event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Timer && watched == &m_chart->repaintTimer()) {
+            m_sinceTickBefore = m_tickClock.isValid() ? m_tickClock.restart() : -1;
+            if (!m_tickClock.isValid())
+                m_tickClock.start();
+        } else if (watched == m_chart && event->type() == QEvent::Paint) {
             ++chartPaints;
             if (ticksAtFirstPaint < 0)
                 ticksAtFirstPaint = ticks;
@@ -104,7 +138,32 @@ protected:
 private:
     TEVCLIENT_GraphWidget* m_chart;
     QList<TEVCLIENT_FlowingWidget*> m_panels;
+    QStringList m_texts;
+    QElapsedTimer m_tickClock;  // since the last tick's start
+    qint64 m_sinceTickBefore = -1;
     bool m_unansweredTick = false;
+};
+
+// The text of a panel when its label first paints.
+class FirstPaintText : public QObject
+{
+public:
+    explicit FirstPaintText(TEVCLIENT_FlowingWidget* panel) : m_panel(panel)
+    {
+        panel->findChild<QLabel*>(QStringLiteral("label"))->installEventFilter(this);
+    }
+    QString text;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && text.isNull())
+            text = m_panel->labelText();
+        return false;
+    }
+
+private:
+    TEVCLIENT_FlowingWidget* m_panel;
 };
 
 // A panel that shows the texts it is given.
@@ -354,6 +413,124 @@ private slots:
         QVERIFY2(watch.chartPaints <= watch.ticks, qPrintable(QStringLiteral("%1 paints, %2 ticks")
                                                                   .arg(watch.chartPaints).arg(watch.ticks)));
         QVERIFY(watch.maxPanelPaints() <= watch.chartPaints);
+    }
+
+    // Quotes through the quote road, after a quiet spell and in a burst:
+    // the first frame after a quiet spell is asked for at once, the frames
+    // of a burst stand a repaint interval apart, and a panel's text shows
+    // in a frame asked for at once when its coalescing ends.
+    void quoteFramesFollowTheQuotes()
+    {
+        showWithPanels(QSize(700, 450));
+        if (QTest::currentTestFailed())
+            return;
+        FrameWatch watch(m_chart);
+        QTRY_VERIFY(watch.chartPaints > 0 && watch.quiet());
+
+        // After a quiet spell (the test's clock starts after the chart's).
+        QTRY_VERIFY(watch.sinceTick() >= 60);
+        m_atoms.last()->lastPrice += 0.37;
+        m_chart->newestCandleChanged();
+        QVERIFY(m_chart->repaintPending());
+        QCOMPARE(m_chart->repaintTimer().interval(), 0);
+        QTRY_VERIFY(watch.quiet());
+
+        // A burst: a quote every pass of the event loop for 30 frames' time.
+        watch.reset();
+        QElapsedTimer burst;
+        burst.start();
+        int quotes = 0;
+        while (watch.ticks < 30) {
+            m_atoms.last()->lastPrice = 101 + (quotes++ % 40) * 0.05;
+            m_chart->newestCandleChanged();
+            QCoreApplication::processEvents();
+        }
+        const qint64 spent = burst.elapsed();
+        QTRY_VERIFY(watch.quiet());
+        // Frames a repaint interval apart, and the panels' frames beside them.
+        QVERIFY2(watch.quoteTicksTooSoon == 0, qPrintable(QString::number(watch.quoteTicksTooSoon)));
+        QVERIFY2(watch.ticks <= spent / 50 + 2 * (spent / 200) + 4,
+                 qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(watch.ticks).arg(spent)));
+        QCOMPARE(watch.paintsOffTick, 0);
+        QVERIFY(watch.chartPaints <= watch.ticks);
+        // Each new panel text came with a frame asked for at once.
+        QVERIFY(watch.textTicks > 0);
+        QCOMPARE(watch.textTicksLate, 0);
+        checkMaShowsHovered();
+    }
+
+    // A chart hidden, or covered by another, while quotes change its newest
+    // candle shows, in the first paint of its panels after it is shown or
+    // uncovered again, the values of now.
+    void shownAgainShowsCurrentValues_data()
+    {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("covered") << true;
+    }
+
+    void shownAgainShowsCurrentValues()
+    {
+        QFETCH(bool, covered);
+        showWithPanels(QSize(700, 450));
+        if (QTest::currentTestFailed())
+            return;
+        // Covered: the chart and an opaque window over it in one window, as
+        // the chart area holds its charts.
+        QWidget area;
+        QWidget* cover = nullptr;
+        if (covered) {
+            area.resize(m_chart->size());
+            m_chart->setParent(&area);
+            m_chart->move(0, 0);
+            cover = new QWidget(&area);
+            cover->setAutoFillBackground(true);
+            cover->setGeometry(m_chart->geometry());
+            cover->hide();
+            m_chart->show();
+            area.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&area));
+        }
+        const auto giveBack = qScopeGuard([this, covered] {
+            if (covered)
+                m_chart->setParent(nullptr);
+        });
+        FrameWatch watch(m_chart);
+        QTRY_VERIFY(watch.chartPaints > 0 && watch.quiet());
+        checkMaShowsHovered();
+        if (QTest::currentTestFailed())
+            return;
+        auto* ma = static_cast<TEVCLIENT_IDCDemoContainer*>(ChartFixture::indicatorNamed(m_chart, kMa));
+        const QString before = ma->flowingWidget()->labelText();
+
+        if (covered) {
+            cover->show();
+            cover->raise();
+        } else {
+            m_chart->hide();
+        }
+        for (int i = 0; i < 5; ++i) {
+            m_atoms.last()->lastPrice += 3.0;
+            m_atoms.last()->maxPrice = qMax(m_atoms.last()->maxPrice, m_atoms.last()->lastPrice);
+            m_chart->newestCandleChanged();
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(watch.quiet());
+        QCOMPARE(ma->flowingWidget()->labelText(), before);  // nothing drawn while hidden
+
+        // The text the panel's label has when it first paints.
+        FirstPaintText first(ma->flowingWidget());
+        if (covered) {
+            cover->hide();
+        } else {
+            m_chart->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+        }
+        QTRY_VERIFY(!first.text.isNull());
+        QTRY_VERIFY(watch.quiet());
+        QVERIFY(first.text != before);
+        QCOMPARE(first.text, ma->flowingWidget()->labelText());
+        checkMaShowsHovered();
     }
 
     void newTextLayout_data()
