@@ -1,0 +1,54 @@
+# The real client as a user runs it, for the benchmarks that measure it from
+# outside (bench/real_client_load.sh, bench/quote_latency.sh). Source it,
+# then call start_client_session <display number> <centre options...>:
+# a 1600x900 virtual screen with a window manager, the simulated centre
+# (its output in $session_home/centre.log), the client logged in as demo
+# with four charts open (铜5吨, 白银5千克, 白银100克, 铜100千克) and the
+# board in front. Sets session_home (a temporary folder, also the client's
+# data folder), client (the client's pid) and DISPLAY; stop_client_session
+# (run on exit) stops what it started and removes the folder.
+# Needs Xvfb, openbox and xdotool. ORVO_BUILD_DIR (default build/) holds bin/.
+session_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+session_bin="${ORVO_BUILD_DIR:-$session_root/build}/bin"
+session_pids=()
+session_home=""
+client=""
+
+stop_client_session() {
+  local p
+  for p in "${session_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${session_pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  session_pids=()
+  [ -z "$session_home" ] || rm -rf "$session_home"
+  session_home=""
+}
+
+# Screen positions of the maximised main window at 1600x900 with openbox.
+session_click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
+session_board() { session_click 36 631; }          # the board's tab
+session_chart() { session_click 159 631 "${1:-1}"; }  # the 铜5吨 chart's tab
+
+start_client_session() {
+  local number="$1"; shift
+  session_home="$(mktemp -d)"
+  export XDG_DATA_HOME="$session_home" DISPLAY=":$number"
+  Xvfb "$DISPLAY" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 & session_pids+=($!)
+  sleep 1
+  openbox >/dev/null 2>&1 & session_pids+=($!)
+  (cd "$session_bin" && exec ./OrvoCentre "$@") >"$session_home/centre.log" 2>&1 & session_pids+=($!)
+  for _ in $(seq 100); do grep -q "OrvoCentre ready" "$session_home/centre.log" && break; sleep 0.1; done
+  (cd "$session_bin" && exec ./OrvoClient "11&11") >"$session_home/client.log" 2>&1 & client=$!
+  session_pids+=($client)
+  # The login window, however long a loaded machine takes to show it.
+  timeout 60 xdotool search --sync --onlyvisible --pid "$client" >/dev/null 2>&1 || true
+  sleep 5
+  session_click 837 492 0.3; xdotool type demo
+  session_click 837 524 0.3; xdotool type 123456
+  session_click 799 584 5                       # 登录
+  session_click 1152 205                        # close the announcement window
+  local y
+  for y in 309 230 126 256; do                  # 查看图形 of 铜5吨, 白银5千克, 白银100克, 铜100千克
+    session_click 1275 "$y" 2
+    session_board
+  done
+}
