@@ -35,6 +35,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/bench/real_client_session.sh"
+. "$root/tools/centre_feed.sh"
 runs="${RUNS:-3}"; settle="${SETTLE:-10}"; secs="${SECONDS_PER_RUN:-10}"
 stamps="${STAMPS:-60}"; stamp_ms="${STAMP_MS:-500}"
 watch_secs="$(awk -v n="$stamps" -v ms="$stamp_ms" 'BEGIN {printf "%.1f", (n + 1) * ms / 1000}')"
@@ -53,11 +54,11 @@ trap finish EXIT
 
 centre_args() {  # centre_args <commodities> <market>
   local n="$1" market="$2"
-  echo "--commodities $n --watch $watched --hold $watched --stamp $stamp_ms --send-log $work/send.log"
+  echo "--watch $watched --hold $watched --stamp $stamp_ms --send-log $work/send.log"
   if [ "$market" = quiet ]; then
-    echo "--interval 0"
+    echo "--commodities $n --interval 0"
   else
-    echo "--busy --interval $(awk -v n="$n" -v r="$market" 'BEGIN {printf "%g", n * 1000 / r}')"
+    centre_busy_args "$n" "$market"
   fi
 }
 
@@ -81,7 +82,7 @@ for r in $(seq "$runs"); do
       # A login the loaded machine missed leaves the centre without a
       # subscriber, and its log empty: start afresh.
       for attempt in 1 2 3; do
-        start_client_session "${ORVO_DISPLAY:-60}" "${args[@]}"
+        start_client_session "${ORVO_DISPLAY:-60}" "${args[@]}" || true
         for _ in $(seq 50); do [ -s "$work/send.log" ] && break; sleep 0.2; done
         [ -s "$work/send.log" ] && break
         echo "(the client did not subscribe: start $attempt failed)"

@@ -28,6 +28,28 @@ session_click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
 session_board() { session_click 36 631; }          # the board's tab
 session_chart() { session_click 159 631 "${1:-1}"; }  # the 铜5吨 chart's tab
 
+# The centre listens on ports of its own for the trade, price and graph
+# links (the server list it writes names them), so sessions on other
+# displays do not meet it; the web pages and the listing server keep their
+# ports (the client reaches them there) unless another centre holds them.
+session_centre() {
+  local ports=(--trade-port 0 --price-port 0 --graph-port 0 --update-port -1 --bank-order-port -1) web
+  for web in "" "--web-port -1 --payment-port -1"; do
+    # shellcheck disable=SC2086
+    (cd "$session_bin" && exec ./OrvoCentre "${ports[@]}" $web "$@") >"$session_home/centre.log" 2>&1 &
+    local pid=$!
+    for _ in $(seq 100); do
+      grep -q "OrvoCentre ready" "$session_home/centre.log" && { session_pids+=($pid); return 0; }
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  echo "the centre did not start: $(cat "$session_home/centre.log")" >&2
+  return 1
+}
+
 start_client_session() {
   local number="$1"; shift
   session_home="$(mktemp -d)"
@@ -35,17 +57,20 @@ start_client_session() {
   Xvfb "$DISPLAY" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 & session_pids+=($!)
   sleep 1
   openbox >/dev/null 2>&1 & session_pids+=($!)
-  (cd "$session_bin" && exec ./OrvoCentre "$@") >"$session_home/centre.log" 2>&1 & session_pids+=($!)
-  for _ in $(seq 100); do grep -q "OrvoCentre ready" "$session_home/centre.log" && break; sleep 0.1; done
+  session_centre "$@" || return 1
   (cd "$session_bin" && exec ./OrvoClient "11&11") >"$session_home/client.log" 2>&1 & client=$!
   session_pids+=($client)
   # The login window, however long a loaded machine takes to show it.
   timeout 60 xdotool search --sync --onlyvisible --pid "$client" >/dev/null 2>&1 || true
-  sleep 5
+  sleep 3
   session_click 837 492 0.3; xdotool type demo
   session_click 837 524 0.3; xdotool type 123456
   session_click 799 584 5                       # 登录
-  session_click 1152 205                        # close the announcement window
+  # The announcement window comes up over the board: closed through the
+  # window manager wherever it shows.
+  local notice
+  notice="$(timeout 15 xdotool search --sync --onlyvisible --name '^系统公告$' 2>/dev/null | head -1 || true)"
+  [ -z "$notice" ] || { xdotool windowactivate --sync "$notice" key alt+F4; sleep 1; }
   local y
   for y in 309 230 126 256; do                  # 查看图形 of 铜5吨, 白银5千克, 白银100克, 铜100千克
     session_click 1275 "$y" 2
