@@ -26,7 +26,8 @@
 #   COMMODITIES ("8 200")    centres: the standard 8, or more (generated ones)
 #   MARKETS ("quiet 500 5000") quiet: the stamps alone (2 quotes a second);
 #                            a number: the busy feed at that many quotes a
-#                            second over every commodity, one a packet
+#                            second over every commodity, one a packet; a
+#                            name of tools/centre_feed.sh (a, b, ...): that feed
 #   STAMPS (60)              stamps watched per figure set and market
 #   STAMP_MS (500)           mean time between stamps (0.8 to 1.2 of it)
 #   SECONDS_PER_RUN (10)     the CPU window per market and view
@@ -55,11 +56,11 @@ trap finish EXIT
 centre_args() {  # centre_args <commodities> <market>
   local n="$1" market="$2"
   echo "--watch $watched --hold $watched --stamp $stamp_ms --send-log $work/send.log"
-  if [ "$market" = quiet ]; then
-    echo "--commodities $n --interval 0"
-  else
-    centre_busy_args "$n" "$market"
-  fi
+  case "$market" in
+    quiet) echo "--commodities $n --interval 0" ;;
+    *[!0-9]*) echo "--commodities $n $(centre_feed_args "$market")" ;;
+    *) centre_busy_args "$n" "$market" ;;
+  esac
 }
 
 # measure <tag> <figures...>: CPU window, then the watcher.
@@ -81,13 +82,18 @@ for r in $(seq "$runs"); do
       echo "== run $r: $n commodities, market $market; centre: OrvoCentre ${args[*]}"
       # A login the loaded machine missed leaves the centre without a
       # subscriber, and its log empty: start afresh.
+      started=""
       for attempt in 1 2 3; do
+        rm -f "$work/send.log"
         start_client_session "${ORVO_DISPLAY:-60}" "${args[@]}" || true
         for _ in $(seq 50); do [ -s "$work/send.log" ] && break; sleep 0.2; done
-        [ -s "$work/send.log" ] && break
-        echo "(the client did not subscribe: start $attempt failed)"
+        [ -s "$work/send.log" ] && { started=1; break; }
+        echo "(the client did not subscribe: start $attempt failed; windows:" \
+          "$(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
+        [ -z "${SHOTS:-}" ] || "$session_bin/screen_watch" shot "$SHOTS/failed_start_${r}_${n}_${market}_$attempt.png" || true
         stop_client_session
       done
+      [ -n "$started" ] || { echo "(skipped: the client did not subscribe)"; continue; }
       session_click 66 309 "$settle"          # 铜5吨's row: the order book shows it
       measure "$n $market board" "${board_figures[@]}"
       session_chart "$settle"

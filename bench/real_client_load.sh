@@ -11,7 +11,8 @@
 #   second, one a packet: a (the default) over all 8 commodities, b over four,
 #   铜5吨 at six-digit prices among them. Centre options given replace it.
 # Environment: ORVO_BUILD_DIR (default build/), RUNS (3), SECONDS_PER_RUN (10),
-#   SETTLE (10, seconds before the first window), SHOTS (folder for screenshots).
+#   SETTLE (10, seconds before the first window), SHOTS (folder for screenshots,
+#   taken with build/bin/screen_watch).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${RUNS:-3}"; secs="${SECONDS_PER_RUN:-10}"; settle="${SETTLE:-10}"

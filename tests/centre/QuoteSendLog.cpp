@@ -26,17 +26,15 @@ qint64 QuoteSendLog::nowNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-void QuoteSendLog::add(const QString& code, const QString& last, const QString& bid, const QString& ask)
+void QuoteSendLog::add(qint64 ns, const QString& code, const QString& last, const QString& bid, const QString& ask)
 {
     if (!isOpen())
         return;
-    Line line{0, code, last, bid, ask};
-    if (m_held) {
+    const Line line{ns, code, last, bid, ask};
+    if (m_held)
         m_heldLines << line;
-        return;
-    }
-    line.ns = nowNs();
-    append(line);
+    else
+        append(line);
 }
 
 void QuoteSendLog::hold()
@@ -44,10 +42,9 @@ void QuoteSendLog::hold()
     m_held = true;
 }
 
-void QuoteSendLog::release()
+void QuoteSendLog::release(qint64 ns)
 {
     m_held = false;
-    const qint64 ns = nowNs();
     for (Line& line : m_heldLines) {
         line.ns = ns;
         append(line);

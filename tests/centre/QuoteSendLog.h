@@ -6,8 +6,10 @@
 #include <QString>
 
 // The centre's send-time log: one line per quote written to the price
-// link's subscribers, taken right after the write, so an outside watcher can
-// match what appears on screen to the quote that caused it. A line reads
+// link's subscribers, timed just before its write (a quote cannot reach a
+// screen before that, however long the writer is held up after it), so an
+// outside watcher can match what appears on screen to the quote that caused
+// it. A line reads
 //   <ns> <code> <last> <bid 1> <ask 1>\n
 // with <ns> the CLOCK_MONOTONIC time of the write in nanoseconds and the
 // prices in the commodity's decimals, as the board and the order book show
@@ -34,13 +36,13 @@ public:
     bool open(const QString& path);
     bool isOpen() const { return m_file.isOpen(); }
 
-    // A quote just written (or, between hold and release, about to be
-    // written with the others of one write).
-    void add(const QString& code, const QString& last, const QString& bid, const QString& ask);
-    // The quotes added from hold to release go out in one write: release
-    // stamps them all with the time after it.
+    // A quote whose write began at `ns` (nowNs()); between hold and release
+    // one that goes out with the others of one write.
+    void add(qint64 ns, const QString& code, const QString& last, const QString& bid, const QString& ask);
+    // The quotes added from hold to release go out in one write, begun at
+    // the time release is given.
     void hold();
-    void release();
+    void release(qint64 ns);
     void flush();
 
     // The clock the log's times come from.

@@ -323,7 +323,8 @@ void SimulatedCentre::stepPrices()
 void SimulatedCentre::stepPrice(const CentreBook::Commodity& c)
 {
     // One price step either way or none, kept within half and one and a
-    // half of the starting price; the watched commodity keeps its price.
+    // half of the starting price; the watched commodity keeps its price (its
+    // step is drawn all the same, so the others walk as they would without it).
     const int steps = m_random.bounded(3) - 1;
     if (c.code == m_watched) {
         trade(c, m_book.price(c.code));
@@ -397,9 +398,10 @@ void SimulatedCentre::sendQuote(const CentreBook::Commodity& c, quint64 serverSe
         q.askVolume[level] = 4 * (level + 1);
     }
     q.seconds = serverSeconds;
+    const qint64 sentNs = QuoteSendLog::nowNs();
     m_price->sendQuote(c.code, q);
     if (m_sendLog.isOpen() && m_price->subscribedCount() > 0)
-        m_sendLog.add(c.code, priceText(m_book, c.code, last), priceText(m_book, c.code, q.bidPrice[0]),
+        m_sendLog.add(sentNs, c.code, priceText(m_book, c.code, last), priceText(m_book, c.code, q.bidPrice[0]),
                       priceText(m_book, c.code, q.askPrice[0]));
     // The chart history's live candles follow the same quote.
     const double average = q.volume > 0 ? m_turnovers.value(c.code) / (double(q.volume) * c.amount) : last;
@@ -414,8 +416,9 @@ void SimulatedCentre::sendAllQuotes()
     m_sendLog.hold();
     for (const CentreBook::Commodity& c : m_book.commodities())
         sendQuote(c, quint64(now + kServerTimeShift), time);
+    const qint64 sentNs = QuoteSendLog::nowNs();
     m_price->endBurst();
-    m_sendLog.release();
+    m_sendLog.release(sentNs);
 }
 
 void SimulatedCentre::reply(int connection, const char* bc, const Json::Value& para, int uid)

@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
                                                   "its quote in a write of its own."),
                                    QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption sendLog(QStringLiteral("send-log"),
-                                     QStringLiteral("Writes a line per quote sent: CLOCK_MONOTONIC ns of the write, "
+                                     QStringLiteral("Writes a line per quote sent: CLOCK_MONOTONIC ns of its write, "
                                                     "code, last, bid 1 and ask 1."),
                                      QStringLiteral("file"));
     const QCommandLineOption hold(QStringLiteral("hold"),
@@ -103,10 +103,16 @@ int main(int argc, char* argv[])
         const QString code = parser.value(hold);
         const CentreBook::Commodity* c = centre.book().commodity(code);
         const CentreBook::User* demo = centre.book().userByName(QStringLiteral("demo"));
-        if (!c || !demo || centre.book().addOrder(demo->uid, code, 1, 1, centre.book().price(code) + c->step, 0, -1) != CentreBook::OrderDone) {
+        // A buying limit a step above the price fills at the price.
+        const double buyLimit = c ? centre.book().price(code) + c->step : 0.0;
+        if (!c || !demo || centre.book().addOrder(demo->uid, code, 1, 1, buyLimit, 0, -1) != CentreBook::OrderDone) {
             err << "OrvoCentre: demo cannot hold " << code << "\n";
             return 1;
         }
+    }
+    if (parser.isSet(watch) && !centre.book().commodity(parser.value(watch))) {
+        err << "OrvoCentre: no commodity " << parser.value(watch) << " to watch\n";
+        return 1;
     }
     centre.setWatched(parser.value(watch));
     centre.setStampInterval(parser.value(stamp).toInt());
