@@ -60,9 +60,12 @@ start_client_session() {
   session_centre "$@" || return 1
   (cd "$session_bin" && exec ./OrvoClient "11&11") >"$session_home/client.log" 2>&1 & client=$!
   session_pids+=($client)
-  # The login window, however long a loaded machine takes to show it.
-  timeout 60 xdotool search --sync --onlyvisible --pid "$client" >/dev/null 2>&1 || true
-  sleep 3
+  # The login window (titled 登陆), however long a loaded machine takes to
+  # show it; the main window shows before it.
+  local login
+  login="$(timeout 60 xdotool search --sync --onlyvisible --name '^登陆$' 2>/dev/null | head -1 || true)"
+  [ -z "$login" ] || xdotool windowactivate --sync "$login" 2>/dev/null || true
+  sleep 2
   session_click 837 492 0.3; xdotool type demo
   session_click 837 524 0.3; xdotool type 123456
   session_click 799 584 5                       # 登录
