@@ -37,10 +37,12 @@ bool crosses(bool isBuy, double limit, double price)
 
 }
 
-CentreBook::CentreBook() : m_commodities(defaultCommodities()), m_users(defaultUsers())
+CentreBook::CentreBook(int commodities) : m_commodities(listedCommodities(commodities)), m_users(defaultUsers())
 {
-    for (const Commodity& c : m_commodities)
-        m_prices.insert(c.code, c.basePrice);
+    for (int i = 0; i < m_commodities.size(); ++i) {
+        m_prices.insert(m_commodities.at(i).code, m_commodities.at(i).basePrice);
+        m_commodityIndex.insert(m_commodities.at(i).code, i);
+    }
 }
 
 QList<CentreBook::User> CentreBook::defaultUsers()
@@ -121,13 +123,42 @@ QList<CentreBook::Commodity> CentreBook::defaultCommodities()
     return list;
 }
 
+QList<CentreBook::Commodity> CentreBook::listedCommodities(int count)
+{
+    QList<Commodity> list = defaultCommodities();
+    // Price steps and their decimals, taken in turn.
+    static const struct
+    {
+        double step;
+        int precision;
+    } kSteps[] = {{1.0, 0}, {0.5, 1}, {0.05, 2}, {5.0, 0}, {0.1, 1}, {0.01, 2}};
+    constexpr int kKinds = int(sizeof(kSteps) / sizeof(kSteps[0]));
+    for (int id = list.size() + 1; id <= count; ++id) {
+        const auto& kind = kSteps[id % kKinds];
+        Commodity c;
+        c.code = QStringLiteral("Gx%1").arg(id, 3, 10, QLatin1Char('0'));
+        c.name = QStringLiteral("模拟品%1").arg(id, 3, 10, QLatin1Char('0'));
+        c.id = id;
+        c.market = 1 + id % 2;
+        // Between 1 000 and 8 000 steps, so the walk's band of half to one
+        // and a half of it holds hundreds of steps either way.
+        c.step = kind.step;
+        c.basePrice = kind.step * (1000 + (id * 397) % 7000);
+        c.precision = kind.precision;
+        c.marginMode = 100;
+        c.margin = 10.0;
+        c.feeMode = 1000;
+        c.fee = 0.6;
+        c.span = c.step * kStopSpanSteps;
+        list << c;
+    }
+    return list;
+}
+
 const CentreBook::Commodity* CentreBook::commodity(const QString& code) const
 {
-    for (const Commodity& c : m_commodities) {
-        if (c.code == code)
-            return &c;
-    }
-    return nullptr;
+    const auto at = m_commodityIndex.constFind(code);
+    return at == m_commodityIndex.constEnd() ? nullptr : &m_commodities.at(at.value());
 }
 
 QStringList CentreBook::codes() const

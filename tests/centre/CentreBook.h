@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -122,11 +123,21 @@ public:
     // A commodity's stop-loss span, in price steps.
     static constexpr int kStopSpanSteps = 10;
 
-    CentreBook();
+    // The eight commodities every centre lists.
+    static constexpr int kStandardCommodities = 8;
+
+    // A book listing `commodities` commodities: the standard eight, then
+    // generated ones (fewer than eight: the standard eight still).
+    explicit CentreBook(int commodities = kStandardCommodities);
 
     // The centre's users, commodities and markets.
     static QList<User> defaultUsers();
     static QList<Commodity> defaultCommodities();
+    // The standard eight followed by generated commodities up to `count`,
+    // with ids 9, 10, ... and distinct codes ("Gx009", ...) and names
+    // ("模拟品009", ...), in both markets, with prices of 0 to 2 decimals
+    // whose walk steps are whole multiples of their last decimal.
+    static QList<Commodity> listedCommodities(int count);
 
     const QList<Commodity>& commodities() const { return m_commodities; }
     const Commodity* commodity(const QString& code) const;
@@ -191,6 +202,7 @@ private:
     void takeLots(User& u, const QString& code, bool isBuy, int lots, double closePrice, bool settle);
 
     QList<Commodity> m_commodities;
+    QHash<QString, int> m_commodityIndex;  // code -> place in m_commodities
     QList<User> m_users;
     QMap<QString, double> m_prices;
     int m_nextOrderId = 100001;

@@ -130,8 +130,9 @@ QString SimulatedCentre::simulatedServerName()
     return QStringLiteral("铭拓模拟服务器");
 }
 
-SimulatedCentre::SimulatedCentre(QObject* parent)
+SimulatedCentre::SimulatedCentre(int commodities, QObject* parent)
     : QObject(parent)
+    , m_book(commodities)
     , m_trade(new TestTradeServer(this))
     , m_price(new TestPriceServer(this))
     , m_graph(new TestGraphServer(this))
@@ -148,6 +149,13 @@ SimulatedCentre::SimulatedCentre(QObject* parent)
     m_busyTimer.setSingleShot(true);
     m_busyTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_busyTimer, &QTimer::timeout, this, &SimulatedCentre::busyTick);
+    m_stampTimer.setSingleShot(true);
+    m_stampTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_stampTimer, &QTimer::timeout, this, [this] {
+        stamp();
+        scheduleStamp();
+    });
+    connect(&m_sendLogFlush, &QTimer::timeout, this, [this] { m_sendLog.flush(); });
     for (const CentreBook::Commodity& c : m_book.commodities()) {
         m_highs.insert(c.code, c.basePrice);
         m_lows.insert(c.code, c.basePrice);
@@ -220,9 +228,9 @@ quint16 SimulatedCentre::updatePort() const
     return m_update ? m_update->port() : 0;
 }
 
-void SimulatedCentre::setQuoteInterval(int ms)
+void SimulatedCentre::setQuoteInterval(double ms)
 {
-    m_intervalMs = qMax(0, ms);
+    m_intervalNs = ms > 0.0 ? qint64(ms * 1e6 + 0.5) : 0;
     restartWalk();
 }
 
@@ -241,19 +249,62 @@ void SimulatedCentre::setBusyCommodities(int count)
 QList<CentreBook::Commodity> SimulatedCentre::busyCommodities() const
 {
     const QList<CentreBook::Commodity>& all = m_book.commodities();
-    if (m_busyCount == 0 || m_busyCount >= all.size())
-        return all;
-    return all.mid(all.size() - m_busyCount);
+    const int standard = qMin(int(CentreBook::kStandardCommodities), all.size());
+    const QList<CentreBook::Commodity> turn = all.mid(standard) + all.mid(0, standard);
+    if (m_busyCount == 0 || m_busyCount >= turn.size())
+        return turn;
+    return turn.mid(turn.size() - m_busyCount);
+}
+
+void SimulatedCentre::setWatched(const QString& code)
+{
+    m_watched = m_book.commodity(code) ? code : QString();
+}
+
+void SimulatedCentre::setStampInterval(int ms)
+{
+    m_stampMs = qMax(0, ms);
+    scheduleStamp();
+}
+
+void SimulatedCentre::scheduleStamp()
+{
+    m_stampTimer.stop();
+    if (m_stampMs > 0)
+        m_stampTimer.start(int(m_stampMs * (0.8 + 0.4 * m_stampRandom.generateDouble())));
+}
+
+void SimulatedCentre::stamp()
+{
+    const CentreBook::Commodity* c = m_book.commodity(m_watched);
+    if (!c)
+        return;
+    // One step either side of the starting price, the other side each time:
+    // every stamp changes the price's text and its place on a chart.
+    const double next = m_book.price(c->code) > c->basePrice ? c->basePrice - c->step : c->basePrice + c->step;
+    trade(*c, next);
+    for (int uid : m_book.setPrice(c->code, next))
+        pushUserUpdate(uid);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    sendQuote(*c, quint64(now + kServerTimeShift), QDateTime::fromSecsSinceEpoch(now));
+}
+
+bool SimulatedCentre::setSendLog(const QString& path)
+{
+    if (!m_sendLog.open(path))
+        return false;
+    m_sendLogFlush.start(200);
+    return true;
 }
 
 void SimulatedCentre::restartWalk()
 {
     m_walk.stop();
     m_busyTimer.stop();
-    if (m_intervalMs <= 0)
+    if (m_intervalNs <= 0)
         return;
     if (!m_busy) {
-        m_walk.start(m_intervalMs);
+        m_walk.start(int(qMax<qint64>(1, (m_intervalNs + 500000) / 1000000)));
         return;
     }
     m_busyClock.start();
@@ -272,32 +323,45 @@ void SimulatedCentre::stepPrices()
 void SimulatedCentre::stepPrice(const CentreBook::Commodity& c)
 {
     // One price step either way or none, kept within half and one and a
-    // half of the starting price.
+    // half of the starting price; the watched commodity keeps its price (its
+    // step is drawn all the same, so the others walk as they would without it).
     const int steps = m_random.bounded(3) - 1;
+    if (c.code == m_watched) {
+        trade(c, m_book.price(c.code));
+        return;
+    }
     double next = m_book.price(c.code) + steps * c.step;
     next = qBound(c.basePrice * 0.5, next, c.basePrice * 1.5);
-    const qint32 lots = m_random.bounded(1, 21);
-    m_volumes[c.code] += lots;
-    m_turnovers[c.code] += next * lots * c.amount;
-    m_highs[c.code] = qMax(m_highs.value(c.code), next);
-    m_lows[c.code] = qMin(m_lows.value(c.code), next);
+    trade(c, next);
     for (int uid : m_book.setPrice(c.code, next))
         pushUserUpdate(uid);
+}
+
+void SimulatedCentre::trade(const CentreBook::Commodity& c, double price)
+{
+    const qint32 lots = m_random.bounded(1, 21);
+    m_volumes[c.code] += lots;
+    m_turnovers[c.code] += price * lots * c.amount;
+    m_highs[c.code] = qMax(m_highs.value(c.code), price);
+    m_lows[c.code] = qMin(m_lows.value(c.code), price);
 }
 
 void SimulatedCentre::busyTick()
 {
     const QList<CentreBook::Commodity> commodities = busyCommodities();
     const qint64 count = commodities.size();
-    if (count == 0 || m_intervalMs <= 0)
+    if (count == 0 || m_intervalNs <= 0)
         return;
     // The k-th quote since the clock started is due k / count intervals
     // after it. A late tick sends what is due, each in its own write; one
-    // that is more than an interval late starts the clock afresh instead of
-    // sending the backlog.
-    const qint64 intervalNs = qint64(m_intervalMs) * 1000000;
+    // that is more than an interval and more than 50 ms late starts the
+    // clock afresh instead of sending the backlog (a short interval is
+    // often missed by a millisecond timer; its backlog is a few quotes).
+    const qint64 intervalNs = m_intervalNs;
+    constexpr qint64 kCatchUpNs = 50 * 1000000;
     qint64 due = m_busyClock.nsecsElapsed() * count / intervalNs + 1;
-    if (due - m_busySent > count) {
+    const qint64 behindNs = (due - 1 - m_busySent) * intervalNs / count;
+    if (due - m_busySent > count && behindNs > kCatchUpNs) {
         m_busyClock.start();
         m_busySent = 0;
         due = 1;
@@ -334,7 +398,11 @@ void SimulatedCentre::sendQuote(const CentreBook::Commodity& c, quint64 serverSe
         q.askVolume[level] = 4 * (level + 1);
     }
     q.seconds = serverSeconds;
+    const qint64 sentNs = QuoteSendLog::nowNs();
     m_price->sendQuote(c.code, q);
+    if (m_sendLog.isOpen() && m_price->subscribedCount() > 0)
+        m_sendLog.add(sentNs, c.code, priceText(m_book, c.code, last), priceText(m_book, c.code, q.bidPrice[0]),
+                      priceText(m_book, c.code, q.askPrice[0]));
     // The chart history's live candles follow the same quote.
     const double average = q.volume > 0 ? m_turnovers.value(c.code) / (double(q.volume) * c.amount) : last;
     m_graph->feedQuote(c.code, last, q.volume, average, time);
@@ -345,9 +413,12 @@ void SimulatedCentre::sendAllQuotes()
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QDateTime time = QDateTime::fromSecsSinceEpoch(now);
     m_price->beginBurst();
+    m_sendLog.hold();
     for (const CentreBook::Commodity& c : m_book.commodities())
         sendQuote(c, quint64(now + kServerTimeShift), time);
+    const qint64 sentNs = QuoteSendLog::nowNs();
     m_price->endBurst();
+    m_sendLog.release(sentNs);
 }
 
 void SimulatedCentre::reply(int connection, const char* bc, const Json::Value& para, int uid)

@@ -2,6 +2,7 @@
 
 #include "CentreBook.h"
 #include "CentreHttp.h"
+#include "QuoteSendLog.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -53,7 +54,9 @@ public:
     static QString realServerName();
     static QString simulatedServerName();
 
-    explicit SimulatedCentre(QObject* parent = nullptr);
+    // A centre listing `commodities` commodities: the standard eight, then
+    // generated ones (CentreBook::listedCommodities).
+    explicit SimulatedCentre(int commodities = CentreBook::kStandardCommodities, QObject* parent = nullptr);
     ~SimulatedCentre() override;
 
     bool start(const Ports& ports);
@@ -65,19 +68,40 @@ public:
     quint16 updatePort() const;
     // The payment gateway's port, which the listing web server shares.
 
-    // One step of the price walk every interval (0 stops the walk).
-    void setQuoteInterval(int ms);
+    // One step of the price walk every interval (0 stops the walk); the
+    // busy feed takes fractions of a millisecond (200 commodities at 5 000
+    // quotes a second: 40 ms; 8 commodities: 1.6 ms).
+    void setQuoteInterval(double ms);
     // The busy feed: every commodity still moves once an interval, but each
     // quote goes out in a write of its own, the quotes spread evenly over
     // the interval, as a busy exchange sends them. Off (the default): a
     // step moves every commodity at once and writes their quotes together.
     void setBusyFeed(bool on);
-    // The commodities the busy feed quotes: the last `count` of the centre's
-    // list, so the six-digit 铜5吨 is always among them (0, or more than
-    // there are: all). The others are quoted in the snapshot a subscriber
-    // gets, and no more.
+    // The commodities the busy feed quotes, in turn: the last `count` of the
+    // centre's list taken with the generated commodities first and the
+    // standard eight last, so the six-digit 铜5吨 is always among them (0, or
+    // more than there are: all). The others are quoted in the snapshot a
+    // subscriber gets, and no more.
     void setBusyCommodities(int count);
     QList<CentreBook::Commodity> busyCommodities() const;
+
+    // The watched commodity, whose price only stamps move: the walk and
+    // the busy feed still quote it in its turn, at an unchanged price (its
+    // volume grows), so whatever shows its price changes on a stamp alone.
+    // Empty: none, every price walks.
+    void setWatched(const QString& code);
+    // A stamp every `ms` on average (0: none), each wait drawn evenly from
+    // 0.8 to 1.2 of it so the stamps do not keep step with a screen's
+    // frames. A stamp moves the watched price one step above or below its
+    // starting price, the other side from where it is, and sends its quote
+    // in a write of its own.
+    void setStampInterval(int ms);
+    void stamp();
+    // Logs each quote's write to a file (QuoteSendLog); false when it
+    // cannot be created.
+    bool setSendLog(const QString& path);
+    // Writes out what the log holds (it does so every 200 ms).
+    void flushSendLog() { m_sendLog.flush(); }
     // One step: every commodity's price moves and its quote goes out.
     void stepPrices();
 
@@ -122,6 +146,9 @@ private:
     // The busy feed's clock: moves and sends the quotes that are due.
     void busyTick();
     void sendQuote(const CentreBook::Commodity& c, quint64 serverSeconds, const QDateTime& time);
+    // A lot traded at the price: the day's volume, turnover, high and low.
+    void trade(const CentreBook::Commodity& c, double price);
+    void scheduleStamp();
     void sendAllQuotes();
 
     CentreBook m_book;
@@ -133,13 +160,19 @@ private:
     CentreHttp* m_bankOrderGateway = nullptr;
     CentreHttp* m_update = nullptr;
     QTimer m_walk;
-    int m_intervalMs = 0;
+    qint64 m_intervalNs = 0;
     bool m_busy = false;
     int m_busyCount = 0;  // commodities the busy feed quotes, 0 all
     QTimer m_busyTimer;
     QElapsedTimer m_busyClock;
     qint64 m_busySent = 0;  // quotes the busy feed sent since its clock started
     int m_busyNext = 0;     // the commodity whose quote goes next
+    QString m_watched;
+    int m_stampMs = 0;
+    QTimer m_stampTimer;
+    QRandomGenerator m_stampRandom{20261213u};
+    QuoteSendLog m_sendLog;
+    QTimer m_sendLogFlush;
     QRandomGenerator m_random{20240601u};
     QHash<int, int> m_sessions;         // trade connection -> uid
     QMap<QString, qint32> m_volumes;    // day volume per commodity

@@ -32,7 +32,14 @@ int main(int argc, char* argv[])
                                        QString::number(SimulatedCentre::kBankOrderGatewayPort));
     const QCommandLineOption update(QStringLiteral("update-port"), QStringLiteral("Update server port (-1: no updates)."),
                                     QStringLiteral("port"), QString::number(SimulatedCentre::kUpdatePort));
-    const QCommandLineOption interval(QStringLiteral("interval"), QStringLiteral("Milliseconds between steps of the price walk (a step quotes every commodity)."),
+    const QCommandLineOption commodities(
+        QStringLiteral("commodities"),
+        QStringLiteral("Commodities the centre lists: the standard 8, then generated ones (Gx009, 模拟品009, ...)."),
+        QStringLiteral("n"), QString::number(CentreBook::kStandardCommodities));
+    const QCommandLineOption interval(QStringLiteral("interval"),
+                                      QStringLiteral("Milliseconds between steps of the price walk (a step quotes every "
+                                                     "commodity); fractions for the busy feed (--interval 1.6: 8 "
+                                                     "commodities at 5 000 quotes a second)."),
                                       QStringLiteral("ms"), QStringLiteral("1000"));
     const QCommandLineOption busy(QStringLiteral("busy"),
                                   QStringLiteral("Busy feed: each quote in a write of its own, the quotes of an interval "
@@ -40,17 +47,36 @@ int main(int argc, char* argv[])
                                                  "second, one a packet)."));
     const QCommandLineOption busyCommodities(
         QStringLiteral("busy-commodities"),
-        QStringLiteral("Commodities the busy feed quotes: the last n of the centre's 8, so 铜5吨 (six-digit prices) "
-                       "is always one (0: all). --busy --busy-commodities 4 --interval 8: 500 quotes a second over "
-                       "four commodities, one a packet."),
+        QStringLiteral("Commodities the busy feed quotes: the last n of the centre's list, generated ones taken "
+                       "first and the standard 8 last, so 铜5吨 (six-digit prices) is always one (0: all). --busy "
+                       "--busy-commodities 4 --interval 8: 500 quotes a second over four commodities, one a packet."),
         QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption watch(QStringLiteral("watch"),
+                                   QStringLiteral("The watched commodity: only stamps move its price (its quotes keep "
+                                                  "coming in its turn at an unchanged price)."),
+                                   QStringLiteral("code"));
+    const QCommandLineOption stamp(QStringLiteral("stamp"),
+                                   QStringLiteral("Milliseconds between stamps on average (0: none): each moves the "
+                                                  "watched price a step to the other side of its start and sends "
+                                                  "its quote in a write of its own."),
+                                   QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption sendLog(QStringLiteral("send-log"),
+                                     QStringLiteral("Writes a line per quote sent: CLOCK_MONOTONIC ns of its write, "
+                                                    "code, last, bid 1 and ask 1."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption hold(QStringLiteral("hold"),
+                                  QStringLiteral("The user demo starts holding one bought lot of the commodity."),
+                                  QStringLiteral("code"));
     const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Stop after this many seconds (0: run until stopped)."),
                                      QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption noList(QStringLiteral("no-server-list"), QStringLiteral("Do not write the client's server list."));
-    parser.addOptions({trade, price, graph, web, payment, bankOrder, update, interval, busy, busyCommodities, seconds, noList});
+    parser.addOptions({trade, price, graph, web, payment, bankOrder, update, commodities, interval, busy,
+                       busyCommodities, watch, stamp, sendLog, hold, seconds, noList});
     parser.process(app);
 
-    SimulatedCentre centre;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    SimulatedCentre centre(parser.value(commodities).toInt());
     // A long run keeps no record of the requests it answered.
     centre.tradeServer()->setKeepReceived(false);
     SimulatedCentre::Ports ports;
@@ -61,8 +87,6 @@ int main(int argc, char* argv[])
     ports.paymentGateway = parser.value(payment).toInt();
     ports.bankOrderGateway = parser.value(bankOrder).toInt();
     ports.update = parser.value(update).toInt();
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     if (!centre.start(ports)) {
         err << "OrvoCentre: cannot listen on the given ports\n";
         return 1;
@@ -71,9 +95,30 @@ int main(int argc, char* argv[])
         err << "OrvoCentre: cannot write the server list\n";
         return 1;
     }
+    if (parser.isSet(sendLog) && !centre.setSendLog(parser.value(sendLog))) {
+        err << "OrvoCentre: cannot write the send log\n";
+        return 1;
+    }
+    if (parser.isSet(hold)) {
+        const QString code = parser.value(hold);
+        const CentreBook::Commodity* c = centre.book().commodity(code);
+        const CentreBook::User* demo = centre.book().userByName(QStringLiteral("demo"));
+        // A buying limit a step above the price fills at the price.
+        const double buyLimit = c ? centre.book().price(code) + c->step : 0.0;
+        if (!c || !demo || centre.book().addOrder(demo->uid, code, 1, 1, buyLimit, 0, -1) != CentreBook::OrderDone) {
+            err << "OrvoCentre: demo cannot hold " << code << "\n";
+            return 1;
+        }
+    }
+    if (parser.isSet(watch) && !centre.book().commodity(parser.value(watch))) {
+        err << "OrvoCentre: no commodity " << parser.value(watch) << " to watch\n";
+        return 1;
+    }
+    centre.setWatched(parser.value(watch));
+    centre.setStampInterval(parser.value(stamp).toInt());
     centre.setBusyCommodities(parser.value(busyCommodities).toInt());
     centre.setBusyFeed(parser.isSet(busy));
-    centre.setQuoteInterval(parser.value(interval).toInt());
+    centre.setQuoteInterval(parser.value(interval).toDouble());
     const int limit = parser.value(seconds).toInt();
     if (limit > 0)
         QTimer::singleShot(limit * 1000, &app, &QCoreApplication::quit);

@@ -5,11 +5,16 @@
 #include "CentrePages.h"
 #include "CentreHttp.h"
 #include "DigestForms.h"
+#include "GbkText.h"
 #include "PriceBarFeed.h"
+#include "PriceDecimals.h"
 #include "PriceRecordParser.h"
 #include "ProviderListReply.h"
+#include "QOrvoClient_LoginResponse.h"
+#include "QuoteSendLog.h"
 #include "ServerConfigFile.h"
 #include "SimulatedCentre.h"
+#include "TestGraphServer.h"
 #include "TestPriceServer.h"
 
 #include <QNetworkAccessManager>
@@ -18,6 +23,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <json/writer.h>
 
 namespace {
 
@@ -54,6 +61,14 @@ QList<int> quoteIds(const QByteArray& bytes, QList<float>* lasts = nullptr)
     if (lasts)
         *lasts += sink.lasts;
     return sink.ids;
+}
+
+// The codes of a book of that many commodities in the busy feed's turn:
+// the generated ones, then the standard eight.
+QStringList busyTurn(int commodities)
+{
+    const QStringList codes = CentreBook(commodities).codes();
+    return codes.mid(CentreBook::kStandardCommodities) + codes.mid(0, CentreBook::kStandardCommodities);
 }
 
 // The cells of a page's table rows, head rows left out.
@@ -228,23 +243,32 @@ private slots:
     // them, or the last few, among which 铜5吨 quotes six-digit prices.
     void quoteFeeds_data()
     {
+        QTest::addColumn<int>("commodities");
         QTest::addColumn<bool>("busy");
         QTest::addColumn<int>("busyCommodities");
         QTest::addColumn<QStringList>("quoted");
         const QStringList all = CentreBook().codes();
-        QTest::newRow("steps written together") << false << 0 << all;
-        QTest::newRow("busy: a quote a write") << true << 0 << all;
-        QTest::newRow("busy over four commodities") << true << 4
-                                                    << QStringList{"kmAg5000", "Cu100KG", "Cu1T", "Cu5T"};
-        QTest::newRow("busy over one") << true << 1 << QStringList{"Cu5T"};
-        QTest::newRow("busy over more than there are") << true << 99 << all;
+        const QStringList lastFour{"kmAg5000", "Cu100KG", "Cu1T", "Cu5T"};
+        QTest::newRow("steps written together") << 8 << false << 0 << all;
+        QTest::newRow("busy: a quote a write") << 8 << true << 0 << all;
+        QTest::newRow("busy over four commodities") << 8 << true << 4 << lastFour;
+        QTest::newRow("busy over one") << 8 << true << 1 << QStringList{"Cu5T"};
+        QTest::newRow("busy over more than there are") << 8 << true << 99 << all;
+        // Generated commodities take their turn before the standard eight.
+        QTest::newRow("9, steps written together") << 9 << false << 0 << CentreBook(9).codes();
+        QTest::newRow("9, busy") << 9 << true << 0 << busyTurn(9);
+        QTest::newRow("200, steps written together") << 200 << false << 0 << CentreBook(200).codes();
+        QTest::newRow("200, busy") << 200 << true << 0 << busyTurn(200);
+        QTest::newRow("200, busy over four") << 200 << true << 4 << lastFour;
+        QTest::newRow("200, busy over nine") << 200 << true << 9 << QStringList(busyTurn(200).mid(191));
     }
     void quoteFeeds()
     {
+        QFETCH(int, commodities);
         QFETCH(bool, busy);
         QFETCH(int, busyCommodities);
         QFETCH(QStringList, quoted);
-        SimulatedCentre centre;
+        SimulatedCentre centre(commodities);
         QVERIFY(centre.start(SimulatedCentre::Ports()));
         QList<QByteArray> writes;
         connect(centre.priceServer(), &TestPriceServer::subscribed, this, [&] {
@@ -256,8 +280,10 @@ private slots:
         centre.setBusyFeed(busy);
         centre.setQuoteInterval(40);
         QList<int> quotedIds;
-        for (const QString& code : quoted)
+        for (const QString& code : quoted) {
             quotedIds << centre.priceServer()->idOf(code);
+            QVERIFY(quotedIds.last() > 0);
+        }
         QTcpSocket client;
         client.connectToHost(QStringLiteral("127.0.0.1"), centre.pricePort());
         QVERIFY(client.waitForConnected(5000));
@@ -284,6 +310,132 @@ private slots:
                 QVERIFY2(lasts.at(i) >= 100000.0f && lasts.at(i) < 1000000.0f, qPrintable(QString::number(lasts.at(i))));
         }
         QTRY_VERIFY(client.bytesAvailable() > 0);
+    }
+
+    // Every commodity the centre lists, generated ones included, is one the
+    // client can read at login and trade, with a price table entry, a
+    // graph history around its price and a walk in its decimals.
+    void commodityLists_data()
+    {
+        QTest::addColumn<int>("commodities");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("fewer than the standard eight") << 3 << 8;
+        QTest::newRow("the standard eight") << 8 << 8;
+        QTest::newRow("one generated") << 9 << 9;
+        QTest::newRow("200") << 200 << 200;
+    }
+    void commodityLists()
+    {
+        QFETCH(int, commodities);
+        QFETCH(int, listed);
+        SimulatedCentre centre(commodities);
+        const CentreBook& book = centre.book();
+        QCOMPARE(book.commodities().size(), listed);
+        QCOMPARE(book.codes().mid(0, 8), TestPriceServer::centreCommodities());
+
+        // The login's commodity list, as the client reads it.
+        const QByteArray json = QByteArray::fromStdString(Json::FastWriter().write(book.loginReply(1001)));
+        QOrvoClient_LoginResponse login;
+        login.parse(Gbk::toUnicode(json));
+        QVERIFY(login.isAccepted());
+        QCOMPARE(login.merpMap.size(), listed);
+        QSet<QString> names;
+        QSet<int> ids;
+        for (const tMerpInfo& m : qAsConst(login.merpMap)) {
+            names.insert(m.mpname);
+            ids.insert(m.mpid);
+            QVERIFY2(Gbk::fromUnicode(m.mpcode).size() <= PriceWire::kCodeSize, qPrintable(m.mpcode));
+            QVERIFY(login.martMap.contains(m.mpmart));
+            // The decimals the client shows are the ones the centre writes.
+            QCOMPARE(PriceDecimals::forCommodity(m), m.mpprecision);
+            QVERIFY2(m.mpstrp > 0.0 && std::fabs(std::remainder(m.mpstrp, m.mppicstep)) < m.mppicstep * 1e-6,
+                     qPrintable(m.mpcode));
+            QCOMPARE(centre.priceServer()->idOf(m.mpcode), quint16(book.codes().indexOf(m.mpcode) + 1));
+        }
+        QCOMPARE(names.size(), listed);
+        QCOMPARE(ids.size(), listed);
+        QCOMPARE(centre.priceServer()->commodities(), book.codes());
+
+        const CentreBook::Commodity& last = book.commodities().last();
+        // The graph history centres on the commodity's price.
+        const auto candles = centre.graphServer()->candles(last.code, 0);
+        QVERIFY(!candles.isEmpty());
+        QVERIFY2(candles.last()->lastPrice > last.basePrice * 0.5 && candles.last()->lastPrice < last.basePrice * 1.5,
+                 qPrintable(QString::number(candles.last()->lastPrice)));
+        // The book fills it at its price.
+        QCOMPARE(centre.book().addOrder(1001, last.code, 1, 1, last.basePrice + last.step, 0, -1),
+                 int(CentreBook::OrderDone));
+        QCOMPARE(centre.book().user(1001)->positions.last().price, last.basePrice);
+    }
+
+    // The send log lists every quote the subscriber got, in the order it got
+    // them, with the prices in the commodity's decimals; the watched
+    // commodity's price moves only at a stamp, to the other side of its
+    // starting price, while the busy feed keeps quoting it in its turn.
+    void sendLogAndStamps()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("send.log"));
+        SimulatedCentre centre(9);
+        QVERIFY(centre.start(SimulatedCentre::Ports()));
+        QVERIFY(centre.setSendLog(path));
+        centre.setWatched(QStringLiteral("Cu5T"));
+        centre.setBusyFeed(true);
+        centre.setQuoteInterval(20);
+        QTcpSocket client;
+        QByteArray received;
+        connect(&client, &QTcpSocket::readyRead, this, [&] { received += client.readAll(); });
+        client.connectToHost(QStringLiteral("127.0.0.1"), centre.pricePort());
+        QVERIFY(client.waitForConnected(5000));
+        client.write(PriceWire::kSubscription, PriceWire::kSubscriptionSize);
+        const auto quotesReceived = [&received] {
+            const QList<int> ids = quoteIds(received);
+            return int(std::count_if(ids.begin(), ids.end(), [](int id) { return id >= 0; }));
+        };
+        const auto logged = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QuoteSendLog::parse(file.readAll()) : QList<QuoteSendLog::Line>();
+        };
+        const int stamps = 3;
+        for (int i = 0; i < stamps; ++i) {
+            // Between stamps the watched commodity is quoted at least once more.
+            const int before = quotesReceived();
+            QTRY_VERIFY_WITH_TIMEOUT(quotesReceived() >= before + 2 * 9, 10000);
+            centre.stamp();
+        }
+        const int before = quotesReceived();
+        QTRY_VERIFY_WITH_TIMEOUT(quotesReceived() >= before + 2 * 9, 10000);
+        centre.setQuoteInterval(0);
+        centre.flushSendLog();
+        QTRY_COMPARE_WITH_TIMEOUT(quotesReceived(), logged().size(), 10000);
+        const quint16 watchedId = centre.priceServer()->idOf(QStringLiteral("Cu5T"));
+        const QStringList codes = centre.priceServer()->commodities();
+
+        QList<float> lasts;
+        QList<int> ids;
+        for (int id : quoteIds(received, &lasts)) {
+            if (id >= 0)
+                ids << id;
+        }
+        const QList<QuoteSendLog::Line> lines = logged();
+        QCOMPARE(lines.size(), ids.size());
+        const CentreBook book(9);
+        QStringList watchedPrices;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QuoteSendLog::Line& line = lines.at(i);
+            QCOMPARE(line.code, codes.value(ids.at(i) - 1));
+            const CentreBook::Commodity* c = book.commodity(line.code);
+            QCOMPARE(line.last, QString::number(double(lasts.at(i)), 'f', c->precision));
+            QCOMPARE(line.bid, QString::number(line.last.toDouble() - c->step, 'f', c->precision));
+            QCOMPARE(line.ask, QString::number(line.last.toDouble() + c->step, 'f', c->precision));
+            if (i > 0)
+                QVERIFY(line.ns >= lines.at(i - 1).ns);
+            if (ids.at(i) == watchedId && (watchedPrices.isEmpty() || watchedPrices.last() != line.last))
+                watchedPrices << line.last;
+        }
+        // The snapshot's price, then one change a stamp, each to the other side.
+        QCOMPARE(watchedPrices, (QStringList{"255000", "255050", "254950", "255050"}));
+        QVERIFY(ids.count(watchedId) > stamps + 1);
     }
 
     void webPages()
