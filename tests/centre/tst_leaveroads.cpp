@@ -8,7 +8,9 @@
 #include "ClientTestHome.h"
 #include "DigestForms.h"
 #include "KQ_LongLinkInterface.h"
+#include "LinkTestSupport.h"
 #include "LiveWidgets.h"
+#include "LoginWindowDriver.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_ChangePositionPrice.h"
 #include "QOrvoClient_DeleteOrderWindow.h"
@@ -33,9 +35,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -83,12 +83,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
-        KQ_ReconnectPolicy policy;
-        policy.delaySecs = 1;
-        policy.tickMs = 100;
-        policy.maxAttempts = 100;
-        policy.connectTimeoutMs = 1000;
-        KQ_LongLinkInterface::setReconnectPolicy(policy);
+        KQ_LongLinkInterface::setReconnectPolicy(clientReconnectPolicy(100));
         SimulatedCentre::Ports ports;
         ports.web = 0;
         QVERIFY(m_centre.start(ports));
@@ -223,27 +218,6 @@ private:
         for (const TestTradeServer::Received& frame : frames())
             n += frame.request.bc == QLatin1String("load_userinfo") ? 1 : 0;
         return n;
-    }
-
-    // Types the user and password into the login window once it shows and clicks login.
-    static bool submitLogin(const QString& user, const QString& password)
-    {
-        if (!QTest::qWaitFor([] {
-                const QList<QOrvoClient_LoginWindow*> windows = liveWidgets<QOrvoClient_LoginWindow>();
-                return windows.size() == 1 && windows.first()->isVisible();
-            }, 10000))
-            return false;
-        QOrvoClient_LoginWindow* login = liveWidgets<QOrvoClient_LoginWindow>().first();
-        login->findChild<QComboBox*>(QStringLiteral("m_userNameComboBox"))->setEditText(user);
-        login->findChild<QLineEdit*>(QStringLiteral("m_passwordLineEdit"))->setText(password);
-        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("m_loginPushButton")), Qt::LeftButton);
-        return true;
-    }
-
-    static bool logIn(const QString& user, const QString& password)
-    {
-        return submitLogin(user, password)
-            && QTest::qWaitFor([] { return liveWidgets<QOrvoClient_LoginWindow>().isEmpty(); });
     }
 
     // The one new window of type T opened by open(), under name.

@@ -6,6 +6,7 @@
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
 #include "LiveWidgets.h"
+#include "LoginWindowDriver.h"
 #include "MainWindowTitle.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
@@ -20,29 +21,14 @@
 #include "TestTradeServer.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 namespace {
-
-// Types the user and password into the open login window and clicks login.
-bool logIn(const QString& user, const QString& password)
-{
-    if (!QTest::qWaitFor([] { return liveWidgets<QOrvoClient_LoginWindow>().size() == 1; }, 5000))
-        return false;
-    QOrvoClient_LoginWindow* login = liveWidgets<QOrvoClient_LoginWindow>().first();
-    login->findChild<QComboBox*>(QStringLiteral("m_userNameComboBox"))->setEditText(user);
-    login->findChild<QLineEdit*>(QStringLiteral("m_passwordLineEdit"))->setText(password);
-    QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("m_loginPushButton")), Qt::LeftButton);
-    return true;
-}
 
 SimulatedCentre::Ports loopbackPorts()
 {
@@ -66,7 +52,7 @@ int runOutoffChild(int argc, char** argv)
         QOrvoClient_MainWindow window;
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         ModalAnswerer answerer;
-        if (!logIn(QStringLiteral("demo"), QStringLiteral("123456")))
+        if (!submitLogin(QStringLiteral("demo"), QStringLiteral("123456")))
             return 4;
         if (!QTest::qWaitFor([&] { return window.m_online; }, 10000))
             return 5;
@@ -121,7 +107,7 @@ private slots:
         ModalAnswerer answerer;
         QSignalSpy risk(m_window, SIGNAL(signal_initRiskValue()));
         QSignalSpy positions(m_window, SIGNAL(signal_positionListChange(QList<CPositionsDTO>&)));
-        QVERIFY(logIn(QStringLiteral("demo"), QStringLiteral("123456")));
+        QVERIFY(submitLogin(QStringLiteral("demo"), QStringLiteral("123456")));
         QTRY_VERIFY_WITH_TIMEOUT(m_window->m_online, 10000);
         QCOMPARE(mainWindowTitle(m_window), QStringLiteral("铭拓挂牌交易系统 [正式用户 用户名:demo][用户姓名:张三]"));
         QCOMPARE(g_envLabel->text(), QStringLiteral("实盘环境"));

@@ -20,6 +20,16 @@ inline KQ_ReconnectPolicy fastReconnectPolicy(int delaySecs = 2, int maxAttempts
     return p;
 }
 
+// Count-down seconds of 100 ms from one second, and a connect given up
+// after a second: for tests that drive the whole client through drops.
+inline KQ_ReconnectPolicy clientReconnectPolicy(int maxAttempts)
+{
+    KQ_ReconnectPolicy p = fastReconnectPolicy(1, maxAttempts);
+    p.tickMs = 100;
+    p.connectTimeoutMs = 1000;
+    return p;
+}
+
 // Records "up", "down", "reconnect", "timer:<n>" and "error" in arrival order.
 // Its own context object drops any signal still queued when the log goes.
 struct LinkSignalLog

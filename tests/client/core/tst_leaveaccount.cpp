@@ -4,7 +4,10 @@
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
 #include "KQ_LongLinkInterface.h"
+#include "LinkTestSupport.h"
 #include "LiveWidgets.h"
+#include "LoginWindowDriver.h"
+#include "LoopbackServers.h"
 #include "MainWindowTitle.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_BankrollWindow.h"
@@ -17,15 +20,11 @@
 #include "QOrvoClient_OrderWindow.h"
 #include "QOrvoClient_RiskLabel.h"
 #include "QOrvoClient_UserInfoDockWidget.h"
-#include "TestConfigFiles.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
@@ -113,12 +112,7 @@ private slots:
     {
         QVERIFY(m_home.setUp());
         // A dropped link tries again after a short count-down.
-        KQ_ReconnectPolicy policy;
-        policy.delaySecs = 1;
-        policy.tickMs = 100;
-        policy.maxAttempts = 20;
-        policy.connectTimeoutMs = 1000;
-        KQ_LongLinkInterface::setReconnectPolicy(policy);
+        KQ_LongLinkInterface::setReconnectPolicy(clientReconnectPolicy(20));
     }
 
     void cleanupTestCase() { m_home.tearDown(); }
@@ -126,16 +120,8 @@ private slots:
     void init()
     {
         m_answerer = std::make_unique<ModalAnswerer>();
-        m_trade = std::make_unique<TestTradeServer>();
-        m_price = std::make_unique<TestPriceServer>();
-        QVERIFY(m_trade->start());
-        QVERIFY(m_price->start());
+        QVERIFY(startLoopbackServers(m_trade, m_price));
         m_price->setCommodities({kSilver});
-        TestConfigFiles::writeUserFile(QByteArray());
-        TestConfigFiles::writeServerConfig(TestConfigFiles::serverList(
-            {{QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), m_trade->port(), QStringLiteral("127.0.0.1"),
-              m_price->port()}},
-            {QStringLiteral("默认"), QStringLiteral("127.0.0.1"), m_trade->port(), QString(), 0}));
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
         QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
@@ -237,7 +223,7 @@ private slots:
         if (quotesBefore < 0)
             m_trade->setReply(QStringLiteral("load_userinfo"), {traderInfo()});
         const int subscriptions = m_price->subscriptionCount();
-        login(QStringLiteral("trader"), QStringLiteral("888888"));
+        QVERIFY(logIn(QStringLiteral("trader"), QStringLiteral("888888")));
         QTRY_VERIFY(m_main->m_online);
         QTRY_COMPARE(m_price->subscriptionCount(), subscriptions + 1);
         if (quotesBefore < 0)
@@ -292,7 +278,7 @@ private slots:
         shown << leave(road);
         m_trade->setReply(QStringLiteral("login"), {loginOf(8, QStringLiteral("李四,6223,0,3"))});
         m_trade->setReply(QStringLiteral("load_userinfo"), {traderInfo()});
-        login(QStringLiteral("trader"), QStringLiteral("888888"));
+        QVERIFY(logIn(QStringLiteral("trader"), QStringLiteral("888888")));
         QTRY_VERIFY(m_main->m_online);
         shown << title();
         QCOMPARE(shown, titles);
@@ -309,29 +295,12 @@ private:
         return shown == again ? shown : QStringLiteral("<differs> %1 / %2").arg(shown, again);
     }
 
-    // Types the user and password into the login window once it shows and clicks login.
-    void submitLogin(const QString& user, const QString& password)
-    {
-        QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
-        QOrvoClient_LoginWindow* window = liveWidgets<QOrvoClient_LoginWindow>().first();
-        QTRY_VERIFY(window->isVisible());
-        window->findChild<QComboBox*>(QStringLiteral("m_userNameComboBox"))->setEditText(user);
-        window->findChild<QLineEdit*>(QStringLiteral("m_passwordLineEdit"))->setText(password);
-        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("m_loginPushButton")), Qt::LeftButton);
-    }
-
-    void login(const QString& user, const QString& password)
-    {
-        submitLogin(user, password);
-        QTRY_VERIFY(liveWidgets<QOrvoClient_LoginWindow>().isEmpty());
-    }
-
     void logInAsDemo()
     {
         m_trade->setReply(QStringLiteral("login"), {loginOf(7, QStringLiteral("张三,6222,0,3"))});
         m_trade->setReply(QStringLiteral("load_userinfo"), {demoInfo()});
         const int subscriptions = m_price->subscriptionCount();
-        login(QStringLiteral("demo"), QStringLiteral("123456"));
+        QVERIFY(logIn(QStringLiteral("demo"), QStringLiteral("123456")));
         QTRY_VERIFY(m_main->m_online);
         QTRY_COMPARE(g_bankRoll.user, 7);
         QTRY_COMPARE(m_price->subscriptionCount(), subscriptions + 1);
@@ -361,21 +330,18 @@ private:
             m_trade->dropClients();
             break;
         }
-        if (!QTest::qWaitFor([] {
-                const QList<QOrvoClient_LoginWindow*> windows = liveWidgets<QOrvoClient_LoginWindow>();
-                return windows.size() == 1 && windows.first()->isVisible();
-            }))
+        if (!shownLoginWindow())
             return {QStringLiteral("<no login window>")};
         titles << title();
         if (road == Road::MenuThenAnotherRefused) {
             m_trade->setReply(QStringLiteral("login"), {refusal()});
             m_answerer->clear();
             QPointer<QOrvoClient_LoginWindow> first = liveWidgets<QOrvoClient_LoginWindow>().first();
-            submitLogin(QStringLiteral("trader"), QStringLiteral("wrong"));
+            if (!submitLogin(QStringLiteral("trader"), QStringLiteral("wrong")))
+                return titles << QStringLiteral("<no login window>");
             if (!QTest::qWaitFor([&] {
-                    const QList<QOrvoClient_LoginWindow*> windows = liveWidgets<QOrvoClient_LoginWindow>();
                     return m_answerer->texts().contains(QStringLiteral("密码错误")) && first.isNull()
-                        && windows.size() == 1 && windows.first()->isVisible();
+                        && oneLoginWindowShown();
                 }))
                 return titles << QStringLiteral("<no refusal>");
             titles << title();

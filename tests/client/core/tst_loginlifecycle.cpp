@@ -10,6 +10,8 @@
 #include "EnvelopeCodec.h"
 #include "KQ_LongLinkInterface.h"
 #include "LiveWidgets.h"
+#include "LoginWindowDriver.h"
+#include "LoopbackServers.h"
 #include "MainWindowTitle.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_ChangePasswordWindow.h"
@@ -28,7 +30,6 @@
 #include "SilentListener.h"
 #include "TEVCLIENT_DataInterface.h"
 #include "TEVCLIENT_DataManager.h"
-#include "TestConfigFiles.h"
 #include "TestGraphServer.h"
 #include "TestHttpServer.h"
 #include "TestPriceServer.h"
@@ -37,7 +38,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,15 +101,7 @@ private slots:
     void init()
     {
         m_answerer = std::make_unique<ModalAnswerer>();
-        m_trade = std::make_unique<TestTradeServer>();
-        m_price = std::make_unique<TestPriceServer>();
-        QVERIFY(m_trade->start());
-        QVERIFY(m_price->start());
-        TestConfigFiles::writeUserFile(QByteArray());
-        TestConfigFiles::writeServerConfig(TestConfigFiles::serverList(
-            {{QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), m_trade->port(), QStringLiteral("127.0.0.1"),
-              m_price->port()}},
-            {QStringLiteral("默认"), QStringLiteral("127.0.0.1"), m_trade->port(), QString(), 0}));
+        QVERIFY(startLoopbackServers(m_trade, m_price));
         m_sounds.clear();
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -146,7 +138,7 @@ private slots:
 
     void loginRequestReachesTheServer()
     {
-        login(QStringLiteral("u1"), QStringLiteral("pw"));
+        QVERIFY(logIn(QStringLiteral("u1"), QStringLiteral("pw")));
         QCOMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("正在连接交易网络"));
         QTRY_COMPARE(m_trade->received().size(), 1);
         const TestTradeServer::Received first = m_trade->received().first();
@@ -163,7 +155,7 @@ private slots:
                                                                            TestTradeServer::loginRefused(QStringLiteral("密码错误")))});
         g_orderList = {COrderDTO()};
         g_bankRoll.price = 5.0;
-        login(QStringLiteral("u1"), QStringLiteral("bad"));
+        QVERIFY(logIn(QStringLiteral("u1"), QStringLiteral("bad")));
         QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
         QTRY_VERIFY(!m_answerer->boxes().isEmpty());
         QCOMPARE(m_answerer->boxes().first().title, QStringLiteral("登录"));
@@ -224,7 +216,7 @@ private slots:
         m_price->setCommodities({"kmAg100"});
         TestGraphServer graph;
         QVERIFY(graph.start());
-        login(QStringLiteral("u1"), QStringLiteral("pw"));
+        QVERIFY(logIn(QStringLiteral("u1"), QStringLiteral("pw")));
         QTRY_VERIFY(m_main->m_online);
         g_dataManager->setServerAddr(QStringLiteral("127.0.0.1"), graph.port());
         QTRY_COMPARE(label(m_main->m_graphNetLabel), QStringLiteral("图表网络连接成功"));
@@ -551,21 +543,12 @@ private slots:
 private:
     static QString label(QLabel* label) { return label ? label->text() : QStringLiteral("<none>"); }
 
-    void login(const QString& user, const QString& password)
-    {
-        QOrvoClient_LoginWindow* window = liveWidgets<QOrvoClient_LoginWindow>().first();
-        window->findChild<QComboBox*>(QStringLiteral("m_userNameComboBox"))->setEditText(user);
-        window->findChild<QLineEdit*>(QStringLiteral("m_passwordLineEdit"))->setText(password);
-        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("m_loginPushButton")), Qt::LeftButton);
-        QTRY_VERIFY(liveWidgets<QOrvoClient_LoginWindow>().isEmpty());
-    }
-
     void loginOnline()
     {
         m_trade->setReply(QStringLiteral("login"),
                           {TestTradeServer::reply(QStringLiteral("login"),
                                                   TestTradeServer::loginAccepted(7, QStringLiteral("张三,6222,0,3")))});
-        login(QStringLiteral("u1"), QStringLiteral("pw"));
+        QVERIFY(logIn(QStringLiteral("u1"), QStringLiteral("pw")));
         QTRY_VERIFY(m_main->m_online);
         QCOMPARE(m_main->m_userId, 7);
         QTRY_COMPARE(label(m_main->m_priceNetLabel), QStringLiteral("报价网络连接成功"));

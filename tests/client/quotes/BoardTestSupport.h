@@ -66,6 +66,15 @@ inline QSharedPointer<tPriceData> quoteOf(const QString& code, float last, float
     return q;
 }
 
+// `count` commodity codes: first, then "C001", "C002" and on.
+inline QStringList codesAfter(const QString& first, int count)
+{
+    QStringList codes{first};
+    for (int i = 1; i < count; ++i)
+        codes << QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+    return codes;
+}
+
 // Ends the event-loop pass in which the test gave its quotes: the board
 // writes its rows from their newest quotes then.
 inline void endPass()

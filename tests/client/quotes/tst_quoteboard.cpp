@@ -5,6 +5,8 @@
 #include "GbkText.h"
 #include "LinkTestSupport.h"
 #include "LiveWidgets.h"
+#include "LoginWindowDriver.h"
+#include "LoopbackServers.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_GraphMdiArea.h"
@@ -13,13 +15,10 @@
 #include "QOrvoClient_NumDataCache.h"
 #include "QOrvoClient_SysMessage.h"
 #include "TEVCLIENT_GraphWidget.h"
-#include "TestConfigFiles.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWindow>
@@ -80,17 +79,9 @@ private slots:
     void init()
     {
         m_answerer = std::make_unique<ModalAnswerer>();
-        m_trade = std::make_unique<TestTradeServer>();
-        m_price = std::make_unique<TestPriceServer>();
-        QVERIFY(m_trade->start());
-        QVERIFY(m_price->start());
+        QVERIFY(startLoopbackServers(m_trade, m_price));
         // The price server knows one commodity more than the login.
         m_price->setCommodities({"kmAg100", "kmAg1000", "Cu5T", "Zn9", "Ab1", "Pb7"});
-        TestConfigFiles::writeUserFile(QByteArray());
-        TestConfigFiles::writeServerConfig(TestConfigFiles::serverList(
-            {{QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), m_trade->port(), QStringLiteral("127.0.0.1"),
-              m_price->port()}},
-            {QStringLiteral("默认"), QStringLiteral("127.0.0.1"), m_trade->port(), QString(), 0}));
         Json::Value merlist(Json::arrayValue);
         for (const char* code : {"Cu5T", "kmAg100", "Zn9", "kmAg1000", "Ab1"})
             merlist.append(merpJson(QString::fromLatin1(code), QStringLiteral("商品") + QString::fromLatin1(code)));
@@ -459,10 +450,7 @@ private slots:
 private:
     void login()
     {
-        QOrvoClient_LoginWindow* window = liveWidgets<QOrvoClient_LoginWindow>().first();
-        window->findChild<QComboBox*>(QStringLiteral("m_userNameComboBox"))->setEditText(QStringLiteral("u1"));
-        window->findChild<QLineEdit*>(QStringLiteral("m_passwordLineEdit"))->setText(QStringLiteral("pw"));
-        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("m_loginPushButton")), Qt::LeftButton);
+        QVERIFY(submitLogin(QStringLiteral("u1"), QStringLiteral("pw")));
         QTRY_COMPARE(m_main->m_userId, 7);
         QTRY_COMPARE(m_price->subscribedCount(), 1);
         // The first login opens the application-modal announcements; the user closes them.

@@ -389,9 +389,7 @@ private slots:
     void aQuoteTouchesItsOwnRowOnly()
     {
         QFETCH(int, commodities);
-        QStringList codes{kSilver};
-        for (int i = 1; i < commodities; ++i)
-            codes << QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QStringList codes = codesAfter(kSilver, commodities);
         for (const QString& code : codes) {
             g_merpMap.insert(code, commodity(code, code));
             m_main->applyQuote(quoteOf(code, 10.0f));

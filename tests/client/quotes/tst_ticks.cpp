@@ -130,9 +130,7 @@ private slots:
     void aQuoteTouchesItsOwnCommodityOnly()
     {
         QFETCH(int, commodities);
-        QStringList codes{kSilver};
-        for (int i = 1; i < commodities; ++i)
-            codes << QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QStringList codes = codesAfter(kSilver, commodities);
         for (const QString& code : codes)
             deliverQuote(m_main, code, 100, 10.0f, 0);
         // The last commodity's quote is in the map but was never announced;

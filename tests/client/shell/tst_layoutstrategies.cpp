@@ -282,12 +282,7 @@ private slots:
         if (QWidget* area = m_strategy->widget(L::kGraphMdiArea))
             QCOMPARE(static_cast<QWidget*>(g_graphMdiArea), area);
 
-        // What a caller files before the arrange step.
-        for (int key : r.callerDocks)
-            m_strategy->addWidget(key, new QDockWidget(main));
-        if (r.providerLists)
-            createProviderLists();
-
+        fileCallerWidgets(r, main);
         m_strategy->arrangeWidgets(main);
 
         QCOMPARE(main->centralWidget(), m_strategy->widget(r.centralKey));
@@ -383,10 +378,7 @@ private slots:
         QOrvoClient_MainWindow* main = m_fixture.main;
         m_strategy = r.make();
         m_strategy->createWidgets(main);
-        for (int key : r.callerDocks)
-            m_strategy->addWidget(key, new QDockWidget(main));
-        if (r.providerLists)
-            createProviderLists();
+        fileCallerWidgets(r, main);
         QElapsedTimer sinceArrange;
         sinceArrange.start();
         m_strategy->arrangeWidgets(main);
@@ -485,6 +477,16 @@ private slots:
     }
 
 private:
+    // What a caller files with the row's strategy before the arrange step:
+    // plain docks, and the provider lists where the row has them.
+    void fileCallerWidgets(const Row& r, QOrvoClient_MainWindow* main)
+    {
+        for (int key : r.callerDocks)
+            m_strategy->addWidget(key, new QDockWidget(main));
+        if (r.providerLists)
+            createProviderLists();
+    }
+
     // Runs the layouts a change set off.
     static void settle()
     {

@@ -51,6 +51,26 @@ public:
     QList<QByteArray> received;
 };
 
+// Events a link's thread notes, in their order, read from the test's thread.
+class EventLog
+{
+public:
+    void note(const QString& event)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_events << event;
+    }
+    QStringList events() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_events;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_events;
+};
+
 // Takes all bytes; "BAD" makes it set the error word and leave the bytes.
 // Keeps, in the link's thread and in its order, each hand-off of bytes
 // ("data:<bytes>") and each change of the link state ("up", "down").
@@ -61,7 +81,7 @@ public:
     ProbeLink()
     {
         connect(this, &KQ_LongLinkInterface::signal_NetStateChanged, this,
-                [this](int state) { note(state ? QStringLiteral("up") : QStringLiteral("down")); },
+                [this](int state) { m_log.note(state ? QStringLiteral("up") : QStringLiteral("down")); },
                 Qt::DirectConnection);
     }
     ~ProbeLink() override
@@ -74,11 +94,7 @@ public:
         QMutexLocker lock(&mutex);
         return m_seen;
     }
-    QStringList log()
-    {
-        QMutexLocker lock(&mutex);
-        return m_log;
-    }
+    QStringList log() const { return m_log.events(); }
     int loopStarts() const { return m_loopStarts.load(); }
 
 protected:
@@ -90,7 +106,7 @@ protected:
             m_error = 1;
             return;
         }
-        note(QStringLiteral("data:") + QString::fromLatin1(buffer));
+        m_log.note(QStringLiteral("data:") + QString::fromLatin1(buffer));
         QMutexLocker lock(&mutex);
         m_seen += buffer;
         buffer.clear();
@@ -106,16 +122,10 @@ public:
     int threadId() const { return m_threadId.load(); }
 
 private:
-    void note(const QString& event)
-    {
-        QMutexLocker lock(&mutex);
-        m_log << event;
-    }
-
     std::atomic<int> m_threadId{0};
     QMutex mutex;
     QByteArray m_seen;
-    QStringList m_log;
+    EventLog m_log;
     std::atomic<int> m_loopStarts{0};
 };
 
@@ -131,7 +141,7 @@ public:
         connect(this, &KQ_LongLinkInterface::signal_NetStateChanged, this,
                 [this](int state) {
                     if (state == 0)
-                        note(QStringLiteral("down"));
+                        m_log.note(QStringLiteral("down"));
                 },
                 Qt::DirectConnection);
     }
@@ -140,11 +150,7 @@ public:
         m_isStop = true;
         wait();
     }
-    QStringList log()
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_log;
-    }
+    QStringList log() const { return m_log.events(); }
     QStringList handOffs()
     {
         QStringList list = log();
@@ -175,7 +181,7 @@ protected:
         QMutexLocker lock(&m_mutex);
         if (buffer.size() <= m_left)
             ++m_stale;
-        m_log << QStringLiteral("hand:%1/%2").arg(QString::fromLatin1(buffer)).arg(intervalsEnded());
+        m_log.note(QStringLiteral("hand:%1/%2").arg(QString::fromLatin1(buffer)).arg(intervalsEnded()));
         const int end = buffer.lastIndexOf('.') + 1;
         m_records += buffer.left(end);
         buffer.remove(0, end);
@@ -184,14 +190,8 @@ protected:
     void onLoopStart() override { m_left = 0; }
 
 private:
-    void note(const QString& event)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_log << event;
-    }
-
     QMutex m_mutex;
-    QStringList m_log;
+    EventLog m_log;
     QByteArray m_records;
     int m_left = 0;
     int m_stale = 0;
@@ -215,6 +215,16 @@ void writeNow(QTcpSocket* socket, const QByteArray& bytes)
 {
     socket->write(bytes);
     socket->flush();
+}
+
+// Starts the link on the peer without a heartbeat, handing bytes over at
+// most once per handOverMs; true once both ends hold the connection.
+bool startPaced(KQ_LongLinkInterface& link, RawPeer& peer, int handOverMs)
+{
+    link.setHeartSecs(0);
+    link.setHandOverInterval(handOverMs);
+    link.start("127.0.0.1", peer.port());
+    return QTest::qWaitFor([&] { return peer.sockets.size() == 1 && link.isConnected(); });
 }
 
 // How often the kernel has switched the thread out (it slept or was
@@ -468,10 +478,7 @@ private slots:
     {
         RawPeer peer;
         ProbeLink link;
-        link.setHeartSecs(0);
-        link.setHandOverInterval(kEndlessIntervalMs);
-        link.start("127.0.0.1", peer.port());
-        QTRY_COMPARE(peer.sockets.size(), 1);
+        QVERIFY(startPaced(link, peer, kEndlessIntervalMs));
         QTRY_COMPARE(link.log(), QStringList{"up"});
         peer.sockets[0]->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         writeNow(peer.sockets[0], "A");
@@ -519,11 +526,7 @@ private slots:
         QFETCH(QString, end);
         RawPeer peer;
         RecordLink link;
-        link.setHeartSecs(0);
-        link.setHandOverInterval(handOverMs);
-        link.start("127.0.0.1", peer.port());
-        QTRY_COMPARE(peer.sockets.size(), 1);
-        QTRY_VERIFY(link.isConnected());
+        QVERIFY(startPaced(link, peer, handOverMs));
 
         // The first bytes go at once and begin an interval; the record that
         // stalls half-way stays with the parser.
@@ -576,11 +579,7 @@ private slots:
     {
         RawPeer peer;
         RecordLink link;
-        link.setHeartSecs(0);
-        link.setHandOverInterval(16);
-        link.start("127.0.0.1", peer.port());
-        QTRY_COMPARE(peer.sockets.size(), 1);
-        QTRY_VERIFY(link.isConnected());
+        QVERIFY(startPaced(link, peer, 16));
         const QByteArray body(1024 * 1024, 'x');
         peer.sockets[0]->write(body);
         QTRY_COMPARE(peer.sockets[0]->bytesToWrite(), qint64(0));
