@@ -434,6 +434,14 @@ void TEVCLIENT_GraphWidget::needUpdate(bool invalidate)
 void TEVCLIENT_GraphWidget::newestCandleChanged()
 {
     m_newestChanged = true;
+    // A chart that showed nothing at its last frame and still shows nothing
+    // (hidden behind another tab, covered, off the screen) keeps no timer for
+    // its quotes: its next paint draws it whole, with its panels' texts of
+    // then (paintScene), so a frame now would only wake the thread.
+    if (m_unseen && !m_repaintTimer.isActive() && !seenNow()) {
+        m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
+        return;
+    }
     startFrame();
 }
 

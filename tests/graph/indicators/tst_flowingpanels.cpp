@@ -514,8 +514,15 @@ private slots:
             m_atoms.last()->maxPrice = qMax(m_atoms.last()->maxPrice, m_atoms.last()->lastPrice);
             m_chart->newestCandleChanged();
             QCoreApplication::processEvents();
+            // Once a frame found the chart showing nothing, its quotes ask
+            // for no more frames.
+            if (i == 0) {
+                QTRY_VERIFY(watch.quiet());
+                watch.reset();
+            }
         }
         QTRY_VERIFY(watch.quiet());
+        QCOMPARE(watch.ticks, 0);
         QCOMPARE(ma->flowingWidget()->labelText(), before);  // nothing drawn while hidden
 
         // The text the panel's label has when it first paints.
