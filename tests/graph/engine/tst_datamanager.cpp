@@ -145,8 +145,10 @@ private slots:
         QCOMPARE(entry->text, QStringLiteral("白银"));
         for (int i = 0; i < ChartPeriod::Count; ++i)
             QCOMPARE(entry->caches[i].totalCount(), 1);
-        QVERIFY(chart->repaintPending());
-        QTRY_VERIFY_WITH_TIMEOUT(!chart->repaintPending(), 2000);
+        // The chart, never shown, starts no frame: its image is marked for
+        // a whole redraw at its first paint.
+        QVERIFY(!chart->repaintPending());
+        QVERIFY(!chart->settings().testBit(TEVCLIENT_ChartSettings::BufferValid));
         // The same price again changes nothing and repaints nothing.
         m_manager->slot_NewData(price(code, kNow.addSecs(6), 101.0, 12));
         QVERIFY(!chart->repaintPending());
