@@ -195,13 +195,9 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
 
 bool TEVCLIENT_GraphWidget::drawnInPricePane(int i, int offset) const
 {
-    const QRect& pane = m_rects[PricePane];
-    const int left = pane.left() + 1;
-    const int right = pane.right() - 1;
     if (getTimeType() == ChartPeriod::S1) {
         // A point outside the trading hours has no column (x is -1).
-        const int x = m_fenshi->xOfPoint(*m_visible.at(i));
-        return x >= left && x <= right;
+        return columnDrawn(m_fenshi->xOfPoint(*m_visible.at(i)));
     }
     const int x = candleX(i) + offset;
     const int half = getHalfWidth();
@@ -237,7 +233,7 @@ bool TEVCLIENT_GraphWidget::drawnInPricePane(int i, int offset) const
         first = x - half - before;
         last = x + half + after;
     }
-    return last >= left && first <= right;
+    return columnsDrawn(first, last);
 }
 
 int TEVCLIENT_GraphWidget::computeExactOffset() const

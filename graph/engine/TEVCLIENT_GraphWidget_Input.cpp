@@ -136,12 +136,12 @@ int TEVCLIENT_GraphWidget::plotPaneAt(const QPoint& point) const
     return -1;
 }
 
-bool TEVCLIENT_GraphWidget::columnDrawn(int x) const
+bool TEVCLIENT_GraphWidget::columnsDrawn(int first, int last) const
 {
-    // The candles, volume bars and lines are clipped to the columns inside
-    // the panes' frames; every pane shares the price pane's columns.
+    // The columns strictly inside the frame; every pane shares the price
+    // pane's columns.
     const QRect& pane = m_rects[PricePane];
-    return x > pane.left() && x < pane.right();
+    return last > pane.left() && first < pane.right();
 }
 
 int TEVCLIENT_GraphWidget::drawnIndexAt(const QPoint& cursor)

@@ -372,8 +372,10 @@ private:
     // Makes atomForValues(cursor) the hovered candle, telling the panels
     // when it changed.
     void followPointer(const QPoint& cursor);
-    // Whether a column lies inside the panes' frames, where candles are drawn.
-    bool columnDrawn(int x) const;
+    // Whether any column from first to last lies inside the panes' frames,
+    // to which candles, volume bars and lines are clipped.
+    bool columnsDrawn(int first, int last) const;
+    bool columnDrawn(int x) const { return columnsDrawn(x, x); }
     // The visible index of the candle under a pointer over a drawn candle
     // in a pane; -1 elsewhere.
     int drawnIndexAt(const QPoint& cursor);
