@@ -456,7 +456,9 @@ private slots:
         // Each new panel text came with a frame asked for at once.
         QVERIFY(watch.textTicks > 0);
         QCOMPARE(watch.textTicksLate, 0);
-        checkMaShowsHovered();
+        // The burst's last text comes when the panel's coalescing ends,
+        // which a loaded machine may run after the chart fell quiet.
+        QTRY_VERIFY2(maShowsHovered(), qPrintable(maLabelText()));
     }
 
     // A chart hidden, or covered by another, while quotes change its newest
@@ -708,11 +710,25 @@ private:
     // The MA panel shows the first MA value of the hovered candle.
     void checkMaShowsHovered()
     {
+        QVERIFY(m_chart->hoveredAtom());
+        QVERIFY2(maShowsHovered(), qPrintable(maLabelText()));
+    }
+
+    TEVCLIENT_IDCDemoContainer* maPanel() const
+    {
+        return static_cast<TEVCLIENT_IDCDemoContainer*>(ChartFixture::indicatorNamed(m_chart, kMa));
+    }
+
+    QString maLabelText() const { return maPanel()->flowingWidget()->labelText(); }
+
+    bool maShowsHovered() const
+    {
         const QSharedPointer<tAtom> hovered = m_chart->hoveredAtom();
-        QVERIFY(hovered);
-        auto* ma = static_cast<TEVCLIENT_IDCDemoContainer*>(ChartFixture::indicatorNamed(m_chart, kMa));
+        if (!hovered)
+            return false;
+        TEVCLIENT_IDCDemoContainer* ma = maPanel();
         const QString value = span("MA1", "MA1:" + ma->series(0)->valueText(hovered->screenIndex));
-        QVERIFY2(ma->flowingWidget()->labelText().contains(value), qPrintable(ma->flowingWidget()->labelText()));
+        return ma->flowingWidget()->labelText().contains(value);
     }
 
     QList<QSharedPointer<tAtom>> m_atoms;
