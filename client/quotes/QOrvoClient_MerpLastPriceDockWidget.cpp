@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
 
@@ -188,6 +189,8 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
             m_columnVisible[start.column] = 1;
         }
         board->installEventFilter(this);
+        board->viewport()->installEventFilter(this);
+        connect(board->verticalScrollBar(), &QScrollBar::valueChanged, this, &Dock::writeRowsComingIntoView);
         connect(board, &QTableWidget::itemPressed, this, &Dock::slot_rightMenuTableWidget);
         connect(board, &QTableWidget::cellDoubleClicked, this, &Dock::slot_showTradeWindow);
         if (g_mainWindow)
@@ -444,10 +447,25 @@ bool QOrvoClient_MerpLastPriceDockWidget::coveredInChartArea()
     return false;
 }
 
+QOrvoClient_MerpLastPriceDockWidget::RowSpan QOrvoClient_MerpLastPriceDockWidget::rowsInView() const
+{
+    const QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    const int count = m_rows.size();
+    if (!board->window()->isVisible())
+        return {0, count - 1};
+    const int height = board->viewport()->height();
+    const int first = height > 0 ? board->rowAt(0) : -1;
+    if (first < 0)
+        return {};
+    const int last = board->rowAt(height - 1);
+    return {first, last < 0 ? count - 1 : last};
+}
+
 void QOrvoClient_MerpLastPriceDockWidget::writeStaleRows()
 {
     m_anyStale = false;
-    for (int row = 0; row < m_rows.size(); ++row) {
+    const RowSpan view = rowsInView();
+    for (int row = view.first; row <= view.last; ++row) {
         if (m_rows.at(row).stale)
             writeBoardRow(row);
     }
@@ -456,6 +474,12 @@ void QOrvoClient_MerpLastPriceDockWidget::writeStaleRows()
 void QOrvoClient_MerpLastPriceDockWidget::writeStaleRowsIfShown()
 {
     if (m_anyStale && boardWritesNow())
+        writeStaleRows();
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::writeRowsComingIntoView()
+{
+    if (boardWritesNow())
         writeStaleRows();
 }
 
@@ -468,8 +492,12 @@ void QOrvoClient_MerpLastPriceDockWidget::boardPageStateChanged(Qt::WindowStates
 
 bool QOrvoClient_MerpLastPriceDockWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && watched == m_ui->m_marketInfoTableWidget && m_anyStale)
-        writeStaleRows();
+    const QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    // The viewport has its new size when its resize event comes; the rows it
+    // now shows are written before it paints.
+    if ((event->type() == QEvent::Show && watched == board)
+        || (event->type() == QEvent::Resize && watched == board->viewport()))
+        writeRowsComingIntoView();
     return QDockWidget::eventFilter(watched, event);
 }
 

@@ -92,7 +92,8 @@ public slots:
     void slot_GetCurMpCode(QString* code);
 
 protected:
-    // Writes the rows that changed while the board was hidden when it shows.
+    // Writes the waiting rows that come into view: when the board shows and
+    // when its viewport grows.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -153,11 +154,24 @@ private:
     // that fills the area. The area keeps its pages maximised, one above the
     // other, and those beneath stay visible to Qt.
     bool coveredInChartArea();
-    // Writes the rows whose cells wait.
+    // The rows the board's viewport shows, first and last (last < first:
+    // none). Every row while the board's window is not shown, as nothing then
+    // tells which rows a user would see.
+    struct RowSpan
+    {
+        int first = 0;
+        int last = -1;
+    };
+    RowSpan rowsInView() const;
+    // Writes the rows in view whose cells wait. Rows out of view keep
+    // waiting until they come into view (a scroll, a taller viewport, rows
+    // added above them), so a quote costs no cell writes for a row nobody sees.
     void writeStaleRows();
     // Writes them when the board writes now: at the end of a pass with
     // quotes, and when its page comes in front.
     void writeStaleRowsIfShown();
+    // Rows came into view: writes those that wait, if the board writes now.
+    void writeRowsComingIntoView();
     // The board's page was activated or deactivated in the chart area.
     void boardPageStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
     QString currentCode();
@@ -168,7 +182,7 @@ private:
     Ui::QOrvoClient_MerpLastPriceDockWidget* m_ui = nullptr;
     // The chart-area page whose activation brings the board's waiting rows.
     QPointer<QMdiSubWindow> m_watchedPage;
-    bool m_anyStale = false;  // some row's cells wait to be written
+    bool m_anyStale = false;  // a quote came since the rows in view were last written
     // Writes the waiting rows at the end of the event-loop pass (board only).
     OncePerPass* m_boardWrite = nullptr;
     QVector<int> m_columnVisible;

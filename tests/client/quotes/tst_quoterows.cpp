@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QtTest>
 
@@ -33,6 +34,15 @@ bool changedCells(const QSignalSpy& spy, QSet<QPair<int, int>>* cells)
         cells->insert({from.row(), from.column()});
     }
     return true;
+}
+
+// Scrolls the board to the row; whether the row is in view then (the view
+// lays out its rows after the event loop's next pass).
+bool scrolledIntoView(QTableWidget* board, int row)
+{
+    board->scrollToItem(board->item(row, QOrvoClient_MerpLastPriceDockWidget::ColLast));
+    const int bottom = board->rowAt(board->viewport()->height() - 1);
+    return board->rowAt(0) <= row && (bottom < 0 || row <= bottom);
 }
 
 // What a quote changes against the one before it.
@@ -410,7 +420,120 @@ private slots:
             QCOMPARE(write.at(1).toModelIndex().row(), silverRow);
         }
         QCOMPARE(board->item(silverRow, 2)->text(), QStringLiteral("11.00"));
-        QCOMPARE(board->item(columnTexts(board, 0).indexOf(planted), 2)->text(), QStringLiteral("10.00"));
+        // A row out of view is written when it comes into view, from its own
+        // newest quote.
+        const int plantedRow = columnTexts(board, 0).indexOf(planted);
+        QTRY_VERIFY(scrolledIntoView(board, plantedRow));
+        QCOMPARE(board->item(plantedRow, 2)->text(), QStringLiteral("10.00"));
+    }
+
+    // What the board writes and what it shows are one rule: after every
+    // quote pass, scroll and resize, each row in view shows its newest quote,
+    // and a quote pass writes no cell of a row out of view. Heights sweep in
+    // 1-px steps from one row to all of them and back; the scroll position
+    // from the top to the bottom and back. Every commodity has a new quote
+    // before each step, so the rows coming into view have waited.
+    void rowsInViewShowTheirNewestQuote_data()
+    {
+        QTest::addColumn<int>("commodities");
+        QTest::newRow("8") << 8;
+        QTest::newRow("40") << 40;
+        QTest::newRow("200") << 200;
+    }
+
+    void rowsInViewShowTheirNewestQuote()
+    {
+        QFETCH(int, commodities);
+        const QStringList codes = codesAfter(kSilver, commodities);
+        for (const QString& code : codes)
+            g_merpMap.insert(code, commodity(code, code));
+        QuoteDock dock(QuoteDock::QuoteBoard, nullptr);
+        dock.resize(700, 1);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        const int least = dock.height();
+        QTableWidget* board = dock.boardTable();
+        QHash<QString, QString> newest;
+        float price = 10.0f;
+        // Every commodity gets a new price; the pass's writes are checked.
+        // (A board whose window is not shown writes every row.)
+        const auto quoteAll = [&]() {
+            price += 0.25f;
+            QSignalSpy writes(board->model(), &QAbstractItemModel::dataChanged);
+            for (int i = 0; i < codes.size(); ++i) {
+                const float last = price + i;
+                m_main->applyQuote(quoteOf(codes.at(i), last));
+                newest.insert(codes.at(i), QString::number(double(last), 'f', 2));
+            }
+            endPass();
+            if (!dock.isVisible())
+                return QString();
+            const int top = board->rowAt(0);
+            const int bottom = board->rowAt(board->viewport()->height() - 1);
+            for (const QList<QVariant>& write : qAsConst(writes)) {
+                const int row = write.at(0).toModelIndex().row();
+                if (row < top || (bottom >= 0 && row > bottom))
+                    return QStringLiteral("row %1 written out of view (%2 to %3)").arg(row).arg(top).arg(bottom);
+            }
+            return QString();
+        };
+        const auto viewShowsNewest = [&]() {
+            const int height = board->viewport()->height();
+            const int top = board->rowAt(0);
+            int bottom = board->rowAt(height - 1);
+            if (bottom < 0)
+                bottom = board->rowCount() - 1;
+            for (int row = qMax(0, top); row <= bottom; ++row) {
+                const QString code = board->item(row, QuoteDock::ColCode)->text();
+                const QString shown = board->item(row, QuoteDock::ColLast)->text();
+                if (shown != newest.value(code))
+                    return QStringLiteral("row %1 (%2) shows %3, its newest quote %4 (viewport %5 px, rows %6 to %7)")
+                        .arg(row).arg(code, shown, newest.value(code)).arg(height).arg(top).arg(bottom);
+            }
+            return QString();
+        };
+        for (int i = 0; i < codes.size(); ++i)
+            m_main->applyQuote(quoteOf(codes.at(i), price));
+        endPass();
+        QCOMPARE(board->rowCount(), commodities);
+
+        // In 1-px steps up to all rows or 12 of them, back, then all rows.
+        const int frame = dock.height() - board->viewport()->height();
+        const int allRows = frame + commodities * board->rowHeight(0) + 2;
+        QVector<int> heights;
+        for (int h = least; h <= qMin(allRows, frame + 12 * board->rowHeight(0)); ++h)
+            heights << h;
+        for (int i = heights.size() - 2; i >= 0; --i)
+            heights << heights.at(i);
+        heights << allRows;
+        for (int h : qAsConst(heights)) {
+            QCOMPARE(quoteAll(), QString());
+            dock.resize(700, h);
+            QTRY_COMPARE(dock.height(), h);
+            QCOMPARE(viewShowsNewest(), QString());
+        }
+
+        dock.resize(700, least);
+        QTRY_COMPARE(dock.height(), least);
+        QScrollBar* scroll = board->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        QVector<int> positions;
+        for (int v = 0; v <= scroll->maximum(); ++v)
+            positions << v;
+        for (int v = scroll->maximum() - 1; v >= 0; --v)
+            positions << v;
+        for (int v : qAsConst(positions)) {
+            QCOMPARE(quoteAll(), QString());
+            scroll->setValue(v);
+            QCOMPARE(viewShowsNewest(), QString());
+        }
+        // Hidden and shown again at another size.
+        dock.hide();
+        QCOMPARE(quoteAll(), QString());
+        dock.resize(700, 300);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        QCOMPARE(viewShowsNewest(), QString());
     }
 
     void ignoredQuotes()
