@@ -15,7 +15,7 @@
 // ones). "--fixed" skips the timed runs for a fixed run, for instruction
 // counts, which stay the same under load: the centre falls quiet, and passes
 // of quotes made from the latest ones (every commodity in turn, each price
-// moving and each volume growing) go through the price link's signals as
+// moving and each volume growing) go through a price link's signals as
 // decoded, each pass painted before the next, with no timer. Count it alone
 // with
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*feedFixedPasses*'
@@ -277,20 +277,22 @@ int main(int argc, char** argv)
     const BenchThread guiThread = BenchThread::current();
 
     if (fixedOnly) {
-        // The centre falls quiet; the quotes on their way still arrive.
+        // The centre falls quiet, and the fixed quotes come from a link of
+        // their own that never connects, standing in for the real one: what
+        // the real link still brings (quotes on their way, the state it
+        // restates when it connects again) reaches neither the main window
+        // nor the charts.
         QMetaObject::invokeMethod(&centreHome, [&] { centre->setQuoteInterval(0); }, Qt::BlockingQueuedConnection);
-        int arrived = 0;
-        const QMetaObject::Connection counting = QObject::connect(
-            window, &QOrvoClient_MainWindow::signal_UpdatePriceData, window, [&arrived] { ++arrived; });
-        for (int seen = -1; seen != arrived;) {
-            seen = arrived;
-            waitFor([] { return false; }, 1000);
-        }
-        QObject::disconnect(counting);
+        QObject::disconnect(link, SIGNAL(signal_toGraphData(QSharedPointer<tNewData>)), nullptr, nullptr);
+        auto* fixedLink = new QOrvoClient_PriceInterface(nullptr);
+        window->m_priceInterface = fixedLink;
+        waitFor([] { return false; }, 500);
         const std::vector<FixedQuote> quotes = makeFixedQuotes(kFixedPasses * kFixedPerPass);
         const qint64 cpuStart = guiThread.cpuNs();
-        feedFixedPasses(app, link, quotes);
+        feedFixedPasses(app, fixedLink, quotes);
         const double cpu = (guiThread.cpuNs() - cpuStart) / 1e9;
+        window->m_priceInterface = link;
+        delete fixedLink;
         std::printf("bench_guiquote --fixed: %d commodities, %d positions, %d orders, %d charts open, a chart in "
                     "front: %d passes of %d quotes, each painted: CPU %.2f us per quote\n",
                     g_merpMap.size(), g_positionList.size(), g_orderList.size(), kCharts, kFixedPasses,
