@@ -190,9 +190,10 @@ void QOrvoClient_HoldWindow::rememberShown(const QList<CPositionsDTO>& list, con
         if (!entry.listed) {
             entry.listed = true;
             entry.quote = g_priceMap.value(position.mmcode);
-            // The rows were computed with this last price (NaN, never equal
-            // to a price, when there is no quote).
-            entry.last = entry.quote ? entry.quote->lastPrice : std::numeric_limits<float>::quiet_NaN();
+            // A filled row shows a market value formed otherwise than a
+            // refreshed one: the next quote recomputes the rows whatever
+            // its price (NaN equals no price).
+            entry.last = std::numeric_limits<float>::quiet_NaN();
             const auto merp = g_merpMap.constFind(position.mmcode);
             // Without its commodity a position gets no row, whatever the quotes.
             entry.known = merp != g_merpMap.constEnd();

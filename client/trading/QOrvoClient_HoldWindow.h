@@ -112,7 +112,9 @@ private:
     // Per commodity ever listed (kept, with their buffers, across matches):
     // whether a position of it is listed now, the quote its rows were
     // computed with (kept alive, so a new quote never shares its address)
-    // and that quote's last price, whether the commodity is known and its
+    // and the last price they were refreshed with (NaN after a match, when
+    // a filled row may still show its fill's figures), whether the
+    // commodity is known and its
     // contract amount, and its rows, each with the index of its position in
     // m_shownList. A quote finds its commodity's entry by hash and touches
     // nothing else.

@@ -370,6 +370,24 @@ private slots:
         QCOMPARE(m_table->rowCount(), 2);
     }
 
+    // A filled row's market value is formed from the price, a refreshed
+    // one's from whole cents: the first quote after a match refreshes the
+    // rows even at an unchanged price; further quotes at that price write
+    // nothing.
+    void firstQuoteAfterAMatchRefreshes()
+    {
+        g_merpMap[kSilver].mpamount = 1;
+        setQuote(kSilver, 0.005f);
+        g_positionList = {position(1, true, kSilver, 0.005, 3)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColMarketValue)->text(), QStringLiteral("0.01"));
+        quote(kSilver, 0.005f);
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColMarketValue)->text(), QStringLiteral("0.00"));
+        QSignalSpy changed(m_table->model(), &QAbstractItemModel::dataChanged);
+        quote(kSilver, 0.005f);
+        QCOMPARE(changed.count(), 0);
+    }
+
     // Rows whose commodity's quote is gone stay as last shown while another
     // commodity's quote refreshes its own; the next quote refreshes them.
     void goneQuoteKeepsItsRows()
