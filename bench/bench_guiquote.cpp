@@ -13,7 +13,8 @@
 //
 // "--commodities N" lists N commodities (the standard 8, then generated
 // ones). "--fixed" skips the timed runs for a fixed run, for instruction
-// counts, which stay the same under load: the centre falls quiet, and passes
+// counts, which stay the same under load: the account holds six positions
+// and an order (seedAccount), the centre falls quiet, and passes
 // of quotes made from the latest ones (every commodity in turn, each price
 // moving and each volume growing) go through a price link's signals as
 // decoded, each pass painted before the next, with no timer. Count it alone
@@ -110,9 +111,9 @@ bool waitFor(F done, int ms)
     return true;
 }
 
-// The demo account holds a bought and a sold position in each of the
-// first three commodities and an open order far below the market, so the
-// position and order lists have rows to follow.
+// For the fixed run, the demo account holds a bought and a sold position in
+// each of the first three commodities and an open order far below the
+// market, so the position and order lists have rows to follow.
 void seedAccount(CentreBook& book)
 {
     const CentreBook::User* demo = book.userByName(QStringLiteral("demo"));
@@ -227,7 +228,8 @@ int main(int argc, char** argv)
     bool started = false;
     QMetaObject::invokeMethod(&centreHome, [&] {
         centre = new SimulatedCentre(commodities);
-        seedAccount(centre->book());
+        if (fixedOnly)
+            seedAccount(centre->book());
         SimulatedCentre::Ports ports;
         started = centre->start(ports) && centre->writeServerList();
         centre->setBusyFeed(!together);
@@ -350,8 +352,8 @@ int main(int argc, char** argv)
     }
     if (!fixedOnly)
         std::printf("  resident with %d charts on %s (GL integration \"%s\"): %.0f MiB\n", kCharts + 1,
-                qPrintable(QGuiApplication::platformName()), qgetenv("QT_XCB_GL_INTEGRATION").constData(),
-                residentMiB());
+                    qPrintable(QGuiApplication::platformName()), qgetenv("QT_XCB_GL_INTEGRATION").constData(),
+                    residentMiB());
 
     delete window;
     TEVCLIENT_DataManager::deleteGlobalDM();
