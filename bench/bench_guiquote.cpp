@@ -10,6 +10,18 @@
 // how often each view repaints; then opens a fifth chart and
 // prints the resident memory (run it on X11 to see what the platform loads:
 // QT_QPA_PLATFORM=xcb, with and without QT_XCB_GL_INTEGRATION=none).
+//
+// "--commodities N" lists N commodities (the standard 8, then generated
+// ones). "--fixed" skips the timed runs for a fixed run, for instruction
+// counts, which stay the same under load: the account holds six positions
+// and an order (seedAccount), the centre falls quiet, and passes
+// of quotes made from the latest ones (every commodity in turn, each price
+// moving and each volume growing) go through a price link's signals as
+// decoded, each pass painted before the next, with no timer. Count it alone
+// with
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*feedFixedPasses*'
+//     bench_guiquote --fixed --commodities 200
+// (the inclusive cost of deliverPass is the dispatch without painting).
 #include "BenchThreadCpu.h"
 #include "ClientGlobals.h"
 #include "QOrvoClient_GraphMdiArea.h"
@@ -29,13 +41,18 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr int kQuoteIntervalMs = 16; // 8 commodities a step: about 500 quotes a second
 constexpr int kCharts = 4;
 constexpr int kSeconds = 5;
+// The fixed run: a frame's quotes at 5 000 a second, per pass.
+constexpr int kFixedPasses = 60;
+constexpr int kFixedPerPass = 80;
 
 // Counts paint events per painted class (a table's viewport counts for its
 // table's dock).
@@ -94,19 +111,113 @@ bool waitFor(F done, int ms)
     return true;
 }
 
+// For the fixed run, the demo account holds a bought and a sold position in
+// each of the first three commodities and an open order far below the
+// market, so the position and order lists have rows to follow.
+void seedAccount(CentreBook& book)
+{
+    const CentreBook::User* demo = book.userByName(QStringLiteral("demo"));
+    CentreBook::User* user = demo ? book.user(demo->uid) : nullptr;
+    if (!user)
+        return;
+    for (int i = 0; i < 3 && i < book.commodities().size(); ++i) {
+        const CentreBook::Commodity& c = book.commodities().at(i);
+        for (bool isBuy : {true, false}) {
+            CentreBook::Position p;
+            p.id = 900001 + 2 * i + (isBuy ? 0 : 1);
+            p.isBuy = isBuy;
+            p.code = c.code;
+            p.price = c.basePrice;
+            p.lots = 1 + i;
+            p.time = QStringLiteral("2024-06-03 09:30:00");
+            user->positions << p;
+        }
+    }
+    CentreBook::Order order;
+    order.id = 700001;
+    order.user = user->uid;
+    order.code = book.commodities().value(0).code;
+    order.lots = 1;
+    order.price = book.commodities().value(0).basePrice / 2;
+    order.time = QStringLiteral("2024-06-03 09:31:00");
+    user->orders << order;
+}
+
+// One quote as the price link decodes it: the record for the main window
+// and the chart's record.
+struct FixedQuote
+{
+    QSharedPointer<tPriceData> quote;
+    QSharedPointer<tNewData> chart;
+};
+
+// Every commodity in turn, starting from its latest quote: the price moves
+// within 20 steps of it and the volume grows by one lot a quote.
+std::vector<FixedQuote> makeFixedQuotes(int count)
+{
+    std::vector<FixedQuote> quotes;
+    quotes.reserve(size_t(count));
+    const QStringList codes = g_priceMap.keys();
+    for (int i = 0; i < count; ++i) {
+        const tPriceData& latest = *g_priceMap.value(codes.at(i % codes.size()));
+        auto q = QSharedPointer<tPriceData>::create(latest);
+        const float step = float(g_merpMap.value(latest.code).mppicstep);
+        q->lastPrice = latest.lastPrice + (float((i * 7919) % 41) - 20.0f) * step;
+        q->volume = latest.volume + 1 + i / codes.size();
+        q->flags = 0;
+        auto c = QSharedPointer<tNewData>::create();
+        c->code = q->code;
+        c->volume = q->volume;
+        c->time = q->time;
+        c->price = double(q->lastPrice);
+        c->average = double(q->turnover) / double(qMax(1, q->volume));
+        quotes.push_back({q, c});
+    }
+    return quotes;
+}
+
+// One pass's quotes through the link's signals, as its hand-over emits them.
+Q_NEVER_INLINE void deliverPass(QOrvoClient_PriceInterface* link, const std::vector<FixedQuote>& quotes, size_t first)
+{
+    for (size_t k = first; k < first + kFixedPerPass; ++k) {
+        emit link->signal_PriceData(quotes[k].quote);
+        emit link->signal_toGraphData(quotes[k].chart);
+    }
+}
+
+// The passes, each followed by one pass of the event loop (the views' frame).
+Q_NEVER_INLINE void feedFixedPasses(QApplication& app, QOrvoClient_PriceInterface* link,
+                                    const std::vector<FixedQuote>& quotes)
+{
+    for (int pass = 0; pass < kFixedPasses; ++pass) {
+        deliverPass(link, quotes, size_t(pass) * kFixedPerPass);
+        app.processEvents();
+    }
+}
+
 }
 
 int main(int argc, char** argv)
 {
     bool together = false;
-    for (int i = 1; i < argc; ++i)
+    bool fixedOnly = false;
+    int commodities = CentreBook::kStandardCommodities;
+    for (int i = 1; i < argc; ++i) {
         together = together || std::strcmp(argv[i], "--together") == 0;
+        fixedOnly = fixedOnly || std::strcmp(argv[i], "--fixed") == 0;
+        if (std::strcmp(argv[i], "--commodities") == 0 && i + 1 < argc)
+            commodities = qMax(1, std::atoi(argv[++i]));
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     QApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+
+    // Every commodity moves once an interval: the same quotes a second
+    // whatever the number of commodities.
+    const double intervalMs = double(kQuoteIntervalMs) * commodities / CentreBook::kStandardCommodities;
 
     // The centre lives in its own thread.
     QThread centreThread;
@@ -116,11 +227,13 @@ int main(int argc, char** argv)
     SimulatedCentre* centre = nullptr;
     bool started = false;
     QMetaObject::invokeMethod(&centreHome, [&] {
-        centre = new SimulatedCentre;
+        centre = new SimulatedCentre(commodities);
+        if (fixedOnly)
+            seedAccount(centre->book());
         SimulatedCentre::Ports ports;
         started = centre->start(ports) && centre->writeServerList();
         centre->setBusyFeed(!together);
-        centre->setQuoteInterval(kQuoteIntervalMs);
+        centre->setQuoteInterval(intervalMs);
     }, Qt::BlockingQueuedConnection);
     if (!started) {
         std::printf("bench_guiquote: the centre did not start\n");
@@ -165,12 +278,37 @@ int main(int argc, char** argv)
     }
     const BenchThread guiThread = BenchThread::current();
 
-    std::printf("bench_guiquote: %s feed, about %d quotes a second, %d charts open\n",
-                together ? "together (a step's quotes in one write)" : "busy (a quote a packet)",
-                1000 * g_merpMap.size() / kQuoteIntervalMs, kCharts);
+    if (fixedOnly) {
+        // The centre falls quiet, and the fixed quotes come from a link of
+        // their own that never connects, standing in for the real one: what
+        // the real link still brings (quotes on their way, the state it
+        // restates when it connects again) reaches neither the main window
+        // nor the charts.
+        QMetaObject::invokeMethod(&centreHome, [&] { centre->setQuoteInterval(0); }, Qt::BlockingQueuedConnection);
+        QObject::disconnect(link, SIGNAL(signal_toGraphData(QSharedPointer<tNewData>)), nullptr, nullptr);
+        auto* fixedLink = new QOrvoClient_PriceInterface(nullptr);
+        window->m_priceInterface = fixedLink;
+        waitFor([] { return false; }, 500);
+        const std::vector<FixedQuote> quotes = makeFixedQuotes(kFixedPasses * kFixedPerPass);
+        const qint64 cpuStart = guiThread.cpuNs();
+        feedFixedPasses(app, fixedLink, quotes);
+        const double cpu = (guiThread.cpuNs() - cpuStart) / 1e9;
+        window->m_priceInterface = link;
+        delete fixedLink;
+        std::printf("bench_guiquote --fixed: %d commodities, %d positions, %d orders, %d charts open, a chart in "
+                    "front: %d passes of %d quotes, each painted: CPU %.2f us per quote\n",
+                    g_merpMap.size(), g_positionList.size(), g_orderList.size(), kCharts, kFixedPasses,
+                    kFixedPerPass, cpu * 1e6 / quotes.size());
+    }
+    if (!fixedOnly)
+        std::printf("bench_guiquote: %s feed, about %.0f quotes a second, %d charts open\n",
+                    together ? "together (a step's quotes in one write)" : "busy (a quote a packet)",
+                    1000 * g_merpMap.size() / intervalMs, kCharts);
     int quotes = 0;
     QObject::connect(window, &QOrvoClient_MainWindow::signal_UpdatePriceData, window, [&quotes] { ++quotes; });
     for (int handOverMs : {0, QOrvoClient_PriceInterface::kFrameMs}) {
+        if (fixedOnly)
+            break;
         link->setHandOverInterval(handOverMs);
         waitFor([] { return false; }, 500);
 
@@ -208,13 +346,14 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
 
-    if (codes.size() > kCharts) {
+    if (!fixedOnly && codes.size() > kCharts) {
         g_graphMdiArea->slot_newGraphWindow(codes.at(kCharts));
         waitFor([] { return false; }, 2000);
     }
-    std::printf("  resident with %d charts on %s (GL integration \"%s\"): %.0f MiB\n", kCharts + 1,
-                qPrintable(QGuiApplication::platformName()), qgetenv("QT_XCB_GL_INTEGRATION").constData(),
-                residentMiB());
+    if (!fixedOnly)
+        std::printf("  resident with %d charts on %s (GL integration \"%s\"): %.0f MiB\n", kCharts + 1,
+                    qPrintable(QGuiApplication::platformName()), qgetenv("QT_XCB_GL_INTEGRATION").constData(),
+                    residentMiB());
 
     delete window;
     TEVCLIENT_DataManager::deleteGlobalDM();

@@ -43,15 +43,15 @@ QString moneyText(double value)
 QOrvoClient_GraphWidgetAssist::QOrvoClient_GraphWidgetAssist(QWidget* parent)
     : QWidget(parent)
 {
+    // Each quote stored reaches the panel with its record: only a quote of
+    // the panel's own commodity changes what it shows (its quote and its
+    // ticks), so the others cost a comparison of codes.
     if (g_mainWindow) {
         connect(g_mainWindow, &QOrvoClient_MainWindow::signal_Relogin, this,
                 &QOrvoClient_GraphWidgetAssist::slot_ClearData);
-        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_UpdatePriceData, this,
-                &QOrvoClient_GraphWidgetAssist::slot_UpdateData);
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_QuoteStored, this,
+                &QOrvoClient_GraphWidgetAssist::takeQuote);
     }
-    if (g_numDataCache)
-        connect(g_numDataCache, &QOrvoClient_NumDataCache::signal_DataChanged, &m_repaintGate,
-                &OncePerPass::request);
     connect(&m_repaintGate, &OncePerPass::due, this, QOverload<>::of(&QWidget::update));
 }
 
@@ -64,6 +64,14 @@ void QOrvoClient_GraphWidgetAssist::setMpCode(const QString& code)
 void QOrvoClient_GraphWidgetAssist::slot_UpdateData()
 {
     m_priceData = g_priceMap.value(m_mpCode);
+    m_repaintGate.request();
+}
+
+void QOrvoClient_GraphWidgetAssist::takeQuote(const QSharedPointer<tPriceData>& quote)
+{
+    if (!quote || quote->code != m_mpCode)
+        return;
+    m_priceData = quote;
     m_repaintGate.request();
 }
 
@@ -177,7 +185,7 @@ void QOrvoClient_GraphWidgetAssist::paintEvent(QPaintEvent*)
     painter.drawText(priceColumn.translated(0, y), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("成交"));
     const int count = qMin(n, data->ticks.size());
     for (int i = data->ticks.size() - count; i < data->ticks.size(); ++i) {
-        const tNumTick& tick = *data->ticks.at(i);
+        const tNumTick& tick = data->ticks.at(i);
         y += rowHeight;
         painter.setPen(text);
         painter.drawText(timeColumn.translated(0, y), Qt::AlignLeft | Qt::AlignVCenter,

@@ -9,7 +9,8 @@
 
 // Paints the latest quote of one commodity in the chart library's colours:
 // a title, three ask and three bid levels, the day's prices and the newest
-// ticks of the tick cache.
+// ticks of the tick cache. Follows the quotes of its own commodity as the
+// main window stores them, repainting once per event-loop pass.
 class QOrvoClient_GraphWidgetAssist : public QWidget
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A quote just stored: taken, and a repaint asked, when it is of m_mpCode.
+    void takeQuote(const QSharedPointer<tPriceData>& quote);
+
     QString m_mpCode;
     QSharedPointer<tPriceData> m_priceData;  // keeps the record alive after the map replaced it
     // Repaints once per event-loop pass however many quotes come.

@@ -13,17 +13,26 @@ void countTick(const tPriceData& quote, tNumData& record)
     // A baseline of 0 or less is none (a negative volume from the wire must
     // not become one); the growth is taken in 64 bits.
     if (record.lastVolume > 0 && record.lastVolume < volume) {
-        auto tick = QSharedPointer<tNumTick>::create();
-        tick->time = quote.time;
-        tick->price = double(quote.lastPrice);
-        tick->volume = qint64(volume) - qint64(record.lastVolume);
-        tick->direction = PriceDirection::of(quote.flags);
+        tNumTick tick;
+        tick.time = quote.time;
+        tick.price = double(quote.lastPrice);
+        tick.volume = qint64(volume) - qint64(record.lastVolume);
+        tick.direction = PriceDirection::of(quote.flags);
         record.ticks.append(tick);
     }
     record.lastVolume = volume;
-    while (record.ticks.size() > QOrvoClient_NumDataCache::kMaxTicks)
-        record.ticks.removeFirst();
 }
+}
+
+void TickRing::append(const tNumTick& tick)
+{
+    if (m_count < kCapacity) {
+        m_ticks[size_t((m_oldest + m_count) % kCapacity)] = tick;
+        ++m_count;
+        return;
+    }
+    m_ticks[size_t(m_oldest)] = tick;
+    m_oldest = (m_oldest + 1) % kCapacity;
 }
 
 QOrvoClient_NumDataCache::QOrvoClient_NumDataCache(QObject* parent)
@@ -44,10 +53,10 @@ void QOrvoClient_NumDataCache::countQuote(const QSharedPointer<tPriceData>& quot
     if (!g_mainWindow || g_mainWindow->m_userId == 0 || !quote || (quote->flags & kCountedMark))
         return;
     quote->flags |= kCountedMark;
-    QSharedPointer<tNumData>& record = m_dataMap[quote->code];
-    if (!record)
-        record = QSharedPointer<tNumData>::create();
-    countTick(*quote, *record);
+    auto found = m_dataMap.find(quote->code);
+    if (found == m_dataMap.end())
+        found = m_dataMap.insert(quote->code, QSharedPointer<tNumData>::create());
+    countTick(*quote, *found.value());
 }
 
 void QOrvoClient_NumDataCache::slot_UpdateData()

@@ -41,9 +41,9 @@ void QOrvoClient_NumWidget::paintEvent(QPaintEvent*)
 
     const QString blanks = QStringLiteral("   ");
     int top = kFirstRowTop;
-    for (const QSharedPointer<tNumTick>& tick : data->ticks) {
-        const QString line = QuoteTexts::timeText(tick->time) + blanks
-            + QString::number(tick->volume) + blanks + PriceDecimals::text(code, tick->price);
+    for (const tNumTick& tick : data->ticks) {
+        const QString line = QuoteTexts::timeText(tick.time) + blanks + QString::number(tick.volume) + blanks
+            + PriceDecimals::text(code, tick.price);
         painter.drawText(QRect(2, top, width(), kRowHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         top += kRowHeight;
     }

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <algorithm>
+#include <limits>
 #include <QApplication>
 #include <QCursor>
 #include <QHeaderView>
@@ -80,9 +81,11 @@ QOrvoClient_HoldWindow::QOrvoClient_HoldWindow(QWidget* parent)
         table->hideColumn(column);
     table->setSortingEnabled(false);
 
-    if (g_mainWindow)
+    if (g_mainWindow) {
         connect(g_mainWindow, &QOrvoClient_MainWindow::signal_positionListChange, this,
                 &QOrvoClient_HoldWindow::slot_showPositionsList);
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_QuoteStored, this, &QOrvoClient_HoldWindow::takeQuote);
+    }
     connect(table, &QTableWidget::cellDoubleClicked, this, &QOrvoClient_HoldWindow::slot_showTradeWindow);
     if (g_mainWindow) {
         connect(g_mainWindow, &QOrvoClient_MainWindow::signal_updatePositionList, this,
@@ -128,7 +131,9 @@ bool samePosition(const CPositionsDTO& a, const CPositionsDTO& b)
 
 void QOrvoClient_HoldWindow::slot_showPositionsList(QList<CPositionsDTO>& list)
 {
-    if (showsSameList(list) && refreshQuotedRows())
+    // The same list again, as every quote brings, leaves the rows as they
+    // are: each quote refreshes its own commodity's rows (takeQuote).
+    if (showsSameList(list))
         return;
     showList(list);
 }
@@ -142,26 +147,30 @@ bool QOrvoClient_HoldWindow::showsSameList(const QList<CPositionsDTO>& list) con
     return std::equal(list.cbegin(), list.cend(), m_shownList.cbegin(), m_shownList.cend(), samePosition);
 }
 
-bool QOrvoClient_HoldWindow::refreshQuotedRows()
+void QOrvoClient_HoldWindow::takeQuote(const QSharedPointer<tPriceData>& quote)
 {
-    for (auto it = m_quotedRows.begin(); it != m_quotedRows.end(); ++it) {
-        QuotedRows& entry = it.value();
-        // Null when the commodity has no quote (any more): its rows stay as
-        // last shown until a quote comes again.
-        const QSharedPointer<tPriceData> quote = g_priceMap.value(it.key());
-        tPriceData* now = quote.data();
-        if (now == entry.quote.data())
-            continue;
-        if (entry.rows.isEmpty())
-            return false;
-        entry.quote = quote;
-        const auto merp = g_merpMap.constFind(it.key());
-        if (!now || merp == g_merpMap.constEnd())
-            continue;
-        for (const auto& row : qAsConst(entry.rows))
-            updateQuotedCells(m_shownList.at(row.second), row.first, double(now->lastPrice), merp.value().mpamount);
+    if (!m_hasShown || !quote)
+        return;
+    const auto found = m_quotedRows.find(quote->code);
+    if (found == m_quotedRows.end() || !found.value().listed)
+        return;  // no position of the commodity is listed
+    QuotedRows& entry = found.value();
+    if (entry.quote == quote)
+        return;  // the rows were computed with this quote
+    if (!g_merpMap.isSharedWith(m_shownMerp) || (entry.rows.isEmpty() && entry.known)) {
+        // The commodities changed since the list was matched, or a listed
+        // commodity without rows got a quote: the list is matched again.
+        showList(m_shownList);
+        return;
     }
-    return true;
+    entry.quote = quote;
+    // The cells follow the last price alone: an equal one changes no text.
+    const float last = quote->lastPrice;
+    if (entry.rows.isEmpty() || last == entry.last)
+        return;
+    entry.last = last;
+    for (const auto& row : qAsConst(entry.rows))
+        updateQuotedCells(m_shownList.at(row.second), row.first, double(last), entry.amount);
 }
 
 void QOrvoClient_HoldWindow::rememberShown(const QList<CPositionsDTO>& list, const QHash<int, int>& rowOfId)
@@ -169,11 +178,27 @@ void QOrvoClient_HoldWindow::rememberShown(const QList<CPositionsDTO>& list, con
     m_shownList = list;
     m_shownMerp = g_merpMap;
     m_hasShown = true;
-    m_quotedRows.clear();
+    // The entries keep their buffers from one match to the next.
+    for (QuotedRows& entry : m_quotedRows) {
+        entry.quote.reset();
+        entry.rows.clear();
+        entry.listed = false;
+    }
     for (int i = 0; i < list.size(); ++i) {
         const CPositionsDTO& position = list.at(i);
         QuotedRows& entry = m_quotedRows[position.mmcode];
-        entry.quote = g_priceMap.value(position.mmcode);
+        if (!entry.listed) {
+            entry.listed = true;
+            entry.quote = g_priceMap.value(position.mmcode);
+            // A filled row shows a market value formed otherwise than a
+            // refreshed one: the next quote recomputes the rows whatever
+            // its price (NaN equals no price).
+            entry.last = std::numeric_limits<float>::quiet_NaN();
+            const auto merp = g_merpMap.constFind(position.mmcode);
+            // Without its commodity a position gets no row, whatever the quotes.
+            entry.known = merp != g_merpMap.constEnd();
+            entry.amount = entry.known ? merp.value().mpamount : 0;
+        }
         // The entries the matching above wrote to a row, as it wrote them.
         const auto found = rowOfId.constFind(position.id);
         if (found != rowOfId.constEnd())

@@ -22,9 +22,10 @@ class QOrvoClient_HoldWindow;
 // a plain widget (a page of the user information dock). Rows are keyed by
 // the position's ID and kept in place, so their buttons and the selection
 // survive the updates. While the list and the commodities stay as last
-// shown, an update recomputes only the rows of the commodities whose quote
-// changed, and each cell is written only when its text changes; the rows of a commodity and side add up to what the
-// account holds of it. From a row the user opens a closing order, a
+// shown, the list sent with every quote changes nothing; each quote stored
+// recomputes only the rows of its own commodity, and each cell is written
+// only when its text changes. The rows of a commodity and side add up to
+// what the account holds of it. From a row the user opens a closing order, a
 // stop-loss change or a delivery application; the window itself never
 // talks to the server.
 class QOrvoClient_HoldWindow : public QWidget
@@ -85,9 +86,9 @@ private:
     void showList(const QList<CPositionsDTO>& list);
     // True when the list and the commodities are the ones last shown.
     bool showsSameList(const QList<CPositionsDTO>& list) const;
-    // Recomputes the rows of the commodities quoted since the last update;
-    // false when a commodity with no row yet got its first quote.
-    bool refreshQuotedRows();
+    // A quote just stored: recomputes the rows of its commodity alone, or
+    // matches the list again when the quote may add a row.
+    void takeQuote(const QSharedPointer<tPriceData>& quote);
     void rememberShown(const QList<CPositionsDTO>& list, const QHash<int, int>& rowOfId);
     // The row whose cell widget in column is the button, or -1.
     int rowOfButton(int column, const QObject* button) const;
@@ -108,11 +109,21 @@ private:
     QList<CPositionsDTO> m_shownList;
     QMap<QString, tMerpInfo> m_shownMerp;
     bool m_hasShown = false;
-    // Per listed commodity: the quote its rows were computed with (kept
-    // alive, so a new quote never shares its address) and its rows, each
-    // with the index of its position in m_shownList.
+    // Per commodity ever listed (kept, with their buffers, across matches):
+    // whether a position of it is listed now, the quote its rows were
+    // computed with (kept alive, so a new quote never shares its address)
+    // and the last price they were refreshed with (NaN after a match, when
+    // a filled row may still show its fill's figures), whether the
+    // commodity is known and its
+    // contract amount, and its rows, each with the index of its position in
+    // m_shownList. A quote finds its commodity's entry by hash and touches
+    // nothing else.
     struct QuotedRows
     {
+        bool listed = false;
+        bool known = false;
+        int amount = 0;
+        float last = 0.0f;
         QSharedPointer<tPriceData> quote;
         QVector<QPair<int, int>> rows;
     };

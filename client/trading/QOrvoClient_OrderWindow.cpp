@@ -75,13 +75,13 @@ uint QOrvoClient_OrderWindow::rowOrderId(int row) const
 
 void QOrvoClient_OrderWindow::slot_showOrderList(QList<COrderDTO>& list)
 {
-    QVector<QPair<uint, int>> orders;
-    orders.reserve(list.size());
-    for (const COrderDTO& order : qAsConst(list))
-        orders.append(qMakePair(uint(quint32(order.id)), order.oddnumber));
-    if (orders == m_shownOrders)
+    if (showsSameOrders(list))
         return;
-    m_shownOrders = orders;
+    m_shownList = list;
+    // The buffer keeps its capacity: the next change fills it in place.
+    m_shownOrders.clear();
+    for (const COrderDTO& order : qAsConst(list))
+        m_shownOrders.append(qMakePair(uint(quint32(order.id)), order.oddnumber));
 
     QTableWidget* table = ui->m_orderTableWidget;
     // Rows whose order is gone go; the rest keep their place.
@@ -113,6 +113,22 @@ void QOrvoClient_OrderWindow::slot_showOrderList(QList<COrderDTO>& list)
     }
 }
 
+bool QOrvoClient_OrderWindow::showsSameOrders(const QList<COrderDTO>& list) const
+{
+    // The list the table was brought in line with, not written since (a
+    // written list detaches from the copy kept): the case of every quote.
+    if (list.isSharedWith(m_shownList))
+        return true;
+    if (list.size() != m_shownOrders.size())
+        return false;
+    for (int i = 0; i < list.size(); ++i) {
+        const QPair<uint, int>& shown = m_shownOrders.at(i);
+        if (uint(quint32(list.at(i).id)) != shown.first || list.at(i).oddnumber != shown.second)
+            return false;
+    }
+    return true;
+}
+
 void QOrvoClient_OrderWindow::appendOrderRow(const COrderDTO& order)
 {
     QTableWidget* table = ui->m_orderTableWidget;
@@ -142,6 +158,7 @@ void QOrvoClient_OrderWindow::slot_deleteOrder(uint orderId)
 
 void QOrvoClient_OrderWindow::slot_clearTableWidget()
 {
+    m_shownList.clear();
     m_shownOrders.clear();
     removeAllRows(ui->m_orderTableWidget);
 }

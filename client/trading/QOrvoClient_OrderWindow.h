@@ -63,9 +63,16 @@ private:
     void openDeleteOrderWindow(int row);
 
     Ui::QOrvoClient_OrderWindow* ui = nullptr;
-    // What the table was last brought in line with: each listed order's id
-    // and remaining lots, in list order (all that the reconciliation reads of
-    // orders it already shows). The same list again, as every quote brings,
-    // leaves the table alone; cleared with the table.
+    // True when list is the one the table was last brought in line with, or
+    // lists the same ids with the same remaining lots in the same order;
+    // looks at nothing else and allocates nothing.
+    bool showsSameOrders(const QList<COrderDTO>& list) const;
+
+    // What the table was last brought in line with: the list itself (shared
+    // with the caller's, so the same list again is told apart at once), and
+    // each listed order's id and remaining lots, in list order (all that the
+    // reconciliation reads of orders it already shows). The same list again,
+    // as every quote brings, leaves the table alone; cleared with the table.
+    QList<COrderDTO> m_shownList;
     QVector<QPair<uint, int>> m_shownOrders;
 };

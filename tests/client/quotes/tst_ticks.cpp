@@ -6,6 +6,7 @@
 #include "GoldenImage.h"
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
+#include "QOrvoClient_GraphWidgetAssist.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_NumDockWidget.h"
 #include "QOrvoClient_NumWidget.h"
@@ -17,21 +18,43 @@
 namespace {
 const QString kSilver = QStringLiteral("kmAg100");
 
-// The ticks of code as "hh:mm:ss price lots direction" lines, oldest first.
+// A tick as "hh:mm:ss price lots direction".
+QString tickText(const tNumTick& tick)
+{
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(tick.time.localTime().toString(QStringLiteral("hh:mm:ss")))
+        .arg(tick.price, 0, 'f', 2)
+        .arg(tick.volume)
+        .arg(tick.direction);
+}
+
+// The ticks of code as tickText lines, oldest first, as the readers walk them.
 QStringList tickTexts(const QString& code)
 {
     QStringList texts;
     const auto data = g_numDataCache->numData(code);
     if (!data)
         return {QStringLiteral("<none>")};
-    for (const auto& tick : data->ticks)
-        texts << QStringLiteral("%1 %2 %3 %4")
-                     .arg(tick->time.localTime().toString(QStringLiteral("hh:mm:ss")))
-                     .arg(tick->price, 0, 'f', 2)
-                     .arg(tick->volume)
-                     .arg(tick->direction);
+    for (const tNumTick& tick : data->ticks)
+        texts << tickText(tick);
     return texts;
 }
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    QHash<const QObject*, int> counts;
+    int of(const QObject* widget) const { return counts.value(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counts[watched];
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 bool allBlack(const QImage& image)
 {
@@ -118,8 +141,9 @@ private slots:
 
     // A quote counts into its own commodity's record and looks at no other
     // commodity: a quote of another commodity that sits in the latest-price
-    // map without having been announced stays uncounted, however many
-    // commodities there are.
+    // map without having been announced stays uncounted, and the quote
+    // panels of other commodities neither take a quote nor repaint, however
+    // many commodities there are.
     void aQuoteTouchesItsOwnCommodityOnly_data()
     {
         QTest::addColumn<int>("commodities");
@@ -133,8 +157,29 @@ private slots:
         const QStringList codes = codesAfter(kSilver, commodities);
         for (const QString& code : codes)
             deliverQuote(m_main, code, 100, 10.0f, 0);
+
+        // Panels of silver, of the first other commodity and of the last.
+        QWidget host;
+        const QStringList shown{kSilver, codes.at(1), codes.last()};
+        QList<QOrvoClient_GraphWidgetAssist*> panels;
+        PaintCounter paints;
+        for (int i = 0; i < shown.size(); ++i) {
+            auto* panel = new QOrvoClient_GraphWidgetAssist(&host);
+            panel->setGeometry(i * 200, 0, 200, 300);
+            panel->setMpCode(shown.at(i));
+            panel->installEventFilter(&paints);
+            panels << panel;
+        }
+        host.resize(600, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_VERIFY(paints.of(panels.at(0)) > 0 && paints.of(panels.at(1)) > 0 && paints.of(panels.at(2)) > 0);
+        QCoreApplication::processEvents();
+        const QImage others = host.grab(QRect(200, 0, 400, 300)).toImage();
+        paints.counts.clear();
+
         // The last commodity's quote is in the map but was never announced;
-        // then every other commodity but silver quotes.
+        // then silver quotes.
         const QString planted = codes.last();
         g_priceMap.insert(planted, quoteOf(planted, 11.0f, 12.0f, 150));
         m_main->applyQuote(quoteOf(kSilver, 12.5f, 12.0f, 104));
@@ -142,6 +187,72 @@ private slots:
         for (const QString& code : codes.mid(1))
             QCOMPARE(g_numDataCache->numData(code)->ticks.size(), 0);
         QCOMPARE(g_numDataCache->numData(planted)->lastVolume, 100);
+
+        // Silver's panel repaints; the others, served in the same pass had
+        // they asked, do not, and still show their own last quote.
+        QTRY_VERIFY(paints.of(panels.at(0)) > 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.of(panels.at(1)), 0);
+        QCOMPARE(paints.of(panels.at(2)), 0);
+        QCOMPARE(host.grab(QRect(200, 0, 400, 300)).toImage(), others);
+    }
+
+    // Readers see the newest ticks, oldest first, in the order they came,
+    // for every count of ticks up to three rings' worth; one tick of the
+    // largest growth sits where the ring keeps its oldest, its newest, just
+    // outside it, or nowhere.
+    void readersSeeTheNewestTicksAcrossTheWrap_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("extreme");  // index of the extreme tick, -1 none
+        const int max = QOrvoClient_NumDataCache::kMaxTicks;
+        for (int count = 0; count <= 3 * max; ++count)
+            QTest::newRow(qPrintable(QStringLiteral("%1 ticks").arg(count))) << count << -1;
+        for (int count : {1, max - 1, max, max + 1, 2 * max, 2 * max + 1, 3 * max}) {
+            const int oldestKept = qMax(0, count - max);
+            QTest::newRow(qPrintable(QStringLiteral("%1 ticks, extreme oldest kept").arg(count)))
+                << count << oldestKept;
+            QTest::newRow(qPrintable(QStringLiteral("%1 ticks, extreme newest").arg(count))) << count << count - 1;
+            if (oldestKept > 0)
+                QTest::newRow(qPrintable(QStringLiteral("%1 ticks, extreme just gone").arg(count)))
+                    << count << oldestKept - 1;
+        }
+    }
+
+    void readersSeeTheNewestTicksAcrossTheWrap()
+    {
+        QFETCH(int, count);
+        QFETCH(int, extreme);
+        constexpr qint32 kExtremeGrowth = 2000000000;
+        QStringList sent;
+        qint32 volume = 100;
+        deliverQuote(m_main, kSilver, volume, 10.0f, 0, QTime(9, 0, 0));  // the baseline
+        for (int i = 0; i < count; ++i) {
+            const qint32 growth = i == extreme ? kExtremeGrowth : i + 1;
+            volume += growth;
+            const float price = 10.0f + 0.25f * float(i % 7);
+            const int direction = i % 3 - 1;
+            const QTime time = QTime(9, 0, 0).addSecs(i + 1);
+            deliverQuote(m_main, kSilver, volume, price, direction, time);
+            sent << QStringLiteral("%1 %2 %3 %4")
+                        .arg(time.toString(QStringLiteral("hh:mm:ss")))
+                        .arg(double(price), 0, 'f', 2)
+                        .arg(growth)
+                        .arg(direction);
+        }
+        const QStringList newest = sent.mid(qMax(0, count - QOrvoClient_NumDataCache::kMaxTicks));
+        QCOMPARE(tickTexts(kSilver), newest);
+
+        // By index, first and last agree with the walk.
+        const auto data = g_numDataCache->numData(kSilver);
+        QCOMPARE(data->ticks.size(), newest.size());
+        QCOMPARE(data->ticks.isEmpty(), newest.isEmpty());
+        for (int i = 0; i < data->ticks.size(); ++i)
+            QCOMPARE(tickText(data->ticks.at(i)), newest.at(i));
+        if (!newest.isEmpty()) {
+            QCOMPARE(tickText(data->ticks.first()), newest.first());
+            QCOMPARE(tickText(data->ticks.last()), newest.last());
+        }
     }
 
     void keepsTheNewestTicks()
@@ -150,8 +261,8 @@ private slots:
             deliverQuote(m_main, kSilver, 100 + i, 10.0f + i, 0, QTime(10, 0, i));
         const auto data = g_numDataCache->numData(kSilver);
         QCOMPARE(data->ticks.size(), 18);
-        QCOMPARE(data->ticks.first()->price, 12.0);  // the first of 19 ticks is gone
-        QCOMPARE(data->ticks.last()->price, 29.0);
+        QCOMPARE(data->ticks.first().price, 12.0);  // the first of 19 ticks is gone
+        QCOMPARE(data->ticks.last().price, 29.0);
     }
 
     void nothingWhileLoggedOut()

@@ -122,8 +122,13 @@ private slots:
         // the first's value per lot and with no profit of its own.
         const double oneLot = double(last) * amount;
         g_positionList = {position(1, isBuy, kSilver, price, lots), position(2, isBuy, kSilver, double(last), 1)};
-        for (int pass = 0; pass < 2; ++pass) {  // filled, then refreshed in place
-            emit m_hub.main->signal_positionListChange(g_positionList);
+        for (int pass = 0; pass < 2; ++pass) {  // filled, then refreshed in place by quotes
+            if (pass == 0) {
+                emit m_hub.main->signal_positionListChange(g_positionList);
+            } else {
+                quote(kSilver, 0.0f);
+                quote(kSilver, last);
+            }
             QCOMPARE(m_table->rowCount(), 2);
             QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColMarketValue)->text(), value);
             QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColProfit)->text(), profit);
@@ -253,14 +258,35 @@ private slots:
     // preset; nothing opens under account state 2.
     // A quote of one commodity writes the cells of its own rows only, and
     // only the cells whose text changes; the rows of another commodity stay
-    // untouched until their own quote arrives.
+    // untouched until their own quote arrives, however many commodities
+    // have positions.
+    void quoteTouchesOnlyItsRows_data()
+    {
+        QTest::addColumn<int>("commodities");
+        QTest::newRow("2") << 2;
+        QTest::newRow("8") << 8;
+        QTest::newRow("200") << 200;
+    }
+
     void quoteTouchesOnlyItsRows()
     {
+        QFETCH(int, commodities);
+        // Silver twice and copper, then a position of each further commodity.
         g_positionList = {position(1, true, kSilver, 3.05, 2), position(2, false, kCopper, 250000.0, 1),
                           position(3, false, kSilver, 3.2, 1)};
+        QStringList others{kCopper};
+        for (int i = 2; i < commodities; ++i) {
+            const QString code = QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0'));
+            g_merpMap.insert(code, commodity(code, code, 0.01));
+            setQuote(code, 100.0f);
+            g_positionList << position(2 + i, true, code, 100.0, 1);
+            others << code;
+        }
         emit m_hub.main->signal_positionListChange(g_positionList);
-        QCOMPARE(m_table->rowCount(), 3);
+        QCOMPARE(m_table->rowCount(), commodities + 1);
         QCOMPARE(m_window->rowsOfCommodity(kSilver), QList<int>({0, 2}));
+        // The row of each other commodity, in table order.
+        const auto rowOf = [](int other) { return other == 0 ? 1 : other + 2; };
 
         QSignalSpy changed(m_table->model(), &QAbstractItemModel::dataChanged);
         const auto rowsWritten = [&changed] {
@@ -273,29 +299,33 @@ private slots:
             changed.clear();
             return rows;
         };
-        // Published quotes are never changed; one changed behind the window's
-        // back shows whether the rows of an unquoted commodity are recomputed.
-        g_priceMap.value(kCopper)->lastPrice = 1.0f;
-        setQuote(kSilver, 3.3f);
-        emit m_hub.main->signal_positionListChange(g_positionList);
+        // Every other commodity has a new quote in the map that was never
+        // announced: it shows whether their rows are recomputed.
+        for (const QString& code : qAsConst(others))
+            setQuote(code, 1.0f);
+        quote(kSilver, 3.3f);
         QCOMPARE(rowsWritten(), QSet<int>({0, 2}));
-        g_priceMap.value(kCopper)->lastPrice = 255000.0f;
         QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColLast)->text(), QStringLiteral("3.30"));
         QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("5.00"));
         QCOMPARE(m_table->item(2, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("-1.00"));
+        QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColLast)->text(), QStringLiteral("255000"));
 
         // A new quote at the same price changes no text: nothing is written.
-        setQuote(kSilver, 3.3f);
-        emit m_hub.main->signal_positionListChange(g_positionList);
+        quote(kSilver, 3.3f);
         QCOMPARE(rowsWritten(), QSet<int>());
         // The same list again without a new quote.
         emit m_hub.main->signal_positionListChange(g_positionList);
         QCOMPARE(rowsWritten(), QSet<int>());
 
-        setQuote(kCopper, 240000.0f);
-        emit m_hub.main->signal_positionListChange(g_positionList);
-        QCOMPARE(rowsWritten(), QSet<int>({1}));
-        QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("50000.00"));
+        // Each other commodity's quote writes its own row alone, the last one first.
+        for (int k = others.size() - 1; k >= 0; --k) {
+            const bool copper = k == 0;
+            quote(others.at(k), copper ? 240000.0f : 101.5f);
+            QCOMPARE(rowsWritten(), QSet<int>({rowOf(k)}));
+            QCOMPARE(m_table->item(rowOf(k), QOrvoClient_HoldWindow::ColProfit)->text(),
+                     copper ? QStringLiteral("50000.00") : QStringLiteral("1.50"));
+        }
+        QCOMPARE(m_table->rowCount(), commodities + 1);
 
         // An equal list in a copy of its own is still the same list; a changed
         // one is matched again.
@@ -311,22 +341,51 @@ private slots:
         g_merpMap[kCopper].mpamount = 10;
         emit m_hub.main->signal_positionListChange(g_positionList);
         QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("100000.00"));
+        // Quotes after the match follow the new list.
+        quote(kSilver, 3.4f);
+        QCOMPARE(m_table->item(2, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("-6.00"));
     }
 
-    // A position whose commodity had no quote gets its row with the first quote.
+    // A position whose commodity had no quote gets its row with the first
+    // quote; one whose commodity is unknown gets none, whatever its quotes.
     void firstQuoteAddsTheRow()
     {
         g_priceMap.remove(kCopper);
-        g_positionList = {position(1, true, kSilver, 3.05, 2), position(2, false, kCopper, 250000.0, 1)};
+        g_positionList = {position(1, true, kSilver, 3.05, 2), position(2, false, kCopper, 250000.0, 1),
+                          position(3, true, QStringLiteral("Zn1T"), 20000.0, 1)};
         emit m_hub.main->signal_positionListChange(g_positionList);
         QCOMPARE(m_table->rowCount(), 1);
-        setQuote(kCopper, 240000.0f);
-        emit m_hub.main->signal_positionListChange(g_positionList);
+        quote(kCopper, 240000.0f);
         QCOMPARE(m_table->rowCount(), 2);
         QCOMPARE(m_window->rowsOfCommodity(kCopper), QList<int>({1}));
-        setQuote(kCopper, 230000.0f);
-        emit m_hub.main->signal_positionListChange(g_positionList);
+        quote(kCopper, 230000.0f);
         QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("100000.00"));
+
+        QSignalSpy changed(m_table->model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(m_table->model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(m_table->model(), &QAbstractItemModel::rowsRemoved);
+        quote(QStringLiteral("Zn1T"), 20100.0f);
+        quote(QStringLiteral("Zn1T"), 20200.0f);
+        QCOMPARE(changed.count() + inserted.count() + removed.count(), 0);
+        QCOMPARE(m_table->rowCount(), 2);
+    }
+
+    // A filled row's market value is formed from the price, a refreshed
+    // one's from whole cents: the first quote after a match refreshes the
+    // rows even at an unchanged price; further quotes at that price write
+    // nothing.
+    void firstQuoteAfterAMatchRefreshes()
+    {
+        g_merpMap[kSilver].mpamount = 1;
+        setQuote(kSilver, 0.005f);
+        g_positionList = {position(1, true, kSilver, 0.005, 3)};
+        emit m_hub.main->signal_positionListChange(g_positionList);
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColMarketValue)->text(), QStringLiteral("0.01"));
+        quote(kSilver, 0.005f);
+        QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColMarketValue)->text(), QStringLiteral("0.00"));
+        QSignalSpy changed(m_table->model(), &QAbstractItemModel::dataChanged);
+        quote(kSilver, 0.005f);
+        QCOMPARE(changed.count(), 0);
     }
 
     // Rows whose commodity's quote is gone stay as last shown while another
@@ -338,13 +397,11 @@ private slots:
         QCOMPARE(m_table->rowCount(), 2);
         const QString copperRow = rowText(1);
         g_priceMap.remove(kCopper);
-        setQuote(kSilver, 3.3f);
-        emit m_hub.main->signal_positionListChange(g_positionList);
+        quote(kSilver, 3.3f);
         QCOMPARE(m_table->rowCount(), 2);
         QCOMPARE(rowText(1), copperRow);
         QCOMPARE(m_table->item(0, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("5.00"));
-        setQuote(kCopper, 240000.0f);
-        emit m_hub.main->signal_positionListChange(g_positionList);
+        quote(kCopper, 240000.0f);
         QCOMPARE(m_table->item(1, QOrvoClient_HoldWindow::ColProfit)->text(), QStringLiteral("50000.00"));
     }
 
@@ -451,6 +508,18 @@ private slots:
 
 private:
     // Columns 0 to 11 of a row, joined by "|" ("-" for no item).
+    // A new quote of code at last, stored and announced as the price link's
+    // quotes are (the position list follows it, as after every quote).
+    void quote(const QString& code, float last)
+    {
+        auto q = QSharedPointer<tPriceData>::create();
+        q->code = code;
+        q->lastPrice = last;
+        q->bidPrice1 = last;
+        q->askPrice1 = last;
+        m_hub.main->applyQuote(q);
+    }
+
     QString rowText(int row) const
     {
         QStringList cells;

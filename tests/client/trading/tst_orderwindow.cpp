@@ -63,6 +63,7 @@ private slots:
     {
         qDeleteAll(liveWidgets<QOrvoClient_DeleteOrderWindow>());
         delete m_window;
+        g_orderList.clear();
     }
 
     void cleanupTestCase() { m_hub.stop(); }
@@ -106,31 +107,61 @@ private slots:
         QCOMPARE(m_table->rowCount(), 0);
     }
 
-    // Every quote repeats the order list: the same list again changes
-    // nothing in the table, while a cleared table is filled again by it and
-    // a changed remaining lot still shows.
+    // Every quote repeats the order list: the quotes of every commodity,
+    // however many have orders, change nothing in the table, while a
+    // cleared table is filled again by the list and a changed remaining lot
+    // still shows.
+    void sameListAgainLeavesTheTableAlone_data()
+    {
+        QTest::addColumn<int>("commodities");
+        QTest::newRow("2") << 2;
+        QTest::newRow("8") << 8;
+        QTest::newRow("200") << 200;
+    }
+
     void sameListAgainLeavesTheTableAlone()
     {
-        QList<COrderDTO> list{order(7, 1, 0, 460.5, 3, 3), order(8, 0, 0, 461.0, 2, 2)};
-        emit m_hub.main->signal_orderListChange(list);
-        QCOMPARE(m_table->rowCount(), 2);
+        QFETCH(int, commodities);
+        QStringList codes{kSilver};
+        g_orderList = {order(7, 1, 0, 460.5, 3, 3), order(8, 0, 0, 461.0, 2, 2)};
+        for (int i = 1; i < commodities; ++i) {
+            const QString code = QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0'));
+            g_merpMap.insert(code, commodity(code, code, 0.01));
+            g_orderList << order(100 + i, 1, 0, 50.0, 1, 1, code);
+            codes << code;
+        }
+        emit m_hub.main->signal_orderListChange(g_orderList);
+        QCOMPARE(m_table->rowCount(), commodities + 1);
         m_table->selectRow(1);
         QSignalSpy changed(m_table->model(), &QAbstractItemModel::dataChanged);
         QSignalSpy inserted(m_table->model(), &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(m_table->model(), &QAbstractItemModel::rowsRemoved);
-        for (int quote = 0; quote < 3; ++quote)
-            emit m_hub.main->signal_orderListChange(list);
+        for (int k = codes.size() - 1; k >= 0; --k) {
+            auto quote = QSharedPointer<tPriceData>::create();
+            quote->code = codes.at(k);
+            quote->lastPrice = 50.5f;
+            m_hub.main->applyQuote(quote);
+        }
+        // The same orders in a list of their own are the same list too.
+        QList<COrderDTO> list = g_orderList;
+        list.detach();
+        emit m_hub.main->signal_orderListChange(list);
         QCOMPARE(changed.count() + inserted.count() + removed.count(), 0);
         QCOMPARE(m_table->currentRow(), 1);
 
         m_window->slot_clearTableWidget();
         emit m_hub.main->signal_orderListChange(list);
-        QCOMPARE(m_table->rowCount(), 2);
+        QCOMPARE(m_table->rowCount(), commodities + 1);
         QCOMPARE(rowText(m_table, 1), QStringLiteral("8|白银|kmAg100|2024-06-01 09:30:00|卖|461.0|2|2|订立"));
 
         list[1].oddnumber = 1;
         emit m_hub.main->signal_orderListChange(list);
         QCOMPARE(m_table->item(1, QOrvoClient_OrderWindow::ColOpenLots)->text(), QStringLiteral("1"));
+        // The list the table follows, written in place, is told apart as well.
+        g_orderList.last().oddnumber = 0;
+        emit m_hub.main->signal_orderListChange(g_orderList);
+        QCOMPARE(m_table->item(1, QOrvoClient_OrderWindow::ColOpenLots)->text(), QStringLiteral("2"));
+        QCOMPARE(m_table->item(commodities, QOrvoClient_OrderWindow::ColOpenLots)->text(), QStringLiteral("0"));
     }
 
     // Side and kind texts, and prices at the commodity's decimals.
