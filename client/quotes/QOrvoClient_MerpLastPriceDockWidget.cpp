@@ -355,7 +355,10 @@ bool QOrvoClient_MerpLastPriceDockWidget::takeQuote(const QString& code, const Q
     const auto known = m_rowOf.constFind(code);
     if (known != m_rowOf.constEnd() && m_rows.at(known.value()).shown == quote)
         return false;
-    if (!g_merpMap.contains(code))
+    // A row's code was in the commodity map when the row came; while the map
+    // is that same one, it still is, and the search is saved.
+    const bool rowStillListed = known != m_rowOf.constEnd() && g_merpMap.isSharedWith(m_rowsMerp);
+    if (!rowStillListed && !g_merpMap.contains(code))
         return false;
     int row = 0;
     const bool existed = findMerpRow(code, &row);
@@ -410,6 +413,7 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
         board->setCellWidget(row, b.column, button);
     }
 
+    m_rowsMerp = g_merpMap;
     BoardRow state;
     state.code = code;
     state.decimals = PriceDecimals::forCode(code);
@@ -708,6 +712,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_clearTableWidget()
     removeAllRows(m_ui->m_statOrderTableWidget);
     m_rows.clear();
     m_rowOf.clear();
+    m_rowsMerp = {};
     m_anyStale = false;
     m_bookShown.reset();
     m_bookCode.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MerpRecords.h"
 #include "PriceRecords.h"
 
 #include <QDockWidget>
@@ -182,6 +183,8 @@ private:
     Ui::QOrvoClient_MerpLastPriceDockWidget* m_ui = nullptr;
     // The chart-area page whose activation brings the board's waiting rows.
     QPointer<QMdiSubWindow> m_watchedPage;
+    // The commodity map as it was when the last row came (shared, not copied).
+    QMap<QString, tMerpInfo> m_rowsMerp;
     bool m_anyStale = false;  // a quote came since the rows in view were last written
     // Writes the waiting rows at the end of the event-loop pass (board only).
     OncePerPass* m_boardWrite = nullptr;

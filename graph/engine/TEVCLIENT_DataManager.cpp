@@ -153,7 +153,7 @@ void TEVCLIENT_DataManager::stopGraphServer()
         // A stopped link emits no loss: requests in flight are void now.
         resetRequests();
     }
-    m_latestPrices = QMap<QString, QSharedPointer<tNewData>>();
+    m_latestPrices = QHash<QString, QSharedPointer<tNewData>>();
 }
 
 void TEVCLIENT_DataManager::resetRequests()

@@ -8,7 +8,7 @@
 #include "TevClientGraph_global.h"
 
 #include <QDateTime>
-#include <QMap>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
@@ -117,8 +117,8 @@ public:
 
     int openTime() const { return m_openTime; }
     int openSpan() const { return m_openSpan; }
-    const QMap<QString, QSharedPointer<tNewData>>& latestPrices() const { return m_latestPrices; }
-    const QMap<QString, QSharedPointer<tProductEntry>>& products() const { return m_products; }
+    const QHash<QString, QSharedPointer<tNewData>>& latestPrices() const { return m_latestPrices; }
+    const QHash<QString, QSharedPointer<tProductEntry>>& products() const { return m_products; }
     tProductEntry* product(const QString& code) const;
     TEVCLIENT_DebugLog* debugLog() const { return m_debugLog; }
 
@@ -146,7 +146,7 @@ private:
     // Every cache back to "nothing requested"; open charts wait for the link.
     void resetRequests();
 
-    QMap<QString, QSharedPointer<tProductEntry>> m_products;
+    QHash<QString, QSharedPointer<tProductEntry>> m_products;
     TEVCLIENT_DataInterface* m_link = nullptr;
     TEVCLIENT_ColorTable* m_colorTable = nullptr;
     TEVCLIENT_UiTexts* m_uiTexts = nullptr;
@@ -158,6 +158,6 @@ private:
     int m_keyboardGetters = 0;
     int m_openTime = 18;  // half hours after midnight: 09:00
     int m_openSpan = 26;  // half hours: 13 hours
-    QMap<QString, QSharedPointer<tNewData>> m_latestPrices;
+    QHash<QString, QSharedPointer<tNewData>> m_latestPrices;
     ChartKeyboardRouter* m_keyboardRouter = nullptr;
 };
