@@ -83,6 +83,7 @@ const QColor kFall(Qt::green);
 // A row's text colour as the items take it, made once rather than per item.
 const QBrush kRiseBrush(kRise);
 const QBrush kFallBrush(kFall);
+const QBrush kWhiteBrush(kWhite);
 
 const QString kBoardButtonStyle = QStringLiteral("background-color : #e00000;");
 const QString kDetailButtonStyle = QStringLiteral("background-color:gray;");
@@ -191,6 +192,12 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
         board->installEventFilter(this);
         board->viewport()->installEventFilter(this);
         connect(board->verticalScrollBar(), &QScrollBar::valueChanged, this, &Dock::writeRowsComingIntoView);
+        // A hidden column shows again with its width back from nothing.
+        connect(board->horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this](int, int oldSize, int newSize) {
+                    if (oldSize == 0 && newSize > 0)
+                        columnCameIntoView();
+                });
         connect(board, &QTableWidget::itemPressed, this, &Dock::slot_rightMenuTableWidget);
         connect(board, &QTableWidget::cellDoubleClicked, this, &Dock::slot_showTradeWindow);
         if (g_mainWindow)
@@ -481,6 +488,17 @@ void QOrvoClient_MerpLastPriceDockWidget::writeStaleRowsIfShown()
         writeStaleRows();
 }
 
+void QOrvoClient_MerpLastPriceDockWidget::columnCameIntoView()
+{
+    // Its cells may hold what the row showed when it was hidden, in the
+    // colour of then: every row is written again, the colours too.
+    for (BoardRow& row : m_rows) {
+        row.shownMove = kMoveUnknown;
+        row.stale = !row.shown.isNull();
+    }
+    writeRowsComingIntoView();
+}
+
 void QOrvoClient_MerpLastPriceDockWidget::writeRowsComingIntoView()
 {
     if (boardWritesNow())
@@ -529,6 +547,10 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
         return;
     const tPriceData& q = *state.shown;
     const double last = state.lastPrice;
+    // Hidden columns wait like rows out of view: their cells are written
+    // when the column shows (columnCameIntoView).
+    const bool everyColumn = !board->window()->isVisible();
+    const auto shows = [board, everyColumn](int column) { return everyColumn || !board->isColumnHidden(column); };
     // Colour and icon are written only when the move changes; a new row is
     // white with the rise icon, which the first fall alone changes.
     if (state.shownMove != state.move) {
@@ -537,8 +559,10 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
                 nameItem->setIcon(state.move < 0 ? m_dropIcon : m_raiseIcon);
         }
         state.shownMove = state.move;
-        const QBrush& colour = state.move > 0 ? kRiseBrush : kFallBrush;
+        const QBrush& colour = state.move > 0 ? kRiseBrush : state.move < 0 ? kFallBrush : kWhiteBrush;
         for (int column = 0; column <= ColOpen; ++column) {
+            if (!shows(column))
+                continue;
             if (QTableWidgetItem* item = board->item(row, column))
                 item->setForeground(colour);
         }
@@ -551,7 +575,7 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
     const double change = (last - preClose) * 100.0 / preClose;
     const double average = double(q.turnover) / double(q.volume);
 
-    if (state.cells.takes(ColLast, keyOf(last))) {
+    if (shows(ColLast) && state.cells.takes(ColLast, keyOf(last))) {
         if (QTableWidgetItem* lastItem = board->item(row, ColLast))
             lastItem->setData(kPriceRole, last);
         setItemText(board, row, ColLast, priceText(last, decimals));
@@ -563,7 +587,7 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
     } prices[] = {{ColAsk, q.askPrice1},   {ColBid, q.bidPrice1},          {ColHigh, q.highPrice},
                   {ColLow, q.lowPrice},    {ColPreClose, preClose},         {ColOpen, q.openPrice}};
     for (const auto& p : prices) {
-        if (state.cells.takes(p.column, keyOf(p.price)))
+        if (shows(p.column) && state.cells.takes(p.column, keyOf(p.price)))
             setItemText(board, row, p.column, priceText(p.price, decimals));
     }
     const struct
@@ -572,23 +596,23 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
         qint64 count;
     } counts[] = {{ColVolume, q.volume}, {ColBidVolume, q.bidVolume1}, {ColAskVolume, q.askVolume1}};
     for (const auto& c : counts) {
-        if (state.cells.takes(c.column, keyOf(c.count)))
+        if (shows(c.column) && state.cells.takes(c.column, keyOf(c.count)))
             setItemText(board, row, c.column, QString::number(c.count));
     }
     const bool changeShown = usable(preClose, change);
-    if (state.cells.takes(ColChange, changeShown ? keyOf(change) : kNoQuotientKey))
+    if (shows(ColChange) && state.cells.takes(ColChange, changeShown ? keyOf(change) : kNoQuotientKey))
         setItemText(board, row, ColChange,
                     changeShown ? QStringLiteral("%1%").arg(moneyText(change)) : QStringLiteral("--"));
     const bool averageShown = usable(q.volume, average);
-    if (state.cells.takes(ColAverage, averageShown ? keyOf(average) : kNoQuotientKey))
+    if (shows(ColAverage) && state.cells.takes(ColAverage, averageShown ? keyOf(average) : kNoQuotientKey))
         setItemText(board, row, ColAverage, averageShown ? priceText(average, decimals) : QStringLiteral("--"));
     // A quote without a time leaves the time shown.
-    if (q.time.isValid() && state.cells.takes(ColTime, keyOf(q.time.localSecs())))
+    if (q.time.isValid() && shows(ColTime) && state.cells.takes(ColTime, keyOf(q.time.localSecs())))
         setItemText(board, row, ColTime, timeText(q.time));
-    if (state.cells.takes(ColTurnover, keyOf(double(q.turnover))))
+    if (shows(ColTurnover) && state.cells.takes(ColTurnover, keyOf(double(q.turnover))))
         setItemText(board, row, ColTurnover, moneyText(q.turnover));
     for (int column : {ColBidTotal, ColAskTotal}) {
-        if (state.cells.takes(column, 0))
+        if (shows(column) && state.cells.takes(column, 0))
             setItemText(board, row, column, QStringLiteral("N/A"));
     }
 }

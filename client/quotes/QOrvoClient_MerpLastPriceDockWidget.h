@@ -120,7 +120,7 @@ private:
         double lastPrice = 0;              // of the newest quote: the next one is compared with it
         // The last move of the price: 0 none yet (white, rise icon), 1 rise, -1 fall.
         int move = 0;
-        int shownMove = 0;                 // the move the cells' colour and icon show
+        int shownMove = 0;                 // the move the cells' colour and icon show (or kMoveUnknown)
         bool stale = false;                // the cells wait to be written from `shown`
         ShownCells cells;                  // what the row's cells show
     };
@@ -173,6 +173,11 @@ private:
     void writeStaleRowsIfShown();
     // Rows came into view: writes those that wait, if the board writes now.
     void writeRowsComingIntoView();
+    // A hidden column was shown: its cells are written in every row, rows in
+    // view now, the others as they come into view.
+    void columnCameIntoView();
+    // No move: the cells' colour is to be written whatever the move.
+    static constexpr int kMoveUnknown = 2;
     // The board's page was activated or deactivated in the chart area.
     void boardPageStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
     QString currentCode();

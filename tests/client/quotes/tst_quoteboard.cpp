@@ -40,8 +40,12 @@ Json::Value merpJson(const QString& code, const QString& name)
     return m;
 }
 
-QStringList rowTexts(const QTableWidget* table, int row)
+// A row's texts with every column shown: a hidden column's cells are
+// written as it shows.
+QStringList rowTexts(QTableWidget* table, int row)
 {
+    for (int column = 0; column < table->columnCount(); ++column)
+        table->setColumnHidden(column, false);
     QStringList texts;
     for (int column = 0; column < table->columnCount(); ++column)
         texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
@@ -135,7 +139,7 @@ private slots:
 
         m_price->sendQuote(QStringLiteral("Cu5T"), record(240.0f, 200.0f));
         QTRY_COMPARE(board->item(0, 2)->text(), QStringLiteral("240.00"));
-        QCOMPARE(board->item(0, 0)->foreground().color(), QColor(Qt::green));
+        QCOMPARE(board->item(0, 1)->foreground().color(), QColor(Qt::green));
         QVERIFY(showsIcon(board->item(0, 1), kDrop));
 
         // An unchanged price keeps the row's colour and icon.

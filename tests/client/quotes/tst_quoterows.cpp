@@ -143,9 +143,19 @@ private slots:
         QTableWidget* table = m_board->boardTable();
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->item(0, 2)->text(), text);
+        // Shown columns now; hidden ones once they show.
+        for (int column = 0; column <= 18; ++column) {
+            if (!table->isColumnHidden(column))
+                QCOMPARE(table->item(0, column)->foreground().color(), colour);
+        }
+        QVERIFY(showsIcon(table->item(0, 1), icon));
+        const QVector<int> shown = m_board->columnVisible();
+        for (int column = 0; column <= 18; ++column)
+            table->setColumnHidden(column, false);
         for (int column = 0; column <= 18; ++column)
             QCOMPARE(table->item(0, column)->foreground().color(), colour);
-        QVERIFY(showsIcon(table->item(0, 1), icon));
+        for (int column = 0; column < shown.size(); ++column)
+            table->setColumnHidden(column, shown.at(column) == 0);
     }
 
     // A quote writes exactly the cells whose values it changes: a repeated
@@ -176,42 +186,53 @@ private slots:
     {
         QFETCH(Change, change);
         QFETCH(QList<int>, columns);
-        for (const QString& code : {kSilver, QStringLiteral("Cu1T")})
-            g_merpMap.insert(code, commodity(code, code));
-        m_main->applyQuote(quoteOf(QStringLiteral("Cu1T"), 50.0f));
-        m_main->applyQuote(quoteOf(kSilver, 100.0f));
-        m_main->applyQuote(quoteOf(kSilver, 101.0f));  // risen: red
-        endPass();
+        // With every column shown, then with the board's own columns: a
+        // hidden column's cells are written when it shows.
         QTableWidget* table = m_board->boardTable();
-        const int row = columnTexts(table, 0).indexOf(kSilver);
+        const QVector<int> shown = m_board->columnVisible();
+        for (const bool everyColumn : {true, false}) {
+            m_board->slot_clearTableWidget();
+            g_priceMap.clear();
+            for (int column = 0; column < shown.size(); ++column)
+                table->setColumnHidden(column, !everyColumn && shown.at(column) == 0);
+            for (const QString& code : {kSilver, QStringLiteral("Cu1T")})
+                g_merpMap.insert(code, commodity(code, code));
+            m_main->applyQuote(quoteOf(QStringLiteral("Cu1T"), 50.0f));
+            m_main->applyQuote(quoteOf(kSilver, 100.0f));
+            m_main->applyQuote(quoteOf(kSilver, 101.0f));  // risen: red
+            endPass();
+            const int row = columnTexts(table, 0).indexOf(kSilver);
 
-        QSharedPointer<tPriceData> next = quoteOf(kSilver, 101.0f);
-        switch (change) {
-        case Change::Nothing: break;
-        case Change::High: next->highPrice += 1; break;
-        case Change::Low: next->lowPrice -= 1; break;
-        case Change::Ask1: next->askPrice1 += 1; break;
-        case Change::Bid1: next->bidPrice1 -= 1; break;
-        case Change::AskLots1: next->askVolume1 += 1; break;
-        case Change::BidLots1: next->bidVolume1 += 1; break;
-        case Change::Open: next->openPrice += 1; break;
-        case Change::Time: next->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 6, 3), QTime(9, 5, 8))); break;
-        case Change::PreClose: next->preClosePrice += 1; break;
-        case Change::Volume: next->volume += 1; break;
-        case Change::Rise: next = quoteOf(kSilver, 102.0f); next->highPrice -= 1; next->lowPrice -= 1; next->askPrice1 -= 1;
-            next->bidPrice1 -= 1; break;
-        case Change::Fall: next = quoteOf(kSilver, 100.0f); next->highPrice += 1; next->lowPrice += 1; next->askPrice1 += 1;
-            next->bidPrice1 += 1; break;
+            QSharedPointer<tPriceData> next = quoteOf(kSilver, 101.0f);
+            switch (change) {
+            case Change::Nothing: break;
+            case Change::High: next->highPrice += 1; break;
+            case Change::Low: next->lowPrice -= 1; break;
+            case Change::Ask1: next->askPrice1 += 1; break;
+            case Change::Bid1: next->bidPrice1 -= 1; break;
+            case Change::AskLots1: next->askVolume1 += 1; break;
+            case Change::BidLots1: next->bidVolume1 += 1; break;
+            case Change::Open: next->openPrice += 1; break;
+            case Change::Time: next->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 6, 3), QTime(9, 5, 8))); break;
+            case Change::PreClose: next->preClosePrice += 1; break;
+            case Change::Volume: next->volume += 1; break;
+            case Change::Rise: next = quoteOf(kSilver, 102.0f); next->highPrice -= 1; next->lowPrice -= 1; next->askPrice1 -= 1;
+                next->bidPrice1 -= 1; break;
+            case Change::Fall: next = quoteOf(kSilver, 100.0f); next->highPrice += 1; next->lowPrice += 1; next->askPrice1 += 1;
+                next->bidPrice1 += 1; break;
+            }
+            QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
+            m_main->applyQuote(next);
+            endPass();
+            QSet<QPair<int, int>> cells;
+            QVERIFY2(changedCells(changes, &cells), "one report covered several cells");
+            QSet<QPair<int, int>> expected;
+            for (int column : columns) {
+                if (!table->isColumnHidden(column))
+                    expected.insert({row, column});
+            }
+            QCOMPARE(cells, expected);
         }
-        QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
-        m_main->applyQuote(next);
-        endPass();
-        QSet<QPair<int, int>> cells;
-        QVERIFY2(changedCells(changes, &cells), "one report covered several cells");
-        QSet<QPair<int, int>> expected;
-        for (int column : columns)
-            expected.insert({row, column});
-        QCOMPARE(cells, expected);
     }
 
     // Quotes of one pass are written once, from the newest: the board
@@ -337,7 +358,11 @@ private slots:
         endPass();
         QTableWidget* table = m_board->boardTable();
         QCOMPARE(table->rowCount(), 1);
+        // A hidden column's cell is written as the column shows.
+        const bool hidden = table->isColumnHidden(column);
+        table->setColumnHidden(column, false);
         QCOMPARE(table->item(0, column)->text(), text);
+        table->setColumnHidden(column, hidden);
         auto* listing = qobject_cast<QPushButton*>(table->cellWidget(0, 19));
         auto* chart = qobject_cast<QPushButton*>(table->cellWidget(0, 20));
         QVERIFY(listing && chart);
