@@ -462,6 +462,11 @@ QOrvoClient_MerpLastPriceDockWidget::RowSpan QOrvoClient_MerpLastPriceDockWidget
 {
     const QTableWidget* board = m_ui->m_marketInfoTableWidget;
     const int count = m_rows.size();
+    // While a row is being added or the rows removed, the table and the
+    // rows' states disagree (a scroll bar coming or going resizes the
+    // viewport then): nothing is written until they agree again.
+    if (board->rowCount() != count)
+        return {};
     if (!board->window()->isVisible())
         return {0, count - 1};
     const int height = board->viewport()->height();

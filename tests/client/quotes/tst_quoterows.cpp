@@ -561,6 +561,36 @@ private slots:
         QCOMPARE(viewShowsNewest(), QString());
     }
 
+    // The viewport may change size while a row is being added (a scroll bar
+    // comes): the rows in view are written once the row is there, from
+    // their own quotes. Here every added row resizes the board's window.
+    void rowAddedWhileTheViewportResizes()
+    {
+        const QStringList codes = codesAfter(kSilver, 12);
+        for (const QString& code : codes)
+            g_merpMap.insert(code, commodity(code, code));
+        QuoteDock dock(QuoteDock::QuoteBoard, nullptr);
+        dock.resize(700, 1);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        QTableWidget* board = dock.boardTable();
+        int height = dock.height();
+        connect(board->model(), &QAbstractItemModel::rowsInserted, &dock, [&dock, &height] {
+            height += 13;
+            dock.resize(700, height);
+        });
+        for (int i = 0; i < codes.size(); ++i) {
+            m_main->applyQuote(quoteOf(codes.at(i), 10.0f + float(i)));
+            endPass();
+        }
+        QCOMPARE(board->rowCount(), codes.size());
+        const int bottom = board->rowAt(board->viewport()->height() - 1);
+        for (int row = board->rowAt(0); row <= (bottom < 0 ? board->rowCount() - 1 : bottom); ++row) {
+            const int i = codes.indexOf(board->item(row, QuoteDock::ColCode)->text());
+            QCOMPARE(board->item(row, QuoteDock::ColLast)->text(), QString::number(10.0 + i, 'f', 2));
+        }
+    }
+
     void ignoredQuotes()
     {
         g_merpMap.insert(kSilver, commodity(kSilver, kSilver));
