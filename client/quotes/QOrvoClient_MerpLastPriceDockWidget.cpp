@@ -430,12 +430,16 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
         m_rowOf.insert(m_rows.at(i).code, i);
 }
 
+bool QOrvoClient_MerpLastPriceDockWidget::windowOnScreen() const
+{
+    return m_ui->m_marketInfoTableWidget->window()->isVisible();
+}
+
 bool QOrvoClient_MerpLastPriceDockWidget::boardWritesNow()
 {
-    const QTableWidget* board = m_ui->m_marketInfoTableWidget;
-    if (!board->window()->isVisible())
+    if (!windowOnScreen())
         return true;
-    return board->isVisible() && !coveredInChartArea();
+    return m_ui->m_marketInfoTableWidget->isVisible() && !coveredInChartArea();
 }
 
 bool QOrvoClient_MerpLastPriceDockWidget::coveredInChartArea()
@@ -467,7 +471,7 @@ QOrvoClient_MerpLastPriceDockWidget::RowSpan QOrvoClient_MerpLastPriceDockWidget
     // viewport then): nothing is written until they agree again.
     if (board->rowCount() != count)
         return {};
-    if (!board->window()->isVisible())
+    if (!windowOnScreen())
         return {0, count - 1};
     const int height = board->viewport()->height();
     const int first = height > 0 ? board->rowAt(0) : -1;
@@ -554,7 +558,7 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
     const double last = state.lastPrice;
     // Hidden columns wait like rows out of view: their cells are written
     // when the column shows (columnCameIntoView).
-    const bool everyColumn = !board->window()->isVisible();
+    const bool everyColumn = !windowOnScreen();
     const auto shows = [board, everyColumn](int column) { return everyColumn || !board->isColumnHidden(column); };
     // Colour and icon are written only when the move changes; a new row is
     // white with the rise icon, which the first fall alone changes.

@@ -146,6 +146,9 @@ private:
     void followQuote(int row, const tPriceData& quote, bool existed);
     // Writes a row's cells from its state (its newest quote).
     void writeBoardRow(int row);
+    // Whether the board's window is shown. While it is not, nothing tells
+    // what a user would see: every row and column is written, and at once.
+    bool windowOnScreen() const;
     // Whether the board's cells are written at the end of the pass in which
     // quotes came: not while its page is hidden in a shown window, nor while
     // another page of the chart area covers it. Rows that waited are written
@@ -156,8 +159,7 @@ private:
     // other, and those beneath stay visible to Qt.
     bool coveredInChartArea();
     // The rows the board's viewport shows, first and last (last < first:
-    // none). Every row while the board's window is not shown, as nothing then
-    // tells which rows a user would see.
+    // none); every row while the window is not on screen.
     struct RowSpan
     {
         int first = 0;
