@@ -36,13 +36,20 @@ bool changedCells(const QSignalSpy& spy, QSet<QPair<int, int>>* cells)
     return true;
 }
 
+// The first and last row the board's viewport shows.
+QPair<int, int> rowsInView(const QTableWidget* board)
+{
+    const int bottom = board->rowAt(board->viewport()->height() - 1);
+    return {board->rowAt(0), bottom < 0 ? board->rowCount() - 1 : bottom};
+}
+
 // Scrolls the board to the row; whether the row is in view then (the view
 // lays out its rows after the event loop's next pass).
 bool scrolledIntoView(QTableWidget* board, int row)
 {
     board->scrollToItem(board->item(row, QOrvoClient_MerpLastPriceDockWidget::ColLast));
-    const int bottom = board->rowAt(board->viewport()->height() - 1);
-    return board->rowAt(0) <= row && (bottom < 0 || row <= bottom);
+    const QPair<int, int> view = rowsInView(board);
+    return view.first <= row && row <= view.second;
 }
 
 // What a quote changes against the one before it.
@@ -493,27 +500,23 @@ private slots:
             endPass();
             if (!dock.isVisible())
                 return QString();
-            const int top = board->rowAt(0);
-            const int bottom = board->rowAt(board->viewport()->height() - 1);
+            const QPair<int, int> view = rowsInView(board);
             for (const QList<QVariant>& write : qAsConst(writes)) {
                 const int row = write.at(0).toModelIndex().row();
-                if (row < top || (bottom >= 0 && row > bottom))
-                    return QStringLiteral("row %1 written out of view (%2 to %3)").arg(row).arg(top).arg(bottom);
+                if (row < view.first || row > view.second)
+                    return QStringLiteral("row %1 written out of view (%2 to %3)").arg(row).arg(view.first).arg(view.second);
             }
             return QString();
         };
         const auto viewShowsNewest = [&]() {
-            const int height = board->viewport()->height();
-            const int top = board->rowAt(0);
-            int bottom = board->rowAt(height - 1);
-            if (bottom < 0)
-                bottom = board->rowCount() - 1;
-            for (int row = qMax(0, top); row <= bottom; ++row) {
+            const QPair<int, int> view = rowsInView(board);
+            for (int row = qMax(0, view.first); row <= view.second; ++row) {
                 const QString code = board->item(row, QuoteDock::ColCode)->text();
                 const QString shown = board->item(row, QuoteDock::ColLast)->text();
                 if (shown != newest.value(code))
                     return QStringLiteral("row %1 (%2) shows %3, its newest quote %4 (viewport %5 px, rows %6 to %7)")
-                        .arg(row).arg(code, shown, newest.value(code)).arg(height).arg(top).arg(bottom);
+                        .arg(row).arg(code, shown, newest.value(code)).arg(board->viewport()->height())
+                        .arg(view.first).arg(view.second);
             }
             return QString();
         };
@@ -584,8 +587,8 @@ private slots:
             endPass();
         }
         QCOMPARE(board->rowCount(), codes.size());
-        const int bottom = board->rowAt(board->viewport()->height() - 1);
-        for (int row = board->rowAt(0); row <= (bottom < 0 ? board->rowCount() - 1 : bottom); ++row) {
+        const QPair<int, int> view = rowsInView(board);
+        for (int row = view.first; row <= view.second; ++row) {
             const int i = codes.indexOf(board->item(row, QuoteDock::ColCode)->text());
             QCOMPARE(board->item(row, QuoteDock::ColLast)->text(), QString::number(10.0 + i, 'f', 2));
         }
