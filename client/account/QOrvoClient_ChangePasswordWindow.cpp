@@ -1,5 +1,6 @@
 #include "QOrvoClient_ChangePasswordWindow.h"
 
+#include "AccountTie.h"
 #include "CentrePages.h"
 #include "CentreWebQuery.h"
 #include "ClientGlobals.h"
@@ -15,7 +16,15 @@ QOrvoClient_ChangePasswordWindow::QOrvoClient_ChangePasswordWindow(QWidget* pare
     : QOrvoClient_BaseWidget(parent), ui(new Ui::QOrvoClient_ChangePasswordWindow), m_query(new CentreWebQuery(this))
 {
     ui->setupUi(this);
+    m_account = new AccountTie(this);
     setWindowTitle(kTitle);
+    // A confirmed change is the account's whether or not this window is
+    // still there: taken before any box, so a reconnect while one is open
+    // already logs in with the new password.
+    connect(m_query, &CentreWebQuery::answered, m_query, [sent = m_sent](const JsonReply& answer) {
+        if (g_mainWindow && answer.toText("result") == QLatin1String("T"))
+            g_mainWindow->adoptChangedPassword(sent->loginName, sent->password);
+    });
     connect(ui->m_cancelPushButton, &QPushButton::clicked, this, &QOrvoClient_ChangePasswordWindow::slot_cancel);
     connect(ui->m_changePasswordPushButton, &QPushButton::clicked, this,
             &QOrvoClient_ChangePasswordWindow::slot_changePassword);
@@ -28,6 +37,13 @@ QOrvoClient_ChangePasswordWindow::QOrvoClient_ChangePasswordWindow(QWidget* pare
 
 QOrvoClient_ChangePasswordWindow::~QOrvoClient_ChangePasswordWindow()
 {
+    // A change on its way stays awaited after the window, for its answer
+    // alone, and then goes.
+    if (m_query->waiting() && g_mainWindow) {
+        m_query->setParent(g_mainWindow);
+        connect(m_query, &CentreWebQuery::answered, m_query, &QObject::deleteLater);
+        connect(m_query, &CentreWebQuery::failed, m_query, &QObject::deleteLater);
+    }
     delete ui;
 }
 
@@ -38,6 +54,8 @@ void QOrvoClient_ChangePasswordWindow::slot_cancel()
 
 void QOrvoClient_ChangePasswordWindow::slot_changePassword()
 {
+    if (!m_account->mayAct())
+        return;
     const QString oldPassword = ui->m_olePasswordLineEdit->text();
     const QString first = ui->m_newPasswordLineEdit1->text();
     const QString second = ui->m_newPasswordLineEdit->text();
@@ -57,14 +75,16 @@ void QOrvoClient_ChangePasswordWindow::slot_changePassword()
     }
     const QUrl url = CentrePages::passwordChange(g_mainWindow->m_isSimulate, g_mainWindow->m_loginName,
                                                  md5HexDashed(oldPassword), md5HexDashed(second));
-    m_sentFor = g_mainWindow->m_loginName;
-    m_sentPassword = second;
+    *m_sent = {g_mainWindow->m_loginName, second};
     m_query->send(url);
     setButtonsEnabled(false);
 }
 
 void QOrvoClient_ChangePasswordWindow::slot_replyFinished(const JsonReply& answer)
 {
+    // Nothing of a left account shows.
+    if (!m_account->mayAct())
+        return;
     setButtonsEnabled(true);
     const QString result = answer.toText("result");
     if (result == QLatin1String("A")) {
@@ -72,9 +92,6 @@ void QOrvoClient_ChangePasswordWindow::slot_replyFinished(const JsonReply& answe
     } else if (result == QLatin1String("B")) {
         tell(QStringLiteral("原始密码输入错误"));
     } else if (result == QLatin1String("T")) {
-        // Taken before the box: a reconnect while it is open must already
-        // log in with the new password.
-        g_mainWindow->adoptChangedPassword(m_sentFor, m_sentPassword);
         if (tell(QStringLiteral("密码修改完成")))
             close();
     }
@@ -82,6 +99,8 @@ void QOrvoClient_ChangePasswordWindow::slot_replyFinished(const JsonReply& answe
 
 void QOrvoClient_ChangePasswordWindow::slot_timeout()
 {
+    if (!m_account->mayAct())
+        return;
     setButtonsEnabled(true);
     tell(QStringLiteral("网络故障，修改密码超时\r\n\r\n请重试或者用新密码新登录系统"));
 }

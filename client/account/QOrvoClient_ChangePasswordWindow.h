@@ -2,6 +2,9 @@
 
 #include "QOrvoClient_BaseWidget.h"
 
+#include <memory>
+
+class AccountTie;
 class CentreWebQuery;
 class JsonReply;
 namespace Ui {
@@ -11,6 +14,9 @@ class QOrvoClient_ChangePasswordWindow;
 // Changes the logged-in user's password on the centre's web server: the
 // login name with the dashed digests of the old and the new password in one
 // request, the outcome in a message box. Closes itself once the change is done.
+// It acts for the account it was opened for only. A change still awaited
+// when the window goes is followed to its answer: the changed password is
+// then adopted for that account (see adoptChangedPassword), and nothing shows.
 class QOrvoClient_ChangePasswordWindow : public QOrvoClient_BaseWidget
 {
     Q_OBJECT
@@ -29,9 +35,15 @@ private:
     bool tell(const QString& text);
     void setButtonsEnabled(bool enabled);
 
+    // The user and the new password of the request in flight.
+    struct Sent
+    {
+        QString loginName;
+        QString password;
+    };
+
     Ui::QOrvoClient_ChangePasswordWindow* ui;
     CentreWebQuery* m_query;
-    // The user and the new password of the request in flight.
-    QString m_sentFor;
-    QString m_sentPassword;
+    AccountTie* m_account;
+    std::shared_ptr<Sent> m_sent = std::make_shared<Sent>();
 };

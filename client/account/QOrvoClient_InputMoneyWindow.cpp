@@ -1,5 +1,6 @@
 #include "QOrvoClient_InputMoneyWindow.h"
 
+#include "AccountTie.h"
 #include "AmountInput.h"
 #include "CentrePages.h"
 #include "ClientGlobals.h"
@@ -19,6 +20,7 @@ QOrvoClient_InputMoneyWindow::QOrvoClient_InputMoneyWindow(QWidget* parent)
     : QWidget(parent), ui(new Ui::QOrvoClient_InputMoneyWindow), m_validator(AmountInput::newValidator(this))
 {
     ui->setupUi(this);
+    m_account = new AccountTie(this);
     // The image is not among the client's resources, so the window keeps no icon of its own.
     setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/rudvek001.png")));
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -36,6 +38,8 @@ QOrvoClient_InputMoneyWindow::~QOrvoClient_InputMoneyWindow()
 
 void QOrvoClient_InputMoneyWindow::slot_inputMoney()
 {
+    if (!m_account->mayAct())
+        return;
     double amount = 0.0;
     const QPointer<QOrvoClient_InputMoneyWindow> alive(this);
     if (!AmountInput::read(ui->m_moneyLineEdit->text(), &amount)) {
@@ -51,6 +55,6 @@ void QOrvoClient_InputMoneyWindow::slot_inputMoney()
     // Hundredths of a yuan, to the nearest whole one (0.29 gives 29).
     const QString money = QString::number(qRound64(amount * 100.0));
     const QUrl page = CentrePages::depositPaymentPage(g_mainWindow->m_loginName, money, kBankType);
-    OrvoBrowse::start(QLatin1Char('/') + QString::fromLatin1(page.toEncoded()), QStringLiteral("/入金支付"));
+    OrvoBrowse::start(m_account->ticket(), QLatin1Char('/') + QString::fromLatin1(page.toEncoded()), QStringLiteral("/入金支付"));
     close();
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class AccountTie;
 class QValidator;
 namespace Ui {
 class QOrvoClient_InputMoneyWindow;
@@ -22,4 +23,5 @@ private slots:
 private:
     Ui::QOrvoClient_InputMoneyWindow* ui;
     QValidator* m_validator;
+    AccountTie* m_account;
 };

@@ -1,5 +1,6 @@
 #include "QOrvoClient_SecondaryAgreement.h"
 
+#include "AccountTie.h"
 #include "CentrePages.h"
 #include "CentreWebQuery.h"
 #include "ClientGlobals.h"
@@ -15,6 +16,7 @@ QOrvoClient_SecondaryAgreement::QOrvoClient_SecondaryAgreement(QWidget* parent)
     : QOrvoClient_BaseWidget(parent), ui(new Ui::QOrvoClient_SecondaryAgreement), m_query(new CentreWebQuery(this))
 {
     ui->setupUi(this);
+    m_account = new AccountTie(this);
     setWindowTitle(QStringLiteral("二次理财增值服务电子版协议书"));
     setFixedSize(size());
     connect(ui->m_agreePushButton, &QPushButton::clicked, this, &QOrvoClient_SecondaryAgreement::slot_pushButton);
@@ -31,7 +33,7 @@ QOrvoClient_SecondaryAgreement::~QOrvoClient_SecondaryAgreement()
 
 void QOrvoClient_SecondaryAgreement::slot_pushButton()
 {
-    if (sender() != ui->m_agreePushButton)
+    if (sender() != ui->m_agreePushButton || !m_account->mayAct())
         return;
     const QString& loginName = g_mainWindow->m_loginName;
     m_query->send(CentrePages::agreementSignUp(

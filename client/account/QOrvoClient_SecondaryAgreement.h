@@ -2,6 +2,7 @@
 
 #include "QOrvoClient_BaseWidget.h"
 
+class AccountTie;
 class CentreWebQuery;
 class JsonReply;
 namespace Ui {
@@ -26,4 +27,5 @@ private:
 
     Ui::QOrvoClient_SecondaryAgreement* ui;
     CentreWebQuery* m_query;
+    AccountTie* m_account;
 };

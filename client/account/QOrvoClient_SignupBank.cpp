@@ -1,13 +1,14 @@
 #include "QOrvoClient_SignupBank.h"
 
+#include "AccountSession.h"
 #include "AccountState.h"
+#include "AccountTie.h"
 #include "AmountInput.h"
 #include "BankPages.h"
 #include "ClientGlobals.h"
 #include "QOrvoClient_MainWindow.h"
 #include "ui_QOrvoClient_SignupBank.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
 
 namespace {
@@ -21,6 +22,7 @@ QOrvoClient_SignupBank::QOrvoClient_SignupBank(QWidget* parent)
     : QOrvoClient_BaseWidget(parent), ui(new Ui::QOrvoClient_SignupBank)
 {
     ui->setupUi(this);
+    m_account = new AccountTie(this);
     centerOnScreen(this);
     setWindowTitle(kTitle);
     // Both amount fields take plain amounts of at least 0.01.
@@ -50,6 +52,10 @@ QOrvoClient_SignupBank::~QOrvoClient_SignupBank()
 
 void QOrvoClient_SignupBank::slot_pushButton()
 {
+    // The pages name the account logged in: one opened for another
+    // account does nothing.
+    if (!m_account->mayAct())
+        return;
     if (g_mainWindow->m_isSimulate) {
         refuse(g_mainWindow, kSystemError, QStringLiteral("模拟帐户不能出入金！"));
         return;
@@ -101,7 +107,7 @@ void QOrvoClient_SignupBank::refuse(QWidget* parent, const QString& title, const
 
 void QOrvoClient_SignupBank::openAndClose(const QUrl& url)
 {
-    // The user's web browser opens the page; whether it did is not examined.
-    QDesktopServices::openUrl(url);
+    // The user's web browser opens the page.
+    g_mainWindow->session()->openInDesktopBrowser(m_account->ticket(), url);
     close();
 }

@@ -2,6 +2,7 @@
 
 #include "QOrvoClient_BaseWidget.h"
 
+class AccountTie;
 class QLineEdit;
 namespace Ui {
 class QOrvoClient_SignupBank;
@@ -10,6 +11,7 @@ class QOrvoClient_SignupBank;
 // The window "出入金申请": deposits and withdrawals through a bank, and
 // signing or ending the bank agreement. Each action opens one gateway page
 // with its check values in the user's web browser and closes the window.
+// It acts for the account it was opened for only.
 class QOrvoClient_SignupBank : public QOrvoClient_BaseWidget
 {
     Q_OBJECT
@@ -28,4 +30,5 @@ private:
     void openAndClose(const QUrl& url);
 
     Ui::QOrvoClient_SignupBank* ui;
+    AccountTie* m_account;
 };

@@ -1,5 +1,6 @@
 #include "QOrvoClient_SimulantApplyWindow.h"
 
+#include "AccountSession.h"
 #include "CentrePages.h"
 #include "CentreWebQuery.h"
 #include "QOrvoClient_MainWindow.h"
@@ -19,6 +20,8 @@ QOrvoClient_SimulantApplyWindow::QOrvoClient_SimulantApplyWindow(QWidget* parent
     : QOrvoClient_BaseWidget(parent), ui(new Ui::QOrvoClient_SimulantApplyWindow), m_query(new CentreWebQuery(this))
 {
     ui->setupUi(this);
+    // An application for a new account, made while nobody is logged in.
+    AccountSession::showsNoAccount(this);
     ui->m_titleLabel->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
     ui->m_titleLabel->show();
     setWindowTitle(kTitle);

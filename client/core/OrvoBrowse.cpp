@@ -1,5 +1,8 @@
 #include "OrvoBrowse.h"
 
+#include "ClientGlobals.h"
+#include "QOrvoClient_MainWindow.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -10,6 +13,12 @@ Observer& observer()
 {
     static Observer instance;
     return instance;
+}
+
+QString& programForTests()
+{
+    static QString program;
+    return program;
 }
 
 QString withoutLeadingSlash(const QString& argument)
@@ -37,15 +46,27 @@ Page pageFromArguments(const QStringList& arguments)
     return page;
 }
 
-void start(const QString& firstArgument, const QString& secondArgument)
+void start(const AccountSession::Ticket& ticket, const QString& firstArgument, const QString& secondArgument)
 {
+    if (!ticket.holds())
+        return;
     const QStringList arguments{firstArgument, secondArgument};
     if (observer()) {
         observer()(arguments);
         return;
     }
-    QProcess::startDetached(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("OrvoBrowse")),
-                            arguments);
+    const QString program = !programForTests().isEmpty()
+        ? programForTests()
+        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("OrvoBrowse"));
+    if (g_mainWindow)
+        g_mainWindow->session()->startProgram(ticket, program, arguments);
+    else
+        QProcess::startDetached(program, arguments);
+}
+
+void setProgramForTests(const QString& program)
+{
+    programForTests() = program;
 }
 
 void setObserverForTests(Observer newObserver)

@@ -1,5 +1,6 @@
 #include "QOrvoClient_LoginWindow.h"
 
+#include "AccountSession.h"
 #include "ClientGlobals.h"
 #include "ConfigFolder.h"
 #include "QOrvoClient_MainWindow.h"
@@ -29,6 +30,7 @@ QOrvoClient_LoginWindow::QOrvoClient_LoginWindow(QWidget* parent)
     , m_ui(new Ui::QOrvoClient_LoginWindow)
 {
     m_ui->setupUi(this);
+    AccountSession::showsNoAccount(this);
     m_ui->m_titleLabel->setPixmap(QPixmap(QStringLiteral(":/images/title.png")));
     m_ui->m_titleLabel->setVisible(true);
     setWindowTitle(QStringLiteral("登陆"));

@@ -1,5 +1,6 @@
 #include "QOrvoClient_MainWindow.h"
 
+#include "AccountSession.h"
 #include "ClientGlobals.h"
 #include "ClientLook.h"
 #include "ClientResources.h"
@@ -9,6 +10,7 @@
 #include "QOrvoClient_NumDataCache.h"
 #include "QOrvoClient_TradeInterface.h"
 #include "TEVCLIENT_DataManager.h"
+#include "WindowBoxes.h"
 #include "ui_QOrvoClient_MainWindow.h"
 
 #include <QLabel>
@@ -26,6 +28,8 @@ QOrvoClient_MainWindow::QOrvoClient_MainWindow(QWidget* parent)
     setWindowTitle(systemName());
     setWindowIcon(QIcon(QStringLiteral(":/images/logo.png")));
     g_mainWindow = this;
+    m_session = new AccountSession(this);
+    m_boxes = new WindowBoxes(this);
     g_numDataCache = new QOrvoClient_NumDataCache(this);
 
     showMaximized();

@@ -16,8 +16,10 @@
 #include <QSharedPointer>
 #include <QString>
 
+class AccountSession;
 class QLabel;
 class QTimer;
+class WindowBoxes;
 class QWebView;
 class QOrvoClient_MenuBar;
 class QOrvoClient_TimeGraphToolbar;
@@ -61,8 +63,8 @@ public:
     // After the centre confirmed a password change for loginName: the
     // automatic re-logins (a trade-link reconnect, "user_state") and the
     // centre's pages use the new password, and the saved-user file follows
-    // where it remembers the password. Ignored when another user is logged
-    // in by now.
+    // where it remembers the password. When another user is logged in by
+    // now, only the saved-user file follows, under loginName.
     void adoptChangedPassword(const QString& loginName, const QString& newPassword);
 
     // Runs the handling of one trade reply text (an envelope, no terminator).
@@ -81,6 +83,12 @@ public:
     // login name and the user's full name.
     static QString accountTitle(bool simulated, const QString& loginName, const QString& realName);
 
+    // The session of the account logged in: what is opened for it ends with it.
+    AccountSession* session() const { return m_session; }
+    // The main window's own boxes (its result notices), one at a time and
+    // without loops of their own.
+    WindowBoxes* boxes() const { return m_boxes; }
+
     // Whether the price alarm watches (set by slot_startwarn).
     bool priceAlarmOn() const { return m_warnOn; }
 
@@ -91,6 +99,8 @@ public:
 
 private:
     Ui::QOrvoClient_MainWindow* m_ui = nullptr;
+    AccountSession* m_session = nullptr;
+    WindowBoxes* m_boxes = nullptr;
     void onLoginReply(const QString& para);
 
 public:
@@ -171,14 +181,15 @@ private:
     // window (start, the menu's login, a refused login): offline, no user
     // id, no links, the graph link stopped, no prices, commodities, funds,
     // orders, positions or login details, the bare system name as the
-    // title; then announces the zero funds and signal_Relogin, on which the
-    // views clear what they show and every window that acts for the account
-    // closes. Nothing of the account is left for the quotes of the next one
+    // title, no environment, a blank page in the web view; the account's
+    // session ends (its windows, boxes and browser programs); then announces
+    // the zero funds and signal_Relogin, on which the views clear what they
+    // show. Nothing of the account is left for the quotes of the next one
     // to show before its own information arrives.
     void leaveAccount();
     // Writes the title and hands it to the chart area, which adds the active
-    // page's part to it.
-    void showTitle(const QString& title);
+    // page's part to it; the status bar's environment label goes with it.
+    void showTitle(const QString& title, const QString& environment);
     // Deletes a link and marks what it may still have queued to the window
     // as stale until the event loop has passed it (see the fences below).
     void retireLink(QObject* link, int& fences);

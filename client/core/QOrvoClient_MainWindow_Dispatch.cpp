@@ -17,6 +17,7 @@
 #include "TEVCLIENT_DataManager.h"
 #include "TradeCommands.h"
 #include "TradeCounter.h"
+#include "WindowBoxes.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -89,7 +90,7 @@ void QOrvoClient_MainWindow::dispatchTradeReply(const QString& text)
         if (result.result == 1 && result.orderid != 0)
             _TradeCounter::whenCancel(static_cast<unsigned int>(result.orderid));
         if (!box.isEmpty())
-            QMessageBox::about(this, QStringLiteral("撤单"), box);
+            m_boxes->show(QStringLiteral("撤单"), box);
         slot_loadUserInfo();
         emit signal_bankRollChange(g_bankRoll);
     } else if (bc == QLatin1String(TradeCommand::kUpdateUser)) {
@@ -110,10 +111,13 @@ void QOrvoClient_MainWindow::dispatchTradeReply(const QString& text)
         request.Bc = bc;
         request.Tag = QString::fromLatin1(TradeCommand::kTagGateServer);
         request.setText(para);
-        QMessageBox::about(this, QStringLiteral("错误"),
-                           QStringLiteral("服务器主动断开连接,请查看是否用户在别的地方登录."));
-        if (!CommandLine::hasSwitch(CommandLine::kDebug))
-            QCoreApplication::quit();
+        // The client ends once the notice is read, unless the account was
+        // left meanwhile (the notice then goes unanswered).
+        m_boxes->show(QStringLiteral("错误"), QStringLiteral("服务器主动断开连接,请查看是否用户在别的地方登录."),
+                      QMessageBox::Ok, [](int) {
+                          if (!CommandLine::hasSwitch(CommandLine::kDebug))
+                              QCoreApplication::quit();
+                      });
     } else if (bc == QLatin1String(TradeCommand::kDelivery)) {
         qDebug() << text;
         // The reply is read as JSON data, never run as script, so its "Para"
@@ -155,9 +159,8 @@ void QOrvoClient_MainWindow::onLoginReply(const QString& para)
     m_userInfo.orderDelay = login.orderDelay;
     m_userId = m_userInfo.uid;
 
-    showTitle(accountTitle(m_isSimulate, m_loginName, m_userInfo.realName));
-    if (g_envLabel)
-        g_envLabel->setText(m_isSimulate ? QStringLiteral("模拟环境") : QStringLiteral("实盘环境"));
+    showTitle(accountTitle(m_isSimulate, m_loginName, m_userInfo.realName),
+              m_isSimulate ? QStringLiteral("模拟环境") : QStringLiteral("实盘环境"));
 
     slot_loadUserInfo();
     emit signal_initRiskValue();

@@ -1,6 +1,7 @@
 // Login lifecycle: logging in, the two links, reconnects and the way back to the login window.
 #include "QOrvoClient_MainWindow.h"
 
+#include "AccountSession.h"
 #include "CentrePages.h"
 #include "ClientGlobals.h"
 #include "ClientSound.h"
@@ -58,12 +59,16 @@ void QOrvoClient_MainWindow::StartLogin(const QString& user, const QString& pass
 
 void QOrvoClient_MainWindow::adoptChangedPassword(const QString& loginName, const QString& newPassword)
 {
-    if (loginName != m_loginName || newPassword.isEmpty())
+    if (loginName.isEmpty() || newPassword.isEmpty())
         return;
-    m_password = newPassword;
-    if (m_tradeInterface)
-        m_tradeInterface->setLogin(m_loginName, m_password);
-    if (!SavedUserFile::replaceRememberedPassword(m_loginName, m_password))
+    // Another account logged in since keeps its own password; the file
+    // still learns the changed one's.
+    if (loginName == m_loginName) {
+        m_password = newPassword;
+        if (m_tradeInterface)
+            m_tradeInterface->setLogin(m_loginName, m_password);
+    }
+    if (!SavedUserFile::replaceRememberedPassword(loginName, newPassword))
         qWarning() << "QOrvoClient_MainWindow::adoptChangedPassword: the saved-user file could not be updated";
 }
 
@@ -133,6 +138,12 @@ void QOrvoClient_MainWindow::leaveAccount()
 {
     m_online = false;
     m_userId = 0;
+    m_session->end();
+    // The page was the account's (its address names it).
+    if (m_webView) {
+        m_webView->stop();
+        m_webView->setHtml(QString());
+    }
     // The graph link belongs to the login: the next accepted one starts it
     // again on the graph server of the server chosen then.
     if (g_dataManager)
@@ -149,15 +160,18 @@ void QOrvoClient_MainWindow::leaveAccount()
     g_availableFunds = 0.0;
     m_userInfo = tLoginUserInfo();
     dropLinks();
-    showTitle(systemName());
+    showTitle(systemName(), QString());
 
     emit signal_bankRollChange(g_bankRoll);
     emit signal_Relogin();
 }
 
-void QOrvoClient_MainWindow::showTitle(const QString& title)
+void QOrvoClient_MainWindow::showTitle(const QString& title, const QString& environment)
 {
     setWindowTitle(title);
+    // An empty label would fold away; a blank keeps its place.
+    if (g_envLabel)
+        g_envLabel->setText(environment.isEmpty() ? QStringLiteral(" ") : environment);
     if (g_graphMdiArea)
         g_graphMdiArea->setMainTitle(title);
 }

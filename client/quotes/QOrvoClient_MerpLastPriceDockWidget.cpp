@@ -772,7 +772,7 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_showdetail_btnClicked()
     // The page credential stays out of the debug output.
     qDebug() << "QOrvoClient_MerpLastPriceDockWidget::slot_showdetail_btnClicked"
              << CentrePages::withoutCredential(address).toString(QUrl::FullyEncoded) << title;
-    OrvoBrowse::start(QLatin1Char('/') + address.toString(QUrl::FullyEncoded), title);
+    OrvoBrowse::start(AccountSession::ticket(), QLatin1Char('/') + address.toString(QUrl::FullyEncoded), title);
 }
 
 // The context menu opens here; while the account state is 2 or 3 the board

@@ -21,7 +21,7 @@ const char kIdProperty[] = "id";
 
 void openPage(const QString& address, const QString& title)
 {
-    OrvoBrowse::start(QLatin1Char('/') + address, QLatin1Char('/') + title);
+    OrvoBrowse::start(AccountSession::ticket(), QLatin1Char('/') + address, QLatin1Char('/') + title);
 }
 }
 

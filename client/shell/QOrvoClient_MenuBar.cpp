@@ -64,10 +64,10 @@ void QOrvoClient_MenuBar::slot_info()
 
 void QOrvoClient_MenuBar::slot_briefing()
 {
-    OrvoBrowse::start(QStringLiteral("/结算单"), QString());
+    OrvoBrowse::start(AccountSession::ticket(), QStringLiteral("/结算单"), QString());
 }
 
 void QOrvoClient_MenuBar::slot_holdInfo()
 {
-    OrvoBrowse::start(QStringLiteral("/订货明细"), QString());
+    OrvoBrowse::start(AccountSession::ticket(), QStringLiteral("/订货明细"), QString());
 }

@@ -1,5 +1,6 @@
 #include "QOrvoClient_SysMessage.h"
 
+#include "AccountSession.h"
 #include "CentrePages.h"
 #include "ClientGlobals.h"
 #include "ConfigFolder.h"
@@ -34,6 +35,8 @@ QOrvoClient_SysMessage::QOrvoClient_SysMessage(bool openedAfterLogin, QWidget* p
     , m_openedAfterLogin(openedAfterLogin)
 {
     m_ui->setupUi(this);
+    // The centre's announcements are everyone's.
+    AccountSession::showsNoAccount(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setWindowTitle(QStringLiteral("系统公告"));

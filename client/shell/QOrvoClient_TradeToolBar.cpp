@@ -119,7 +119,8 @@ void QOrvoClient_TradeToolBar::runCommand(int command)
         if (command == kDealsPage)
             qDebug() << "QOrvoClient_TradeToolBar" << QString::fromUtf8(history.title + 1)
                  << CentrePages::withoutCredential(page);
-        OrvoBrowse::start(QString::fromUtf8(history.title), QLatin1Char('/') + QString::fromLatin1(page.toEncoded()));
+        OrvoBrowse::start(AccountSession::ticket(), QString::fromUtf8(history.title),
+                          QLatin1Char('/') + QString::fromLatin1(page.toEncoded()));
         return;
     }
     switch (command) {

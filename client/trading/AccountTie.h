@@ -1,33 +1,28 @@
 #pragma once
 
+#include "AccountSession.h"
+
 #include <QObject>
 
 class QWidget;
-class WindowBoxes;
 
-// Ties a window that acts for the account (an order, a position, a maximum,
-// a confirmation) to the login it was opened in. When that account is left
-// (the main window's signal_Relogin, on every road back to the login
-// window) the window's boxes go without their answers and the window
-// closes. From then on mayAct() is false, as it is for a window opened while
-// nobody was logged in, so nothing the window still holds (a confirmation, a
-// delay running out) can send for whoever logs in next.
+// Ties a window that acts for the account to the login it was opened in.
+// The window is the session's: leaving the account drops its boxes
+// unanswered and closes it, shown or hidden. mayAct() tells, at the moment
+// of sending, whether that login is still the one logged in, so nothing the
+// window still holds (a confirmation, a delay running out) can send for
+// whoever logs in next. A window opened while nobody is logged in belongs
+// to no account and closes as soon as it is shown.
 class AccountTie : public QObject
 {
     Q_OBJECT
 public:
-    // A child of window; boxes, when given, are the window's own.
-    explicit AccountTie(QWidget* window, WindowBoxes* boxes = nullptr);
+    // A child of window.
+    explicit AccountTie(QWidget* window);
 
-    // Whether the account the window was opened for is still the one
-    // logged in. Without a main window there is no account to tell apart.
-    bool mayAct() const;
+    bool mayAct() const { return m_ticket.holds(); }
+    const AccountSession::Ticket& ticket() const { return m_ticket; }
 
 private:
-    void leave();
-
-    QWidget* m_window;
-    WindowBoxes* m_boxes;
-    int m_userId = 0;
-    bool m_left = false;
+    AccountSession::Ticket m_ticket;
 };

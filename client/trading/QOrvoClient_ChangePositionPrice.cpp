@@ -41,7 +41,7 @@ QOrvoClient_ChangePositionPrice::QOrvoClient_ChangePositionPrice(QString code, Q
     setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/ico_corvant.png")));
     setWindowTitle(QStringLiteral("修改止损价格"));
     m_boxes = new WindowBoxes(this);
-    m_account = new AccountTie(this, m_boxes);
+    m_account = new AccountTie(this);
     m_timer = new QTimer(this);
     m_timer->setInterval(kAnswerTimeoutMs);
     connect(m_timer, &QTimer::timeout, this, &QOrvoClient_ChangePositionPrice::slot_timeout);

@@ -36,7 +36,7 @@ QOrvoClient_MerpDeliverWindow::QOrvoClient_MerpDeliverWindow(QString code, QStri
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowTitle(QStringLiteral("申请交收"));
     m_boxes = new WindowBoxes(this);
-    m_account = new AccountTie(this, m_boxes);
+    m_account = new AccountTie(this);
     m_waiting = false;
     m_timer = new QTimer(this);
     m_timer->setInterval(kAnswerTimeoutMs);

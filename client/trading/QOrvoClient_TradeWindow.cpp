@@ -53,7 +53,7 @@ QOrvoClient_TradeWindow::QOrvoClient_TradeWindow(QWidget* parent)
     : QOrvoClient_BaseWidget(parent), form(new Ui::QOrvoClient_TradeWindow), m_boxes(new WindowBoxes(this))
 {
     form->setupUi(this);
-    m_account = new AccountTie(this, m_boxes);
+    m_account = new AccountTie(this);
 
     auto* validator = new QIntValidator(this);
     validator->setBottom(1);

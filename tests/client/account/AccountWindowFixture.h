@@ -43,6 +43,7 @@ public:
 
     void resetUser()
     {
+        main->m_userId = 1001;
         main->m_loginName = QStringLiteral("demo");
         main->m_password = QStringLiteral("123456");
         main->m_isSimulate = false;

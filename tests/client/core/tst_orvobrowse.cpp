@@ -38,7 +38,7 @@ private slots:
     {
         QList<QStringList> seen;
         OrvoBrowse::setObserverForTests([&seen](const QStringList& arguments) { seen << arguments; });
-        OrvoBrowse::start(QStringLiteral("/标题"), QStringLiteral("/http://h/p"));
+        OrvoBrowse::start(AccountSession::ticket(), QStringLiteral("/标题"), QStringLiteral("/http://h/p"));
         OrvoBrowse::setObserverForTests(nullptr);
         // The arguments as they would be passed, in their order.
         QCOMPARE(seen, (QList<QStringList>{{QStringLiteral("/标题"), QStringLiteral("/http://h/p")}}));
