@@ -1,5 +1,6 @@
 #include "QSpyWindow.h"
 
+#include "AccountSession.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QtSpyWidget.h"
 #include "ui_QSpyWindow.h"
@@ -14,6 +15,8 @@ QSpyWindow::QSpyWindow(QWidget* parent)
     , m_ui(new Ui::QSpyWindow)
 {
     m_ui->setupUi(this);
+    // The developer's inspector (the debug switch) stays through logins.
+    AccountSession::showsNoAccount(this);
     m_ui->spy_w->setEditMode(QtSpyWidget::EditText);
 }
 

@@ -11,6 +11,7 @@
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_LoginWindow.h"
 #include "QOrvoClient_MainWindow.h"
+#include "WindowBoxes.h"
 #include "QOrvoClient_Request.h"
 #include "QOrvoClient_SysMessage.h"
 #include "QOrvoClient_TradeInterface.h"
@@ -249,10 +250,16 @@ private slots:
         ModalAnswerer answerer;
         m_window->dispatchTradeReply(reply);
         QCOMPARE(m_signals, signalNames);
-        QStringList boxes;
-        for (const ModalAnswerer::Box& b : answerer.boxes())
-            boxes << b.title + QLatin1Char('/') + b.text;
-        QCOMPARE(boxes, box.isEmpty() ? QStringList() : QStringList{box});
+        // A notice is the window's own box, without a loop of its own:
+        // answered from the event loop.
+        const auto boxes = [&answerer] {
+            QStringList texts;
+            for (const ModalAnswerer::Box& b : answerer.boxes())
+                texts << b.title + QLatin1Char('/') + b.text;
+            return texts;
+        };
+        QTRY_VERIFY(m_window->boxes()->isIdle());
+        QCOMPARE(boxes(), box.isEmpty() ? QStringList() : QStringList{box});
         QCOMPARE(sentSince(before), requests);
     }
 

@@ -189,11 +189,12 @@ private slots:
     }
 
     // A window opened while nobody is logged in acts for no account: after
-    // a login its buttons stay disabled and a press sends nothing.
+    // a login its buttons stay disabled, a press sends nothing, and it does
+    // not stay on screen tied to nobody.
     void openedLoggedOutActsForNoAccount()
     {
         m_main->m_userId = 0;
-        QOrvoClient_TradeWindow* window = open(kSilver);
+        const QPointer<QOrvoClient_TradeWindow> window = open(kSilver);
         m_main->m_userId = kUser;
         emit m_main->signal_UpdatePriceData();
         QVERIFY(!window->form->m_buyPushButton->isEnabled());
@@ -204,7 +205,7 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QVERIFY(openBoxes().isEmpty());
         QCOMPARE(sentAfterMarker(before), QStringList());
-        QVERIFY(window->isVisible());
+        QTRY_VERIFY(window.isNull() || !window->isVisible());
     }
 
     // A declined confirmation sends nothing and frees the buttons.
