@@ -12,6 +12,7 @@
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
 #include "DigestForms.h"
+#include "EnvelopeCodec.h"
 #include "KQ_LongLinkInterface.h"
 #include "LinkTestSupport.h"
 #include "LiveWidgets.h"
@@ -253,11 +254,20 @@ private slots:
         const QPointer<QMessageBox> question = openBox(kFirstDeliveryQuestion);
         QVERIFY(buy && deliver && question);
 
+        // The centre's notices to the account: a cancel's result, and that
+        // it logged in elsewhere.
+        m_main->dispatchTradeReply(EnvelopeCodec::replyText(QStringLiteral("del_order"),
+                                                            QStringLiteral(R"({"result":1,"orderid":5})")).chopped(4));
+        m_main->dispatchTradeReply(EnvelopeCodec::replyText(QStringLiteral("outoff_user"), QStringLiteral("{}")).chopped(4));
+        QVERIFY(openBox(QStringLiteral("撤单成功")));
+
         const int framesBefore = frames().size();
-        // Every window is closed by the time the login window shows; the
-        // boxes of the road (a refused login's reason) are answered from then on.
+        // Every window and box is gone as the account is left; the boxes of
+        // the road (a refused login's reason) are answered from then on.
         QStringList openAtReturn;
+        QStringList shownAtLeave;
         connect(m_main, &QOrvoClient_MainWindow::signal_Relogin, this, [&] {
+            shownAtLeave << windowsOfAnAccount();
             QMetaObject::invokeMethod(this, [&] { m_answerer = std::make_unique<ModalAnswerer>(); }, Qt::QueuedConnection);
         });
         leave(road);
@@ -267,6 +277,7 @@ private slots:
                 openAtReturn << it.key();
         }
         QVERIFY2(openAtReturn.isEmpty(), qPrintable(openAtReturn.join(QStringLiteral(", "))));
+        QVERIFY2(shownAtLeave.isEmpty(), qPrintable(shownAtLeave.join(QStringLiteral(", "))));
         // Only windows that show no account are on screen, the web view
         // shows no page, and no program the client started runs.
         const QStringList accountWindows = windowsOfAnAccount();

@@ -24,6 +24,7 @@
 #include "TestTradeServer.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -33,9 +34,10 @@
 namespace {
 
 const QString kSilver = QStringLiteral("kmAg100");
-const QString kBareTitle = QStringLiteral("铭拓挂牌交易系统");
-const QString kDemoTitle = QStringLiteral("铭拓挂牌交易系统 [正式用户 用户名:demo][用户姓名:张三]");
-const QString kTraderTitle = QStringLiteral("铭拓挂牌交易系统 [正式用户 用户名:trader][用户姓名:李四]");
+// The title, then the status bar's environment label, which goes with it.
+const QString kBareTitle = QStringLiteral("铭拓挂牌交易系统 | ");
+const QString kDemoTitle = QStringLiteral("铭拓挂牌交易系统 [正式用户 用户名:demo][用户姓名:张三] | 实盘环境");
+const QString kTraderTitle = QStringLiteral("铭拓挂牌交易系统 [正式用户 用户名:trader][用户姓名:李四] | 实盘环境");
 // The risk line of an account without funds, positions or orders.
 const QString kEmptyAccountLine = QStringLiteral("余额0.00  净值0.00  已用保证金0.00  可用保证金0.00  风险率0");
 
@@ -286,13 +288,15 @@ private slots:
 
 private:
     // The main window's title as it is, and as the chart area writes it when
-    // a page is activated; "<differs>" when the two are not the same.
+    // a page is activated ("<differs>" when the two are not the same), with
+    // the status bar's environment label after " | ".
     QString title()
     {
         const QString shown = mainWindowTitle(m_main);
         QMetaObject::invokeMethod(g_graphMdiArea, "slot_subWindowActivated", Q_ARG(QMdiSubWindow*, nullptr));
         const QString again = mainWindowTitle(m_main);
-        return shown == again ? shown : QStringLiteral("<differs> %1 / %2").arg(shown, again);
+        const QString environment = QStringLiteral(" | ") + g_envLabel->text().trimmed();
+        return (shown == again ? shown : QStringLiteral("<differs> %1 / %2").arg(shown, again)) + environment;
     }
 
     void logInAsDemo()
