@@ -55,6 +55,7 @@ void QOrvoClient_InputMoneyWindow::slot_inputMoney()
     // Hundredths of a yuan, to the nearest whole one (0.29 gives 29).
     const QString money = QString::number(qRound64(amount * 100.0));
     const QUrl page = CentrePages::depositPaymentPage(g_mainWindow->m_loginName, money, kBankType);
-    OrvoBrowse::start(m_account->ticket(), QLatin1Char('/') + QString::fromLatin1(page.toEncoded()), QStringLiteral("/入金支付"));
+    OrvoBrowse::start(m_account->ticket(), QLatin1Char('/') + QString::fromLatin1(page.toEncoded()),
+                      QStringLiteral("/入金支付"));
     close();
 }

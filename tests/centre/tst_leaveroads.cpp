@@ -258,7 +258,8 @@ private slots:
         // it logged in elsewhere.
         m_main->dispatchTradeReply(EnvelopeCodec::replyText(QStringLiteral("del_order"),
                                                             QStringLiteral(R"({"result":1,"orderid":5})")).chopped(4));
-        m_main->dispatchTradeReply(EnvelopeCodec::replyText(QStringLiteral("outoff_user"), QStringLiteral("{}")).chopped(4));
+        m_main->dispatchTradeReply(
+            EnvelopeCodec::replyText(QStringLiteral("outoff_user"), QStringLiteral("{}")).chopped(4));
         QVERIFY(openBox(QStringLiteral("撤单成功")));
 
         const int framesBefore = frames().size();
