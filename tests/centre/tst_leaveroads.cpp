@@ -360,11 +360,16 @@ private slots:
         const int desktopBefore = m_desktop.opened.size();
         auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(sender.button));
         QVERIFY(button);
-        // Pressed even where the window disabled it.
+        // Pressed even where the window disabled it; what the press leads
+        // to runs its course (no order delay, every question answered yes).
+        m_main->m_userInfo.orderDelay = 0;
         emit button->clicked(false);
-        for (QMessageBox* box : liveWidgets<QMessageBox>()) {
-            if (box->isVisible() && box->button(QMessageBox::Yes))
-                box->button(QMessageBox::Yes)->click();
+        for (int round = 0; round < 10; ++round) {
+            QCoreApplication::processEvents();
+            for (QMessageBox* box : liveWidgets<QMessageBox>()) {
+                if (box->isVisible() && box->button(QMessageBox::Yes))
+                    box->button(QMessageBox::Yes)->click();
+            }
         }
         if (auto* query = window->findChild<CentreWebQuery*>())
             QVERIFY(!query->waiting());
