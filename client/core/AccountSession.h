@@ -8,12 +8,15 @@ class QUrl;
 class QWidget;
 
 // Everything the client opens for the account logged in belongs to its
-// session: every window (whatever its kind), its message boxes and the
-// browser programs started for it. Leaving the account ends the session:
-// the boxes go without running their answers, the windows close and the
-// programs end. Only windows marked as showing no account stay (the login
-// window, the system announcements), with the main window and its own bars
-// and docks, which empty what they show themselves.
+// session: every window on screen (whatever its kind, also one added
+// later), every hidden window tied to the account (AccountTie), their
+// message boxes and the main window's, and the browser programs started for
+// it. Leaving the account ends the session: the boxes go without running
+// their answers, the windows close and the programs end. Only windows
+// marked as showing no account stay (the login window, the system
+// announcements, the simulated-account application, the developer's
+// inspector), with the main window and its own bars and docks, which empty
+// what they show themselves.
 //
 // What a window sends for the account is checked when it is sent: the
 // window holds the ticket of the login it was opened in, and a ticket of a
