@@ -1,0 +1,220 @@
+// The chart's quote frames judged against the whole picture: after every
+// frame a quote asked for, the chart on screen equals, pixel for pixel, the
+// same chart drawn whole. The chart's own image is kept between frames (the
+// judge's whole drawing is put back), so whatever a partial frame leaves
+// behind piles up on screen and in the image as it does for a user.
+#include "ChartTestFixture.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_GraphWidget.h"
+#include "TEVCLIENT_IndicantInterface.h"
+#include "TEVCLIENT_IndicantList.h"
+#include "TEVCLIENT_SpliterHelper.h"
+
+#include <QPaintEvent>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+const QString kCode = QStringLiteral("AG");
+const QDateTime kDay(QDate(2024, 3, 5), QTime(10, 0));
+const int kCandles = 160;
+const int kFrames = 9;
+
+// Counts the chart's paints and keeps the region of the last one.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    int count = 0;
+    QRegion lastRegion;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint) {
+            ++count;
+            lastRegion = static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+// The bounding box of the pixels where two pictures of one size differ.
+QRect differing(const QImage& a, const QImage& b)
+{
+    QRect differ;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (rowA[x] != rowB[x])
+                differ |= QRect(x, y, 1, 1);
+        }
+    }
+    return differ;
+}
+
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("(%1, %2) %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
+}
+}
+
+class TestQuoteFrames : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { ChartTestHome::configureApplication(); }
+
+    void init()
+    {
+        QVERIFY(m_home.setUp());
+        m_manager = m_home.manager();
+    }
+
+    void cleanup() { m_home.tearDown(); }
+
+    // Every indicator of the registry, alone with its pane, on every chart
+    // type and candle size, following the newest candle and scrolled back,
+    // with the pointer on and off and the indicator's last series selected;
+    // between frames the chart is resized, widened and narrowed as by a dock
+    // hidden and shown, and its lower panes switched. A trending feed: a new
+    // high every few quotes, a new candle every fifteenth.
+    void everyQuoteFrameIsTheWholePicture()
+    {
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::M5);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        chart->stopWaitingTimer();  // its repaints would cover the quotes' own
+        PaintCount paints(chart);
+        QList<TEVCLIENT_IndicantInterface*> indicators;
+        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
+            if (!item->parent())
+                indicators << item;
+        }
+        QVERIFY(!indicators.isEmpty());
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
+        QStringList failures;
+        int setup = 0;
+        int partial = 0;
+        int frames = 0;
+        for (TEVCLIENT_IndicantInterface* indicator : indicators) {
+            for (bool scrolled : {false, true}) {
+                const int graphType = setup % 3;
+                const int sizeIndex = (setup / 2 + setup) % 6;
+                const bool pointer = setup % 4 < 2;
+                const QString name = QStringLiteral("%1, type %2, size %3%4%5")
+                                         .arg(indicator->name())
+                                         .arg(graphType)
+                                         .arg(sizeIndex)
+                                         .arg(scrolled ? QStringLiteral(", scrolled back") : QString())
+                                         .arg(pointer ? QStringLiteral(", pointer") : QString());
+                ++setup;
+                // The setup, drawn whole: its history after the last setup's quotes.
+                QList<QSharedPointer<tAtom>> atoms =
+                    ChartFixture::trendCandles(kCandles, kDay.addSecs(qint64(setup) * 300 * 2 * kCandles), 300);
+                cache.dataResponse(atoms);
+                for (TEVCLIENT_IndicantInterface* other : indicators) {
+                    if (other != indicator)
+                        chart->setIndicantVisible(other, false);
+                }
+                chart->setIndicantVisible(indicator, true);
+                for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items())
+                    item->setFlag(TEVCLIENT_IndicantInterface::Selected, false);
+                TEVCLIENT_IndicantInterface* series =
+                    indicator->children().isEmpty() ? indicator : indicator->children().last();
+                series->setFlag(TEVCLIENT_IndicantInterface::Selected, true);
+                chart->changeSize(sizeIndex - chart->sizeIndex());
+                chart->setGraphType(TEVCLIENT_GraphWidget::GRAPH_TYPE(graphType));
+                chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+                chart->resize(640, 430);
+                chart->resetAnchor();
+                if (scrolled) {
+                    // The candle ten before the newest in the pane's middle:
+                    // the newest in view at the small sizes, beyond it at the large.
+                    auto anchor = QSharedPointer<tScrollAnchor>::create();
+                    anchor->time = atoms.at(kCandles - 10)->time;
+                    anchor->x = 300;
+                    chart->setScrollAnchor(anchor);
+                }
+                chart->needUpdate(true);
+                QTRY_VERIFY(paints.count > 0 && !chart->repaintPending());
+                const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+                ChartFixture::placeCursor(chart, pointer ? price.center() : QPoint(-50, -50));
+                chart->needUpdate(false);
+                QTRY_VERIFY(!chart->repaintPending());
+
+                QRandomGenerator random{quint32(setup)};
+                LocalInstant time = atoms.last()->time;
+                double last = atoms.last()->lastPrice;
+                int dayVolume = atoms.last()->volume;
+                for (int frame = 0; frame < kFrames; ++frame) {
+                    // Between frames: a resize, a dock hidden and shown, the
+                    // lower panes switched.
+                    const QSize size = chart->size();
+                    if (frame == 3)
+                        chart->resize(size + QSize(-23, -37));
+                    else if (frame == 5)
+                        chart->resize(size + QSize(215, 0));
+                    else if (frame == 6)
+                        chart->resize(size - QSize(215, 0));
+                    else if (frame == 7)
+                        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, false);
+                    else if (frame == 8)
+                        chart->splitter()->setItemVisible(
+                            TEVCLIENT_GraphWidget::IndicatorPane,
+                            !chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+                    // One to three quotes, 20 s apart, drifting up.
+                    for (int q = 0; q <= frame % 3; ++q) {
+                        time = time.addSecs(20);
+                        last += (int(random.bounded(41)) - 12) / 100.0;
+                        dayVolume += 10 + int(random.bounded(200));
+                        tNewData quote;
+                        quote.code = kCode;
+                        quote.time = time;
+                        quote.price = quote.average = last;
+                        quote.volume = dayVolume;
+                        if (cache.updateData(quote))
+                            chart->newestCandleChanged();
+                    }
+                    const int before = paints.count;
+                    QTRY_VERIFY2(paints.count > before && !chart->repaintPending(),
+                                 qPrintable(name + QStringLiteral(": frame %1 not painted").arg(frame)));
+                    QCoreApplication::sendPostedEvents();
+                    ++frames;
+                    if (paints.lastRegion != QRegion(chart->rect()))
+                        ++partial;
+                    const QImage shown =
+                        chart->screen()->grabWindow(chart->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                    // The whole picture, then the chart's own image back.
+                    const QImage kept = *chart->offscreenImage();
+                    chart->updateBuffer();
+                    const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    const_cast<QImage&>(*chart->offscreenImage()) = kept;
+                    QCOMPARE(shown.size(), whole.size());
+                    if (shown != whole) {
+                        failures << QStringLiteral("%1: frame %2 differs in %3")
+                                        .arg(name)
+                                        .arg(frame)
+                                        .arg(rectText(differing(shown, whole)));
+                        break;
+                    }
+                }
+            }
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        // The frames that only quotes ask for are mostly partial.
+        QVERIFY2(partial * 3 >= frames, qPrintable(QStringLiteral("%1 of %2 frames partial").arg(partial).arg(frames)));
+    }
+
+private:
+    ChartTestHome m_home;
+    TEVCLIENT_DataManager* m_manager = nullptr;
+};
+
+QTEST_MAIN(TestQuoteFrames)
+#include "tst_quoteframes.moc"
