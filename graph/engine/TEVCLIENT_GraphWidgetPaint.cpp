@@ -114,7 +114,7 @@ void TEVCLIENT_GraphWidget::updateBuffer()
         return;
     drawScene(QRect(), hasData);
     recordDrawnScene(true);
-    m_imageStale = QRect();
+    m_imageStale = QRegion();
 }
 
 bool TEVCLIENT_GraphWidget::updateSceneData()
@@ -278,9 +278,9 @@ void TEVCLIENT_GraphWidget::recordDrawnScene(bool whole)
 bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
 {
     // The image must be drawn whole again unless it shows this scene but for
-    // the newest candles; drawing tools and the intraday chart always are,
-    // and so is a chart that shows nothing now (hidden, covered or in a
-    // window off the screen), at its next paint.
+    // the newest candles and the panes' scales; drawing tools and the
+    // intraday chart always are, and so is a chart that shows nothing now
+    // (hidden, covered or in a window off the screen), at its next paint.
     const TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(getTimeType());
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid) || !m_image || m_image->size() != size()
         || !m_drawn || !m_drawn->valid || getTimeType() == ChartPeriod::S1 || isScrolling()
@@ -298,16 +298,17 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
     }
     ChartSceneKey key;
     sceneKey(&key);
-    if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid) || key != m_drawn->key
+    if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid) || !key.sameWindow(m_drawn->key)
         || m_visible.size() < m_drawn->visibleCount) {
         m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
         return false;
     }
-    const QRect area = newestChangeArea();
-    m_imageStale |= area;
+    const QRegion parts = newestChangeParts(key);
+    m_imageStale += parts;
     // The overlay's selection squares reach a little left of the candles
     // they stand on.
-    *region += area.adjusted(-kSquareReach, 0, 0, 0);
+    for (const QRect& part : parts)
+        *region += part.adjusted(-kSquareReach, 0, 0, 0);
     // Around the panes: the information and status line, the panes' titles
     // and legends, and the time axis.
     QRegion around(rect());
@@ -316,30 +317,73 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
             around -= QRect(0, m_rects[pane].top(), width(), m_rects[pane].height());
     }
     *region += around;
-    // The current-price line where it was and where it goes.
-    for (int row : {m_drawn->priceLineRow, priceLineRow()}) {
-        if (row >= 0)
-            *region += QRect(0, row, width(), 1);
-    }
+    // The current-price line wherever the screen may show it, and where it goes.
+    *region += m_drawn->lineOnScreen;
+    *region += priceLineRect();
     return true;
 }
 
-QRect TEVCLIENT_GraphWidget::newestChangeArea() const
+QRegion TEVCLIENT_GraphWidget::newestChangeParts(const ChartSceneKey& key) const
+{
+    // The first visible candle a quote changed since the image was drawn:
+    // the cache's newest then, or the first after it.
+    int changed = m_visible.size();
+    while (changed > 0 && !(m_visible.at(changed - 1)->time < m_drawn->newestTime))
+        --changed;
+    // The image in bands of rows, one per shown pane from its top (the
+    // price pane's from the image's top) to the next shown pane's, the last
+    // to the image's bottom with the time axis. A band whose scale moved is
+    // drawn whole; another from where its values changed.
+    QRegion parts;
+    int top = 0;
+    for (int pane = 0; pane < PaneCount; ++pane) {
+        if (pane != PricePane && !m_splitter->isItemVisible(pane))
+            continue;
+        int bottom = height() - 1;
+        for (int next = pane + 1; next < PaneCount; ++next) {
+            if (m_splitter->isItemVisible(next)) {
+                bottom = m_rects[next].top() - 1;
+                break;
+            }
+        }
+        const int left = key.sameScale(pane, m_drawn->key) ? changedFrom(changed, paneReach(pane), pane == PricePane) : 0;
+        if (left < width() && top <= bottom)
+            parts += QRect(QPoint(left, top), QPoint(width() - 1, bottom));
+        top = bottom + 1;
+    }
+    return parts;
+}
+
+int TEVCLIENT_GraphWidget::paneReach(int pane) const
+{
+    if (pane == VolumePane)
+        return 0;
+    int reach = 0;
+    for (const TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        if (!item->parent() && item->isVisible() && inSubChart(item) == (pane == IndicatorPane))
+            reach = qMax(reach, item->quoteReach(this));
+    }
+    return reach;
+}
+
+int TEVCLIENT_GraphWidget::changedFrom(int changed, int reach, bool priceBox) const
 {
     const QRect& price = m_rects[PricePane];
     const int space = getSpace();
     int left = width();
-    // The candles from the cache's newest when the image was drawn on, with
-    // the lines that join them to the candle before and their time marks.
-    int changed = m_visible.size();
-    while (changed > 0 && !(m_visible.at(changed - 1)->time < m_drawn->newestTime))
-        --changed;
-    if (changed < m_visible.size())
-        left = qMin(candleX(changed) - space / 2 - kTimeMarkLead, changed > 0 ? candleX(changed - 1) : 0);
+    // The candles from the first changed one with their time marks, and the
+    // values `reach` candles before it on, with the lines that join the
+    // first of them to the candle before.
+    if (changed < m_visible.size()) {
+        const int first = reach >= changed ? 0 : changed - reach;
+        left = qMin(candleX(changed) - space / 2 - kTimeMarkLead, first > 0 ? candleX(first - 1) : 0);
+    }
     // The current-price box as drawn now and as the image has it.
-    for (const QRect& box : {priceBoxRect(nullptr), m_drawn->priceBox}) {
-        if (!box.isNull())
-            left = qMin(left, box.left());
+    if (priceBox) {
+        for (const QRect& box : {priceBoxRect(nullptr), m_drawn->priceBox}) {
+            if (!box.isNull())
+                left = qMin(left, box.left());
+        }
     }
     // Among the candles the part starts at a candle's centre, and its
     // drawing just right of the centre before (partDrawnFrom), where the
@@ -359,8 +403,7 @@ QRect TEVCLIENT_GraphWidget::newestChangeArea() const
             left = k < 0 ? 0 : candleX(k);
         }
     }
-    left = qBound(0, left, width());
-    return QRect(left, 0, width() - left, height());
+    return qBound(0, left, width());
 }
 
 QPoint TEVCLIENT_GraphWidget::mouseInWidget() const
@@ -397,13 +440,14 @@ void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
     }
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid)) {
         updateBuffer();
-    } else if (!m_imageStale.isNull() && m_image && m_image->size() == size()) {
+    } else if (!m_imageStale.isEmpty() && m_image && m_image->size() == size()) {
         // What the quotes since the last paint changed.
         const LocalClock::ZoneHold zone;
-        drawScene(m_imageStale, true);
+        for (const QRect& part : m_imageStale)
+            drawScene(part, true);
         recordDrawnScene(false);
     }
-    m_imageStale = QRect();
+    m_imageStale = QRegion();
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::PanelGeometryValid))
         updateFlowingWidget();
     QPainter painter(this);
@@ -419,6 +463,10 @@ void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
     // Clipped, the raster engine fills lines and boxes on its rectangle path.
     painter.setClipRect(event->rect());
     drawForeground(painter);
+    if (m_drawn) {
+        const QRegion& painted = event->region();
+        m_drawn->lineOnScreen = m_drawn->lineOnScreen.subtracted(painted).united(painted.intersected(priceLineRect()));
+    }
     drawIndicantText(painter);
     drawDBGInfo(painter);
     if (m_settings.debugByte() & 0x1)
@@ -688,6 +736,13 @@ void TEVCLIENT_GraphWidget::drawPriceBox(QPainter& painter)
         fillValueBox(painter, box, colorAt(TEVCLIENT_ColorTable::PriceLine), colorAt(TEVCLIENT_ColorTable::Text), text);
 }
 
+QRect TEVCLIENT_GraphWidget::priceLineRect() const
+{
+    const int row = priceLineRow();
+    const QRect& price = m_rects[PricePane];
+    return row < 0 ? QRect() : QRect(QPoint(price.left(), row), QPoint(price.right(), row));
+}
+
 int TEVCLIENT_GraphWidget::priceLineRow() const
 {
     if (m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) || !m_cache || m_cache->atoms().isEmpty()
@@ -874,8 +929,6 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
         painter.setPen(colorAt(TEVCLIENT_ColorTable::PriceLine));
         painter.drawLine(price.left(), lineRow, price.right(), lineRow);
     }
-    if (m_drawn)
-        m_drawn->priceLineRow = lineRow;
 
     if (crossShown) {
         const int width = geometry().right() - geometry().left();
