@@ -94,6 +94,9 @@ const int kExtremeLineReach = 22;
 const int kTimeMarkLead = 12;
 // The selection squares reach this far left and right of their column.
 const int kSquareReach = 3;
+// The time axis's rows start this far below the last pane's frame: its
+// marks ink lower, the pane's value labels higher.
+const int kTimeAxisGap = 2;
 
 // A series of a sub-chart indicator is drawn in the indicator pane too.
 bool inSubChart(const TEVCLIENT_IndicantInterface* item)
@@ -194,12 +197,12 @@ void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData)
         view = QImage(m_image->bits() + part.top() * m_image->bytesPerLine() + part.left() * pixel, part.width(),
                       part.height(), m_image->bytesPerLine(), m_image->format());
     }
-    m_sceneOrigin = part.topLeft();
+    m_scenePart = part;
     QPainter painter(whole ? m_image : &view);
     painter.setFont(font());
     setPainterTransForExactScroll(painter, true);
     painter.resetTransform();
-    painter.translate(-m_sceneOrigin);
+    painter.translate(-part.topLeft());
     drawGrid0(painter);
     drawGrid1(painter);
     drawGrid2(painter);
@@ -332,14 +335,18 @@ QRegion TEVCLIENT_GraphWidget::newestChangeParts(const ChartSceneKey& key) const
         --changed;
     // The image in bands of rows, one per shown pane from its top (the
     // price pane's from the image's top) to the next shown pane's, the last
-    // to the image's bottom with the time axis. A band whose scale moved is
-    // drawn whole; another from where its values changed.
+    // to just below its frame, and the time axis below. A pane's band whose
+    // scale moved is drawn whole; another band from where its values
+    // changed.
     QRegion parts;
+    const int axisTop = qMin(height(), m_rects[m_splitter->getLastVisibleItem() > 0 ? m_splitter->getLastVisibleItem()
+                                                                                     : int(PricePane)]
+                                               .bottom() + kTimeAxisGap);
     int top = 0;
     for (int pane = 0; pane < PaneCount; ++pane) {
         if (pane != PricePane && !m_splitter->isItemVisible(pane))
             continue;
-        int bottom = height() - 1;
+        int bottom = axisTop - 1;
         for (int next = pane + 1; next < PaneCount; ++next) {
             if (m_splitter->isItemVisible(next)) {
                 bottom = m_rects[next].top() - 1;
@@ -351,6 +358,9 @@ QRegion TEVCLIENT_GraphWidget::newestChangeParts(const ChartSceneKey& key) const
             parts += QRect(QPoint(left, top), QPoint(width() - 1, bottom));
         top = bottom + 1;
     }
+    const int left = changedFrom(changed, 0, false);
+    if (left < width() && top < height())
+        parts += QRect(QPoint(left, top), QPoint(width() - 1, height() - 1));
     return parts;
 }
 
@@ -489,7 +499,8 @@ void TEVCLIENT_GraphWidget::prepareCandlePens()
 void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
 {
     const int width = geometry().right() - geometry().left();
-    if (m_splitter->getH(PricePane) < 7 || width < kMinimumWidth || m_visible.isEmpty())
+    if (m_splitter->getH(PricePane) < 7 || width < kMinimumWidth || m_visible.isEmpty()
+        || !m_rects[PricePane].intersects(m_scenePart))
         return;
     // Every visible candle at one price: no scale to place them on.
     if (std::fabs(m_priceUnit) <= kNoScale)
@@ -517,7 +528,7 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
     QRect anchorCover;  // debug mode: the anchor candle, covered once its wick is written
     // Candles wholly left of the image's part being drawn leave no pixel in
     // it (a part is never drawn while the chart scrolls).
-    const int partLeft = m_sceneOrigin.x() > 0 ? m_sceneOrigin.x() - getHalfWidth() - getLineWidth() - 1 : INT_MIN;
+    const int partLeft = m_scenePart.left() > 0 ? m_scenePart.left() - getHalfWidth() - getLineWidth() - 1 : INT_MIN;
     for (int i = from; i < to; ++i, x += space) {
         const tAtom& atom = *m_visible.at(i);
         const int yClose = rowOf(top, unit, atom.lastPrice);
@@ -613,7 +624,7 @@ void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, 
     // moved by the exact-scroll offset and the pane's clip is not; a part of
     // the image is drawn on an image of its own, which starts at the part.
     const QRect price =
-        painter.worldTransform().inverted().mapRect(getRect(PricePane, false).translated(-m_sceneOrigin));
+        painter.worldTransform().inverted().mapRect(getRect(PricePane, false).translated(-m_scenePart.topLeft()));
     const int x = point.x();
     const int y = point.y();
     const int textWidth = painter.fontMetrics().horizontalAdvance(text);
@@ -688,8 +699,12 @@ void TEVCLIENT_GraphWidget::drawAxisLabel(QPainter& painter, int y, const QStrin
         m_labelInk->addOver(QPoint(x, y), text, ink.top, ink.bottom);
         return;
     }
-    m_texts->draw(painter, QPoint(x, y), text);
-    m_labelInk->addDrawn(QRect(QPoint(frame, y + ink.top), QPoint(width() - 1, y + ink.bottom)));
+    const QRect drawn(QPoint(frame, y + ink.top), QPoint(width() - 1, y + ink.bottom));
+    // Kept whether or not the part of the image being drawn holds it (a
+    // glyph's edge may reach a row past the ink).
+    if (drawn.adjusted(0, -2, 0, 2).intersects(m_scenePart))
+        m_texts->draw(painter, QPoint(x, y), text);
+    m_labelInk->addDrawn(drawn);
 }
 
 void TEVCLIENT_GraphWidget::drawGrid0(QPainter& painter)
@@ -777,6 +792,9 @@ void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
         return;
     }
     const QRect bottom = getBottomRect();
+    // The marks ink the rows below the last pane only.
+    if (m_scenePart.bottom() <= bottom.bottom())
+        return;
     const ChartTimeText::Format format = ChartTimeText::axisFormat(getTimeType());
     painter.setPen(QPen(colorAt(TEVCLIENT_ColorTable::Text), 1));
     bool label = true;  // every other candle found is labelled
@@ -792,9 +810,9 @@ void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
 
 void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)
 {
-    if (!m_splitter->isItemVisible(VolumePane) || m_visible.isEmpty())
-        return;
     const QRect& pane = getRect(VolumePane, false);
+    if (!m_splitter->isItemVisible(VolumePane) || m_visible.isEmpty() || !pane.intersects(m_scenePart))
+        return;
     painter.save();
     painter.setClipRect(pane);
     setPainterTransForExactScroll(painter, false);
@@ -808,7 +826,7 @@ void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)
     const int bottom = pane.bottom() - 11;
     int x = m_firstX;
     // Bars wholly left of the image's part being drawn leave no pixel in it.
-    const int partLeft = m_sceneOrigin.x() > 0 ? m_sceneOrigin.x() - half - 1 : INT_MIN;
+    const int partLeft = m_scenePart.left() > 0 ? m_scenePart.left() - half - 1 : INT_MIN;
     for (int i = 0; i < m_visible.size(); ++i, x += space) {
         if (x < partLeft)
             continue;
@@ -836,7 +854,8 @@ void TEVCLIENT_GraphWidget::drawIndicants(QPainter& painter)
         if (item->parent() || !item->isVisible())
             continue;
         const bool sub = inSubChart(item);
-        if (sub && !paneShown)
+        // Clipped to its pane: nothing of it reaches a part of the image beside the pane.
+        if ((sub && !paneShown) || !m_rects[sub ? IndicatorPane : PricePane].intersects(m_scenePart))
             continue;
         painter.save();
         painter.setClipRect(getRect(sub ? IndicatorPane : PricePane, false));

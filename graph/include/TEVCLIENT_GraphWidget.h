@@ -241,6 +241,10 @@ public:
     QSharedPointer<tScrollAnchor> anchor() const { return m_anchor; }
     // x of the centre of the first visible candle.
     quint16 firstCandleX() const { return m_firstX; }
+    // The part of the off-screen image being drawn, in widget pixels: the
+    // whole image for a rebuild; what is drawn wholly outside it leaves no
+    // pixel.
+    const QRect& partBeingDrawn() const { return m_scenePart; }
     double priceTopValue() const { return m_priceTop; }
     double priceUnitsPerPixel() const { return m_priceUnit; }
     // The indicator pane's scale, written by the indicators' range step.
@@ -463,7 +467,7 @@ private:
     ChartLabelInk* m_labelInk = nullptr;  // the axis labels' ink, for the boxes drawn over them
     ChartStrokes::ChartColumns* m_columns = nullptr;  // one-pixel columns of candles and volume bars
     bool m_gridLinesInLayer = false;  // this rebuild's frames and dashed lines came from the layer
-    QPoint m_sceneOrigin;             // where the image part being drawn starts in the image
+    QRect m_scenePart;                // the image part being drawn (the whole image for a rebuild)
     QElapsedTimer m_frameClock;       // since the last frame began
     bool m_wholeFrame = false;        // the next frame repaints the whole chart
     bool m_newestChanged = false;     // a quote changed the newest candle since the last frame
