@@ -146,7 +146,7 @@ bool TEVCLIENT_GraphWidget::updateSceneData()
     return hasData;
 }
 
-void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData)
+void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData, bool keepLabels)
 {
     const int type = getTimeType();
     const bool whole = area.isNull();
@@ -185,7 +185,9 @@ void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData)
         m_texts = new ChartTextCache;
     if (!m_labelInk)
         m_labelInk = new ChartLabelInk;
-    m_labelInk->clearDrawn();
+    m_keepingLabels = keepLabels;
+    if (keepLabels)
+        m_labelInk->clearDrawn();
     if (!m_columns)
         m_columns = new ChartStrokes::ChartColumns;
     // A part is drawn on an image that shares the part's pixels with the
@@ -453,8 +455,12 @@ void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
     } else if (!m_imageStale.isEmpty() && m_image && m_image->size() == size()) {
         // What the quotes since the last paint changed.
         const LocalClock::ZoneHold zone;
-        for (const QRect& part : m_imageStale)
-            drawScene(part, true);
+        // The axis labels are kept once, with the first part.
+        bool first = true;
+        for (const QRect& part : m_imageStale) {
+            drawScene(part, true, first);
+            first = false;
+        }
         recordDrawnScene(false);
     }
     m_imageStale = QRegion();
@@ -675,7 +681,10 @@ void TEVCLIENT_GraphWidget::_drawGrid(QPainter& painter, const QRect& rect, doub
         ChartGridLayer::drawPane(painter, rect, look);
     }
     // Labels need a scale: a chart without candles shows the grid alone.
-    if (m_visible.isEmpty())
+    // Their ink lies in the pane's rows and a few below; a drawing that
+    // keeps none of them skips a pane that holds none of the part.
+    if (m_visible.isEmpty()
+        || (!m_keepingLabels && !QRect(0, rect.top(), width(), rect.height() + 3).intersects(m_scenePart)))
         return;
     const QRect box = rect == m_rects[PricePane] ? priceBoxArea() : QRect();
     painter.setPen(colorAt(TEVCLIENT_ColorTable::Text));

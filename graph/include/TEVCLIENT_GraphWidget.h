@@ -395,8 +395,9 @@ private:
     // when the cache holds no candles.
     bool updateSceneData();
     // Draws the scene into `area` of the off-screen image (the whole image
-    // when null), everything else in the image as it was.
-    void drawScene(const QRect& area, bool hasData);
+    // when null), everything else in the image as it was; with `keepLabels`
+    // the axis labels' ink is kept afresh (once per drawing of the image).
+    void drawScene(const QRect& area, bool hasData, bool keepLabels = true);
     // The key of the scene as it stands.
     void sceneKey(ChartSceneKey* key) const;
     // Keeps what the image shows after a drawing of the scene.
@@ -468,6 +469,7 @@ private:
     ChartStrokes::ChartColumns* m_columns = nullptr;  // one-pixel columns of candles and volume bars
     bool m_gridLinesInLayer = false;  // this rebuild's frames and dashed lines came from the layer
     QRect m_scenePart;                // the image part being drawn (the whole image for a rebuild)
+    bool m_keepingLabels = true;      // this drawing keeps the axis labels' ink
     QElapsedTimer m_frameClock;       // since the last frame began
     bool m_wholeFrame = false;        // the next frame repaints the whole chart
     bool m_newestChanged = false;     // a quote changed the newest candle since the last frame

@@ -206,7 +206,6 @@ private slots:
                 }
             }
         }
-        qWarning("%d of %d partial", partial, frames);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         // The frames that only quotes ask for are mostly partial.
         QVERIFY2(partial * 3 >= frames, qPrintable(QStringLiteral("%1 of %2 frames partial").arg(partial).arg(frames)));
