@@ -8,12 +8,15 @@
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_IndicantInterface.h"
 #include "TEVCLIENT_IndicantList.h"
+#include "TEVCLIENT_IndicantSeries.h"
 #include "TEVCLIENT_SpliterHelper.h"
 
 #include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 namespace {
 const QString kCode = QStringLiteral("AG");
@@ -209,6 +212,82 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         // The frames that only quotes ask for are mostly partial.
         QVERIFY2(partial * 3 >= frames, qPrintable(QStringLiteral("%1 of %2 frames partial").arg(partial).arg(frames)));
+    }
+
+    // What the frame rests on: every indicator of the registry tells how far
+    // back a quote moves its values, and no quote moves a value further
+    // back, neither one in the newest candle nor one that begins a candle;
+    // and none tells the whole window.
+    void everyIndicatorTellsHowFarBackAQuoteReaches()
+    {
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::M5);
+        chart->resize(640, 430);
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
+        // Fewer candles than the window holds: a new candle moves no other.
+        QList<QSharedPointer<tAtom>> atoms = ChartFixture::trendCandles(100, kDay, 300);
+        cache.dataResponse(atoms);
+        QList<TEVCLIENT_IndicantInterface*> indicators;
+        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
+            if (!item->parent())
+                indicators << item;
+        }
+        QVERIFY(!indicators.isEmpty());
+        // The values of every series of an indicator, per visible candle.
+        const auto values = [](TEVCLIENT_IndicantInterface* indicator) {
+            QList<TEVCLIENT_IndicantInterface*> series = indicator->children();
+            if (series.isEmpty())
+                series << indicator;
+            QVector<QVector<double>> all;
+            for (TEVCLIENT_IndicantInterface* item : series) {
+                const auto* line = static_cast<TEVCLIENT_IDCDemo*>(item);
+                QVector<double> one;
+                for (int i = 0; i < line->count(); ++i)
+                    one << (line->hasValue(i) ? line->value(i) : std::numeric_limits<double>::quiet_NaN());
+                all << one;
+            }
+            return all;
+        };
+        LocalInstant time = atoms.last()->time;
+        double last = atoms.last()->lastPrice;
+        for (TEVCLIENT_IndicantInterface* indicator : indicators) {
+            for (TEVCLIENT_IndicantInterface* other : indicators)
+                chart->setIndicantVisible(other, other == indicator);
+            const int reach = indicator->quoteReach(chart);
+            QVERIFY2(reach >= 0 && reach < TEVCLIENT_IndicantInterface::kWholeWindow, qPrintable(indicator->name()));
+            // A quote in the newest candle, then one that begins a candle.
+            for (int secs : {20, 300}) {
+                chart->updateBuffer();
+                const QVector<QVector<double>> before = values(indicator);
+                const int changed = chart->visibleAtoms().size() - 1;
+                time = time.addSecs(secs);
+                last += 0.37;
+                tNewData quote;
+                quote.code = kCode;
+                quote.time = time;
+                quote.price = quote.average = last;
+                quote.volume = 1000 + secs;
+                QVERIFY(cache.updateData(quote));
+                chart->updateBuffer();
+                const QVector<QVector<double>> after = values(indicator);
+                QCOMPARE(after.size(), before.size());
+                QCOMPARE(chart->visibleAtoms().size(), changed + (secs == 300 ? 2 : 1));
+                for (int s = 0; s < before.size(); ++s) {
+                    for (int i = 0; i + reach < changed; ++i) {
+                        const double a = before.at(s).at(i);
+                        const double b = after.at(s).at(i);
+                        QVERIFY2(a == b || (std::isnan(a) && std::isnan(b)),
+                                 qPrintable(QStringLiteral("%1, series %2, a quote %3 s on: candle %4 of %5 moved "
+                                                           "(reach %6)")
+                                                .arg(indicator->name())
+                                                .arg(s)
+                                                .arg(secs)
+                                                .arg(i)
+                                                .arg(changed)
+                                                .arg(reach)));
+                    }
+                }
+            }
+        }
     }
 
 private:
