@@ -11,7 +11,6 @@
 #include "TEVCLIENT_IndicantSeries.h"
 #include "TEVCLIENT_SpliterHelper.h"
 
-#include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QtTest>
@@ -23,28 +22,6 @@ const QString kCode = QStringLiteral("AG");
 const QDateTime kDay(QDate(2024, 3, 5), QTime(10, 0));
 const int kCandles = 160;
 const int kFrames = 9;
-
-// Counts the chart's paints and keeps the region of the last one.
-class PaintCount : public QObject
-{
-public:
-    explicit PaintCount(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
-    int count = 0;
-    QRegion lastRegion;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_widget && event->type() == QEvent::Paint) {
-            ++count;
-            lastRegion = static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_widget;
-};
 
 // The bounding box of the pixels where two pictures of one size differ.
 QRect differing(const QImage& a, const QImage& b)
@@ -93,7 +70,7 @@ private slots:
         chart->show();
         QVERIFY(QTest::qWaitForWindowExposed(chart));
         chart->stopWaitingTimer();  // its repaints would cover the quotes' own
-        PaintCount paints(chart);
+        ChartFixture::PaintRegions paints(chart);
         QList<TEVCLIENT_IndicantInterface*> indicators;
         for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
             if (!item->parent())
@@ -176,13 +153,7 @@ private slots:
                         time = time.addSecs(20);
                         last += (int(random.bounded(41)) - 12) / 100.0;
                         dayVolume += 10 + int(random.bounded(200));
-                        tNewData quote;
-                        quote.code = kCode;
-                        quote.time = time;
-                        quote.price = quote.average = last;
-                        quote.volume = dayVolume;
-                        if (cache.updateData(quote))
-                            chart->newestCandleChanged();
+                        ChartFixture::sendQuote(cache, kCode, time, last, dayVolume, chart);
                     }
                     const int before = paints.count;
                     QTRY_VERIFY2(paints.count > before && !chart->repaintPending(),
@@ -261,12 +232,7 @@ private slots:
                 const int changed = chart->visibleAtoms().size() - 1;
                 time = time.addSecs(secs);
                 last += 0.37;
-                tNewData quote;
-                quote.code = kCode;
-                quote.time = time;
-                quote.price = quote.average = last;
-                quote.volume = 1000 + secs;
-                QVERIFY(cache.updateData(quote));
+                QVERIFY(ChartFixture::sendQuote(cache, kCode, time, last, 1000 + secs));
                 chart->updateBuffer();
                 const QVector<QVector<double>> after = values(indicator);
                 QCOMPARE(after.size(), before.size());
