@@ -11,6 +11,7 @@
 #include "TEVCLIENT_IndicantSeries.h"
 #include "TEVCLIENT_SpliterHelper.h"
 
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QtTest>
@@ -155,9 +156,13 @@ private slots:
                         dayVolume += 10 + int(random.bounded(200));
                         ChartFixture::sendQuote(cache, kCode, time, last, dayVolume, chart);
                     }
+                    // The frame's paint, waited for without a polling step.
                     const int before = paints.count;
-                    QTRY_VERIFY2(paints.count > before && !chart->repaintPending(),
-                                 qPrintable(name + QStringLiteral(": frame %1 not painted").arg(frame)));
+                    QDeadlineTimer deadline(10000);
+                    while ((paints.count <= before || chart->repaintPending()) && !deadline.hasExpired())
+                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+                    QVERIFY2(paints.count > before && !chart->repaintPending(),
+                             qPrintable(name + QStringLiteral(": frame %1 not painted").arg(frame)));
                     QCoreApplication::sendPostedEvents();
                     ++frames;
                     if (paints.lastRegion != QRegion(chart->rect()))
