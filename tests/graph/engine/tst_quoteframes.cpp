@@ -85,8 +85,9 @@ private slots:
         int frames = 0;
         for (TEVCLIENT_IndicantInterface* indicator : indicators) {
             for (bool scrolled : {false, true}) {
-                const int graphType = setup % 3;
-                const int sizeIndex = (setup / 2 + setup) % 6;
+                // Every type and every size, each size followed and scrolled back.
+                const int graphType = setup / 2 % 3;
+                const int sizeIndex = (setup + setup / 6) % 6;
                 const bool pointer = setup % 4 < 2;
                 const QString name = QStringLiteral("%1, type %2, size %3%4%5")
                                          .arg(indicator->name())
