@@ -11,8 +11,11 @@
 // the quote road) against the quote road, which draws again and repaints
 // what the quote changed.
 //
-// `bench_chart_paint --quote-frames whole|quote FRAMES` runs only that
-// frame loop (runQuoteFrames), for an instruction counter.
+// Then the same on a trending feed, a new high every third quote, with the
+// MACD pane beside the volume pane: the price scale moves every few frames.
+//
+// `bench_chart_paint --quote-frames whole|quote FRAMES [trend]` runs only
+// that frame loop (runQuoteFrames), for an instruction counter.
 //
 // `bench_chart_paint SIZE COUNT` runs the one case of that size and candle
 // count; `bench_chart_paint --instructions SIZE COUNT RUNS` rebuilds the chart
@@ -26,6 +29,7 @@
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_SpliterHelper.h"
+#include "TEVCLIENT_UiTexts.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -294,15 +298,27 @@ private:
 };
 
 // `frames` frames of a quote each: the newest candle's close moves inside
-// its high and low, so the window and the scale stay; each quote takes the
-// quote road or asks for the whole picture, and its frame comes at once.
-Q_NEVER_INLINE void runQuoteFrames(TEVCLIENT_GraphWidget* chart, tAtom& newest, bool quoteRoad, int frames,
-                                    PaintArea& watch)
+// its high and low, so the window and the scale stay; or, on a trending
+// feed, it climbs over the window's highest high, a new high every third
+// quote, with the day's volume growing. Each quote takes the quote road or
+// asks for the whole picture, and its frame comes at once.
+Q_NEVER_INLINE void runQuoteFrames(TEVCLIENT_GraphWidget* chart, tAtom& newest, bool quoteRoad, bool trend,
+                                    int frames, PaintArea& watch)
 {
     const double low = newest.minPrice;
     const double step = (newest.maxPrice - newest.minPrice) / 20;
+    double high = 0;
+    for (const QSharedPointer<tAtom>& atom : chart->visibleAtoms())
+        high = qMax(high, atom->maxPrice);
     for (int i = 0; i < frames; ++i) {
-        newest.lastPrice = low + (i % 21) * step;
+        if (trend) {
+            // +0.06, -0.02, -0.02: a new high every third quote.
+            newest.lastPrice = high + 0.02 * (i / 3) + (i % 3 == 0 ? 0.06 : i % 3 == 1 ? 0.04 : 0.02);
+            newest.maxPrice = qMax(newest.maxPrice, newest.lastPrice);
+            newest.volume += 7;
+        } else {
+            newest.lastPrice = low + (i % 21) * step;
+        }
         if (quoteRoad)
             chart->newestCandleChanged();
         else
@@ -315,20 +331,23 @@ Q_NEVER_INLINE void runQuoteFrames(TEVCLIENT_GraphWidget* chart, tAtom& newest, 
 }
 
 // A 1920x1080 M1 chart of 1000 candles at size 3 with the MA lines (and
-// their panel) and the volume pane, taking `frames` quote frames; prints the
-// CPU time and the pixels repainted per frame.
-void quoteFrames(bool quoteRoad, int frames, bool print)
+// their panel) and the volume pane, and on a trending feed the MACD pane,
+// taking `frames` quote frames; prints the CPU time and the pixels
+// repainted per frame, and returns the CPU time.
+double quoteFrames(bool quoteRoad, bool trend, int frames, bool print)
 {
     TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::initGlobalDM(1);  // with the MA
     TEVCLIENT_GraphWidget* chart = showBenchChart(manager, kCode, kSize, 3);
     chart->stopWaitingTimer();
     chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+    if (trend)
+        chart->setIndicantVisible(UiText::text(UiText::MacdName), true);
     QList<QSharedPointer<tAtom>> atoms = candles(1000);
     manager->product(kCode)->caches[ChartPeriod::M1].dataResponse(atoms);
     runEventsFor(300);
     PaintArea watch(chart);
     const qint64 cpu = threadCpuNs();
-    runQuoteFrames(chart, *atoms.last(), quoteRoad, frames, watch);
+    runQuoteFrames(chart, *atoms.last(), quoteRoad, trend, frames, watch);
     const double us = (threadCpuNs() - cpu) / 1000.0 / frames;
     if (print)
         std::printf("  %s: %7.1f us of the GUI thread and %9.0f pixels repainted (%.1f %% of the chart) per frame\n",
@@ -337,6 +356,7 @@ void quoteFrames(bool quoteRoad, int frames, bool print)
                     100.0 * double(watch.pixels) / watch.paints / (kSize.width() * kSize.height()));
     delete chart;
     TEVCLIENT_DataManager::deleteGlobalDM();
+    return us;
 }
 
 int main(int argc, char** argv)
@@ -348,8 +368,9 @@ int main(int argc, char** argv)
         instructionRuns(args.at(1).toInt(), args.at(2).toInt(), args.at(3).toInt());
         return 0;
     }
-    if (args.size() == 3 && args.at(0) == QLatin1String("--quote-frames")) {
-        quoteFrames(args.at(1) == QLatin1String("quote"), args.at(2).toInt(), true);
+    if ((args.size() == 3 || args.size() == 4) && args.at(0) == QLatin1String("--quote-frames")) {
+        quoteFrames(args.at(1) == QLatin1String("quote"), args.size() == 4 && args.at(3) == QLatin1String("trend"),
+                    args.at(2).toInt(), true);
         return 0;
     }
     if (args.size() == 2) {
@@ -367,6 +388,17 @@ int main(int argc, char** argv)
     repaintRate();
     std::printf("frames of quotes that keep the scale, 1920x1080, 1000 M1 candles, MA and volume\n");
     for (bool quoteRoad : {false, true})
-        quoteFrames(quoteRoad, 200, true);
+        quoteFrames(quoteRoad, false, 200, true);
+    std::printf("frames of a trending feed, a new high every third quote, MA, volume and MACD\n");
+    // The lowest of three runs of each, and their ratio.
+    double cost[2] = {0, 0};
+    for (int run = 0; run < 3; ++run) {
+        for (bool quoteRoad : {false, true}) {
+            const double us = quoteFrames(quoteRoad, true, 200, true);
+            if (run == 0 || us < cost[quoteRoad])
+                cost[quoteRoad] = us;
+        }
+    }
+    std::printf("  quote road / whole picture: %.2f\n", cost[1] / cost[0]);
     return 0;
 }

@@ -3,15 +3,18 @@
 #include "LocalInstant.h"
 
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 // What a chart's picture of candles rests on besides the newest candles:
 // the size and panes, the settings, the window of candles and where it
 // starts, and the scales and extremes worked out from it. While all of
-// these stay, a live price changes only the columns of the newest candles,
-// the current-price box and the overlay; when any moves, the whole picture
-// is drawn again. Values are compared exactly, so that a scale that moved by
-// any amount counts as moved.
+// these stay, a live price changes only the columns of the newest candles
+// (and of the candles before them whose indicator values it moves), the
+// current-price box and the overlay. When a pane's scale moves, that pane
+// is drawn again whole; when anything else moves, the whole picture is.
+// Values are compared exactly, so that a scale that moved by any amount
+// counts as moved.
 struct ChartSceneKey
 {
     static const int kPanes = 3;
@@ -31,19 +34,31 @@ struct ChartSceneKey
     double subTop = 0.0;
     double subUnit = 0.0;
 
-    bool operator==(const ChartSceneKey& other) const
+    // The same picture but for the panes' scales: when anything else moved
+    // (size, panes, settings, the window of candles) the frame is whole.
+    bool sameWindow(const ChartSceneKey& other) const
     {
         for (int i = 0; i < kPanes; ++i) {
             if (panes[i] != other.panes[i])
                 return false;
         }
         return size == other.size && word == other.word && anchored == other.anchored
-               && firstTime == other.firstTime && firstX == other.firstX && highest == other.highest
-               && lowest == other.lowest && priceTop == other.priceTop && priceUnit == other.priceUnit
-               && volumeTop == other.volumeTop && volumeUnit == other.volumeUnit && subTop == other.subTop
-               && subUnit == other.subUnit;
+               && firstTime == other.firstTime && firstX == other.firstX;
     }
-    bool operator!=(const ChartSceneKey& other) const { return !(*this == other); }
+    // The same scale in pane 0 (price, with the candles of its highest high
+    // and lowest low, whose labels it draws), 1 (volume) or 2 (indicator).
+    bool sameScale(int pane, const ChartSceneKey& other) const
+    {
+        switch (pane) {
+        case 0:
+            return priceTop == other.priceTop && priceUnit == other.priceUnit && highest == other.highest
+                   && lowest == other.lowest;
+        case 1:
+            return volumeTop == other.volumeTop && volumeUnit == other.volumeUnit;
+        default:
+            return subTop == other.subTop && subUnit == other.subUnit;
+        }
+    }
 };
 
 // What a chart's image and its screen show, as its last drawing left them:
@@ -56,5 +71,7 @@ struct ChartDrawnScene
     int visibleCount = 0;
     LocalInstant newestTime;  // the cache's newest candle
     QRect priceBox;           // the current-price box in the image; null when none
-    int priceLineRow = -1;    // the current-price line on screen; -1 when none
+    // Where the screen may show a current-price line: where paints drew it
+    // and where no paint has reached since one did.
+    QRegion lineOnScreen;
 };

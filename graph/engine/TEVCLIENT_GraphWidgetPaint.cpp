@@ -94,6 +94,9 @@ const int kExtremeLineReach = 22;
 const int kTimeMarkLead = 12;
 // The selection squares reach this far left and right of their column.
 const int kSquareReach = 3;
+// The time axis's rows start this far below the last pane's frame: its
+// marks ink lower, the pane's value labels higher.
+const int kTimeAxisGap = 2;
 
 // A series of a sub-chart indicator is drawn in the indicator pane too.
 bool inSubChart(const TEVCLIENT_IndicantInterface* item)
@@ -114,7 +117,7 @@ void TEVCLIENT_GraphWidget::updateBuffer()
         return;
     drawScene(QRect(), hasData);
     recordDrawnScene(true);
-    m_imageStale = QRect();
+    m_imageStale = QRegion();
 }
 
 bool TEVCLIENT_GraphWidget::updateSceneData()
@@ -143,7 +146,7 @@ bool TEVCLIENT_GraphWidget::updateSceneData()
     return hasData;
 }
 
-void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData)
+void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData, bool keepLabels)
 {
     const int type = getTimeType();
     const bool whole = area.isNull();
@@ -182,7 +185,9 @@ void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData)
         m_texts = new ChartTextCache;
     if (!m_labelInk)
         m_labelInk = new ChartLabelInk;
-    m_labelInk->clearDrawn();
+    m_keepingLabels = keepLabels;
+    if (keepLabels)
+        m_labelInk->clearDrawn();
     if (!m_columns)
         m_columns = new ChartStrokes::ChartColumns;
     // A part is drawn on an image that shares the part's pixels with the
@@ -194,12 +199,12 @@ void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData)
         view = QImage(m_image->bits() + part.top() * m_image->bytesPerLine() + part.left() * pixel, part.width(),
                       part.height(), m_image->bytesPerLine(), m_image->format());
     }
-    m_sceneOrigin = part.topLeft();
+    m_scenePart = part;
     QPainter painter(whole ? m_image : &view);
     painter.setFont(font());
     setPainterTransForExactScroll(painter, true);
     painter.resetTransform();
-    painter.translate(-m_sceneOrigin);
+    painter.translate(-part.topLeft());
     drawGrid0(painter);
     drawGrid1(painter);
     drawGrid2(painter);
@@ -278,9 +283,9 @@ void TEVCLIENT_GraphWidget::recordDrawnScene(bool whole)
 bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
 {
     // The image must be drawn whole again unless it shows this scene but for
-    // the newest candles; drawing tools and the intraday chart always are,
-    // and so is a chart that shows nothing now (hidden, covered or in a
-    // window off the screen), at its next paint.
+    // the newest candles and the panes' scales; drawing tools and the
+    // intraday chart always are, and so is a chart that shows nothing now
+    // (hidden, covered or in a window off the screen), at its next paint.
     const TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(getTimeType());
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid) || !m_image || m_image->size() != size()
         || !m_drawn || !m_drawn->valid || getTimeType() == ChartPeriod::S1 || isScrolling()
@@ -298,16 +303,17 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
     }
     ChartSceneKey key;
     sceneKey(&key);
-    if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid) || key != m_drawn->key
+    if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid) || !key.sameWindow(m_drawn->key)
         || m_visible.size() < m_drawn->visibleCount) {
         m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
         return false;
     }
-    const QRect area = newestChangeArea();
-    m_imageStale |= area;
+    const QRegion parts = newestChangeParts(key);
+    m_imageStale += parts;
     // The overlay's selection squares reach a little left of the candles
     // they stand on.
-    *region += area.adjusted(-kSquareReach, 0, 0, 0);
+    for (const QRect& part : parts)
+        *region += part.adjusted(-kSquareReach, 0, 0, 0);
     // Around the panes: the information and status line, the panes' titles
     // and legends, and the time axis.
     QRegion around(rect());
@@ -316,30 +322,80 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
             around -= QRect(0, m_rects[pane].top(), width(), m_rects[pane].height());
     }
     *region += around;
-    // The current-price line where it was and where it goes.
-    for (int row : {m_drawn->priceLineRow, priceLineRow()}) {
-        if (row >= 0)
-            *region += QRect(0, row, width(), 1);
-    }
+    // The current-price line wherever the screen may show it, and where it goes.
+    *region += m_drawn->lineOnScreen;
+    *region += priceLineRect();
     return true;
 }
 
-QRect TEVCLIENT_GraphWidget::newestChangeArea() const
+QRegion TEVCLIENT_GraphWidget::newestChangeParts(const ChartSceneKey& key) const
+{
+    // The first visible candle a quote changed since the image was drawn:
+    // the cache's newest then, or the first after it.
+    int changed = m_visible.size();
+    while (changed > 0 && !(m_visible.at(changed - 1)->time < m_drawn->newestTime))
+        --changed;
+    // The image in bands of rows, one per shown pane from its top (the
+    // price pane's from the image's top) to the next shown pane's, the last
+    // to just below its frame, and the time axis below. A pane's band whose
+    // scale moved is drawn whole; another band from where its values
+    // changed.
+    QRegion parts;
+    const int axisTop = qMin(height(), m_rects[m_splitter->getLastVisibleItem() > 0 ? m_splitter->getLastVisibleItem()
+                                                                                     : int(PricePane)]
+                                               .bottom() + kTimeAxisGap);
+    int top = 0;
+    for (int pane = 0; pane < PaneCount; ++pane) {
+        if (pane != PricePane && !m_splitter->isItemVisible(pane))
+            continue;
+        int bottom = axisTop - 1;
+        for (int next = pane + 1; next < PaneCount; ++next) {
+            if (m_splitter->isItemVisible(next)) {
+                bottom = m_rects[next].top() - 1;
+                break;
+            }
+        }
+        const int left = key.sameScale(pane, m_drawn->key) ? changedFrom(changed, paneReach(pane), pane == PricePane) : 0;
+        if (left < width() && top <= bottom)
+            parts += QRect(QPoint(left, top), QPoint(width() - 1, bottom));
+        top = bottom + 1;
+    }
+    const int left = changedFrom(changed, 0, false);
+    if (left < width() && top < height())
+        parts += QRect(QPoint(left, top), QPoint(width() - 1, height() - 1));
+    return parts;
+}
+
+int TEVCLIENT_GraphWidget::paneReach(int pane) const
+{
+    if (pane == VolumePane)
+        return 0;
+    int reach = 0;
+    for (const TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        if (!item->parent() && item->isVisible() && inSubChart(item) == (pane == IndicatorPane))
+            reach = qMax(reach, item->quoteReach(this));
+    }
+    return reach;
+}
+
+int TEVCLIENT_GraphWidget::changedFrom(int changed, int reach, bool priceBox) const
 {
     const QRect& price = m_rects[PricePane];
     const int space = getSpace();
     int left = width();
-    // The candles from the cache's newest when the image was drawn on, with
-    // the lines that join them to the candle before and their time marks.
-    int changed = m_visible.size();
-    while (changed > 0 && !(m_visible.at(changed - 1)->time < m_drawn->newestTime))
-        --changed;
-    if (changed < m_visible.size())
-        left = qMin(candleX(changed) - space / 2 - kTimeMarkLead, changed > 0 ? candleX(changed - 1) : 0);
+    // The candles from the first changed one with their time marks, and the
+    // values `reach` candles before it on, with the lines that join the
+    // first of them to the candle before.
+    if (changed < m_visible.size()) {
+        const int first = reach >= changed ? 0 : changed - reach;
+        left = qMin(candleX(changed) - space / 2 - kTimeMarkLead, first > 0 ? candleX(first - 1) : 0);
+    }
     // The current-price box as drawn now and as the image has it.
-    for (const QRect& box : {priceBoxRect(nullptr), m_drawn->priceBox}) {
-        if (!box.isNull())
-            left = qMin(left, box.left());
+    if (priceBox) {
+        for (const QRect& box : {priceBoxRect(nullptr), m_drawn->priceBox}) {
+            if (!box.isNull())
+                left = qMin(left, box.left());
+        }
     }
     // Among the candles the part starts at a candle's centre, and its
     // drawing just right of the centre before (partDrawnFrom), where the
@@ -359,8 +415,7 @@ QRect TEVCLIENT_GraphWidget::newestChangeArea() const
             left = k < 0 ? 0 : candleX(k);
         }
     }
-    left = qBound(0, left, width());
-    return QRect(left, 0, width() - left, height());
+    return qBound(0, left, width());
 }
 
 QPoint TEVCLIENT_GraphWidget::mouseInWidget() const
@@ -397,13 +452,18 @@ void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
     }
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::BufferValid)) {
         updateBuffer();
-    } else if (!m_imageStale.isNull() && m_image && m_image->size() == size()) {
+    } else if (!m_imageStale.isEmpty() && m_image && m_image->size() == size()) {
         // What the quotes since the last paint changed.
         const LocalClock::ZoneHold zone;
-        drawScene(m_imageStale, true);
+        // The axis labels are kept once, with the first part.
+        bool first = true;
+        for (const QRect& part : m_imageStale) {
+            drawScene(part, true, first);
+            first = false;
+        }
         recordDrawnScene(false);
     }
-    m_imageStale = QRect();
+    m_imageStale = QRegion();
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::PanelGeometryValid))
         updateFlowingWidget();
     QPainter painter(this);
@@ -419,6 +479,10 @@ void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
     // Clipped, the raster engine fills lines and boxes on its rectangle path.
     painter.setClipRect(event->rect());
     drawForeground(painter);
+    if (m_drawn) {
+        const QRegion& painted = event->region();
+        m_drawn->lineOnScreen = m_drawn->lineOnScreen.subtracted(painted).united(painted.intersected(priceLineRect()));
+    }
     drawIndicantText(painter);
     drawDBGInfo(painter);
     if (m_settings.debugByte() & 0x1)
@@ -441,7 +505,8 @@ void TEVCLIENT_GraphWidget::prepareCandlePens()
 void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
 {
     const int width = geometry().right() - geometry().left();
-    if (m_splitter->getH(PricePane) < 7 || width < kMinimumWidth || m_visible.isEmpty())
+    if (m_splitter->getH(PricePane) < 7 || width < kMinimumWidth || m_visible.isEmpty()
+        || !m_rects[PricePane].intersects(m_scenePart))
         return;
     // Every visible candle at one price: no scale to place them on.
     if (std::fabs(m_priceUnit) <= kNoScale)
@@ -469,7 +534,7 @@ void TEVCLIENT_GraphWidget::drawItems(QPainter& painter)
     QRect anchorCover;  // debug mode: the anchor candle, covered once its wick is written
     // Candles wholly left of the image's part being drawn leave no pixel in
     // it (a part is never drawn while the chart scrolls).
-    const int partLeft = m_sceneOrigin.x() > 0 ? m_sceneOrigin.x() - getHalfWidth() - getLineWidth() - 1 : INT_MIN;
+    const int partLeft = m_scenePart.left() > 0 ? m_scenePart.left() - getHalfWidth() - getLineWidth() - 1 : INT_MIN;
     for (int i = from; i < to; ++i, x += space) {
         const tAtom& atom = *m_visible.at(i);
         const int yClose = rowOf(top, unit, atom.lastPrice);
@@ -565,7 +630,7 @@ void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, 
     // moved by the exact-scroll offset and the pane's clip is not; a part of
     // the image is drawn on an image of its own, which starts at the part.
     const QRect price =
-        painter.worldTransform().inverted().mapRect(getRect(PricePane, false).translated(-m_sceneOrigin));
+        painter.worldTransform().inverted().mapRect(getRect(PricePane, false).translated(-m_scenePart.topLeft()));
     const int x = point.x();
     const int y = point.y();
     const int textWidth = painter.fontMetrics().horizontalAdvance(text);
@@ -616,7 +681,10 @@ void TEVCLIENT_GraphWidget::_drawGrid(QPainter& painter, const QRect& rect, doub
         ChartGridLayer::drawPane(painter, rect, look);
     }
     // Labels need a scale: a chart without candles shows the grid alone.
-    if (m_visible.isEmpty())
+    // Their ink lies in the pane's rows and a few below; a drawing that
+    // keeps none of them skips a pane that holds none of the part.
+    if (m_visible.isEmpty()
+        || (!m_keepingLabels && !QRect(0, rect.top(), width(), rect.height() + 3).intersects(m_scenePart)))
         return;
     const QRect box = rect == m_rects[PricePane] ? priceBoxArea() : QRect();
     painter.setPen(colorAt(TEVCLIENT_ColorTable::Text));
@@ -640,8 +708,12 @@ void TEVCLIENT_GraphWidget::drawAxisLabel(QPainter& painter, int y, const QStrin
         m_labelInk->addOver(QPoint(x, y), text, ink.top, ink.bottom);
         return;
     }
-    m_texts->draw(painter, QPoint(x, y), text);
-    m_labelInk->addDrawn(QRect(QPoint(frame, y + ink.top), QPoint(width() - 1, y + ink.bottom)));
+    const QRect drawn(QPoint(frame, y + ink.top), QPoint(width() - 1, y + ink.bottom));
+    // Kept whether or not the part of the image being drawn holds it (a
+    // glyph's edge may reach a row past the ink).
+    if (drawn.adjusted(0, -2, 0, 2).intersects(m_scenePart))
+        m_texts->draw(painter, QPoint(x, y), text);
+    m_labelInk->addDrawn(drawn);
 }
 
 void TEVCLIENT_GraphWidget::drawGrid0(QPainter& painter)
@@ -688,6 +760,13 @@ void TEVCLIENT_GraphWidget::drawPriceBox(QPainter& painter)
         fillValueBox(painter, box, colorAt(TEVCLIENT_ColorTable::PriceLine), colorAt(TEVCLIENT_ColorTable::Text), text);
 }
 
+QRect TEVCLIENT_GraphWidget::priceLineRect() const
+{
+    const int row = priceLineRow();
+    const QRect& price = m_rects[PricePane];
+    return row < 0 ? QRect() : QRect(QPoint(price.left(), row), QPoint(price.right(), row));
+}
+
 int TEVCLIENT_GraphWidget::priceLineRow() const
 {
     if (m_settings.testBit(TEVCLIENT_ChartSettings::PriceLineHidden) || !m_cache || m_cache->atoms().isEmpty()
@@ -722,6 +801,9 @@ void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
         return;
     }
     const QRect bottom = getBottomRect();
+    // The marks ink the rows below the last pane only.
+    if (m_scenePart.bottom() <= bottom.bottom())
+        return;
     const ChartTimeText::Format format = ChartTimeText::axisFormat(getTimeType());
     painter.setPen(QPen(colorAt(TEVCLIENT_ColorTable::Text), 1));
     bool label = true;  // every other candle found is labelled
@@ -737,9 +819,9 @@ void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
 
 void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)
 {
-    if (!m_splitter->isItemVisible(VolumePane) || m_visible.isEmpty())
-        return;
     const QRect& pane = getRect(VolumePane, false);
+    if (!m_splitter->isItemVisible(VolumePane) || m_visible.isEmpty() || !pane.intersects(m_scenePart))
+        return;
     painter.save();
     painter.setClipRect(pane);
     setPainterTransForExactScroll(painter, false);
@@ -753,7 +835,7 @@ void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)
     const int bottom = pane.bottom() - 11;
     int x = m_firstX;
     // Bars wholly left of the image's part being drawn leave no pixel in it.
-    const int partLeft = m_sceneOrigin.x() > 0 ? m_sceneOrigin.x() - half - 1 : INT_MIN;
+    const int partLeft = m_scenePart.left() > 0 ? m_scenePart.left() - half - 1 : INT_MIN;
     for (int i = 0; i < m_visible.size(); ++i, x += space) {
         if (x < partLeft)
             continue;
@@ -781,7 +863,8 @@ void TEVCLIENT_GraphWidget::drawIndicants(QPainter& painter)
         if (item->parent() || !item->isVisible())
             continue;
         const bool sub = inSubChart(item);
-        if (sub && !paneShown)
+        // Clipped to its pane: nothing of it reaches a part of the image beside the pane.
+        if ((sub && !paneShown) || !m_rects[sub ? IndicatorPane : PricePane].intersects(m_scenePart))
             continue;
         painter.save();
         painter.setClipRect(getRect(sub ? IndicatorPane : PricePane, false));
@@ -874,8 +957,6 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
         painter.setPen(colorAt(TEVCLIENT_ColorTable::PriceLine));
         painter.drawLine(price.left(), lineRow, price.right(), lineRow);
     }
-    if (m_drawn)
-        m_drawn->priceLineRow = lineRow;
 
     if (crossShown) {
         const int width = geometry().right() - geometry().left();

@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -240,6 +241,10 @@ public:
     QSharedPointer<tScrollAnchor> anchor() const { return m_anchor; }
     // x of the centre of the first visible candle.
     quint16 firstCandleX() const { return m_firstX; }
+    // The part of the off-screen image being drawn, in widget pixels: the
+    // whole image for a rebuild; what is drawn wholly outside it leaves no
+    // pixel.
+    const QRect& partBeingDrawn() const { return m_scenePart; }
     double priceTopValue() const { return m_priceTop; }
     double priceUnitsPerPixel() const { return m_priceUnit; }
     // The indicator pane's scale, written by the indicators' range step.
@@ -390,19 +395,30 @@ private:
     // when the cache holds no candles.
     bool updateSceneData();
     // Draws the scene into `area` of the off-screen image (the whole image
-    // when null), everything else in the image as it was.
-    void drawScene(const QRect& area, bool hasData);
+    // when null), everything else in the image as it was; with `keepLabels`
+    // the axis labels' ink is kept afresh (once per drawing of the image).
+    void drawScene(const QRect& area, bool hasData, bool keepLabels = true);
     // The key of the scene as it stands.
     void sceneKey(ChartSceneKey* key) const;
     // Keeps what the image shows after a drawing of the scene.
     void recordDrawnScene(bool whole);
     // After a quote: works out the scene, and when only the newest candles
-    // moved in it marks the image's part they changed and adds what to
-    // repaint to `region`; false when the whole chart must be drawn again.
+    // and the panes' scales moved in it marks the image's parts they changed
+    // and adds what to repaint to `region`; false when the whole chart must
+    // be drawn again.
     bool takeNewestChange(QRegion* region);
-    // The part of the image that the newest candles and the price box drawn
-    // now or last cover; among the candles it starts at a candle's centre.
-    QRect newestChangeArea() const;
+    // The parts of the image that a quote changed, the scene's key being
+    // `key`: per band of rows of a shown pane, the whole band when its
+    // scale moved, else from where its candles, values and (in the price
+    // pane) the price box drawn now or last begin, to the right edge.
+    QRegion newestChangeParts(const ChartSceneKey& key) const;
+    // How many candles before the first changed one the values drawn in a
+    // pane can move by a quote: the most any indicator shown there tells.
+    int paneReach(int pane) const;
+    // Where a pane's part starts for changed visible candles from `changed`
+    // and values `reach` candles before them, with the price box or not;
+    // among the candles it starts at a candle's centre.
+    int changedFrom(int changed, int reach, bool priceBox) const;
     // Where the drawing of the image's part from `left` starts: just right
     // of the centre of the candle before, where candles are.
     int partDrawnFrom(int left) const;
@@ -410,6 +426,8 @@ private:
     // drawn now; -1 and a null box when they are not.
     int priceLineRow() const;
     QRect priceBoxRect(QString* text) const;
+    // The current-price line's pixels as drawn now; null when it is not.
+    QRect priceLineRect() const;
     // A chart shown again: the scene and the panels' texts now, for its first frame.
     void showingAgain();
     // Whether any of the chart is on the screen now.
@@ -450,12 +468,13 @@ private:
     ChartLabelInk* m_labelInk = nullptr;  // the axis labels' ink, for the boxes drawn over them
     ChartStrokes::ChartColumns* m_columns = nullptr;  // one-pixel columns of candles and volume bars
     bool m_gridLinesInLayer = false;  // this rebuild's frames and dashed lines came from the layer
-    QPoint m_sceneOrigin;             // where the image part being drawn starts in the image
+    QRect m_scenePart;                // the image part being drawn (the whole image for a rebuild)
+    bool m_keepingLabels = true;      // this drawing keeps the axis labels' ink
     QElapsedTimer m_frameClock;       // since the last frame began
     bool m_wholeFrame = false;        // the next frame repaints the whole chart
     bool m_newestChanged = false;     // a quote changed the newest candle since the last frame
     bool m_unseen = false;            // nothing of the chart was on the screen at the last frame
-    QRect m_imageStale;               // the image's part to draw again at the next paint
+    QRegion m_imageStale;             // the image's parts to draw again at the next paint
     ChartDrawnScene* m_drawn = nullptr;
     QRect m_rects[PaneCount];
     QWidget* m_panelHost = nullptr;

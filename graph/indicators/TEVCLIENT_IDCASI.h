@@ -11,6 +11,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCASI : public TEVCLIENT_IDCDemo
 public:
     TEVCLIENT_IDCASI();
     QString name() const override;
+    // Each value sums the candles up to its own: a quote moves its candles' values only.
+    int quoteReach(const TEVCLIENT_GraphWidget*) const override { return 0; }
     QColor defaultColor() const override { return Qt::white; }
     void drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
     // The legend's texts at the hovered candle.

@@ -1,5 +1,6 @@
 #include "TEVCLIENT_IDCBands.h"
 
+#include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_UiTexts.h"
 
 #include <algorithm>
@@ -105,6 +106,16 @@ TEVCLIENT_IDCMMVContainer::TEVCLIENT_IDCMMVContainer()
 QString TEVCLIENT_IDCMMVContainer::name() const
 {
     return UiText::text(UiText::MmvName);
+}
+
+int TEVCLIENT_IDCMMVContainer::quoteReach(const TEVCLIENT_GraphWidget* chart) const
+{
+    // The centred value of a candle averages the closes up to h - 1 candles
+    // after it, and the extrapolated newest h values all read the newest
+    // close: a changed close moves the values of at most the h candles
+    // before it.
+    const int n = chart ? chart->getParam(S::MmvPeriod) : 0;
+    return n < kMmvMinimumPeriod ? 0 : (n + 1) / 2;
 }
 
 void TEVCLIENT_IDCMMVContainer::compute(const tIndicantInput& in, tValueRange& range)

@@ -17,6 +17,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCBOLLContainer : public TEVCLIENT_IDCDemoCont
 public:
     TEVCLIENT_IDCBOLLContainer();
     QString name() const override;
+    // Each value reads its candle and older ones: a quote moves its candles' values only.
+    int quoteReach(const TEVCLIENT_GraphWidget*) const override { return 0; }
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     TEVCLIENT_FlowingWidget* createFlowingWidget(TEVCLIENT_GraphWidget* chart) override;
 
@@ -31,6 +33,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCDKXContainer : public TEVCLIENT_IDCDemoConta
 public:
     TEVCLIENT_IDCDKXContainer();
     QString name() const override;
+    // Each value reads its candle and older ones: a quote moves its candles' values only.
+    int quoteReach(const TEVCLIENT_GraphWidget*) const override { return 0; }
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     TEVCLIENT_FlowingWidget* createFlowingWidget(TEVCLIENT_GraphWidget* chart) override;
 
@@ -49,6 +53,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCMMVContainer : public TEVCLIENT_IDCDemoConta
 public:
     TEVCLIENT_IDCMMVContainer();
     QString name() const override;
+    // Its centred line's newest (N + 1) / 2 values follow the newest close.
+    int quoteReach(const TEVCLIENT_GraphWidget* chart) const override;
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     TEVCLIENT_FlowingWidget* createFlowingWidget(TEVCLIENT_GraphWidget* chart) override;
 

@@ -17,6 +17,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCMACDContainer : public TEVCLIENT_IDCDemoCont
 public:
     TEVCLIENT_IDCMACDContainer();
     QString name() const override;
+    // Each value reads its candle and older ones: a quote moves its candles' values only.
+    int quoteReach(const TEVCLIENT_GraphWidget*) const override { return 0; }
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     void drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
     // The legend's texts at the hovered candle.
@@ -39,6 +41,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCDMAContainer : public TEVCLIENT_IDCDemoConta
 public:
     TEVCLIENT_IDCDMAContainer();
     QString name() const override;
+    // Each value reads its candle and older ones: a quote moves its candles' values only.
+    int quoteReach(const TEVCLIENT_GraphWidget*) const override { return 0; }
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     void drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
     // The legend's texts at the hovered candle.

@@ -21,6 +21,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCMAContainer : public TEVCLIENT_IDCDemoContai
 public:
     TEVCLIENT_IDCMAContainer();
     QString name() const override;
+    // Each value reads its candle and older ones: a quote moves its candles' values only.
+    int quoteReach(const TEVCLIENT_GraphWidget*) const override { return 0; }
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     TEVCLIENT_FlowingWidget* createFlowingWidget(TEVCLIENT_GraphWidget* chart) override;
 
@@ -37,6 +39,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCBBI : public TEVCLIENT_IDCDemo
 public:
     TEVCLIENT_IDCBBI();
     QString name() const override;
+    // Each value reads its candle and older ones: a quote moves its candles' values only.
+    int quoteReach(const TEVCLIENT_GraphWidget*) const override { return 0; }
     QColor defaultColor() const override { return Qt::white; }
     TEVCLIENT_FlowingWidget* createFlowingWidget(TEVCLIENT_GraphWidget* chart) override;
 
@@ -54,6 +58,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCPBXContainer : public TEVCLIENT_IDCDemoConta
 public:
     TEVCLIENT_IDCPBXContainer();
     QString name() const override;
+    // Each value reads its candle and older ones: a quote moves its candles' values only.
+    int quoteReach(const TEVCLIENT_GraphWidget*) const override { return 0; }
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     TEVCLIENT_FlowingWidget* createFlowingWidget(TEVCLIENT_GraphWidget* chart) override;
 

@@ -17,6 +17,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCRsiContainer : public TEVCLIENT_IDCDemoConta
 public:
     TEVCLIENT_IDCRsiContainer();
     QString name() const override;
+    // Each value reads its candle and older ones: a quote moves its candles' values only.
+    int quoteReach(const TEVCLIENT_GraphWidget*) const override { return 0; }
     void drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
     // The legend's texts at the hovered candle.
     void writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const;
@@ -32,6 +34,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCCCI : public TEVCLIENT_IDCDemo
 public:
     TEVCLIENT_IDCCCI();
     QString name() const override;
+    // Each value reads its candle and older ones: a quote moves its candles' values only.
+    int quoteReach(const TEVCLIENT_GraphWidget*) const override { return 0; }
     QColor defaultColor() const override { return Qt::white; }
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     void drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
@@ -52,6 +56,8 @@ class TEVCLIENT_EXPORT TEVCLIENT_IDCROCContainer : public TEVCLIENT_IDCDemoConta
 public:
     TEVCLIENT_IDCROCContainer();
     QString name() const override;
+    // Each value reads its candle and older ones: a quote moves its candles' values only.
+    int quoteReach(const TEVCLIENT_GraphWidget*) const override { return 0; }
     bool showSettingDialog(TEVCLIENT_GraphWidget* chart) override;
     void drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
     // The legend's texts at the hovered candle.

@@ -34,6 +34,11 @@ bool TEVCLIENT_IndicantInterface::setVisible(bool visible)
     return true;
 }
 
+int TEVCLIENT_IndicantInterface::quoteReach(const TEVCLIENT_GraphWidget*) const
+{
+    return kWholeWindow;
+}
+
 TEVCLIENT_FlowingWidget* TEVCLIENT_IndicantInterface::getFlowingWidget(TEVCLIENT_GraphWidget* chart)
 {
     if (!m_flowingWidget)

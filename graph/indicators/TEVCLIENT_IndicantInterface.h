@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <climits>
+
 class QPainter;
 class TEVCLIENT_FlowingWidget;
 class TEVCLIENT_GraphWidget;
@@ -70,6 +72,12 @@ public:
     virtual QColor defaultColor() const = 0;
     // Sets the visible flag; false (nothing changed) when hiding is refused.
     virtual bool setVisible(bool visible);
+    // How far back a live quote moves the values: the number of candles
+    // before the oldest candle the quote changed whose values it can move
+    // (0: the changed candles' values only). An indicator that cannot tell
+    // answers kWholeWindow, and a quote then draws its pane whole.
+    static const int kWholeWindow = INT_MAX;
+    virtual int quoteReach(const TEVCLIENT_GraphWidget* chart) const;
 
     // The cached floating panel, created once through createFlowingWidget.
     TEVCLIENT_FlowingWidget* getFlowingWidget(TEVCLIENT_GraphWidget* chart);

@@ -144,13 +144,27 @@ void TEVCLIENT_IDCDemo::draw(QPainter* painter, TEVCLIENT_GraphWidget* chart)
         return;
     const int x0 = chart->firstCandleX();
     const int s = chart->getSpace();
+    const int first = firstReaching(chart);
     // One call for the whole series: each line is stroked as drawLine would.
     m_segments.resize(0);
-    for (int i = 1; i < m_y.size(); ++i) {
+    for (int i = qMax(1, first); i < m_y.size(); ++i) {
         if (m_y[i - 1] >= 0 && m_y[i] >= 0)
             m_segments.append(QLine(x0 + (i - 1) * s, m_y[i - 1], x0 + i * s, m_y[i]));
     }
     painter->drawLines(m_segments.constData(), m_segments.size());
+}
+
+int TEVCLIENT_IDCDemo::firstReaching(const TEVCLIENT_GraphWidget* chart)
+{
+    // A part of the image is never drawn while the chart scrolls, so no
+    // scroll offset moves the columns.
+    const int left = chart->partBeingDrawn().left();
+    const int s = chart->getSpace();
+    if (left <= 0 || s <= 0)
+        return 0;
+    // The candle at or left of the part's left edge, less one for the
+    // pen's width: its line to the next one may reach into the part.
+    return qMax(0, (left - chart->firstCandleX() - chart->getLineWidth()) / s - 1);
 }
 
 int TEVCLIENT_IDCDemo::getYPosFromXPos(int x, TEVCLIENT_GraphWidget* chart, double* factor)
@@ -193,15 +207,20 @@ void TEVCLIENT_IDCDemo2::draw(QPainter* painter, TEVCLIENT_GraphWidget* chart)
     pen.setJoinStyle(Qt::BevelJoin);
     const QColor& falling = g_colorTable->getColor(TEVCLIENT_ColorTable::FallingBar);
     const QColor& rising = g_colorTable->getColor(TEVCLIENT_ColorTable::RisingBar);
-    for (int i = 0; i < m_y.size(); ++i) {
+    // The pen changes with the bars' colour only; the container restores
+    // the painter after its series.
+    int shown = -1;  // 0 falling, 1 rising
+    for (int i = qMax(0, firstReaching(chart)); i < m_y.size(); ++i) {
         if (m_y[i] < 0)
             continue;
-        painter->save();
-        pen.setColor(m_y[i] >= m_zeroY ? falling : rising);
-        painter->setPen(pen);
+        const int colour = m_y[i] >= m_zeroY ? 0 : 1;
+        if (colour != shown) {
+            pen.setColor(colour == 0 ? falling : rising);
+            painter->setPen(pen);
+            shown = colour;
+        }
         const int x = x0 + i * s;
         painter->drawLine(x, m_y[i], x, m_zeroY);
-        painter->restore();
     }
 }
 

@@ -101,6 +101,9 @@ public:
     // A row for a pixel coordinate computed in double: -1 when it is not a
     // finite number, else clamped to 16 bits.
     static qint16 toRow(double row);
+    // The first candle index whose line or bar can reach the part of the
+    // chart's image being drawn (0 for the whole image).
+    static int firstReaching(const TEVCLIENT_GraphWidget* chart);
 
 protected:
     // The indicator's own computation over the bars (single-series ones).

@@ -9,6 +9,7 @@
 //     void init() { QVERIFY(m_home.setUp()); }
 //     void cleanup() { m_home.tearDown(); }
 #include "ClientLook.h"
+#include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_IndicantInterface.h"
@@ -23,9 +24,12 @@
 #include <QPair>
 #include <QRect>
 #include <QLoggingCategory>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QSharedPointer>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <cmath>
 #include <memory>
 
@@ -158,6 +162,46 @@ inline QPair<int, int> infoLineAndStatus(const QImage& image, const QRect& price
         }
     }
     return {infoRight, statusLeft};
+}
+
+// Counts a widget's paints and keeps the region of the last one.
+class PaintRegions : public QObject
+{
+public:
+    explicit PaintRegions(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    int count = 0;
+    QRegion lastRegion;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint) {
+            ++count;
+            lastRegion = static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+// A live quote into a candle cache, as the data manager passes it on: the
+// price (also the average) at `time` with the day's volume; a chart given
+// hears of a changed candle. True when a candle changed.
+inline bool sendQuote(TEVCLIENT_DataAtom& cache, const QString& code, const LocalInstant& time, double price,
+                      int dayVolume, TEVCLIENT_GraphWidget* chart = nullptr)
+{
+    tNewData quote;
+    quote.code = code;
+    quote.time = time;
+    quote.price = quote.average = price;
+    quote.volume = dayVolume;
+    if (!cache.updateData(quote))
+        return false;
+    if (chart)
+        chart->newestCandleChanged();
+    return true;
 }
 
 // The first indicator or series of the registry with that name.

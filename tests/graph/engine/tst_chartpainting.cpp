@@ -242,28 +242,6 @@ void checkBox(const QImage& image, int row, int boxTop, int boxBottom, QRgb fill
 }
 }
 
-// Counts a widget's paints and keeps the region of the last one.
-class PaintRegions : public QObject
-{
-public:
-    explicit PaintRegions(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
-    int count = 0;
-    QRegion lastRegion;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_widget && event->type() == QEvent::Paint) {
-            ++count;
-            lastRegion = static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_widget;
-};
-
 class TestChartPainting : public QObject
 {
     Q_OBJECT
@@ -1458,7 +1436,7 @@ private slots:
         }
         chart->resize(640, 420);
         chart->needUpdate(true);
-        PaintRegions paints(chart);
+        ChartFixture::PaintRegions paints(chart);
         QTRY_VERIFY(paints.count > 0 && !chart->repaintPending());
         const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
         ChartFixture::placeCursor(chart, pointer ? price.center() : QPoint(-50, -50));
@@ -1479,13 +1457,7 @@ private slots:
                 time = time.addSecs(20);
                 last += step % 9 == 8 ? (step % 2 ? 6.0 : -7.0) : (int(random.bounded(61)) - 30) / 100.0;
                 dayVolume += 10 + int(random.bounded(200));
-                tNewData quote;
-                quote.code = kCode;
-                quote.time = time;
-                quote.price = quote.average = last;
-                quote.volume = dayVolume;
-                if (cache.updateData(quote))
-                    chart->newestCandleChanged();
+                ChartFixture::sendQuote(cache, kCode, time, last, dayVolume, chart);
             }
             const int before = paints.count;
             QTRY_VERIFY(paints.count > before && !chart->repaintPending());

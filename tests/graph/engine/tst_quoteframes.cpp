@@ -1,0 +1,271 @@
+// The chart's quote frames judged against the whole picture: after every
+// frame a quote asked for, the chart on screen equals, pixel for pixel, the
+// same chart drawn whole. The chart's own image is kept between frames (the
+// judge's whole drawing is put back), so whatever a partial frame leaves
+// behind piles up on screen and in the image as it does for a user.
+#include "ChartTestFixture.h"
+#include "TEVCLIENT_DataManager.h"
+#include "TEVCLIENT_GraphWidget.h"
+#include "TEVCLIENT_IndicantInterface.h"
+#include "TEVCLIENT_IndicantList.h"
+#include "TEVCLIENT_IndicantSeries.h"
+#include "TEVCLIENT_SpliterHelper.h"
+
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+namespace {
+const QString kCode = QStringLiteral("AG");
+const QDateTime kDay(QDate(2024, 3, 5), QTime(10, 0));
+const int kCandles = 160;
+const int kFrames = 9;
+
+// The bounding box of the pixels where two pictures of one size differ.
+QRect differing(const QImage& a, const QImage& b)
+{
+    QRect differ;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (rowA[x] != rowB[x])
+                differ |= QRect(x, y, 1, 1);
+        }
+    }
+    return differ;
+}
+
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("(%1, %2) %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
+}
+}
+
+class TestQuoteFrames : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { ChartTestHome::configureApplication(); }
+
+    void init()
+    {
+        QVERIFY(m_home.setUp());
+        m_manager = m_home.manager();
+    }
+
+    void cleanup() { m_home.tearDown(); }
+
+    // Every indicator of the registry, alone with its pane, on every chart
+    // type and candle size, following the newest candle and scrolled back,
+    // with the pointer on and off and the indicator's last series selected;
+    // between frames the chart is resized, widened and narrowed as by a dock
+    // hidden and shown, and its lower panes switched. A trending feed: a new
+    // high every few quotes, a new candle every fifteenth.
+    void everyQuoteFrameIsTheWholePicture()
+    {
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::M5);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        chart->stopWaitingTimer();  // its repaints would cover the quotes' own
+        ChartFixture::PaintRegions paints(chart);
+        QList<TEVCLIENT_IndicantInterface*> indicators;
+        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
+            if (!item->parent())
+                indicators << item;
+        }
+        QVERIFY(!indicators.isEmpty());
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
+        QStringList failures;
+        int setup = 0;
+        int partial = 0;
+        int frames = 0;
+        for (TEVCLIENT_IndicantInterface* indicator : indicators) {
+            for (bool scrolled : {false, true}) {
+                // Every type and every size, each size followed and scrolled back.
+                const int graphType = setup / 2 % 3;
+                const int sizeIndex = (setup + setup / 6) % 6;
+                const bool pointer = setup % 4 < 2;
+                const QString name = QStringLiteral("%1, type %2, size %3%4%5")
+                                         .arg(indicator->name())
+                                         .arg(graphType)
+                                         .arg(sizeIndex)
+                                         .arg(scrolled ? QStringLiteral(", scrolled back") : QString())
+                                         .arg(pointer ? QStringLiteral(", pointer") : QString());
+                ++setup;
+                // The setup, drawn whole: its history after the last setup's quotes.
+                QList<QSharedPointer<tAtom>> atoms =
+                    ChartFixture::trendCandles(kCandles, kDay.addSecs(qint64(setup) * 300 * 2 * kCandles), 300);
+                cache.dataResponse(atoms);
+                for (TEVCLIENT_IndicantInterface* other : indicators) {
+                    if (other != indicator)
+                        chart->setIndicantVisible(other, false);
+                }
+                chart->setIndicantVisible(indicator, true);
+                for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items())
+                    item->setFlag(TEVCLIENT_IndicantInterface::Selected, false);
+                TEVCLIENT_IndicantInterface* series =
+                    indicator->children().isEmpty() ? indicator : indicator->children().last();
+                series->setFlag(TEVCLIENT_IndicantInterface::Selected, true);
+                chart->changeSize(sizeIndex - chart->sizeIndex());
+                chart->setGraphType(TEVCLIENT_GraphWidget::GRAPH_TYPE(graphType));
+                chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+                chart->resize(640, 430);
+                chart->resetAnchor();
+                if (scrolled) {
+                    // The candle ten before the newest in the pane's middle:
+                    // the newest in view at the small sizes, beyond it at the large.
+                    auto anchor = QSharedPointer<tScrollAnchor>::create();
+                    anchor->time = atoms.at(kCandles - 10)->time;
+                    anchor->x = 300;
+                    chart->setScrollAnchor(anchor);
+                }
+                chart->needUpdate(true);
+                QTRY_VERIFY(paints.count > 0 && !chart->repaintPending());
+                const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+                ChartFixture::placeCursor(chart, pointer ? price.center() : QPoint(-50, -50));
+                chart->needUpdate(false);
+                QTRY_VERIFY(!chart->repaintPending());
+
+                QRandomGenerator random{quint32(setup)};
+                LocalInstant time = atoms.last()->time;
+                double last = atoms.last()->lastPrice;
+                int dayVolume = atoms.last()->volume;
+                for (int frame = 0; frame < kFrames; ++frame) {
+                    // Between frames: a resize, a dock hidden and shown, the
+                    // lower panes switched.
+                    const QSize size = chart->size();
+                    if (frame == 3)
+                        chart->resize(size + QSize(-23, -37));
+                    else if (frame == 5)
+                        chart->resize(size + QSize(215, 0));
+                    else if (frame == 6)
+                        chart->resize(size - QSize(215, 0));
+                    else if (frame == 7)
+                        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, false);
+                    else if (frame == 8)
+                        chart->splitter()->setItemVisible(
+                            TEVCLIENT_GraphWidget::IndicatorPane,
+                            !chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+                    // One to three quotes, 20 s apart, drifting up.
+                    for (int q = 0; q <= frame % 3; ++q) {
+                        time = time.addSecs(20);
+                        last += (int(random.bounded(41)) - 12) / 100.0;
+                        dayVolume += 10 + int(random.bounded(200));
+                        ChartFixture::sendQuote(cache, kCode, time, last, dayVolume, chart);
+                    }
+                    // The frame's paint, waited for without a polling step.
+                    const int before = paints.count;
+                    QDeadlineTimer deadline(10000);
+                    while ((paints.count <= before || chart->repaintPending()) && !deadline.hasExpired())
+                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+                    QVERIFY2(paints.count > before && !chart->repaintPending(),
+                             qPrintable(name + QStringLiteral(": frame %1 not painted").arg(frame)));
+                    QCoreApplication::sendPostedEvents();
+                    ++frames;
+                    if (paints.lastRegion != QRegion(chart->rect()))
+                        ++partial;
+                    const QImage shown =
+                        chart->screen()->grabWindow(chart->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                    // The whole picture, then the chart's own image back.
+                    const QImage kept = *chart->offscreenImage();
+                    chart->updateBuffer();
+                    const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    const_cast<QImage&>(*chart->offscreenImage()) = kept;
+                    QCOMPARE(shown.size(), whole.size());
+                    if (shown != whole) {
+                        failures << QStringLiteral("%1: frame %2 differs in %3")
+                                        .arg(name)
+                                        .arg(frame)
+                                        .arg(rectText(differing(shown, whole)));
+                        break;
+                    }
+                }
+            }
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        // The frames that only quotes ask for are mostly partial.
+        QVERIFY2(partial * 3 >= frames, qPrintable(QStringLiteral("%1 of %2 frames partial").arg(partial).arg(frames)));
+    }
+
+    // What the frame rests on: every indicator of the registry tells how far
+    // back a quote moves its values, and no quote moves a value further
+    // back, neither one in the newest candle nor one that begins a candle;
+    // and none tells the whole window.
+    void everyIndicatorTellsHowFarBackAQuoteReaches()
+    {
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::M5);
+        chart->resize(640, 430);
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
+        // Fewer candles than the window holds: a new candle moves no other.
+        QList<QSharedPointer<tAtom>> atoms = ChartFixture::trendCandles(100, kDay, 300);
+        cache.dataResponse(atoms);
+        QList<TEVCLIENT_IndicantInterface*> indicators;
+        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
+            if (!item->parent())
+                indicators << item;
+        }
+        QVERIFY(!indicators.isEmpty());
+        // The values of every series of an indicator, per visible candle.
+        const auto values = [](TEVCLIENT_IndicantInterface* indicator) {
+            QList<TEVCLIENT_IndicantInterface*> series = indicator->children();
+            if (series.isEmpty())
+                series << indicator;
+            QVector<QVector<double>> all;
+            for (TEVCLIENT_IndicantInterface* item : series) {
+                const auto* line = static_cast<TEVCLIENT_IDCDemo*>(item);
+                QVector<double> one;
+                for (int i = 0; i < line->count(); ++i)
+                    one << (line->hasValue(i) ? line->value(i) : std::numeric_limits<double>::quiet_NaN());
+                all << one;
+            }
+            return all;
+        };
+        LocalInstant time = atoms.last()->time;
+        double last = atoms.last()->lastPrice;
+        for (TEVCLIENT_IndicantInterface* indicator : indicators) {
+            for (TEVCLIENT_IndicantInterface* other : indicators)
+                chart->setIndicantVisible(other, other == indicator);
+            const int reach = indicator->quoteReach(chart);
+            QVERIFY2(reach >= 0 && reach < TEVCLIENT_IndicantInterface::kWholeWindow, qPrintable(indicator->name()));
+            // A quote in the newest candle, then one that begins a candle.
+            for (int secs : {20, 300}) {
+                chart->updateBuffer();
+                const QVector<QVector<double>> before = values(indicator);
+                const int changed = chart->visibleAtoms().size() - 1;
+                time = time.addSecs(secs);
+                last += 0.37;
+                QVERIFY(ChartFixture::sendQuote(cache, kCode, time, last, 1000 + secs));
+                chart->updateBuffer();
+                const QVector<QVector<double>> after = values(indicator);
+                QCOMPARE(after.size(), before.size());
+                QCOMPARE(chart->visibleAtoms().size(), changed + (secs == 300 ? 2 : 1));
+                for (int s = 0; s < before.size(); ++s) {
+                    for (int i = 0; i + reach < changed; ++i) {
+                        const double a = before.at(s).at(i);
+                        const double b = after.at(s).at(i);
+                        QVERIFY2(a == b || (std::isnan(a) && std::isnan(b)),
+                                 qPrintable(QStringLiteral("%1, series %2, a quote %3 s on: candle %4 of %5 moved "
+                                                           "(reach %6)")
+                                                .arg(indicator->name())
+                                                .arg(s)
+                                                .arg(secs)
+                                                .arg(i)
+                                                .arg(changed)
+                                                .arg(reach)));
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    ChartTestHome m_home;
+    TEVCLIENT_DataManager* m_manager = nullptr;
+};
+
+QTEST_MAIN(TestQuoteFrames)
+#include "tst_quoteframes.moc"
