@@ -276,8 +276,6 @@ void TEVCLIENT_GraphWidget::applyLayout()
 
     const bool panesChanged =
         m_splitter->setItemSizes(QVector<int>{layout.height[0], layout.height[1], layout.height[2]});
-    for (int pane = 0; pane < PaneCount; ++pane)
-        m_paneShown[pane] = layout.height[pane] > 0;
     bool panelsChanged = m_panelHost && m_panelHost->geometry() != layout.panes[PricePane];
     for (int i = 0; i < panels.size(); ++i) {
         QWidget* panel = panels.at(i);

@@ -488,11 +488,10 @@ private:
     CandlePens m_pens;
     bool m_closed = false;  // the close event saved the settings and handed the chart back
     // The panes that are on (shown, or folded for lack of room) and the
-    // heights the lower ones take when shown; what the last layout showed,
-    // and the rows its floating panels cover at the price pane's top.
+    // heights the lower ones take when shown; the rows the last layout's
+    // floating panels cover at the price pane's top.
     bool m_paneOn[PaneCount] = {true, false, false};
     int m_paneHeight[PaneCount] = {0, 0, 0};
-    bool m_paneShown[PaneCount] = {true, true, true};
     int m_panelCover = 0;
     bool m_layingOut = false;
     bool m_infoLineDrawn = false;  // this paint drew the information line with the status text
