@@ -222,12 +222,14 @@ TEVCLIENT_FenshiHelper::Reading TEVCLIENT_FenshiHelper::readingAt(int x) const
 {
     Reading reading;
     const QVector<QSharedPointer<tAtom>>& points = m_chart->visibleAtoms();
+    const int open = start();
+    const int span = length();
     int first = 0;
     int last = -1;
-    if (minutesOnColumn(x, axisLeft(), axisWidth(), length(), &first, &last)) {
+    if (minutesOnColumn(x, axisLeft(), axisWidth(), span, &first, &last)) {
         // The points drawn on this column: the earliest of them.
         for (int i = 0; i < points.size(); ++i) {
-            const int m = dayMinuteOf(*points.at(i));
+            const int m = dayMinute(minuteOfDay(*points.at(i)), open, span);
             if (m >= first && m <= last && (reading.point < 0 || m < reading.minute)) {
                 reading.minute = m;
                 reading.point = i;
@@ -240,7 +242,7 @@ TEVCLIENT_FenshiHelper::Reading TEVCLIENT_FenshiHelper::readingAt(int x) const
     if (reading.minute < 0)
         return reading;
     for (int i = points.size() - 1; i >= 0; --i) {
-        const int m = dayMinuteOf(*points.at(i));
+        const int m = dayMinute(minuteOfDay(*points.at(i)), open, span);
         if (m >= 0 && m <= reading.minute) {
             reading.point = i;
             break;

@@ -371,6 +371,13 @@ private slots:
         TEVCLIENT_GraphWidget* chart = intradayChart(day, 200);
         const TEVCLIENT_FenshiHelper* axis = chart->fenshiHelper();
         const auto minuteOf = [](const tAtom& point) { return int(point.time.localSecs() / 60 % 1440) - 9 * 60; };
+        // The newest point at or before each minute of the day; -1 for none.
+        QVector<int> newestBy(781, -1);
+        for (int i = 0, minute = 0; minute <= 780; ++minute) {
+            while (i < day.size() && minuteOf(*day.at(i)) <= minute)
+                ++i;
+            newestBy[minute] = i - 1;
+        }
         QString text;
         for (int width = 200; width <= 1920; width += 7) {
             chart->resize(width, 260);
@@ -392,12 +399,8 @@ private slots:
                         named = points.at(i).data();
                 }
                 if (drawn.isEmpty()) {
-                    for (const QSharedPointer<tAtom>& point : points) {
-                        if (minuteOf(*point) <= minute)
-                            named = point.data();
-                    }
-                    if (!named)
-                        named = points.last().data();
+                    const int newest = minute >= 0 && minute <= 780 ? newestBy.at(minute) : -1;
+                    named = points.at(newest >= 0 ? newest : points.size() - 1).data();
                 }
                 if (!named || shown != named)
                     QFAIL(qPrintable(QStringLiteral("width %1, column %2 reads %3, the values show %4")
