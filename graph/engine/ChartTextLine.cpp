@@ -32,9 +32,10 @@ QString elided(const QFontMetrics& metrics, const QString& text, qreal width)
     return metrics.elidedText(text, Qt::ElideRight, int(std::floor(width)));
 }
 
-// Its start and "…" in at most `width` (never less than its first letter
-// and "…"); a trailing blank of the piece is kept after the "…". Empty when
-// not even that is narrower than the piece.
+// As much of its start as fits `width` with a "…" after it (the whole text
+// and "…" where that fits, never less than its first letter and "…"); a
+// trailing blank of the piece is kept after the "…". Empty for a text of
+// one letter.
 template <typename Metrics>
 QString cut(const Metrics& metrics, const QString& text, qreal width)
 {
@@ -49,10 +50,10 @@ QString cut(const Metrics& metrics, const QString& text, qreal width)
     const QString tail(blanks, QLatin1Char(' '));
     const QString least = core.left(core.at(0).isHighSurrogate() ? 2 : 1) + ellipsis();
     const qreal room = width - advance(metrics, tail);
-    QString start = room >= advance(metrics, least) ? elided(metrics, core, room) : QString();
-    if (!start.endsWith(ellipsis()))
-        start = least;  // the whole core fitted, or Qt left nothing of it
-    return start == core ? QString() : start + tail;
+    QString start = room >= advance(metrics, least) ? elided(metrics, core + ellipsis(), room) : QString();
+    if (start.size() < 2 || !start.endsWith(ellipsis()))
+        start = least;  // Qt left nothing of it
+    return start + tail;
 }
 
 template <typename Metrics>
