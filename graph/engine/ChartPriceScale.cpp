@@ -21,6 +21,7 @@ int lastLabelRow(int paneTop, int paneBottom)
 Scale fit(double lowest, double highest, int highRow, int rows, int lastLabelRow)
 {
     Scale scale;
+    scale.nonNegative = lowest >= 0.0;
     if (rows <= 0) {
         scale.top = highest;
         return scale;
@@ -45,5 +46,12 @@ Scale fit(double lowest, double highest, int highRow, int rows, int lastLabelRow
         }
     }
     return scale;
+}
+
+double valueAt(const Scale& scale, int row)
+{
+    const double value = scale.top - row * scale.unit;
+    // Also a rounding error just below 0, which would read "-0.00".
+    return scale.nonNegative && !(value > 0.0) ? 0.0 : value;
 }
 }

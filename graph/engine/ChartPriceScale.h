@@ -15,6 +15,7 @@ struct Scale
 {
     double top = 0.0;   // value at row 0
     double unit = 0.0;  // value per row; 0 without rows to scale over
+    bool nonNegative = false;  // the window holds no price below 0
 };
 
 // The smallest span shown over `rows` rows between the highest high and the
@@ -32,4 +33,9 @@ TEVCLIENT_EXPORT int lastLabelRow(int paneTop, int paneBottom);
 // last label), it is raised so that this row reads 0, and the prices stand
 // above it. Non-finite extremes are taken as they are.
 TEVCLIENT_EXPORT Scale fit(double lowest, double highest, int highRow, int rows, int lastLabelRow);
+
+// The price a row reads (the cross-hair's value): the scale's value there,
+// and for a window of prices none of which is below 0 never below 0, not
+// even on the rows under the last label.
+TEVCLIENT_EXPORT double valueAt(const Scale& scale, int row);
 }

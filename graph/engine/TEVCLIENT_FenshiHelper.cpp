@@ -1,6 +1,7 @@
 #include "TEVCLIENT_FenshiHelper.h"
 
 #include "ChartPixel.h"
+#include "ChartTextLine.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataAtom.h"
 #include "TEVCLIENT_DataManager.h"
@@ -118,6 +119,27 @@ int TEVCLIENT_FenshiHelper::minuteAt(int x, int left, int width, int length)
     return int(d - beforeColumn <= afterColumn - d ? before : after);
 }
 
+bool TEVCLIENT_FenshiHelper::minutesOnColumn(int x, int left, int width, int length, int* first, int* last)
+{
+    if (width < 0)
+        return false;
+    const qint64 span = kMinutesPerSlot * clampLength(length);
+    if (width == 0) {
+        *first = 0;
+        *last = int(span);
+        return true;
+    }
+    const qint64 d = qBound(0, x - left, width);
+    // columnOf(m) is this column for d * span <= width * m < (d + 1) * span.
+    const qint64 from = (d * span + width - 1) / width;
+    const qint64 to = qMin(span, ((d + 1) * span + width - 1) / width - 1);
+    if (from > to)
+        return false;
+    *first = int(from);
+    *last = int(to);
+    return true;
+}
+
 int TEVCLIENT_FenshiHelper::xOfMinute(int minute, int left, int width, int start, int length)
 {
     const int m = dayMinute(minute, start, length);
@@ -192,21 +214,46 @@ int TEVCLIENT_FenshiHelper::minuteAt(int x) const
 void TEVCLIENT_FenshiHelper::timeTextAt(int x, QString& out) const
 {
     // Before the first layout there is no axis to read a time from.
-    out = m_slotWidth > 0.0f ? timeTextAt(x, axisLeft(), axisWidth(), start(), length()) : QString();
+    const Reading reading = readingAt(x);
+    out = m_slotWidth > 0.0f && reading.minute >= 0 ? clockText(reading.minute, start()) : QString();
+}
+
+TEVCLIENT_FenshiHelper::Reading TEVCLIENT_FenshiHelper::readingAt(int x) const
+{
+    Reading reading;
+    const QVector<QSharedPointer<tAtom>>& points = m_chart->visibleAtoms();
+    const int open = start();
+    const int span = length();
+    int first = 0;
+    int last = -1;
+    if (minutesOnColumn(x, axisLeft(), axisWidth(), span, &first, &last)) {
+        // The points drawn on this column: the earliest of them.
+        for (int i = 0; i < points.size(); ++i) {
+            const int m = dayMinute(minuteOfDay(*points.at(i)), open, span);
+            if (m >= first && m <= last && (reading.point < 0 || m < reading.minute)) {
+                reading.minute = m;
+                reading.point = i;
+            }
+        }
+        if (reading.point >= 0)
+            return reading;
+    }
+    reading.minute = minuteAt(x);
+    if (reading.minute < 0)
+        return reading;
+    for (int i = points.size() - 1; i >= 0; --i) {
+        const int m = dayMinute(minuteOfDay(*points.at(i)), open, span);
+        if (m >= 0 && m <= reading.minute) {
+            reading.point = i;
+            break;
+        }
+    }
+    return reading;
 }
 
 int TEVCLIENT_FenshiHelper::pointIndexAt(int x) const
 {
-    const int minute = minuteAt(x);
-    if (minute < 0)
-        return -1;
-    const QVector<QSharedPointer<tAtom>>& points = m_chart->visibleAtoms();
-    for (int i = points.size() - 1; i >= 0; --i) {
-        const int m = dayMinuteOf(*points.at(i));
-        if (m >= 0 && m <= minute)
-            return i;
-    }
-    return -1;
+    return readingAt(x).point;
 }
 
 int TEVCLIENT_FenshiHelper::newestPointIndex() const
@@ -350,21 +397,19 @@ void TEVCLIENT_FenshiHelper::drawForeground(QPainter& painter, tAtom* point)
         return;
     TEVCLIENT_DataAtom* cache = m_chart->currentCache();
     const int minute = minuteOfDay(*point);
-    const QString text = m_chart->productText() + QLatin1Char(' ') + UiText::text(UiText::PeriodIntraday)
-                         + QLatin1Char(' ') + QString::asprintf("%02d:%02d", minute / 60, minute % 60)
-                         + QLatin1Char(' ') + UiText::text(UiText::IntradayPrice)
-                         + QString::asprintf("%.2lf", point->curPrice) + QLatin1Char(' ')
-                         + UiText::text(UiText::IntradayAverage) + QString::asprintf("%.2lf", point->avgPrice);
+    const qreal blank = painter.fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    using ChartTextLine::Caption;
+    using ChartTextLine::Figure;
+    const QVector<ChartTextLine::Piece> line = {
+        {m_chart->productText(), Caption, QColor(), 0},
+        {UiText::text(UiText::PeriodIntraday), Caption, QColor(), blank},
+        {QString::asprintf("%02d:%02d", minute / 60, minute % 60), Figure, QColor(), blank},
+        {UiText::text(UiText::IntradayPrice) + QString::asprintf("%.2lf", point->curPrice), Figure, QColor(), blank},
+        {UiText::text(UiText::IntradayAverage) + QString::asprintf("%.2lf", point->avgPrice), Figure, QColor(), blank}};
     painter.save();
     painter.setPen(schemeColor(kColorText));
-    m_chart->drawInfoLine(painter, text);
-    if (m_chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::VolumePane)) {
-        const QRect& volume = m_chart->getRect(TEVCLIENT_GraphWidget::VolumePane, false);
-        const QString label = UiText::text(UiText::InfoVolume);
-        const QPoint at(volume.left(), volume.top() - 5);
-        painter.drawText(at, label);
-        const int v = cache ? cache->getTransNum(point, m_chart) : 0;
-        painter.drawText(at + QPoint(painter.fontMetrics().horizontalAdvance(label), 0), QStringLiteral(" %1").arg(v));
-    }
+    m_chart->drawInfoLine(painter, line);
+    if (m_chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::VolumePane))
+        m_chart->drawVolumeTitle(painter, QString::number(cache ? cache->getTransNum(point, m_chart) : 0));
     painter.restore();
 }

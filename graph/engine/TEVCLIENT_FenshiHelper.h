@@ -44,12 +44,21 @@ public:
     // The minute of the trading day (0 = its start) drawn at a column,
     // clamped to the day.
     int minuteAt(int x) const;
-    // Clock text "hh:mm" of the minute drawn at a column; empty before the
+    // What a column reads, one point for the cross-hair's time and the
+    // values shown: on a column where points are drawn, the earliest of
+    // them and its minute; elsewhere the column's minute (minuteAt) and the
+    // newest point at or before it (-1 for none: a column before the first
+    // point, no points).
+    struct Reading
+    {
+        int minute = -1;  // of the trading day
+        int point = -1;   // visible index
+    };
+    Reading readingAt(int x) const;
+    // Clock text "hh:mm" of the minute a column reads; empty before the
     // first layout.
     void timeTextAt(int x, QString& out) const;
-    // The visible point whose values a column shows: the newest one at or
-    // before the column's minute; -1 for none (a column before the first
-    // point, no points).
+    // The visible point whose values a column shows (readingAt).
     int pointIndexAt(int x) const;
     // The newest visible point inside the trading hours (each of them is
     // drawn); -1 for none.
@@ -85,6 +94,9 @@ public:
     // Its inverse: the minute whose column is nearest to x (the earliest of
     // those on one column), clamped to the day; -1 when width < 0.
     static int minuteAt(int x, int left, int width, int length);
+    // The minutes drawn on the column x (clamped to the axis), the first
+    // and the last; false when none is (a column between two minutes).
+    static bool minutesOnColumn(int x, int left, int width, int length, int* first, int* last);
     static int xOfMinute(int minuteOfDay, int left, int width, int start, int length);
     // The column of the half-hour boundary `slot` slots after the start.
     static int slotX(int slot, int left, int width, int length);

@@ -106,6 +106,8 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     connect(m_splitter, &TEVCLIENT_SpliterHelper::signal_NeedUpdate, this, &TEVCLIENT_GraphWidget::slot_NeedUpdate);
     m_splitter->setItemVisible(VolumePane, false);
     m_splitter->setItemVisible(IndicatorPane, false);
+    connect(m_splitter, &TEVCLIENT_SpliterHelper::signal_ItemVisibilityAsked, this,
+            &TEVCLIENT_GraphWidget::switchPane);
     m_fenshi = new TEVCLIENT_FenshiHelper(this);
 }
 
@@ -218,30 +220,28 @@ void TEVCLIENT_GraphWidget::showLoadedSubChart()
         else
             item->setVisible(false);  // a hand-edited file may mark several
     }
-    setIndicatorPaneShown(shown != nullptr);
+    switchPane(IndicatorPane, shown != nullptr);
 }
 
-void TEVCLIENT_GraphWidget::setIndicatorPaneShown(bool shown)
+void TEVCLIENT_GraphWidget::switchPane(int pane, bool on)
 {
-    if (shown && !m_paneOn[IndicatorPane])
-        m_paneHeight[IndicatorPane] = ChartLayout::kPaneMinimum[IndicatorPane];
-    m_paneOn[IndicatorPane] = shown;
+    // The price pane is always on.
+    if (pane <= PricePane || pane >= PaneCount)
+        return;
+    // A pane switched on takes its least height, as a pane shown in a full chart does.
+    if (on && !m_paneOn[pane])
+        m_paneHeight[pane] = ChartLayout::kPaneMinimum[pane];
+    m_paneOn[pane] = on;
     applyLayout();
 }
 
 void TEVCLIENT_GraphWidget::takePaneWishes()
 {
+    if (!m_splitter->isMoveStarted())
+        return;
     for (int pane = VolumePane; pane < PaneCount; ++pane) {
-        const bool visible = m_splitter->isItemVisible(pane);
-        if (visible != m_paneShown[pane]) {
-            // Shown or hidden through the splitter: a pane shown in a full
-            // chart takes its minimum.
-            m_paneOn[pane] = visible;
-            if (visible)
-                m_paneHeight[pane] = ChartLayout::kPaneMinimum[pane];
-        } else if (visible && m_splitter->isMoveStarted()) {
+        if (m_splitter->isItemVisible(pane))
             m_paneHeight[pane] = m_splitter->getH(pane);
-        }
     }
 }
 
@@ -276,8 +276,6 @@ void TEVCLIENT_GraphWidget::applyLayout()
 
     const bool panesChanged =
         m_splitter->setItemSizes(QVector<int>{layout.height[0], layout.height[1], layout.height[2]});
-    for (int pane = 0; pane < PaneCount; ++pane)
-        m_paneShown[pane] = layout.height[pane] > 0;
     bool panelsChanged = m_panelHost && m_panelHost->geometry() != layout.panes[PricePane];
     for (int i = 0; i < panels.size(); ++i) {
         QWidget* panel = panels.at(i);
@@ -583,8 +581,18 @@ void TEVCLIENT_GraphWidget::setIndicantVisible(const QString& name, bool visible
 
 void TEVCLIENT_GraphWidget::setIndicantVisible(TEVCLIENT_IndicantInterface* indicator, bool visible)
 {
-    if (!indicator || !indicator->setVisible(visible))
+    if (!indicator)
         return;
+    if (!indicator->setVisible(visible)) {
+        // A sub-chart indicator still on whose pane a double click or the
+        // splitter switched off: shown again, its pane comes back.
+        if (visible && !indicator->parent() && indicator->testFlag(TEVCLIENT_IndicantInterface::SubChart)
+            && !m_paneOn[IndicatorPane]) {
+            switchPane(IndicatorPane, true);
+            needUpdate(true);
+        }
+        return;
+    }
     if (indicator->parent() || !indicator->testFlag(TEVCLIENT_IndicantInterface::SubChart)) {
         if (!visible)
             indicator->setFlag(TEVCLIENT_IndicantInterface::Selected, false);
@@ -600,7 +608,7 @@ void TEVCLIENT_GraphWidget::setIndicantVisible(TEVCLIENT_IndicantInterface* indi
             indicator->setFlag(TEVCLIENT_IndicantInterface::Selected, false);
             m_rememberedSub = indicator;
         }
-        setIndicatorPaneShown(visible);
+        switchPane(IndicatorPane, visible);
     }
     setFlowingWidgetVisible(indicator, visible);
     needUpdate(true);
@@ -610,9 +618,18 @@ bool TEVCLIENT_GraphWidget::getIndicantVisible(const QString& name) const
 {
     for (const TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
         if (item->name() == name)
-            return item->isShown();
+            return indicantOn(item);
     }
     return false;
+}
+
+bool TEVCLIENT_GraphWidget::indicantOn(const TEVCLIENT_IndicantInterface* indicator) const
+{
+    // A sub-chart indicator is on the chart with its pane; a double click
+    // or the splitter may switch the pane off and leave the indicator on.
+    if (indicator->isSubChart() && !m_paneOn[IndicatorPane])
+        return false;
+    return indicator->isShown();
 }
 
 void TEVCLIENT_GraphWidget::getIndicantNames(QStringList& names) const

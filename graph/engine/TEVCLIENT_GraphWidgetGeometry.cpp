@@ -180,6 +180,7 @@ void TEVCLIENT_GraphWidget::updateOnScreenData()
                                  ChartPriceScale::lastLabelRow(price.top(), price.bottom()));
         m_priceUnit = scale.unit;
         m_priceTop = scale.top;
+        m_priceNonNegative = scale.nonNegative;
         const QRect& volume = getRect(VolumePane, false);
         const int volumeRows = volume.bottom() - volume.top() - kVolumeSpare;
         m_volumeUnit = volumeRows > 0 ? (double(largest) - double(smallest)) / volumeRows : 0.0;

@@ -6,11 +6,13 @@
 #include "ChartGridLayer.h"
 #include "ChartLabelInk.h"
 #include "ChartPixel.h"
+#include "ChartPriceScale.h"
 #include "ChartSceneKey.h"
 #include "ChartStatusText.h"
 #include "ChartStrokes.h"
 #include "ChartTextCache.h"
 #include "ChartTextBoxes.h"
+#include "ChartTextLine.h"
 #include "ChartTimeText.h"
 #include "LocalClock.h"
 #include "TEVCLIENT_AnalysisAlgorithmsPool.h"
@@ -913,16 +915,15 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     const int type = getTimeType();
     const bool intraday = type == ChartPeriod::S1;
     const QRect& price = getRect(PricePane, false);
-    const bool cacheHasData = m_cache && !m_cache->atoms().isEmpty();
 
     // Every value shown reads the one candle of atomForValues; the
     // cross-hair's time box shows it while the pointer is over it.
     const QPoint mouse = mouseInWidget();
     followPointer(mouse);
+    m_infoLineDrawn = false;
     tAtom* shown = m_hovered.data();
     const bool overCandle = shown && drawnIndexAt(mouse) >= 0;
     const bool volumeShown = m_splitter->isItemVisible(VolumePane);
-    const bool subShown = m_splitter->isItemVisible(IndicatorPane);
     const int pane = plotPaneAt(mouse);
     const QColor& textColor = colorAt(TEVCLIENT_ColorTable::Text);
     const QColor& background = colorAt(TEVCLIENT_ColorTable::Background);
@@ -931,17 +932,7 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
         pane >= 0 && !m_splitter->isMoveStarted() && !m_settings.testBit(TEVCLIENT_ChartSettings::CrossHidden);
 
     // The cross-hair's value at the cursor's row, in a box right of the panes.
-    QString value;
-    if (crossShown) {
-        if (pane == PricePane) {
-            value = QString::number(m_priceTop - mouse.y() * m_priceUnit, 'f', 2);
-        } else if (pane == VolumePane && volumeShown) {
-            const double volume = m_volumeTop - mouse.y() * m_volumeUnit;
-            value = QString::number(std::isfinite(volume) && volume > 0 ? qint64(qMin(volume, kLargestVolume)) : 0);
-        } else if (pane == IndicatorPane && subShown && m_indicants->getSubChartIndicant(false)) {
-            value = QString::number(m_subTop - mouse.y() * m_subUnit, 'f', 2);
-        }
-    }
+    const QString value = crossShown ? crossHairValue(mouse) : QString();
     const QRect valueBox = value.isNull() ? QRect() : priceAxisBox(price, mouse.y());
 
     // The axis labels wider than the axis strip, but those the value box
@@ -996,23 +987,22 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     }
     const tAtom* info = shown;
     if (info) {
-        const QLatin1Char space(' ');
-        const QString line = productText() + space + UiText::periodLabel(type) + space
-                             + ChartTimeText::format(info->time, crossFormat) + space
-                             + UiText::text(UiText::InfoOpen) + QString::number(info->firstPrice, 'f', 2) + space
-                             + UiText::text(UiText::InfoHigh) + QString::number(info->maxPrice, 'f', 2) + space
-                             + UiText::text(UiText::InfoLow) + QString::number(info->minPrice, 'f', 2) + space
-                             + UiText::text(UiText::InfoClose) + QString::number(info->lastPrice, 'f', 2);
+        const QFontMetrics metrics = painter.fontMetrics();
+        const qreal blank = metrics.horizontalAdvance(QLatin1Char(' '));
+        using ChartTextLine::Caption;
+        using ChartTextLine::Figure;
+        const QVector<ChartTextLine::Piece> line = {
+            {productText(), Caption, QColor(), 0},
+            {UiText::periodLabel(type), Caption, QColor(), blank},
+            {ChartTimeText::format(info->time, crossFormat), Figure, QColor(), blank},
+            {UiText::text(UiText::InfoOpen) + QString::number(info->firstPrice, 'f', 2), Figure, QColor(), blank},
+            {UiText::text(UiText::InfoHigh) + QString::number(info->maxPrice, 'f', 2), Figure, QColor(), blank},
+            {UiText::text(UiText::InfoLow) + QString::number(info->minPrice, 'f', 2), Figure, QColor(), blank},
+            {UiText::text(UiText::InfoClose) + QString::number(info->lastPrice, 'f', 2), Figure, QColor(), blank}};
         painter.setPen(textColor);
         drawInfoLine(painter, line);
-        if (volumeShown) {
-            const QRect& volume = m_rects[VolumePane];
-            const QString& title = UiText::text(UiText::InfoVolume);
-            const QPoint at(volume.left(), volume.top() - 5);
-            painter.drawText(at, title);
-            painter.drawText(at + QPoint(painter.fontMetrics().horizontalAdvance(title), 0),
-                             QStringLiteral(" %1").arg(info->volume));
-        }
+        if (volumeShown)
+            drawVolumeTitle(painter, QString::number(info->volume));
     }
 
     // Selection squares along the selected price-pane indicator.
@@ -1034,17 +1024,49 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     }
 }
 
+QString TEVCLIENT_GraphWidget::crossHairValue(const QPoint& cursor) const
+{
+    switch (plotPaneAt(cursor)) {
+    case PricePane: {
+        ChartPriceScale::Scale scale;
+        scale.top = m_priceTop;
+        scale.unit = m_priceUnit;
+        scale.nonNegative = m_priceNonNegative;
+        return QString::number(ChartPriceScale::valueAt(scale, cursor.y()), 'f', 2);
+    }
+    case VolumePane: {
+        const double volume = m_volumeTop - cursor.y() * m_volumeUnit;
+        return QString::number(std::isfinite(volume) && volume > 0 ? qint64(qMin(volume, kLargestVolume)) : 0);
+    }
+    case IndicatorPane:
+        if (m_indicants->getSubChartIndicant(false))
+            return QString::number(m_subTop - cursor.y() * m_subUnit, 'f', 2);
+        break;
+    default:
+        break;
+    }
+    return QString();
+}
+
 // The information line, left-aligned above the price pane in the painter's
-// pen and cut with an ellipsis before the status text at the right of the
-// same row.
-void TEVCLIENT_GraphWidget::drawInfoLine(QPainter& painter, const QString& line)
+// pen, and the status text at the right of the same row: one line, in
+// which the status text is a caption.
+void TEVCLIENT_GraphWidget::drawInfoLine(QPainter& painter, QVector<ChartTextLine::Piece> line)
 {
     const QRect& price = getRect(PricePane, false);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int statusWidth = metrics.horizontalAdvance(statusLine().text);
-    const int room = qMax(0, price.right() - price.left() + 1 - statusWidth - kInfoStatusGap);
-    painter.drawText(QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),
-                     Qt::AlignLeft | Qt::AlignBottom, metrics.elidedText(line, Qt::ElideRight, room));
+    const ChartStatusText::Line status = statusLine();
+    line.append({status.text, ChartTextLine::Caption, status.color, qreal(kInfoStatusGap), true});
+    ChartTextLine::drawInBox(painter, QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)), line);
+    m_infoLineDrawn = true;
+}
+
+void TEVCLIENT_GraphWidget::drawVolumeTitle(QPainter& painter, const QString& volume)
+{
+    const QRect& pane = m_rects[VolumePane];
+    const qreal blank = painter.fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    const QVector<ChartTextLine::Piece> title = {{UiText::text(UiText::InfoVolume), ChartTextLine::Caption, QColor(), 0},
+                                                 {volume, ChartTextLine::Figure, QColor(), blank}};
+    ChartTextLine::drawAtBaseline(painter, QPoint(pane.left(), pane.top() - 5), pane.width(), title);
 }
 
 ChartStatusText::Line TEVCLIENT_GraphWidget::statusLine() const
@@ -1063,11 +1085,13 @@ ChartStatusText::Line TEVCLIENT_GraphWidget::statusLine() const
 
 void TEVCLIENT_GraphWidget::drawDBGInfo(QPainter& painter)
 {
+    // With the information line, it drew the status text too.
+    if (m_infoLineDrawn)
+        return;
     const ChartStatusText::Line line = statusLine();
     const QRect& price = getRect(PricePane, false);
-    painter.setPen(line.color);
-    painter.drawText(QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),
-                     Qt::AlignRight | Qt::AlignBottom, line.text);
+    ChartTextLine::drawInBox(painter, QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),
+                             {{line.text, ChartTextLine::Caption, line.color, 0, true}});
 }
 
 void TEVCLIENT_GraphWidget::drawTempInfo(QPainter& painter)

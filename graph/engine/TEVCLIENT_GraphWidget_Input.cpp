@@ -392,27 +392,24 @@ void TEVCLIENT_GraphWidget::mouseReleaseEvent(QMouseEvent* event)
 void TEVCLIENT_GraphWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const int pane = paneAt(event->pos());
-    const bool volumeShown = m_splitter->isItemVisible(VolumePane);
-    const bool indicatorShown = m_splitter->isItemVisible(IndicatorPane);
+    const bool intraday = getTimeType() == ChartPeriod::S1;
     if (pane == PricePane) {
-        TEVCLIENT_IndicantInterface* sub = m_indicants->getSubChartIndicant(true);
-        if (volumeShown || indicatorShown) {
-            // The indicator pane first, so that the volume pane's room does
-            // not bring back one folded away in a low chart.
-            setIndicatorPaneShown(false);
-            m_splitter->setItemVisible(VolumePane, false);
+        // By the panes that are on, shown or folded for lack of room: a low
+        // chart's folded panes are switched off, not on again.
+        if (m_paneOn[VolumePane] || (m_paneOn[IndicatorPane] && !intraday)) {
+            switchPane(IndicatorPane, false);
+            switchPane(VolumePane, false);
         } else {
+            TEVCLIENT_IndicantInterface* sub = m_indicants->getSubChartIndicant(true);
             TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
             const unsigned int flags = manager ? manager->flags() : 0;
             if (flags & TEVCLIENT_DataManager::FlagVolumePaneOnDoubleClick)
-                m_splitter->setItemVisible(VolumePane, true);
-            if (!(flags & TEVCLIENT_DataManager::FlagNoIndicatorPane) && sub && getTimeType() != ChartPeriod::S1)
-                setIndicatorPaneShown(true);
+                switchPane(VolumePane, true);
+            if (!(flags & TEVCLIENT_DataManager::FlagNoIndicatorPane) && sub && !intraday)
+                switchPane(IndicatorPane, true);
         }
-    } else if (pane == VolumePane) {
-        m_splitter->setItemVisible(VolumePane, false);
-    } else if (pane == IndicatorPane) {
-        setIndicatorPaneShown(false);
+    } else if (pane == VolumePane || pane == IndicatorPane) {
+        switchPane(pane, false);
     }
     needUpdate(true);
 }

@@ -73,7 +73,7 @@ void TEVCLIENT_GraphWidget::contextMenuEvent(QContextMenuEvent* event)
         QMenu* indicatorMenu = menu.addMenu(UiText::text(UiText::MenuIndicators));
         for (int i = 0; i < items.size(); ++i) {
             if (!items.at(i)->parent())
-                addDataAction(indicatorMenu, items.at(i)->name(), periodEnd + 3 + i, true, items.at(i)->isShown());
+                addDataAction(indicatorMenu, items.at(i)->name(), periodEnd + 3 + i, true, indicantOn(items.at(i)));
         }
         listLength = items.size();
     }

@@ -144,6 +144,7 @@ void TEVCLIENT_SpliterHelper::setItemVisible(int i, bool visible)
 {
     if (!validIndex(i))
         return;
+    emit signal_ItemVisibilityAsked(i, visible);
     if (visible) {
         if (isItemVisible(i) || m_visibleCount < 1)
             return;

@@ -37,6 +37,9 @@ class QPainter;
 namespace ChartStatusText {
 struct Line;
 }
+namespace ChartTextLine {
+struct Piece;
+}
 class TEVCLIENT_AnalysisAlgorithmsPool;
 class TEVCLIENT_DataAtom;
 class TEVCLIENT_FenshiHelper;
@@ -140,6 +143,11 @@ public:
     // candle under it while it is over a drawn candle in a pane, otherwise
     // the newest candle whose column is drawn; none when no candle is drawn.
     QSharedPointer<tAtom> atomForValues(const QPoint& cursor);
+    // The text of the cross-hair's value box for a pointer at `cursor`: the
+    // price, volume or indicator value of its row in the pane it is over
+    // (never below 0 for a window of prices none of which is); null off the
+    // panes.
+    QString crossHairValue(const QPoint& cursor) const;
 
     // --- Context menu -------------------------------------------------------
     // Runs a built context menu at a global position and returns the chosen
@@ -345,8 +353,11 @@ private:
     QString productText() const;
     // The status text and its pen, as the link and the cache stand.
     ChartStatusText::Line statusLine() const;
-    // The information line above the price pane, cut before the status text.
-    void drawInfoLine(QPainter& painter, const QString& line);
+    // The information line above the price pane with the status text at
+    // its right, one line of captions and figures.
+    void drawInfoLine(QPainter& painter, QVector<ChartTextLine::Piece> line);
+    // The volume pane's title with the volume shown.
+    void drawVolumeTitle(QPainter& painter, const QString& volume);
     // Rows of the price pane's scale, from the highest high to the lowest
     // low when no panel covers its top (the rectangle last computed).
     int priceScaleRows() const;
@@ -364,12 +375,17 @@ private:
     // function of the chart's size and what is on, and places the panel
     // host on the price pane.
     void applyLayout();
-    // Takes what others changed in the splitter as the user's wish: a pane
-    // shown or hidden there is on or off, a dragged pane keeps its height.
+    // Takes a dragged pane's height as the height it keeps.
     void takePaneWishes();
-    // Turns the indicator pane on or off on purpose; on in a chart too low
-    // for it (or on the intraday chart, which has none), it waits folded.
-    void setIndicatorPaneShown(bool shown);
+    // The one input of a lower pane's switch, on every road (the splitter,
+    // the menu, a double click, the indicators): turns the pane on or off
+    // and lays the chart out. On in a chart too low for it (or the
+    // indicator pane on the intraday chart, which has none), it waits
+    // folded; off, it stays off whatever the chart's size.
+    void switchPane(int pane, bool on);
+    // Whether a top-level indicator is on in the chart, as the menus tick
+    // it: a sub-chart indicator only with the indicator pane on.
+    bool indicantOn(const TEVCLIENT_IndicantInterface* indicator) const;
 
     // Sets a "hidden" bit; true when it changed (and the image was invalidated).
     bool setHiddenBit(quint32 bit, bool show);
@@ -452,6 +468,7 @@ private:
     int m_drawnTo = 0;
     double m_priceTop = 0.0;
     double m_priceUnit = 0.0;
+    bool m_priceNonNegative = false;  // the window holds no price below 0
     double m_volumeTop = 0.0;
     double m_volumeUnit = 0.0;
     double m_subTop = 0.0;
@@ -490,11 +507,11 @@ private:
     CandlePens m_pens;
     bool m_closed = false;  // the close event saved the settings and handed the chart back
     // The panes that are on (shown, or folded for lack of room) and the
-    // heights the lower ones take when shown; what the last layout showed,
-    // and the rows its floating panels cover at the price pane's top.
+    // heights the lower ones take when shown; the rows the last layout's
+    // floating panels cover at the price pane's top.
     bool m_paneOn[PaneCount] = {true, false, false};
     int m_paneHeight[PaneCount] = {0, 0, 0};
-    bool m_paneShown[PaneCount] = {true, true, true};
     int m_panelCover = 0;
     bool m_layingOut = false;
+    bool m_infoLineDrawn = false;  // this paint drew the information line with the status text
 };

@@ -47,6 +47,10 @@ public:
     void checkValidate() {}
     int itemCount() const { return m_positions.size(); }
 
+    // Shows or hides pane i. Every call with a valid index first tells the
+    // owner through signal_ItemVisibilityAsked, whether it changes anything
+    // here or not: an owner that keeps a pane hidden for lack of room still
+    // learns that it was switched off.
     void setItemVisible(int i, bool visible);
     // Lays the panes out as their owner decided: a pane with a positive
     // size shows at that size, stacked in order from the owner's top; the
@@ -73,6 +77,8 @@ public:
 
 signals:
     void signal_NeedUpdate();
+    // setItemVisible(i, visible) was called, before it does anything.
+    void signal_ItemVisibilityAsked(int i, bool visible);
 
 private:
     void init(QWidget* owner);

@@ -127,14 +127,14 @@ void TEVCLIENT_FlowingWidgetLabel::setPanelText(const QString& text)
 QString TEVCLIENT_FlowingWidgetLabel::shownText() const
 {
     QString shown;
-    for (int i = 0; i < m_shown; ++i) {
-        if (m_items[i].blankBefore)
+    for (const ChartTextLine::Placed& placed : m_fitted.placed) {
+        if (!shown.isEmpty() && m_pieces.at(placed.piece).gapBefore > 0)
             shown += QLatin1Char(' ');
-        shown += m_items[i].text;
+        shown += placed.text;
     }
-    if (m_elided)
-        shown += (m_shown > 0 ? QStringLiteral(" ") : QString()) + kEllipsis;
-    return m_firstCut ? m_cutText : shown;
+    if (m_fitted.ellipsis)
+        shown += (shown.isEmpty() ? QString() : QStringLiteral(" ")) + kEllipsis;
+    return shown;
 }
 
 qreal TEVCLIENT_FlowingWidgetLabel::textLeft() const
@@ -149,40 +149,24 @@ qreal TEVCLIENT_FlowingWidgetLabel::textWidth() const
 
 void TEVCLIENT_FlowingWidgetLabel::fit()
 {
-    const qreal room = contentsRect().right() + 1 - margin() - textLeft();
-    m_shown = 0;
-    m_firstCut = false;
-    while (m_shown < m_items.size() && m_items[m_shown].x + m_items[m_shown].width <= room)
-        ++m_shown;
-    m_elided = m_shown < m_items.size();
-    if (!m_elided)
-        return;
-    // Whole items, then the "…" after a blank; items give way until it fits.
-    for (;;) {
-        m_ellipsisX = m_shown > 0 ? m_items[m_shown - 1].x + m_items[m_shown - 1].width + m_blank : 0;
-        if (m_ellipsisX + m_ellipsisWidth <= room)
-            break;
-        if (m_shown == 0) {
-            m_elided = false;  // no room even for the "…"
-            return;
-        }
-        --m_shown;
+    m_room = contentsRect().right() + 1 - margin() - textLeft();
+    m_pieces.resize(m_items.size());
+    for (int i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items.at(i);
+        ChartTextLine::Piece& piece = m_pieces[i];
+        piece.text = item.text;
+        piece.kind = item.colour.isValid() ? ChartTextLine::Figure : ChartTextLine::Caption;
+        piece.colour = item.colour;
+        piece.gapBefore = item.blankBefore ? m_blank : 0;
     }
-    if (m_shown > 0)
-        return;
-    // Not even the first item whole with the blank and the "…": as much of
-    // its start as fits with a "…" straight after it (the whole item where
-    // that fits), so that the text still ends in "…".
-    const QString cut =
-        QFontMetricsF(font()).elidedText(m_items.first().text + kEllipsis, Qt::ElideRight, room);
-    if (cut.size() <= 1)
-        return;
-    if (cut != m_cutText) {
-        m_cutText = cut;
-        prepare(m_cut, cut, font());
+    m_fitted = ChartTextLine::fit(m_pieces, m_room, QFontMetricsF(font()));
+    // The cut texts laid out once, here rather than at each paint.
+    m_cuts.resize(m_items.size());
+    for (const ChartTextLine::Placed& placed : qAsConst(m_fitted.placed)) {
+        QStaticText& cut = m_cuts[placed.piece];
+        if (!placed.whole && cut.text() != placed.text)
+            prepare(cut, placed.text, font());
     }
-    m_firstCut = true;
-    m_elided = false;
 }
 
 QSize TEVCLIENT_FlowingWidgetLabel::sizeFor(qreal textWidth) const
@@ -205,25 +189,21 @@ QSize TEVCLIENT_FlowingWidgetLabel::minimumSizeHint() const
 
 void TEVCLIENT_FlowingWidgetLabel::paintEvent(QPaintEvent*)
 {
-    if (m_shown == 0 && !m_elided && !m_firstCut)
+    if (m_fitted.placed.isEmpty() && !m_fitted.ellipsis)
         return;
+    ChartTextLine::noteDrawn(m_pieces, m_fitted, m_room);
     QPainter painter(this);
     const QRect frame = contentsRect();
     const QPointF origin(textLeft(), frame.top() + std::floor((frame.height() - m_lineHeight) / 2));
     const QPen text(palette().color(foregroundRole()));
-    for (int i = 0; i < m_shown; ++i) {
-        const Item& item = m_items[i];
+    for (const ChartTextLine::Placed& placed : m_fitted.placed) {
+        const Item& item = m_items.at(placed.piece);
         painter.setPen(item.colour.isValid() ? item.pen : text);
-        painter.drawStaticText(origin + QPointF(item.x, 0), item.glyphs);
+        painter.drawStaticText(origin + QPointF(placed.x, 0), placed.whole ? item.glyphs : m_cuts.at(placed.piece));
     }
-    if (m_firstCut) {
-        const Item& first = m_items.first();
-        painter.setPen(first.colour.isValid() ? first.pen : text);
-        painter.drawStaticText(origin, m_cut);
-    }
-    if (m_elided) {
+    if (m_fitted.ellipsis) {
         painter.setPen(text);
-        painter.drawStaticText(origin + QPointF(m_ellipsisX, 0), m_ellipsis);
+        painter.drawStaticText(origin + QPointF(m_fitted.ellipsisX, 0), m_ellipsis);
     }
 }
 
@@ -240,7 +220,7 @@ void TEVCLIENT_FlowingWidgetLabel::changeEvent(QEvent* event)
         return;
     // The style sheet's bold font arrives when the label is polished.
     measureFixedTexts();
-    m_cutText.clear();
+    m_cuts.clear();
     QVector<Run> runs;
     runs.reserve(m_items.size());
     for (const Item& item : qAsConst(m_items))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartTextLine.h"
 #include "TevClientGraph_global.h"
 
 #include <QColor>
@@ -15,9 +16,10 @@
 // the items whose words changed, paints without laying anything out, and
 // asks its panel to re-lay out only when its width changed. It asks for no
 // repaint: the chart's next frame shows it. Where the label is narrower
-// than its text it shows the whole items that fit, then "…" (as much of the
-// first item as fits straight before the "…" when not even that one fits
-// with a blank and the "…"): a text that leaves something out ends in "…".
+// than its text, the items are fitted as every line of the chart is
+// (ChartTextLine): plain runs are captions, coloured spans figures; the
+// captions shorten and go before a figure does, and whatever is cut ends
+// in "…".
 class TEVCLIENT_EXPORT TEVCLIENT_FlowingWidgetLabel : public QLabel
 {
     Q_OBJECT
@@ -28,8 +30,8 @@ public:
 
     void setPanelText(const QString& text);
     const QString& panelText() const { return m_text; }
-    // The whole items that fit, separated by blanks, then " …" when some
-    // are left out (or the first item's start and "…").
+    // What is shown of the items, separated by blanks, then " …" when
+    // figures are left out.
     QString shownText() const;
 
     QSize sizeHint() const override;
@@ -81,11 +83,10 @@ private:
     qreal m_ellipsisWidth = 0;
     qreal m_blank = 0;  // width of the blank between items
     qreal m_lineHeight = 0;
-    int m_shown = 0;    // items drawn whole
-    bool m_elided = false;  // a "…" follows them
-    qreal m_ellipsisX = 0;
-    // Where not even the first item fits: its start cut before a letter, with "…".
-    bool m_firstCut = false;
-    QString m_cutText;
-    QStaticText m_cut;
+    // The items as the line's pieces, and how they fit the present width.
+    QVector<ChartTextLine::Piece> m_pieces;
+    ChartTextLine::Fitted m_fitted;
+    qreal m_room = 0;
+    // The cut items' texts laid out, by item.
+    QVector<QStaticText> m_cuts;
 };

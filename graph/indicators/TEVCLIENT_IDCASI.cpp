@@ -79,6 +79,6 @@ void TEVCLIENT_IDCASI::drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart
 
 void TEVCLIENT_IDCASI::writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const
 {
-    legend.add(UiText::text(UiText::AsiTitle));
+    legend.addCaption(UiText::text(UiText::AsiTitle));
     legend.add(QLatin1Char(' ') + valueText(IndicantLegend::hoveredIndex(chart)), IndicantLegend::seriesColor(name()));
 }

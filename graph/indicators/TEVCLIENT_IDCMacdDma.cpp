@@ -89,7 +89,7 @@ void TEVCLIENT_IDCMACDContainer::writeLegend(IndicantLegend& legend, const TEVCL
     const TEVCLIENT_IDCDemo* bars = series(0);
     const TEVCLIENT_IDCDemo* diffLine = series(1);
     const TEVCLIENT_IDCDemo* deaLine = series(2);
-    legend.add(UiText::text(UiText::MacdTitle));
+    legend.addCaption(UiText::text(UiText::MacdTitle));
     // Long period with DIFF, short with DEA, signal with the bars.
     QStringList numbers;
     if (diffLine->isVisible())
@@ -99,7 +99,7 @@ void TEVCLIENT_IDCMACDContainer::writeLegend(IndicantLegend& legend, const TEVCL
     if (bars->isVisible())
         numbers << QString::number(chart->getParam(S::MacdSignal));
     if (!numbers.isEmpty())
-        legend.add(QLatin1Char('(') + numbers.join(QLatin1Char(',')) + QStringLiteral(") "));
+        legend.addCaption(QLatin1Char('(') + numbers.join(QLatin1Char(',')) + QStringLiteral(") "));
     legend.add(QStringLiteral("DIFF:") + diffLine->valueText(index) + QLatin1Char(' '),
                IndicantLegend::seriesColor(diffLine->name()));
     legend.add(QStringLiteral("DEA:") + deaLine->valueText(index) + QLatin1Char(' '),
@@ -165,8 +165,8 @@ void TEVCLIENT_IDCDMAContainer::writeLegend(IndicantLegend& legend, const TEVCLI
     const int index = IndicantLegend::hoveredIndex(chart);
     const TEVCLIENT_IDCDemo* ddd = series(0);
     const TEVCLIENT_IDCDemo* ama = series(1);
-    legend.add(UiText::text(UiText::DmaTitle));
-    legend.add(QStringLiteral("(%1,%2,%3) ")
+    legend.addCaption(UiText::text(UiText::DmaTitle));
+    legend.addCaption(QStringLiteral("(%1,%2,%3) ")
                    .arg(chart->getParam(S::DmaShort))
                    .arg(chart->getParam(S::DmaLong))
                    .arg(chart->getParam(S::DmaAverage)));

@@ -77,8 +77,8 @@ void TEVCLIENT_IDCRsiContainer::drawTitle(QPainter* painter, TEVCLIENT_GraphWidg
 void TEVCLIENT_IDCRsiContainer::writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const
 {
     const int index = IndicantLegend::hoveredIndex(chart);
-    legend.add(UiText::text(UiText::RsiTitle));
-    legend.add(QStringLiteral("(6,12,24) "));
+    legend.addCaption(UiText::text(UiText::RsiTitle));
+    legend.addCaption(QStringLiteral("(6,12,24) "));
     for (int i = 0; i < seriesCount(); ++i) {
         const TEVCLIENT_IDCDemo* line = series(i);
         legend.add(QStringLiteral("RSI%1:").arg(i + 1) + line->valueText(index) + QLatin1Char(' '),
@@ -137,8 +137,8 @@ void TEVCLIENT_IDCCCI::drawTitle(QPainter* painter, TEVCLIENT_GraphWidget* chart
 
 void TEVCLIENT_IDCCCI::writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const
 {
-    legend.add(UiText::text(UiText::CciTitle));
-    legend.add(QStringLiteral("(%1) ").arg(chart->getParam(S::CciPeriod)));
+    legend.addCaption(UiText::text(UiText::CciTitle));
+    legend.addCaption(QStringLiteral("(%1) ").arg(chart->getParam(S::CciPeriod)));
     legend.add(valueText(IndicantLegend::hoveredIndex(chart)) + QLatin1Char(' '), IndicantLegend::seriesColor(name()));
 }
 
@@ -199,8 +199,8 @@ void TEVCLIENT_IDCROCContainer::drawTitle(QPainter* painter, TEVCLIENT_GraphWidg
 void TEVCLIENT_IDCROCContainer::writeLegend(IndicantLegend& legend, const TEVCLIENT_GraphWidget* chart) const
 {
     const int index = IndicantLegend::hoveredIndex(chart);
-    legend.add(UiText::text(UiText::RocTitle));
-    legend.add(QStringLiteral("(%1,%2) ").arg(chart->getParam(S::RocPeriod)).arg(chart->getParam(S::RocAverage)));
+    legend.addCaption(UiText::text(UiText::RocTitle));
+    legend.addCaption(QStringLiteral("(%1,%2) ").arg(chart->getParam(S::RocPeriod)).arg(chart->getParam(S::RocAverage)));
     legend.add(QStringLiteral("ROC:") + series(0)->valueText(index) + QLatin1Char(' '),
                IndicantLegend::seriesColor(series(0)->name()));
     legend.add(QStringLiteral("ROCMA:") + series(1)->valueText(index) + QLatin1Char(' '),

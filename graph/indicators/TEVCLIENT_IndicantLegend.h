@@ -3,7 +3,7 @@
 #include "TevClientGraph_global.h"
 
 #include <QColor>
-#include <QFontMetrics>
+#include <QPoint>
 #include <QString>
 #include <QVector>
 
@@ -11,9 +11,11 @@ class QPainter;
 class TEVCLIENT_GraphWidget;
 
 // The legend line of a sub-chart indicator: texts placed one after another
-// from the indicator pane's left edge on one baseline above its top. The
-// painter's state is saved on construction and restored on destruction.
-// Without a painter the legend records its texts instead of drawing them.
+// from the indicator pane's left edge on one baseline above its top, fitted
+// to the pane's width as every line of the chart is (ChartTextLine): the
+// captions (title, parameters) give way before the figures. The painter's
+// state is saved on construction; the line is drawn and the state restored
+// on destruction. Without a painter the legend records its texts instead.
 class TEVCLIENT_EXPORT IndicantLegend
 {
 public:
@@ -21,6 +23,7 @@ public:
     {
         QString text;
         QColor color;  // the pen it is drawn in
+        bool caption = false;
     };
 
     IndicantLegend(QPainter* painter, TEVCLIENT_GraphWidget* chart);
@@ -29,9 +32,11 @@ public:
     IndicantLegend(const IndicantLegend&) = delete;
     IndicantLegend& operator=(const IndicantLegend&) = delete;
 
-    // Draws in the present pen.
+    // A caption (title, parameters) in the present pen.
+    void addCaption(const QString& text);
+    // A figure in the present pen.
     void add(const QString& text);
-    // Sets the pen to a colour, then draws.
+    // Sets the pen to a colour, then adds a figure.
     void add(const QString& text, const QColor& color);
     // What a legend without a painter recorded; an invalid colour stands for
     // the pen the painter had on entry.
@@ -44,9 +49,8 @@ public:
 
 private:
     QPainter* m_painter;
-    QFontMetrics m_metrics;
-    int m_x = 0;
-    int m_y = 0;
+    QPoint m_origin;
+    int m_room = 0;
     QColor m_pen;
     QVector<Piece> m_pieces;
 };

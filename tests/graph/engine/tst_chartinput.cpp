@@ -1,5 +1,6 @@
 // The chart's keys, mouse, zoom, double click, drawing-tool routing, hidden
 // sequence, context menu, and the keyboard router.
+#include "ChartLayout.h"
 #include "ChartSettingsFile.h"
 #include "ChartTestFixture.h"
 #include "TEVCLIENT_AnalysisAlgorithmsPool.h"
@@ -407,7 +408,7 @@ private slots:
         QTest::newRow("turned on in a low chart, shown when it grows")
             << rsi << QStringList{"height 150", "menu", "pane 0", "tick 1", "height 700", "pane 1", "tick 1"};
         QTest::newRow("hidden by a double click stays hidden")
-            << rsi << QStringList{"volume", "menu", "height 300", "dclick", "height 700", "pane 0", "tick 1"};
+            << rsi << QStringList{"volume", "menu", "height 300", "dclick", "height 700", "pane 0", "tick 0"};
         QTest::newRow("no pane on an intraday chart")
             << rsi << QStringList{"menu", "height 150", "intraday", "height 700", "pane 0"};
         const QString m5 = QStringLiteral("period %1").arg(UiText::PeriodM5);
@@ -466,6 +467,80 @@ private slots:
             // Whatever is shown lies inside the chart.
             if (split->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane))
                 QVERIFY2(split->getY(split->getLastVisibleItem()) <= m_chart->height(), qPrintable(step));
+        }
+    }
+
+    // A lower pane switched through every road (the splitter, the indicator
+    // menu's entry, a double click in the price pane or in the pane) at
+    // every height, folded for lack of room or shown: the chart is laid out
+    // as the layout function lays out the panes switched on, at that height
+    // and when it grows to 900 and shrinks back; and the menu ticks MACD
+    // exactly while it and its pane are on.
+    void paneSwitchesOnEveryRoad()
+    {
+        using namespace ChartLayout;
+        m_manager->setFlag(TEVCLIENT_DataManager::FlagNoIndicatorPane, false);
+        m_manager->setFlag(TEVCLIENT_DataManager::FlagVolumePaneOnDoubleClick, true);
+        const QString macd = UiText::text(UiText::MacdName);
+        TEVCLIENT_SpliterHelper* split = m_chart->splitter();
+        // MACD, once hidden through the menu, is the one a double click brings back.
+        QVERIFY(menuEntry(macd, true));
+        QVERIFY(menuEntry(macd, true));
+        bool on[PaneCount] = {true, false, false};
+        bool macdOn = false;  // its own switch, apart from its pane's
+        const QStringList roads{"volume on",  "indicator on", "dclick price", "dclick price", "menu",
+                                "volume off", "menu",         "dclick price", "indicator off", "volume on",
+                                "dclick volume", "indicator on", "dclick indicator", "menu", "menu", "dclick price"};
+        const auto laidOutAsWished = [&](const QString& where) {
+            Input input;
+            input.size = m_chart->size();
+            std::copy(std::begin(on), std::end(on), std::begin(input.on));
+            const Result layout = compute(input);
+            for (int pane = 0; pane < PaneCount; ++pane) {
+                if (split->getH(pane) != layout.height[pane])
+                    return QStringLiteral("%1, %2 px: pane %3 is %4 high, not %5")
+                        .arg(where).arg(m_chart->height()).arg(pane).arg(split->getH(pane)).arg(layout.height[pane]);
+            }
+            return QString();
+        };
+        for (int height = 100; height <= 900; height += 4) {
+            m_chart->resize(600, height);
+            for (const QString& road : roads) {
+                const QString where = QStringLiteral("%1 at %2 px").arg(road).arg(height);
+                if (road == "volume on" || road == "volume off") {
+                    on[Volume] = road.endsWith("on");
+                    split->setItemVisible(Volume, on[Volume]);
+                } else if (road == "indicator on" || road == "indicator off") {
+                    on[Indicator] = road.endsWith("on");
+                    split->setItemVisible(Indicator, on[Indicator]);
+                } else if (road == "menu") {
+                    bool ticked = false;
+                    QVERIFY2(menuEntry(macd, true, &ticked), qPrintable(where));
+                    QVERIFY2(ticked == (macdOn && on[Indicator]), qPrintable(where + ": the tick"));
+                    macdOn = on[Indicator] = !ticked;
+                } else if (road == "dclick price") {
+                    QTest::mouseDClick(m_chart, Qt::LeftButton, Qt::NoModifier, split->getRect(Price).center());
+                    const bool hide = on[Volume] || on[Indicator];
+                    on[Volume] = on[Indicator] = !hide;
+                    macdOn = macdOn || !hide;
+                } else {
+                    const int pane = road.endsWith("volume") ? Volume : Indicator;
+                    if (!split->isItemVisible(pane))
+                        continue;  // folded: nothing to click
+                    QTest::mouseDClick(m_chart, Qt::LeftButton, Qt::NoModifier, split->getRect(pane).center());
+                    on[pane] = false;
+                }
+                QString broken = laidOutAsWished(where);
+                m_chart->resize(600, 900);
+                broken += laidOutAsWished(where + ", grown");
+                m_chart->resize(600, height);
+                broken += laidOutAsWished(where + ", shrunk back");
+                QVERIFY2(broken.isEmpty(), qPrintable(broken));
+                bool ticked = false;
+                QVERIFY(menuEntry(macd, false, &ticked));
+                QVERIFY2(ticked == (macdOn && on[Indicator]), qPrintable(where + ": the tick"));
+                QCOMPARE(m_chart->getIndicantVisible(macd), ticked);
+            }
         }
     }
 

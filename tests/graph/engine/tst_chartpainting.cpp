@@ -377,7 +377,7 @@ private slots:
     // Six-digit and five-digit prices with the cross-hair, MA and volume on,
     // at the chart's default width and at 420 pixels: every box holds its
     // whole text, the axis labels end inside the widget and the information
-    // line stops before the status text.
+    // line stops before the status text, where the status text shows.
     void textsFit_data()
     {
         QTest::addColumn<double>("level");
@@ -438,11 +438,12 @@ private slots:
         QVERIFY2(!anyOther(image, QRect(QPoint(image.width() - 1, price.top()), QPoint(image.width() - 1, price.bottom())),
                            background),
                  "an axis label runs off the widget");
-        // Information line (colour 2) left of the status text (red while unconnected).
+        // Information line (colour 2) left of the status text (red while
+        // unconnected), which gives way to its figures in a narrow chart.
         const QPair<int, int> info = ChartFixture::infoLineAndStatus(image, price, text);
         const int infoRight = info.first;
         const int statusLeft = info.second;
-        QVERIFY(statusLeft < image.width());
+        QVERIFY(statusLeft < image.width() || width < 600);
         QVERIFY(infoRight >= 0);
         QVERIFY2(infoRight < statusLeft, qPrintable(QStringLiteral("information line ends at %1, status starts at %2")
                                                         .arg(infoRight).arg(statusLeft)));
@@ -903,9 +904,10 @@ private slots:
 
     // Windows flat and flat but for one candle (or intraday point) a cent
     // above the rest, first, last or in the middle, at every magnitude: the
-    // scale's labels differ, none is below 0, the window stands in the
-    // middle of the pane (or on a last label of 0.00), and the labels and
-    // the current-price box stay whole inside the chart.
+    // scale's labels differ, none is below 0 and neither is the cross-hair's
+    // reading on any row, the window stands in the middle of the pane (or on
+    // a last label of 0.00), and the labels and the current-price box stay
+    // whole inside the chart.
     void nearFlatWindows_data()
     {
         QTest::addColumn<int>("timeType");
@@ -959,6 +961,12 @@ private slots:
         QVERIFY(y > pane.top() && y < pane.bottom());
         checkBox(image, y - 13, y - 13, y - 1, m_manager->getColor(TEVCLIENT_ColorTable::PriceLine).rgb(),
                  QFontMetrics(chart->font()).horizontalAdvance(QString::number(close, 'f', 2)), pane.right() + 52);
+        // The cross-hair on every row of the pane reads no price below 0.
+        for (int row = pane.top(); row <= pane.bottom(); ++row) {
+            const QString value = chart->crossHairValue(QPoint(pane.center().x(), row));
+            QVERIFY2(!value.isEmpty() && !value.startsWith(QLatin1Char('-')),
+                     qPrintable(QStringLiteral("row %1 reads %2").arg(row).arg(value)));
+        }
     }
 
     // While a drag shifts the candles by the exact-scroll offset, a high

@@ -359,6 +359,9 @@ private slots:
         chart->getIndicantNames(names);
         QCOMPARE(names.indexOf(kRsi), 0);
         QVERIFY(names.contains(macdName));
+        // On without its pane, it is not on the chart; shown, it is.
+        QVERIFY(!chart->getIndicantVisible(macdName));
+        chart->setIndicantVisible(macdName, true);
         QVERIFY(chart->getIndicantVisible(macdName));
         QVERIFY(!chart->getIndicantVisible(QStringLiteral("x")));
         chart->setIndicantVisible(QStringLiteral("x"), true);

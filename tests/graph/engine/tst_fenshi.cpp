@@ -353,6 +353,63 @@ private slots:
         }
     }
 
+    // Every column of intraday charts from 200 to 1920 px wide, over a day
+    // whose line starts a minute after the open (on the open minute's
+    // column where the chart is narrow), breaks for 40 minutes and ends
+    // early: the cross-hair's minute and the values shown name one point.
+    // Where points are drawn on the column, it is one of them; elsewhere the
+    // newest point at or before the minute read, and before the first point
+    // the newest point, as everywhere off the line.
+    void everyColumnOneReading()
+    {
+        QList<QSharedPointer<tAtom>> day;
+        const QList<QSharedPointer<tAtom>> full = fullDay(-1, 1.0);
+        for (int minute = 1; minute <= 500; ++minute) {
+            if (minute < 200 || minute >= 240)
+                day << full.at(minute);
+        }
+        TEVCLIENT_GraphWidget* chart = intradayChart(day, 200);
+        const TEVCLIENT_FenshiHelper* axis = chart->fenshiHelper();
+        const auto minuteOf = [](const tAtom& point) { return int(point.time.localSecs() / 60 % 1440) - 9 * 60; };
+        // The newest point at or before each minute of the day; -1 for none.
+        QVector<int> newestBy(781, -1);
+        for (int i = 0, minute = 0; minute <= 780; ++minute) {
+            while (i < day.size() && minuteOf(*day.at(i)) <= minute)
+                ++i;
+            newestBy[minute] = i - 1;
+        }
+        QString text;
+        for (int width = 200; width <= 1920; width += 7) {
+            chart->resize(width, 260);
+            chart->updateBuffer();
+            const QVector<QSharedPointer<tAtom>>& points = chart->visibleAtoms();
+            QCOMPARE(points.size(), day.size());
+            const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+            QHash<int, QVector<int>> drawnAt;  // the points drawn on each column
+            for (int i = 0; i < points.size(); ++i)
+                drawnAt[axis->xOfPoint(*points.at(i))] << i;
+            for (int x = price.left(); x <= price.right(); ++x) {
+                axis->timeTextAt(x, text);
+                const int minute = text.leftRef(2).toInt() * 60 + text.midRef(3, 2).toInt() - 9 * 60;
+                const tAtom* shown = chart->atomForValues(QPoint(x, price.center().y())).data();
+                const tAtom* named = nullptr;
+                const QVector<int> drawn = drawnAt.value(x);
+                for (const int i : drawn) {
+                    if (minuteOf(*points.at(i)) == minute)
+                        named = points.at(i).data();
+                }
+                if (drawn.isEmpty()) {
+                    const int newest = minute >= 0 && minute <= 780 ? newestBy.at(minute) : -1;
+                    named = points.at(newest >= 0 ? newest : points.size() - 1).data();
+                }
+                if (!named || shown != named)
+                    QFAIL(qPrintable(QStringLiteral("width %1, column %2 reads %3, the values show %4")
+                                         .arg(width).arg(x).arg(text)
+                                         .arg(shown ? QString::number(minuteOf(*shown)) : QStringLiteral("none"))));
+            }
+        }
+    }
+
     // The pointer over the last column of the price pane, where 22:00 is
     // drawn, at the widths where the slots, the grid and the labels change:
     // the cross-hair stands there with its time box, and the information

@@ -584,10 +584,11 @@ private slots:
     }
 
     // Charts from 900 down to 100 pixels wide and back in 1-pixel steps, at
-    // six-digit prices: a panel shows its whole text, or whole items (or the
-    // start of its caption) and then "…", never inside a letter and never
-    // without the "…"; its buttons stay inside it; and a panel hides exactly
-    // where the price pane is too narrow for its buttons beside a "…".
+    // six-digit prices: a panel shows its whole text, or its caption cut or
+    // gone before any value goes, then whole values and "…" (the first
+    // value's start and "…" where not even it fits), never without the "…";
+    // its buttons stay inside it; and a panel hides exactly where the price
+    // pane is too narrow for its buttons beside a "…".
     void narrowChartsShowWholeItems()
     {
         showWithPanels(QSize(900, 450), 2548.0);
@@ -620,12 +621,34 @@ private slots:
                 if (shown == full) {
                     ++whole;
                 } else {
-                    QVERIFY2(shown.endsWith(kEllipsis), qPrintable(where + " shows " + shown));
-                    // Whole items, or the start of the caption (up to its parameters' ")").
-                    const QString items = shown.chopped(1).trimmed();
+                    QVERIFY2(shown.contains(kEllipsis), qPrintable(where + " shows " + shown));
+                    // The caption (up to its parameters' ")") whole, cut or a
+                    // bare "…", then the values from the first: whole ones and
+                    // "…" where some went, which they do only after the
+                    // caption; or the first value's start and "…" alone.
                     const int captionEnd = full.indexOf(QLatin1String(") ")) + 1;
-                    QVERIFY2(full.startsWith(items) && (full.at(items.size()) == ' ' || items.size() < captionEnd),
+                    const QString caption = captionEnd > 0 ? full.left(captionEnd) : full;
+                    const QString values = captionEnd > 0 ? full.mid(captionEnd + 1) : QString();
+                    QString rest = shown;
+                    bool captionShown = false;
+                    const bool oneWordCut = !shown.contains(QLatin1Char(' ')) && shown.count(kEllipsis) == 1;
+                    if (oneWordCut && values.startsWith(shown.chopped(1))) {
+                        rest = shown;  // the first value's start, nothing else
+                    } else if (rest.startsWith(caption)) {
+                        rest = rest.mid(caption.size()).trimmed();
+                        captionShown = true;
+                    } else if (caption.startsWith(rest.left(rest.indexOf(kEllipsis)))) {
+                        captionShown = rest.indexOf(kEllipsis) > 0;
+                        rest = rest.mid(rest.indexOf(kEllipsis) + 1).trimmed();
+                    }
+                    const bool valuesGone = rest.endsWith(kEllipsis);
+                    if (valuesGone)
+                        rest = rest.chopped(1).trimmed();
+                    QVERIFY2(values.startsWith(rest), qPrintable(where + " shows " + shown));
+                    QVERIFY2(rest.isEmpty() || rest.size() == values.size() || values.at(rest.size()) == ' '
+                                 || (!captionShown && shown.endsWith(kEllipsis) && !shown.contains(QStringLiteral(" ") + kEllipsis)),
                              qPrintable(where + " shows " + shown));
+                    QVERIFY2(!captionShown || rest.size() == values.size(), qPrintable(where + " shows " + shown));
                     ++cut;
                 }
                 const QFontMetricsF metrics(label->font());
@@ -642,7 +665,8 @@ private slots:
     }
 
     // A label narrowed a pixel at a time from its whole text to nothing:
-    // whenever it leaves something out, what it shows ends in "…".
+    // whenever it leaves something out, a "…" shows where (a caption's or
+    // the values' end).
     void labelEndsInEllipsisWheneverItLeavesOut_data()
     {
         QTest::addColumn<QString>("text");
@@ -673,7 +697,7 @@ private slots:
             if (width == wide)
                 QCOMPARE(shown, full);
             if (shown != full && !shown.isEmpty())
-                QVERIFY2(shown.endsWith(kEllipsis), qPrintable(where));
+                QVERIFY2(shown.contains(kEllipsis), qPrintable(where));
             // The whole or a cut text fits the label.
             QVERIFY2(shown.isEmpty()
                          || label->indent() + QFontMetricsF(label->font()).horizontalAdvance(shown)

@@ -114,6 +114,11 @@ private slots:
         QVERIFY(!chart->indicantList()->getSubChartIndicant(false));
         QCOMPARE(chart->indicantList()->getSubChartIndicant(true), macd);
         QVERIFY(macd->isVisible());
+        // On, but without its pane: not on the chart, as the menus tick it;
+        // switched on again, its pane comes back.
+        QVERIFY(!chart->getIndicantVisible(kOrder[6]));
+        chart->setIndicantVisible(kOrder[6], true);
+        QVERIFY(chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
         QVERIFY(chart->getIndicantVisible(kOrder[6]));
         QVERIFY(!chart->getIndicantVisible(kOrder[0]));
     }
