@@ -30,6 +30,8 @@ QOrvoClient_PriceInterface::QOrvoClient_PriceInterface(QObject* parent)
         connect(this, SIGNAL(signal_toGraphData(QSharedPointer<tNewData>)), g_dataManager,
                 SLOT(slot_NewData(QSharedPointer<tNewData>)));
         connect(this, SIGNAL(signal_OpenCloseTime(int,int)), g_dataManager, SLOT(slot_SetOpenTime(int,int)));
+        // The charts draw their frames in the turns that bring the prices.
+        g_dataManager->setQuoteFrameMs(kFrameMs);
     }
 }
 
