@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +33,19 @@ public:
     {
         if (event->type() == QEvent::KeyPress)
             ++presses;
+        return false;
+    }
+};
+
+// Counts the paint events that reach an object.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
         return false;
     }
 };
@@ -163,6 +177,55 @@ private slots:
         m_manager->setServerAddr(QStringLiteral("127.0.0.1"), 1);
         m_manager->slot_NewData(price(code, kNow.addSecs(8), 106.0, 14));
         QCOMPARE(entry->caches[ChartPeriod::M5].atoms().last()->lastPrice, 106.0);
+    }
+
+    // While prices come a hand-off at a time, a shown chart draws its
+    // frames in the turns that bring them: a frame that has fallen due is
+    // drawn in the turn of the next prices, whichever commodity's, not on a
+    // wake-up of its own; once they stop, the last price is drawn all the
+    // same, and a frame asked for then waits no longer than its interval.
+    void framesComeWithThePrices()
+    {
+        const QString code = QStringLiteral("AG");
+        m_manager->setServerAddr(QStringLiteral("127.0.0.1"), 1);
+        m_manager->setQuoteFrameMs(16);
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(code, ChartPeriod::M5);
+        chart->stopWaitingTimer();
+        chart->resize(480, 300);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        PaintCounter paints;
+        chart->installEventFilter(&paints);
+        m_manager->slot_NewData(price(code, kNow, 100.0, 10));
+        QTRY_VERIFY(paints.paints > 0 && !chart->repaintPending());
+
+        for (int step = 1; step <= 3; ++step) {
+            // A price right after a frame: its own frame waits on the timer.
+            m_manager->slot_NewData(price(code, kNow.addSecs(step), 100.0 + step, 10 + step));
+            QVERIFY(chart->repaintPending());
+            // The frame falls due while the thread does other work (nothing
+            // runs the timer), then another commodity's price comes.
+            QThread::msleep(60);
+            m_manager->slot_NewData(price(QStringLiteral("CU"), kNow.addSecs(step), 50.0 + step, step));
+            QVERIFY(chart->repaintPending());
+            QCOMPARE(chart->repaintTimer().interval(), 0);
+            const int before = paints.paints;
+            QTRY_VERIFY(paints.paints > before && !chart->repaintPending());
+        }
+
+        // The prices stop after one more: it is drawn.
+        const int before = paints.paints;
+        m_manager->slot_NewData(price(code, kNow.addSecs(9), 120.0, 30));
+        QTRY_VERIFY(paints.paints > before && !chart->repaintPending());
+        QCOMPARE(m_manager->product(code)->caches[ChartPeriod::M5].atoms().last()->lastPrice, 120.0);
+        QThread::msleep(40);
+        QVERIFY(!m_manager->quotesFlowing());
+        chart->needUpdate(false);
+        QVERIFY(chart->repaintPending());
+        QVERIFY(chart->repaintTimer().interval() <= 50);
+        QTRY_VERIFY(!chart->repaintPending());
+        m_manager->setQuoteFrameMs(0);
+        QVERIFY(!m_manager->quotesFlowing());
     }
 
     void historyReplies()
