@@ -1,6 +1,7 @@
 #include "QOrvoClient_PriceInterface.h"
 
 #include "ClientGlobals.h"
+#include "OncePerPass.h"
 #include "QOrvoClient_MainWindow.h"
 #include "TEVCLIENT_DataManager.h"
 
@@ -74,6 +75,8 @@ void QOrvoClient_PriceInterface::onLoopStart()
 
 void QOrvoClient_PriceInterface::emitDecoded(const QVector<Decoded>& outputs)
 {
+    // The views that follow the quotes refresh once, at the end of the hand-over.
+    OncePerPass::HandOver handOver;
     for (const Decoded& out : outputs) {
         switch (out.kind) {
         case Decoded::Price:
