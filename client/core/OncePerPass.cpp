@@ -13,13 +13,31 @@ struct OncePerPassClock
     // The gates the running call serves; a gate deleted meanwhile is nulled.
     static QVector<OncePerPass*> serving;
     static bool posted;
+    // Hand-overs running: while any does, the gates wait for its end.
+    static int handOvers;
 
     static void post()
     {
-        if (posted)
+        if (posted || handOvers > 0)
             return;
         posted = true;
         QMetaObject::invokeMethod(QCoreApplication::instance(), &OncePerPassClock::servePass, Qt::QueuedConnection);
+    }
+
+    static void endHandOver()
+    {
+        if (--handOvers > 0 || waiting.isEmpty())
+            return;
+        // A call posted before the hand-over began serves the gates asked
+        // since then too; a pass being served (a gate's run handed quotes
+        // over) leaves them to a later one, as any request from a run.
+        if (posted)
+            return;
+        if (!serving.isEmpty()) {
+            post();
+            return;
+        }
+        servePass();
     }
 
     static void servePass()
@@ -41,11 +59,22 @@ struct OncePerPassClock
     }
 };
 
+int OncePerPassClock::handOvers = 0;
 QVector<OncePerPass*> OncePerPassClock::waiting;
 QVector<OncePerPass*> OncePerPassClock::serving;
 bool OncePerPassClock::posted = false;
 
 OncePerPass::OncePerPass(QObject* parent) : QObject(parent) {}
+
+OncePerPass::HandOver::HandOver()
+{
+    ++OncePerPassClock::handOvers;
+}
+
+OncePerPass::HandOver::~HandOver()
+{
+    OncePerPassClock::endHandOver();
+}
 
 OncePerPass::~OncePerPass()
 {

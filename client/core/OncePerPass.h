@@ -10,7 +10,7 @@
 // clock: one run per frame, in step with the link, with no timer of its
 // own. Every gate asked during a pass is served from one queued call (in the
 // order of their first requests), so a frame in which many views follow the
-// quotes posts one event, not one per view. A request made while `due` is
+// quotes posts one event, not one per view; during a HandOver, none. A request made while `due` is
 // being sent (by a slot connected to it) is served in a later pass, never
 // recursively.
 // GUI thread only.
@@ -27,6 +27,20 @@ public:
     void cancel();
     // True while a request waits for its `due`.
     bool isPending() const { return m_pending; }
+
+    // While one lives, requests post nothing: the gates asked meanwhile are
+    // served when the outermost one ends, in the same call. The price link
+    // holds one while it hands a frame's quotes over, so the quotes, the
+    // views' gates and the frame's paint share one turn of the event loop
+    // without a queued call between them. Scopes nest.
+    class HandOver
+    {
+    public:
+        HandOver();
+        ~HandOver();
+        HandOver(const HandOver&) = delete;
+        HandOver& operator=(const HandOver&) = delete;
+    };
 
 signals:
     void due();

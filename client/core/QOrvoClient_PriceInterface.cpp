@@ -1,6 +1,7 @@
 #include "QOrvoClient_PriceInterface.h"
 
 #include "ClientGlobals.h"
+#include "OncePerPass.h"
 #include "QOrvoClient_MainWindow.h"
 #include "TEVCLIENT_DataManager.h"
 
@@ -30,6 +31,8 @@ QOrvoClient_PriceInterface::QOrvoClient_PriceInterface(QObject* parent)
         connect(this, SIGNAL(signal_toGraphData(QSharedPointer<tNewData>)), g_dataManager,
                 SLOT(slot_NewData(QSharedPointer<tNewData>)));
         connect(this, SIGNAL(signal_OpenCloseTime(int,int)), g_dataManager, SLOT(slot_SetOpenTime(int,int)));
+        // The charts draw their frames in the turns that bring the prices.
+        g_dataManager->setQuoteFrameMs(kFrameMs);
     }
 }
 
@@ -72,6 +75,8 @@ void QOrvoClient_PriceInterface::onLoopStart()
 
 void QOrvoClient_PriceInterface::emitDecoded(const QVector<Decoded>& outputs)
 {
+    // The views that follow the quotes refresh once, at the end of the hand-over.
+    OncePerPass::HandOver handOver;
     for (const Decoded& out : outputs) {
         switch (out.kind) {
         case Decoded::Price:

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -696,7 +697,7 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
             const QString text = priceText(l.price, decimals);
             setItemText(book, r, 1, text);
             // Measured once per change: the fit below looks at every row.
-            m_bookPriceAdvances[r] = book->fontMetrics().horizontalAdvance(text);
+            m_bookPriceAdvances[r] = bookPriceAdvance(text);
             pricesChanged = true;
         }
         if (shown.takes(2, keyOf(qint64(l.quantity))))
@@ -714,6 +715,26 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
         m_bookPriceWidth = widest;
         fitColumnToContents(book, 1);
     }
+}
+
+int QOrvoClient_MerpLastPriceDockWidget::bookPriceAdvance(const QString& text)
+{
+    const QFont& font = m_ui->m_statOrderTableWidget->font();
+    if (font != m_bookAdvanceFont) {
+        m_bookAdvanceFont = font;
+        m_bookAdvances.clear();
+    }
+    const auto known = m_bookAdvances.constFind(text);
+    if (known != m_bookAdvances.constEnd())
+        return known.value();
+    // The book's prices move among a few texts; past some hundreds the
+    // kept widths start afresh.
+    constexpr int kMaxKept = 512;
+    if (m_bookAdvances.size() >= kMaxKept)
+        m_bookAdvances.clear();
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    m_bookAdvances.insert(text, advance);
+    return advance;
 }
 
 QString QOrvoClient_MerpLastPriceDockWidget::currentCode()

@@ -4,6 +4,7 @@
 #include "PriceRecords.h"
 
 #include <QDockWidget>
+#include <QFont>
 #include <QHash>
 #include <QIcon>
 #include <QMap>
@@ -139,6 +140,8 @@ private:
     // rows, and fits the name column to rows just added.
     void quotesTaken(bool rowsAdded);
     void updateOrderBookTable();
+    // The width of a price text in the order book's font.
+    int bookPriceAdvance(const QString& text);
     bool findMerpRow(const QString& code, int* row) const;
     void insertBoardRow(int row, const QString& code);
     // Takes a quote into a row's state: its price and, for a row that
@@ -204,6 +207,10 @@ private:
     QVector<ShownCells> m_bookRows;          // one per order-book row, in row order
     QVector<int> m_bookPriceAdvances;        // per order-book row, the width of its price text
     int m_bookPriceWidth = -1;               // the widest price text the price column was fitted to
+    // The widths of price texts in the book's font, kept: shaping a text to
+    // measure it costs more than the rest of a quote's cells.
+    QHash<QString, int> m_bookAdvances;
+    QFont m_bookAdvanceFont;
     QIcon m_raiseIcon;
     QIcon m_dropIcon;
 

@@ -26,6 +26,7 @@ void countTick(const tPriceData& quote, tNumData& record)
 
 void TickRing::append(const tNumTick& tick)
 {
+    ++m_appended;
     if (m_count < kCapacity) {
         m_ticks[size_t((m_oldest + m_count) % kCapacity)] = tick;
         ++m_count;

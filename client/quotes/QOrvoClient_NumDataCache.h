@@ -50,6 +50,9 @@ public:
     void append(const tNumTick& tick);
 
     int size() const { return m_count; }
+    // How many ticks were ever appended: a reader that saw this count has
+    // seen every tick the ring holds now.
+    quint64 appended() const { return m_appended; }
     bool isEmpty() const { return m_count == 0; }
     // The i-th tick, oldest first; 0 <= i < size().
     const tNumTick& at(int i) const { return m_ticks[size_t((m_oldest + i) % kCapacity)]; }
@@ -62,6 +65,7 @@ private:
     std::array<tNumTick, kCapacity> m_ticks{};
     int m_oldest = 0;  // slot of the oldest tick
     int m_count = 0;
+    quint64 m_appended = 0;
 };
 
 // The recent trades of one commodity, shared between the cache and readers.

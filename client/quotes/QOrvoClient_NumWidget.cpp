@@ -18,7 +18,21 @@ QOrvoClient_NumWidget::QOrvoClient_NumWidget(QWidget* parent)
     if (g_numDataCache)
         connect(g_numDataCache, &QOrvoClient_NumDataCache::signal_DataChanged, &m_repaintGate,
                 &OncePerPass::request);
-    connect(&m_repaintGate, &OncePerPass::due, this, QOverload<>::of(&QWidget::update));
+    connect(&m_repaintGate, &OncePerPass::due, this, &QOrvoClient_NumWidget::lookAgain);
+}
+
+void QOrvoClient_NumWidget::lookAgain()
+{
+    QString code;
+    emit signal_GetCurMpCode(&code);
+    QSharedPointer<const tNumData> data = g_numDataCache ? g_numDataCache->numData(code) : nullptr;
+    const quint64 appended = data ? data->ticks.appended() : 0;
+    if (code == m_shownCode && data == m_shownData && appended == m_shownAppended)
+        return;
+    m_shownCode = code;
+    m_shownData = std::move(data);
+    m_shownAppended = appended;
+    update();
 }
 
 void QOrvoClient_NumWidget::paintEvent(QPaintEvent*)

@@ -195,18 +195,37 @@ void TEVCLIENT_DataManager::slot_NewData(QSharedPointer<tNewData> data)
     if (!m_link || m_link->isStopRequested() || !data)
         return;
     m_latestPrices.insert(data->code, data);
-    tProductEntry* entry = product(data->code);
+    if (m_quoteFrameMs > 0)
+        m_sinceQuote.start();
+    takeNewData(*data);
+    // This turn of the event loop brings prices: every chart whose frame
+    // falls due about now draws it in this turn.
+    if (m_quoteFrameMs > 0) {
+        for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
+            if (entry && entry->chart)
+                entry->chart->quoteTurn();
+        }
+    }
+}
+
+void TEVCLIENT_DataManager::takeNewData(const tNewData& price)
+{
+    tProductEntry* entry = product(price.code);
     if (!entry)
         return;  // live prices never create entries
-    entry->text = data->text;
-    if (!data->time.isValid())
+    entry->text = price.text;
+    if (!price.time.isValid())
         return;
     const int shown = entry->chart ? entry->chart->getTimeType() : -1;
-    const tNewData& price = *data;
     for (int i = 0; i < entry->caches.size(); ++i) {
         if (entry->caches[i].updateData(price) && i == shown)
             entry->chart->newestCandleChanged();
     }
+}
+
+bool TEVCLIENT_DataManager::quotesFlowing() const
+{
+    return m_quoteFrameMs > 0 && m_sinceQuote.isValid() && m_sinceQuote.elapsed() <= 2 * m_quoteFrameMs;
 }
 
 void TEVCLIENT_DataManager::slot_ResponseData(QSharedPointer<tResponseData> reply)

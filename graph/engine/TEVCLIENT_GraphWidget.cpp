@@ -443,15 +443,35 @@ void TEVCLIENT_GraphWidget::newestCandleChanged()
     startFrame();
 }
 
+qint64 TEVCLIENT_GraphWidget::sinceFrame() const
+{
+    return m_frameClock.isValid() ? m_frameClock.elapsed() : qint64(kRepaintDelayMs);
+}
+
 void TEVCLIENT_GraphWidget::startFrame()
 {
     if (m_repaintTimer.isActive())
         return;
-    // Frames stand kRepaintDelayMs apart at the least. The first after a
-    // quiet spell comes at once, in step with the views that show the same
-    // quote; the next one follows its predecessor, not the request.
-    const qint64 since = m_frameClock.isValid() ? m_frameClock.elapsed() : qint64(kRepaintDelayMs);
-    m_repaintTimer.start(int(qBound<qint64>(0, kRepaintDelayMs - since, kRepaintDelayMs)));
+    // Frames stand kRepaintDelayMs apart, about. The first after a quiet
+    // spell comes at once, in step with the views that show the same quote;
+    // the next one follows its predecessor, not the request. While live
+    // prices flow, a frame not yet due is drawn in the turn of the hand-off
+    // nearest its time (quoteTurn), so its timer waits one hand-off longer
+    // and runs out only when the prices stop.
+    const int rest = int(qBound<qint64>(0, kRepaintDelayMs - sinceFrame(), kRepaintDelayMs));
+    const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
+    const int wait = rest > 0 && manager && manager->quotesFlowing() ? manager->quoteFrameMs() : 0;
+    m_repaintTimer.start(rest + wait);
+}
+
+void TEVCLIENT_GraphWidget::quoteTurn()
+{
+    if (!m_repaintTimer.isActive() || m_repaintTimer.interval() == 0)
+        return;
+    const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
+    const int handOverMs = manager ? manager->quoteFrameMs() : 0;
+    if (sinceFrame() + handOverMs / 2 >= kRepaintDelayMs)
+        m_repaintTimer.start(0);
 }
 
 void TEVCLIENT_GraphWidget::frameNow()

@@ -8,6 +8,7 @@
 #include "TevClientGraph_global.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -115,6 +116,17 @@ public:
     // The style sheet that gives a chart the text colour.
     QString chartStyleSheet() const;
 
+    // The interval, in milliseconds, at which the live prices' link hands
+    // them over (0, the default: each as it comes). While prices flow, a
+    // chart draws a frame that falls due within that interval in the turn
+    // of the event loop that brings them (TEVCLIENT_GraphWidget::quoteTurn),
+    // so the prices, the views and the charts share one wake-up a hand-off.
+    void setQuoteFrameMs(int ms) { m_quoteFrameMs = qMax(0, ms); }
+    int quoteFrameMs() const { return m_quoteFrameMs; }
+    // Whether live prices came within the last two hand-off intervals (never
+    // while the interval is 0).
+    bool quotesFlowing() const;
+
     int openTime() const { return m_openTime; }
     int openSpan() const { return m_openSpan; }
     const QHash<QString, QSharedPointer<tNewData>>& latestPrices() const { return m_latestPrices; }
@@ -143,6 +155,9 @@ private:
     friend class TEVCLIENT_KeyboardGetter;
     void keyboardGetterAdded();
     void keyboardGetterRemoved();
+    // A live price into its product's caches; the shown chart learns of a
+    // changed newest candle.
+    void takeNewData(const tNewData& price);
     // Every cache back to "nothing requested"; open charts wait for the link.
     void resetRequests();
 
@@ -156,6 +171,8 @@ private:
     TEVCLIENT_DebugLog* m_debugLog = nullptr;
     QPointer<TEVCLIENT_GraphWidget> m_focusWidget;
     int m_keyboardGetters = 0;
+    int m_quoteFrameMs = 0;
+    QElapsedTimer m_sinceQuote;  // since the last live price came
     int m_openTime = 18;  // half hours after midnight: 09:00
     int m_openSpan = 26;  // half hours: 13 hours
     QHash<QString, QSharedPointer<tNewData>> m_latestPrices;

@@ -177,6 +177,11 @@ public:
     // A frame at once, 50 ms after the one before or not: a floating panel's
     // coalesced text is due, and shows in it.
     void frameNow();
+    // A turn of the event loop that brings live prices (the data manager's
+    // quoteFrameMs apart while they flow): a frame waiting on the timer that
+    // falls due before the middle of the next hand-off interval is drawn in
+    // this turn, with the prices, instead of waking the thread on its own.
+    void quoteTurn();
     // Sends the history request of the current period when one is due.
     void tryGetData();
     // Marks a drag or key scroll in progress (settings bits 0x20 and 0x40);
@@ -406,6 +411,9 @@ private:
     void repaintTick();
     // Starts the repaint timer for the next frame unless it runs.
     void startFrame();
+    // Milliseconds since the last frame began (a whole repaint interval
+    // before the first).
+    qint64 sinceFrame() const;
     // Works out the scene for the chart as it stands: pane rectangles, the
     // window of candles, scales, indicators and the hovered candle; false
     // when the cache holds no candles.

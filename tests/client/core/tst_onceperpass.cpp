@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 class TestOncePerPass : public QObject
 {
     Q_OBJECT
@@ -151,6 +154,76 @@ private slots:
         QCOMPARE(order, expected);
         for (const QPointer<OncePerPass>& gate : list)
             delete gate.data();
+    }
+
+    // Requests made while a hand-over runs post nothing: the gates are
+    // served when the outermost one ends, in that call, each once and from
+    // the newest state; a request made by such a run waits for a later
+    // pass, and a call posted before the hand-over began serves them all.
+    void handOverServesAtItsEnd_data()
+    {
+        QTest::addColumn<int>("depth");          // nested hand-overs
+        QTest::addColumn<bool>("askedBefore");   // a gate was asked before the hand-over
+        QTest::addColumn<bool>("runAsksAgain");  // the first gate's first run asks for another
+        QTest::newRow("one hand-over") << 1 << false << false;
+        QTest::newRow("nested three deep") << 3 << false << false;
+        QTest::newRow("a call posted before") << 1 << true << false;
+        QTest::newRow("nested, posted before") << 2 << true << false;
+        QTest::newRow("a run asks again") << 1 << false << true;
+        QTest::newRow("nested, a run asks again") << 2 << false << true;
+    }
+    void handOverServesAtItsEnd()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, askedBefore);
+        QFETCH(bool, runAsksAgain);
+        OncePerPass first;
+        OncePerPass second;
+        int state = 0;
+        QList<int> firstSeen;
+        QList<int> secondSeen;
+        connect(&first, &OncePerPass::due, this, [&] {
+            firstSeen << state;
+            if (runAsksAgain && firstSeen.size() == 1)
+                first.request();
+        });
+        connect(&second, &OncePerPass::due, this, [&] { secondSeen << state; });
+        if (askedBefore)
+            second.request();
+        MetaCallCounter calls;
+        qApp->installEventFilter(&calls);
+        {
+            std::vector<std::unique_ptr<OncePerPass::HandOver>> scopes;
+            for (int d = 0; d < depth; ++d) {
+                scopes.emplace_back(new OncePerPass::HandOver);
+                for (int q = 0; q < 5; ++q) {
+                    ++state;
+                    first.request();
+                    second.request();
+                }
+            }
+            // Inner scopes end first; nothing runs until the outermost does.
+            while (scopes.size() > 1) {
+                scopes.pop_back();
+                QVERIFY(firstSeen.isEmpty() && secondSeen.isEmpty());
+            }
+        }
+        if (askedBefore) {
+            // The call posted before serves both, once.
+            QVERIFY(firstSeen.isEmpty() && secondSeen.isEmpty());
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(calls.count, 1);
+        } else {
+            QCOMPARE(calls.count, 0);
+        }
+        QCOMPARE(firstSeen, QList<int>{state});
+        QCOMPARE(secondSeen, QList<int>{state});
+        QCOMPARE(first.isPending(), runAsksAgain);
+        QCoreApplication::sendPostedEvents();
+        qApp->removeEventFilter(&calls);
+        QCOMPARE(firstSeen.size(), runAsksAgain ? 2 : 1);
+        QCOMPARE(secondSeen.size(), 1);
+        QVERIFY(!first.isPending() && !second.isPending());
     }
 
 private:

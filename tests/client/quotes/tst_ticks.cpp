@@ -310,6 +310,68 @@ private slots:
         QVERIFY(allBlack(list.grab().toImage()));
     }
 
+    // A tick list repaints when the ticks of the commodity it shows change,
+    // or it shows another one; quotes of other commodities, and a quote of
+    // its own that makes no tick, paint nothing. Two lists, of silver and of
+    // copper, in one window: the one that repaints shows the pass was served.
+    void tickListRepaintsForItsOwnTicksOnly()
+    {
+        const QString copper = QStringLiteral("kmCu5T");
+        QWidget host;
+        QOrvoClient_NumWidget* lists[2] = {new QOrvoClient_NumWidget(&host), new QOrvoClient_NumWidget(&host)};
+        QString shown[2] = {kSilver, copper};
+        PaintCounter paints;
+        for (int i = 0; i < 2; ++i) {
+            connect(lists[i], &QOrvoClient_NumWidget::signal_GetCurMpCode, lists[i],
+                    [&shown, i](QString* code) { *code = shown[i]; }, Qt::DirectConnection);
+            lists[i]->setGeometry(i * 220, 0, 220, 160);
+            lists[i]->installEventFilter(&paints);
+        }
+        deliverQuote(m_main, kSilver, 100, 12.0f, 0);
+        deliverQuote(m_main, copper, 100, 50.0f, 0);
+        host.resize(440, 160);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_VERIFY(paints.of(lists[0]) > 0 && paints.of(lists[1]) > 0);
+        QCoreApplication::processEvents();
+
+        const struct
+        {
+            const char* step;
+            QList<QPair<QString, qint32>> quotes;  // code and day volume, in order
+            int showsCopper;                       // -1: as before; else which list now shows copper
+            bool repaints[2];
+        } steps[] = {
+            {"a copper tick", {{copper, 110}}, -1, {false, true}},
+            {"silver without a tick, a copper tick", {{kSilver, 100}, {copper, 120}}, -1, {false, true}},
+            {"a silver tick", {{kSilver, 105}}, -1, {true, false}},
+            {"copper ticks, then silver without one", {{copper, 130}, {copper, 140}, {kSilver, 105}}, -1, {false, true}},
+            {"the silver list shows copper", {}, 0, {true, false}},
+            {"a copper tick shows in both", {{copper, 150}}, -1, {true, true}},
+            {"a silver tick, shown by neither", {{kSilver, 111}, {copper, 150}}, -1, {false, false}},
+        };
+        for (const auto& step : steps) {
+            paints.counts.clear();
+            if (step.showsCopper >= 0)
+                shown[step.showsCopper] = copper;
+            for (const auto& quote : step.quotes)
+                deliverQuote(m_main, quote.first, quote.second, 12.0f, 0);
+            if (step.quotes.isEmpty())
+                emit m_main->signal_UpdatePriceData();  // another row chosen on the board
+            if (step.repaints[0] || step.repaints[1]) {
+                QTRY_VERIFY2((!step.repaints[0] || paints.of(lists[0]) > 0)
+                                 && (!step.repaints[1] || paints.of(lists[1]) > 0),
+                             step.step);
+            } else {
+                // Nothing to wait for: the pass is served and what it asked painted.
+                QCoreApplication::sendPostedEvents();
+            }
+            QCoreApplication::processEvents();
+            for (int i = 0; i < 2; ++i)
+                QVERIFY2((paints.of(lists[i]) > 0) == step.repaints[i], step.step);
+        }
+    }
+
     void dockHoldsOneTickList()
     {
         QOrvoClient_NumDockWidget dock;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,17 +24,21 @@ QSharedPointer<tNewData> price(const QString& code, const QDateTime& time, doubl
     return data;
 }
 
-// Counts the key presses that reach an object.
-class KeyCounter : public QObject
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject
 {
 public:
-    int presses = 0;
+    explicit EventCounter(QEvent::Type type) : m_type(type) {}
+    int count = 0;
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress)
-            ++presses;
+        if (event->type() == m_type)
+            ++count;
         return false;
     }
+
+private:
+    QEvent::Type m_type;
 };
 
 const QDateTime kNow = QDateTime(QDate(2024, 3, 5), QTime(10, 0, 10));
@@ -165,6 +170,55 @@ private slots:
         QCOMPARE(entry->caches[ChartPeriod::M5].atoms().last()->lastPrice, 106.0);
     }
 
+    // While prices come a hand-off at a time, a shown chart draws its
+    // frames in the turns that bring them: a frame that has fallen due is
+    // drawn in the turn of the next prices, whichever commodity's, not on a
+    // wake-up of its own; once they stop, the last price is drawn all the
+    // same, and a frame asked for then waits no longer than its interval.
+    void framesComeWithThePrices()
+    {
+        const QString code = QStringLiteral("AG");
+        m_manager->setServerAddr(QStringLiteral("127.0.0.1"), 1);
+        m_manager->setQuoteFrameMs(16);
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(code, ChartPeriod::M5);
+        chart->stopWaitingTimer();
+        chart->resize(480, 300);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        EventCounter paints(QEvent::Paint);
+        chart->installEventFilter(&paints);
+        m_manager->slot_NewData(price(code, kNow, 100.0, 10));
+        QTRY_VERIFY(paints.count > 0 && !chart->repaintPending());
+
+        for (int step = 1; step <= 3; ++step) {
+            // A price right after a frame: its own frame waits on the timer.
+            m_manager->slot_NewData(price(code, kNow.addSecs(step), 100.0 + step, 10 + step));
+            QVERIFY(chart->repaintPending());
+            // The frame falls due while the thread does other work (nothing
+            // runs the timer), then another commodity's price comes.
+            QThread::msleep(60);
+            m_manager->slot_NewData(price(QStringLiteral("CU"), kNow.addSecs(step), 50.0 + step, step));
+            QVERIFY(chart->repaintPending());
+            QCOMPARE(chart->repaintTimer().interval(), 0);
+            const int before = paints.count;
+            QTRY_VERIFY(paints.count > before && !chart->repaintPending());
+        }
+
+        // The prices stop after one more: it is drawn.
+        const int before = paints.count;
+        m_manager->slot_NewData(price(code, kNow.addSecs(9), 120.0, 30));
+        QTRY_VERIFY(paints.count > before && !chart->repaintPending());
+        QCOMPARE(m_manager->product(code)->caches[ChartPeriod::M5].atoms().last()->lastPrice, 120.0);
+        QThread::msleep(40);
+        QVERIFY(!m_manager->quotesFlowing());
+        chart->needUpdate(false);
+        QVERIFY(chart->repaintPending());
+        QVERIFY(chart->repaintTimer().interval() <= 50);
+        QTRY_VERIFY(!chart->repaintPending());
+        m_manager->setQuoteFrameMs(0);
+        QVERIFY(!m_manager->quotesFlowing());
+    }
+
     void historyReplies()
     {
         const QString code = QStringLiteral("AG");
@@ -272,7 +326,7 @@ private slots:
     void keyboardGetters()
     {
         TEVCLIENT_GraphWidget* chart = m_manager->showWidget(QStringLiteral("AG"), ChartPeriod::M1);
-        KeyCounter counter;
+        EventCounter counter(QEvent::KeyPress);
         chart->installEventFilter(&counter);
         // The router takes keys only within the chart's own window.
         QWidget window;
@@ -284,7 +338,7 @@ private slots:
         m_manager->setFocusWidget(chart);
         QVERIFY(m_manager->chartHasKeyboard());
         QTest::keyClick(&other, Qt::Key_Up);
-        QCOMPARE(counter.presses, 1);
+        QCOMPARE(counter.count, 1);
         QVERIFY(other.text().isEmpty());
 
         {
@@ -298,7 +352,7 @@ private slots:
             QVERIFY(!m_manager->chartHasKeyboard());
             QTest::keyClicks(&other, QStringLiteral("ab"));
             QCOMPARE(other.text(), QStringLiteral("ab"));
-            QCOMPARE(counter.presses, 1);
+            QCOMPARE(counter.count, 1);
             // Focusing a chart while a getter lives does not take the keys.
             m_manager->setFocusWidget(chart);
             QVERIFY(!m_manager->chartHasKeyboard());
@@ -306,7 +360,7 @@ private slots:
         QCOMPARE(m_manager->keyboardGetterCount(), 0);
         QVERIFY(m_manager->chartHasKeyboard());
         QTest::keyClick(&other, Qt::Key_C);
-        QCOMPARE(counter.presses, 2);
+        QCOMPARE(counter.count, 2);
         QCOMPARE(other.text(), QStringLiteral("ab"));
         chart->setParent(nullptr);  // cleanup deletes the chart
     }
