@@ -122,7 +122,7 @@ void TEVCLIENT_GraphWidget::updateBuffer()
     m_imageStale = QRegion();
 }
 
-bool TEVCLIENT_GraphWidget::updateSceneData()
+bool TEVCLIENT_GraphWidget::updateSceneData(bool newestOnly)
 {
     for (int pane = 0; pane < PaneCount; ++pane)
         getRect(pane, true);
@@ -134,8 +134,12 @@ bool TEVCLIENT_GraphWidget::updateSceneData()
         updateOnScreenData();
         if (getTimeType() != ChartPeriod::S1) {
             for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
-                if (!item->parent() && item->isVisible())
-                    item->calculate(this);
+                if (!item->parent() && item->isVisible()) {
+                    if (newestOnly)
+                        item->calculateNewest(this);
+                    else
+                        item->calculate(this);
+                }
             }
         }
     } else {
@@ -300,7 +304,7 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
         // The cursor read once, as a paint reads it.
         m_paintMouse = underMouse() ? mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
         m_paintMouseHeld = true;
-        updateSceneData();
+        updateSceneData(true);
         m_paintMouseHeld = false;
     }
     ChartSceneKey key;
