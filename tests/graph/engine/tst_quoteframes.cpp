@@ -43,6 +43,26 @@ QString rectText(const QRect& r)
 {
     return QStringLiteral("(%1, %2) %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
+
+// The registry's indicators that stand alone (no series of another).
+QList<TEVCLIENT_IndicantInterface*> topIndicators(const TEVCLIENT_GraphWidget* chart)
+{
+    QList<TEVCLIENT_IndicantInterface*> indicators;
+    for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
+        if (!item->parent())
+            indicators << item;
+    }
+    return indicators;
+}
+
+// An indicator's series: its children, or itself for a single series.
+QList<TEVCLIENT_IndicantInterface*> seriesOf(TEVCLIENT_IndicantInterface* indicator)
+{
+    QList<TEVCLIENT_IndicantInterface*> series = indicator->children();
+    if (series.isEmpty())
+        series << indicator;
+    return series;
+}
 }
 
 class TestQuoteFrames : public QObject
@@ -72,11 +92,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(chart));
         chart->stopWaitingTimer();  // its repaints would cover the quotes' own
         ChartFixture::PaintRegions paints(chart);
-        QList<TEVCLIENT_IndicantInterface*> indicators;
-        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
-            if (!item->parent())
-                indicators << item;
-        }
+        const QList<TEVCLIENT_IndicantInterface*> indicators = topIndicators(chart);
         QVERIFY(!indicators.isEmpty());
         TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
         QStringList failures;
@@ -203,17 +219,11 @@ private slots:
         // Fewer candles than the window holds: a new candle moves no other.
         QList<QSharedPointer<tAtom>> atoms = ChartFixture::trendCandles(100, kDay, 300);
         cache.dataResponse(atoms);
-        QList<TEVCLIENT_IndicantInterface*> indicators;
-        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
-            if (!item->parent())
-                indicators << item;
-        }
+        const QList<TEVCLIENT_IndicantInterface*> indicators = topIndicators(chart);
         QVERIFY(!indicators.isEmpty());
         // The values of every series of an indicator, per visible candle.
         const auto values = [](TEVCLIENT_IndicantInterface* indicator) {
-            QList<TEVCLIENT_IndicantInterface*> series = indicator->children();
-            if (series.isEmpty())
-                series << indicator;
+            const QList<TEVCLIENT_IndicantInterface*> series = seriesOf(indicator);
             QVector<QVector<double>> all;
             for (TEVCLIENT_IndicantInterface* item : series) {
                 const auto* line = static_cast<TEVCLIENT_IDCDemo*>(item);
@@ -277,17 +287,11 @@ private slots:
         chart->resize(640, 430);
         ChartFixture::PaintRegions paints(chart);
         TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
-        QList<TEVCLIENT_IndicantInterface*> indicators;
-        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
-            if (!item->parent())
-                indicators << item;
-        }
+        const QList<TEVCLIENT_IndicantInterface*> indicators = topIndicators(chart);
         QVERIFY(!indicators.isEmpty());
         // Every series' values (NaN where none) and rows.
         const auto computed = [](TEVCLIENT_IndicantInterface* indicator) {
-            QList<TEVCLIENT_IndicantInterface*> series = indicator->children();
-            if (series.isEmpty())
-                series << indicator;
+            const QList<TEVCLIENT_IndicantInterface*> series = seriesOf(indicator);
             QVector<QPair<double, int>> all;
             for (TEVCLIENT_IndicantInterface* item : series) {
                 const auto* line = static_cast<TEVCLIENT_IDCDemo*>(item);
