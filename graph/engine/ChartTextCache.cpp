@@ -5,16 +5,24 @@
 #include <QTextLayout>
 
 namespace {
-// The ascent of the line `text` lays out in: the largest of the fonts its
-// letters come from, where a letter the font lacks is taken from a fallback
-// font. A static text puts its first baseline that far below its top.
-qreal lineAscent(const QFont& font, const QString& text)
+// The line `text` lays out in, once: its ascent is the largest of the fonts
+// its letters come from, where a letter the font lacks is taken from a
+// fallback font (a static text puts its first baseline that far below its
+// top); its advance is the text's, as QFontMetrics measures it.
+void measureLine(const QFont& font, const QString& text, qreal* ascent, int* advance)
 {
     QTextLayout layout(text, font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    return line.isValid() ? line.ascent() : QFontMetricsF(font).ascent();
+    // A text with a length separator is measured up to it.
+    if (!line.isValid() || text.contains(QChar(0x9c))) {
+        *ascent = line.isValid() ? line.ascent() : QFontMetricsF(font).ascent();
+        *advance = QFontMetrics(font).horizontalAdvance(text);
+        return;
+    }
+    *ascent = line.ascent();
+    *advance = qRound(line.horizontalAdvance());
 }
 }
 
@@ -34,8 +42,7 @@ const ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QStr
         fresh.layout.setText(text);
         fresh.layout.setTextFormat(Qt::PlainText);
         fresh.layout.prepare(QTransform(), font);
-        fresh.ascent = lineAscent(font, text);
-        fresh.advance = QFontMetrics(font).horizontalAdvance(text);
+        measureLine(font, text, &fresh.ascent, &fresh.advance);
         found = m_entries.insert(text, fresh);
     }
     return *found;
@@ -52,4 +59,9 @@ void ChartTextCache::draw(QPainter& painter, const QPoint& baseline, const QStri
 int ChartTextCache::advance(const QPainter& painter, const QString& text)
 {
     return entry(painter.font(), text).advance;
+}
+
+int ChartTextCache::advance(const QFont& font, const QString& text)
+{
+    return entry(font, text).advance;
 }

@@ -25,6 +25,8 @@ public:
     void draw(QPainter& painter, const QPoint& baseline, const QString& text);
     // QFontMetrics(painter.font()).horizontalAdvance(text).
     int advance(const QPainter& painter, const QString& text);
+    // QFontMetrics(font).horizontalAdvance(text).
+    int advance(const QFont& font, const QString& text);
 
     int size() const { return m_entries.size(); }
 

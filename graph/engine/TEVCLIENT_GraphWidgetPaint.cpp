@@ -43,6 +43,7 @@ const int kGridStep = ChartGridLayer::kGridStep;
 const int kPriceLabelInset = 57;  // grid labels this far left of the widget's right edge
 const double kNoScale = 1e-12;
 const int kHighLowLabelWidth = 64;
+const int kValueBoxInkReach = 16;      // a value box's text inks no further outside the box
 const int kInfoStatusGap = 8;          // between the information line and the status text
 const double kLargestVolume = 9e18;    // the largest cross-hair volume shown: still a qint64
 
@@ -122,7 +123,7 @@ void TEVCLIENT_GraphWidget::updateBuffer()
     m_imageStale = QRegion();
 }
 
-bool TEVCLIENT_GraphWidget::updateSceneData()
+bool TEVCLIENT_GraphWidget::updateSceneData(bool newestOnly)
 {
     for (int pane = 0; pane < PaneCount; ++pane)
         getRect(pane, true);
@@ -134,8 +135,12 @@ bool TEVCLIENT_GraphWidget::updateSceneData()
         updateOnScreenData();
         if (getTimeType() != ChartPeriod::S1) {
             for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
-                if (!item->parent() && item->isVisible())
-                    item->calculate(this);
+                if (!item->parent() && item->isVisible()) {
+                    if (newestOnly)
+                        item->calculateNewest(this);
+                    else
+                        item->calculate(this);
+                }
             }
         }
     } else {
@@ -300,7 +305,7 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
         // The cursor read once, as a paint reads it.
         m_paintMouse = underMouse() ? mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
         m_paintMouseHeld = true;
-        updateSceneData();
+        updateSceneData(true);
         m_paintMouseHeld = false;
     }
     ChartSceneKey key;
@@ -749,7 +754,10 @@ QRect TEVCLIENT_GraphWidget::priceBoxRect(QString* text) const
     const QString price = QString::number((m_cache->atoms().constEnd() - 1).value()->lastPrice, 'f', 2);
     if (text)
         *text = price;
-    return ChartTextBoxes::valueBox(box, QFontMetrics(font(), m_image).horizontalAdvance(price));
+    // Measured in the image's font, as the painter that draws it has it.
+    const int advance = m_texts && m_image ? m_texts->advance(QFont(font(), m_image), price)
+                                           : QFontMetrics(font(), m_image).horizontalAdvance(price);
+    return ChartTextBoxes::valueBox(box, advance);
 }
 
 // The current-price box, drawn after the candles: a six-digit price widens
@@ -758,7 +766,9 @@ void TEVCLIENT_GraphWidget::drawPriceBox(QPainter& painter)
 {
     QString text;
     const QRect box = priceBoxRect(&text);
-    if (!box.isNull())
+    // A part of the image far from the box holds none of its text's ink.
+    if (!box.isNull() && box.adjusted(-kValueBoxInkReach, -kValueBoxInkReach, kValueBoxInkReach, kValueBoxInkReach)
+                             .intersects(m_scenePart))
         fillValueBox(painter, box, colorAt(TEVCLIENT_ColorTable::PriceLine), colorAt(TEVCLIENT_ColorTable::Text), text);
 }
 

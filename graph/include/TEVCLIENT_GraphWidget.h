@@ -417,7 +417,9 @@ private:
     // Works out the scene for the chart as it stands: pane rectangles, the
     // window of candles, scales, indicators and the hovered candle; false
     // when the cache holds no candles.
-    bool updateSceneData();
+    // `newestOnly`: a live quote changed the newest candle alone since the
+    // last update, and the indicators compute what that candle moves.
+    bool updateSceneData(bool newestOnly = false);
     // Draws the scene into `area` of the off-screen image (the whole image
     // when null), everything else in the image as it was; with `keepLabels`
     // the axis labels' ink is kept afresh (once per drawing of the image).

@@ -21,6 +21,7 @@ TEVCLIENT_IDCMACDContainer::TEVCLIENT_IDCMACDContainer()
     addChild(new TEVCLIENT_IDCMACD);
     addChild(new TEVCLIENT_IDCMACD_DIFF);
     addChild(new TEVCLIENT_IDCMACD_DEA);
+    m_computesNewest = true;
 }
 
 QString TEVCLIENT_IDCMACDContainer::name() const
@@ -41,30 +42,57 @@ double TEVCLIENT_IDCMACDContainer::smoothedAverage(const tIndicantInput& in, int
 
 void TEVCLIENT_IDCMACDContainer::compute(const tIndicantInput& in, tValueRange& range)
 {
+    m_newestKept = false;
     const int shortPeriod = in.param(S::MacdShort);
     const int longPeriod = in.param(S::MacdLong);
     const int m = in.param(S::MacdSignal);
     // A period below 1 leaves every line that depends on it without values.
     if (shortPeriod < 1 || longPeriod < 1)
         return;
-    const int w = in.warmUpCount();
     const int t = in.barCount();
-    const int p = std::max(shortPeriod, longPeriod);
-    const int k0 = std::max(0, w - p - std::max(m, 0)) + p - 1;
+    const int k0 = firstBar(in);
     m_ring.reset(m);
-    TEVCLIENT_IDCDemo* bars = series(0);
-    TEVCLIENT_IDCDemo* diffLine = series(1);
-    TEVCLIENT_IDCDemo* deaLine = series(2);
     for (int k = k0; k < t; ++k) {
-        const double diff = smoothedAverage(in, k, shortPeriod) - smoothedAverage(in, k, longPeriod);
-        if (k >= w)
-            diffLine->setValue(k - w, diff, &range);
-        m_ring.push(diff);
-        if (m >= 1 && k >= k0 + m - 1 && k >= w) {
-            const double dea = m_ring.mean();
-            deaLine->setValue(k - w, dea, &range);
-            bars->setValue(k - w, 2.0 * (diff - dea), &range);
+        if (k == t - 1) {
+            // What the newest bar's values rest on, for a quote that changes that bar alone.
+            m_beforeNewest.copyFrom(m_ring);
+            m_keptPeriods = {shortPeriod, longPeriod, m};
+            m_newestKept = true;
         }
+        computeBar(in, k, k0, range);
+    }
+}
+
+bool TEVCLIENT_IDCMACDContainer::computeNewest(const tIndicantInput& in, tValueRange& range)
+{
+    const std::array<int, 3> periods = {in.param(S::MacdShort), in.param(S::MacdLong), in.param(S::MacdSignal)};
+    if (!m_newestKept || periods != m_keptPeriods)
+        return false;
+    m_ring.copyFrom(m_beforeNewest);
+    computeBar(in, in.barCount() - 1, firstBar(in), range);
+    return true;
+}
+
+int TEVCLIENT_IDCMACDContainer::firstBar(const tIndicantInput& in)
+{
+    const int p = std::max(in.param(S::MacdShort), in.param(S::MacdLong));
+    const int m = in.param(S::MacdSignal);
+    return std::max(0, in.warmUpCount() - p - std::max(m, 0)) + p - 1;
+}
+
+void TEVCLIENT_IDCMACDContainer::computeBar(const tIndicantInput& in, int k, int k0, tValueRange& range)
+{
+    const int w = in.warmUpCount();
+    const int m = in.param(S::MacdSignal);
+    const double diff =
+        smoothedAverage(in, k, in.param(S::MacdShort)) - smoothedAverage(in, k, in.param(S::MacdLong));
+    if (k >= w)
+        series(1)->setValue(k - w, diff, &range);
+    m_ring.push(diff);
+    if (m >= 1 && k >= k0 + m - 1 && k >= w) {
+        const double dea = m_ring.mean();
+        series(2)->setValue(k - w, dea, &range);
+        series(0)->setValue(k - w, 2.0 * (diff - dea), &range);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "TEVCLIENT_IndicantSeries.h"
 
+#include <array>
+
 class IndicantLegend;
 
 TEVCLIENT_DECLARE_SERIES(TEVCLIENT_IDCMACD, TEVCLIENT_IDCDemo2, "MACD", QRgb(0xFF00FFu))
@@ -29,10 +31,21 @@ public:
 
 protected:
     void compute(const tIndicantInput& input, tValueRange& range) override;
+    bool computeNewest(const tIndicantInput& input, tValueRange& range) override;
     void scaleFixed(TEVCLIENT_GraphWidget* chart) override;
 
 private:
+    // The first bar whose DIFF the DEA of a stored bar reads.
+    static int firstBar(const tIndicantInput& input);
+    // Bar k's values; the DEA window holds the DIFF of the bars before it.
+    void computeBar(const tIndicantInput& input, int k, int k0, tValueRange& range);
+
     tSumRing m_ring;
+    // The DEA window just before the newest bar, and the periods it was
+    // filled with.
+    tSumRing m_beforeNewest;
+    std::array<int, 3> m_keptPeriods = {{0, 0, 0}};
+    bool m_newestKept = false;
 };
 
 // DDD, the N1-bar minus the N2-bar average of the close, and its M-bar mean.

@@ -20,6 +20,7 @@ TEVCLIENT_IDCMAContainer::TEVCLIENT_IDCMAContainer()
     addChild(new TEVCLIENT_IDCMA4);
     addChild(new TEVCLIENT_IDCMA5);
     addChild(new TEVCLIENT_IDCMA6);
+    m_computesNewest = true;
 }
 
 QString TEVCLIENT_IDCMAContainer::name() const
@@ -35,15 +36,46 @@ void TEVCLIENT_IDCMAContainer::compute(const tIndicantInput& in, tValueRange& ra
     for (int i = 0; i < seriesCount(); ++i) {
         TEVCLIENT_IDCDemo* line = series(i);
         const int period = in.param(S::Param(S::Ma1 + i));
+        m_kept[i].period = 0;
         if (!line->isVisible() || period < 1)
             continue;
         m_ring.reset(period);
         for (int k = std::max(0, w + 1 - period); k < t; ++k) {
-            m_ring.push(in.close(k));
-            if (k >= w && m_ring.isFull())
-                line->setValue(k - w, m_ring.mean(), &range);
+            if (k == t - 1) {
+                // What the newest bar's value rests on, for a quote that changes that bar alone.
+                m_kept[i].window.copyFrom(m_ring);
+                m_kept[i].period = period;
+            }
+            pushBar(in, line, m_ring, k, range);
         }
     }
+}
+
+bool TEVCLIENT_IDCMAContainer::computeNewest(const tIndicantInput& in, tValueRange& range)
+{
+    const int t = in.barCount();
+    for (int i = 0; i < seriesCount(); ++i) {
+        const int period = in.param(S::Param(S::Ma1 + i));
+        if (!series(i)->isVisible() || period < 1)
+            continue;
+        if (m_kept[i].period != period || series(i)->count() != in.visibleCount())
+            return false;
+    }
+    for (int i = 0; i < seriesCount(); ++i) {
+        if (m_kept[i].period == 0 || !series(i)->isVisible())
+            continue;
+        m_ring.copyFrom(m_kept[i].window);
+        pushBar(in, series(i), m_ring, t - 1, range);
+    }
+    return true;
+}
+
+void TEVCLIENT_IDCMAContainer::pushBar(const tIndicantInput& in, TEVCLIENT_IDCDemo* line, tSumRing& ring, int k,
+                                       tValueRange& range)
+{
+    ring.push(in.close(k));
+    if (k >= in.warmUpCount() && ring.isFull())
+        line->setValue(k - in.warmUpCount(), ring.mean(), &range);
 }
 
 // --- BBI -----------------------------------------------------------------------------

@@ -28,9 +28,23 @@ public:
 
 protected:
     void compute(const tIndicantInput& input, tValueRange& range) override;
+    bool computeNewest(const tIndicantInput& input, tValueRange& range) override;
 
 private:
+    static const int kLines = 6;
+    // Bar k into a line's window, and the line's value there once the window is full.
+    static void pushBar(const tIndicantInput& input, TEVCLIENT_IDCDemo* line, tSumRing& ring, int k,
+                        tValueRange& range);
+
     tSumRing m_ring;
+    // Each line's window just before the newest bar, and its period (0:
+    // none kept).
+    struct Kept
+    {
+        tSumRing window;
+        int period = 0;
+    };
+    Kept m_kept[kLines];
 };
 
 // The mean of the 3-, 6-, 12- and 24-bar averages of the close.

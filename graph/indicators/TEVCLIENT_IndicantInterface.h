@@ -57,6 +57,10 @@ public:
     virtual QString name() const = 0;
     // Computes the values for the chart's visible and warm-up candles.
     virtual void calculate(TEVCLIENT_GraphWidget* chart) = 0;
+    // The same after a live quote changed the newest candle only: an
+    // indicator that kept what its values before the newest candle rest on
+    // computes the newest candle's values alone, with the same result.
+    virtual void calculateNewest(TEVCLIENT_GraphWidget* chart) { calculate(chart); }
     // Draws into the chart's off-screen image (clip, scroll translation and
     // series pen already set by the chart).
     virtual void draw(QPainter* painter, TEVCLIENT_GraphWidget* chart) = 0;

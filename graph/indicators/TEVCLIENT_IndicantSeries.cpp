@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +30,14 @@ void tSumRing::push(double value)
         sum -= buffer[slot];
     buffer[slot] = value;
     ++count;
+}
+
+void tSumRing::copyFrom(const tSumRing& other)
+{
+    count = other.count;
+    sum = other.sum;
+    buffer.resize(other.buffer.size());
+    std::copy(other.buffer.cbegin(), other.buffer.cend(), buffer.begin());
 }
 
 // --- tIndicantInput ------------------------------------------------------------------
@@ -98,6 +107,12 @@ bool TEVCLIENT_IDCDemo::setValue(int index, double value, tValueRange* range)
     if (range)
         range->add(value);
     return true;
+}
+
+void TEVCLIENT_IDCDemo::clearValue(int index)
+{
+    if (index >= 0 && index < m_valid.size())
+        m_valid.clearBit(index);
 }
 
 qint16 TEVCLIENT_IDCDemo::toRow(double row)
@@ -258,11 +273,72 @@ void TEVCLIENT_IDCDemoContainer::scaleFixed(TEVCLIENT_GraphWidget*)
 {
 }
 
+bool TEVCLIENT_IDCDemoContainer::computeNewest(const tIndicantInput&, tValueRange&)
+{
+    return false;
+}
+
 void TEVCLIENT_IDCDemoContainer::calculate(TEVCLIENT_GraphWidget* chart)
 {
     if (!chart)
         return;
-    tValueRange range = calculateOver(tIndicantInput::fromChart(chart));
+    const tIndicantInput input = tIndicantInput::fromChart(chart);
+    tValueRange range = calculateOver(input);
+    keepComputed(input);
+    placeRows(range, chart);
+}
+
+void TEVCLIENT_IDCDemoContainer::calculateNewest(TEVCLIENT_GraphWidget* chart)
+{
+    if (!chart)
+        return;
+    const tIndicantInput input = tIndicantInput::fromChart(chart);
+    if (!sameBarsAsComputed(input)) {
+        calculate(chart);
+        return;
+    }
+    const int newest = input.visibleCount() - 1;
+    for (int i = 0; i < m_children.size(); ++i)
+        series(i)->clearValue(newest);
+    tValueRange range = m_computed.beforeNewest;
+    if (!computeNewest(input, range)) {
+        calculate(chart);
+        return;
+    }
+    placeRows(range, chart);
+}
+
+bool TEVCLIENT_IDCDemoContainer::sameBarsAsComputed(const tIndicantInput& input) const
+{
+    const int bars = input.barCount();
+    return m_computesNewest && input.visibleCount() > 0 && m_computed.warmUp == input.warmUpCount()
+           && m_computed.visible == input.visibleCount() && m_computed.first == input.bar(0).time
+           && m_computed.last == input.bar(bars - 1).time;
+}
+
+void TEVCLIENT_IDCDemoContainer::keepComputed(const tIndicantInput& input)
+{
+    m_computed = Computed();
+    if (!m_computesNewest || input.visibleCount() <= 0)
+        return;
+    m_computed.warmUp = input.warmUpCount();
+    m_computed.visible = input.visibleCount();
+    m_computed.first = input.bar(0).time;
+    m_computed.last = input.bar(input.barCount() - 1).time;
+    // Every value is stored once and widened the range as it was: the
+    // range before the newest bar is that of the values stored before it.
+    const int newest = input.visibleCount() - 1;
+    for (int i = 0; i < m_children.size(); ++i) {
+        const TEVCLIENT_IDCDemo* line = series(i);
+        for (int k = 0; k < newest && k < line->count(); ++k) {
+            if (line->hasValue(k))
+                m_computed.beforeNewest.add(line->value(k));
+        }
+    }
+}
+
+void TEVCLIENT_IDCDemoContainer::placeRows(tValueRange& range, TEVCLIENT_GraphWidget* chart)
+{
     if (isSubChart()) {
         normalizeValueRange(range, chart);
         scaleFixed(chart);

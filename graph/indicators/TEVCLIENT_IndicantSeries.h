@@ -28,6 +28,8 @@ struct tSumRing
     void push(double value);
     bool isFull() const { return length() > 0 && count >= length(); }
     double mean() const { return sum / length(); }
+    // Takes another window's values, in this window's own buffer.
+    void copyFrom(const tSumRing& other);
 };
 
 // The candles a calculation reads: W warm-up candles followed by V visible
@@ -88,6 +90,8 @@ public:
     // Stores a value; a non-finite value or an index outside the buffer is
     // not stored. True when stored (the value then widens `range`, if given).
     bool setValue(int index, double value, tValueRange* range = nullptr);
+    // Forgets the value at a candle index.
+    void clearValue(int index);
     // Pixel rows of the values in the series' pane; -1 where there is none.
     void calcYPositions(TEVCLIENT_GraphWidget* chart);
 
@@ -139,6 +143,7 @@ public:
     // Prepares every series, computes, fixes the indicator pane's scale for
     // a sub-chart indicator and places every series.
     void calculate(TEVCLIENT_GraphWidget* chart) override;
+    void calculateNewest(TEVCLIENT_GraphWidget* chart) override;
     void draw(QPainter* painter, TEVCLIENT_GraphWidget* chart) override;
     int getYPosFromXPos(int x, TEVCLIENT_GraphWidget* chart, double* factor) override;
     QColor defaultColor() const override;
@@ -151,8 +156,31 @@ public:
 
 protected:
     virtual void compute(const tIndicantInput& input, tValueRange& range);
+    // The newest bar's values alone, from what the last compute kept just
+    // before that bar, widening `range`; false where nothing was kept for
+    // these bars (the whole is computed then). Bars and parameters are those
+    // of the last compute but for the newest bar's prices.
+    virtual bool computeNewest(const tIndicantInput& input, tValueRange& range);
     // Runs after the indicator pane's scale is fixed, before the rows.
     virtual void scaleFixed(TEVCLIENT_GraphWidget* chart);
+    // Set by an indicator whose computeNewest can answer.
+    bool m_computesNewest = false;
+
+private:
+    // The bars the last whole computation read, and the range of its values
+    // before the newest bar.
+    struct Computed
+    {
+        int warmUp = -1;
+        int visible = -1;
+        tIndicantInput::Time first;
+        tIndicantInput::Time last;
+        tValueRange beforeNewest;
+    };
+    bool sameBarsAsComputed(const tIndicantInput& input) const;
+    void keepComputed(const tIndicantInput& input);
+    void placeRows(tValueRange& range, TEVCLIENT_GraphWidget* chart);
+    Computed m_computed;
 };
 
 // A series class that adds only its name and default colour.

@@ -43,6 +43,26 @@ QString rectText(const QRect& r)
 {
     return QStringLiteral("(%1, %2) %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
+
+// The registry's indicators that stand alone (no series of another).
+QList<TEVCLIENT_IndicantInterface*> topIndicators(const TEVCLIENT_GraphWidget* chart)
+{
+    QList<TEVCLIENT_IndicantInterface*> indicators;
+    for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
+        if (!item->parent())
+            indicators << item;
+    }
+    return indicators;
+}
+
+// An indicator's series: its children, or itself for a single series.
+QList<TEVCLIENT_IndicantInterface*> seriesOf(TEVCLIENT_IndicantInterface* indicator)
+{
+    QList<TEVCLIENT_IndicantInterface*> series = indicator->children();
+    if (series.isEmpty())
+        series << indicator;
+    return series;
+}
 }
 
 class TestQuoteFrames : public QObject
@@ -72,11 +92,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(chart));
         chart->stopWaitingTimer();  // its repaints would cover the quotes' own
         ChartFixture::PaintRegions paints(chart);
-        QList<TEVCLIENT_IndicantInterface*> indicators;
-        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
-            if (!item->parent())
-                indicators << item;
-        }
+        const QList<TEVCLIENT_IndicantInterface*> indicators = topIndicators(chart);
         QVERIFY(!indicators.isEmpty());
         TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
         QStringList failures;
@@ -203,17 +219,11 @@ private slots:
         // Fewer candles than the window holds: a new candle moves no other.
         QList<QSharedPointer<tAtom>> atoms = ChartFixture::trendCandles(100, kDay, 300);
         cache.dataResponse(atoms);
-        QList<TEVCLIENT_IndicantInterface*> indicators;
-        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items()) {
-            if (!item->parent())
-                indicators << item;
-        }
+        const QList<TEVCLIENT_IndicantInterface*> indicators = topIndicators(chart);
         QVERIFY(!indicators.isEmpty());
         // The values of every series of an indicator, per visible candle.
         const auto values = [](TEVCLIENT_IndicantInterface* indicator) {
-            QList<TEVCLIENT_IndicantInterface*> series = indicator->children();
-            if (series.isEmpty())
-                series << indicator;
+            const QList<TEVCLIENT_IndicantInterface*> series = seriesOf(indicator);
             QVector<QVector<double>> all;
             for (TEVCLIENT_IndicantInterface* item : series) {
                 const auto* line = static_cast<TEVCLIENT_IDCDemo*>(item);
@@ -260,6 +270,96 @@ private slots:
                 }
             }
         }
+    }
+
+    // A quote frame computes the newest candle's values alone where an
+    // indicator can: for every indicator of the registry, alone with its
+    // pane, after each frame of a feed that climbs over the highs, falls
+    // under the lows and begins candles, its values and rows equal those
+    // of the whole computation, with fewer candles than the window holds
+    // and with more.
+    void everyIndicatorsQuoteFrameValuesAreTheWholeComputations()
+    {
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::M5);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        chart->stopWaitingTimer();
+        chart->resize(640, 430);
+        ChartFixture::PaintRegions paints(chart);
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
+        const QList<TEVCLIENT_IndicantInterface*> indicators = topIndicators(chart);
+        QVERIFY(!indicators.isEmpty());
+        // Every series' values (NaN where none) and rows.
+        const auto computed = [](TEVCLIENT_IndicantInterface* indicator) {
+            const QList<TEVCLIENT_IndicantInterface*> series = seriesOf(indicator);
+            QVector<QPair<double, int>> all;
+            for (TEVCLIENT_IndicantInterface* item : series) {
+                const auto* line = static_cast<TEVCLIENT_IDCDemo*>(item);
+                for (int i = 0; i < line->count(); ++i)
+                    all << qMakePair(line->hasValue(i) ? line->value(i) : std::numeric_limits<double>::quiet_NaN(),
+                                     int(line->yPos(i)));
+            }
+            return all;
+        };
+        // Quote steps from the newest close: up past the highs, down under
+        // the lows, back; a step of 0 begins a candle.
+        const double steps[] = {0.9, 1.7, -0.4, 0, -3.1, -2.6, 0.8, 0, 2.2, 0.05, -0.05};
+        int partial = 0;
+        int frames = 0;
+        int setup = 0;
+        for (int count : {100, 400}) {
+            for (TEVCLIENT_IndicantInterface* indicator : indicators) {
+                // Each setup's history after the last setup's quotes.
+                QList<QSharedPointer<tAtom>> atoms =
+                    ChartFixture::trendCandles(count, kDay.addSecs(qint64(setup) * 300 * 2 * 400), 300);
+                ++setup;
+                cache.dataResponse(atoms);
+                for (TEVCLIENT_IndicantInterface* other : indicators)
+                    chart->setIndicantVisible(other, other == indicator);
+                chart->needUpdate(true);
+                QTRY_VERIFY(paints.count > 0 && !chart->repaintPending());
+                LocalInstant time = atoms.last()->time;
+                double last = atoms.last()->lastPrice;
+                int dayVolume = atoms.last()->volume;
+                for (double step : steps) {
+                    time = time.addSecs(step == 0 ? 300 : 20);
+                    last += step;
+                    dayVolume += 150;
+                    const int before = paints.count;
+                    QVERIFY(ChartFixture::sendQuote(cache, kCode, time, last, dayVolume, chart));
+                    // The frame at once, its paint waited for without a polling step.
+                    chart->frameNow();
+                    QDeadlineTimer deadline(10000);
+                    while ((paints.count <= before || chart->repaintPending()) && !deadline.hasExpired())
+                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+                    QVERIFY(paints.count > before && !chart->repaintPending());
+                    ++frames;
+                    if (paints.lastRegion != QRegion(chart->rect()))
+                        ++partial;
+                    const QVector<QPair<double, int>> quoted = computed(indicator);
+                    indicator->calculate(chart);
+                    const QVector<QPair<double, int>> whole = computed(indicator);
+                    QCOMPARE(quoted.size(), whole.size());
+                    for (int i = 0; i < whole.size(); ++i) {
+                        const double a = quoted.at(i).first;
+                        const double b = whole.at(i).first;
+                        QVERIFY2((a == b || (std::isnan(a) && std::isnan(b))) && quoted.at(i).second == whole.at(i).second,
+                                 qPrintable(QStringLiteral("%1, %2 candles, a quote %3 on: value %4 is %5 at row %6, "
+                                                           "whole %7 at row %8")
+                                                .arg(indicator->name())
+                                                .arg(count)
+                                                .arg(step)
+                                                .arg(i)
+                                                .arg(a, 0, 'g', 17)
+                                                .arg(quoted.at(i).second)
+                                                .arg(b, 0, 'g', 17)
+                                                .arg(whole.at(i).second)));
+                    }
+                }
+            }
+        }
+        // The frames the quotes asked for were mostly drawn in part.
+        QVERIFY2(partial * 2 >= frames, qPrintable(QStringLiteral("%1 of %2 frames partial").arg(partial).arg(frames)));
     }
 
 private:
