@@ -138,8 +138,11 @@ private slots:
 
     void loginRequestReachesTheServer()
     {
-        QVERIFY(logIn(QStringLiteral("u1"), QStringLiteral("pw")));
+        // The connecting label is read at the click, before the loop runs
+        // and the connection (on a loaded machine, at once) succeeds.
+        QVERIFY(submitLogin(QStringLiteral("u1"), QStringLiteral("pw")));
         QCOMPARE(label(m_main->m_tradeNetLabel), QStringLiteral("正在连接交易网络"));
+        QTRY_VERIFY(liveWidgets<QOrvoClient_LoginWindow>().isEmpty());
         QTRY_COMPARE(m_trade->received().size(), 1);
         const TestTradeServer::Received first = m_trade->received().first();
         QVERIFY(first.request.valid());
