@@ -877,8 +877,8 @@ void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
         return;
     }
     const QRect bottom = getBottomRect();
-    // The marks ink the rows below the last pane only.
-    if (m_scenePart.bottom() <= bottom.bottom())
+    // The marks ink the time axis's rows, below the last pane, only.
+    if (m_scenePart.bottom() < bottom.bottom() + kTimeAxisGap)
         return;
     const ChartTimeText::Format format = ChartTimeText::axisFormat(getTimeType());
     painter.setPen(QPen(colorAt(TEVCLIENT_ColorTable::Text), 1));
