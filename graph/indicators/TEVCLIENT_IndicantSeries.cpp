@@ -216,27 +216,32 @@ void TEVCLIENT_IDCDemo2::draw(QPainter* painter, TEVCLIENT_GraphWidget* chart)
         return;
     const int x0 = chart->firstCandleX();
     const int s = chart->getSpace();
-    QPen pen(Qt::SolidLine);
-    pen.setWidth(chart->getLineWidth());
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::BevelJoin);
-    const QColor& falling = g_colorTable->getColor(TEVCLIENT_ColorTable::FallingBar);
-    const QColor& rising = g_colorTable->getColor(TEVCLIENT_ColorTable::RisingBar);
+    const int width = chart->getLineWidth();
+    m_fallingPen = QPen(g_colorTable->getColor(TEVCLIENT_ColorTable::FallingBar), width, Qt::SolidLine, Qt::SquareCap,
+                        Qt::BevelJoin);
+    m_risingPen = QPen(g_colorTable->getColor(TEVCLIENT_ColorTable::RisingBar), width, Qt::SolidLine, Qt::SquareCap,
+                       Qt::BevelJoin);
+    m_fallingBars.begin(*painter, m_fallingPen);
+    m_risingBars.begin(*painter, m_risingPen);
     // The pen changes with the bars' colour only; the container restores
-    // the painter after its series.
+    // the painter after its series. No two bars share a pixel, so the
+    // columns drawn by colour at the end look as drawn one by one.
     int shown = -1;  // 0 falling, 1 rising
     for (int i = qMax(0, firstReaching(chart)); i < m_y.size(); ++i) {
         if (m_y[i] < 0)
             continue;
         const int colour = m_y[i] >= m_zeroY ? 0 : 1;
+        const QPen& pen = colour == 0 ? m_fallingPen : m_risingPen;
         if (colour != shown) {
-            pen.setColor(colour == 0 ? falling : rising);
             painter->setPen(pen);
             shown = colour;
         }
         const int x = x0 + i * s;
-        painter->drawLine(x, m_y[i], x, m_zeroY);
+        ChartStrokes::line(*painter, pen, QPoint(x, m_y[i]), QPoint(x, m_zeroY),
+                           colour == 0 ? &m_fallingBars : &m_risingBars);
     }
+    m_fallingBars.drawAndClear(*painter, m_fallingPen);
+    m_risingBars.drawAndClear(*painter, m_risingPen);
 }
 
 // --- TEVCLIENT_IDCDemoContainer ------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartStrokes.h"
 #include "TEVCLIENT_ChartSettings.h"
 #include "TEVCLIENT_DataTypes.h"
 #include "TEVCLIENT_IndicantInterface.h"
@@ -131,6 +132,14 @@ public:
 
 protected:
     qint16 m_zeroY = 0;
+
+private:
+    // The bars' pens, and their one-pixel columns collected by colour and
+    // drawn together, kept from one drawing to the next.
+    QPen m_fallingPen;
+    QPen m_risingPen;
+    ChartStrokes::ColumnBatch m_fallingBars;
+    ChartStrokes::ColumnBatch m_risingBars;
 };
 
 // An indicator made of series, which it builds in its constructor.
