@@ -263,9 +263,11 @@ void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData, bool keep
     painter.end();
     if (!margin.isNull()) {
         const int pixel = m_image->depth() / 8;
-        for (int y = 0; y < margin.height(); ++y)
-            std::memcpy(m_image->scanLine(part.top() + y) + part.left() * pixel, margin.constScanLine(y),
-                        size_t(margin.width() * pixel));
+        const int stride = m_image->bytesPerLine();
+        uchar* to = m_image->bits() + part.top() * stride + part.left() * pixel;
+        const uchar* from = margin.constBits();
+        for (int y = 0; y < margin.height(); ++y, to += stride, from += margin.bytesPerLine())
+            std::memcpy(to, from, size_t(margin.width() * pixel));
     }
 }
 
