@@ -1108,6 +1108,13 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     }
 }
 
+ChartTextCache* TEVCLIENT_GraphWidget::overlayTexts()
+{
+    if (!m_overlayTexts)
+        m_overlayTexts = new ChartTextCache;
+    return m_overlayTexts;
+}
+
 QRect TEVCLIENT_GraphWidget::rowsAbove(int pane) const
 {
     int top = 0;
@@ -1153,7 +1160,8 @@ void TEVCLIENT_GraphWidget::drawInfoLine(QPainter& painter, QVector<ChartTextLin
     const ChartStatusText::Line status = statusLine();
     line.append({status.text, ChartTextLine::Caption, status.color, qreal(kInfoStatusGap), true});
     const ClipTo clip(painter, rowsAbove(PricePane));
-    ChartTextLine::drawInBox(painter, QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)), line);
+    ChartTextLine::drawInBox(painter, QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)), line,
+                             overlayTexts());
     m_infoLineDrawn = true;
 }
 
@@ -1164,7 +1172,7 @@ void TEVCLIENT_GraphWidget::drawVolumeTitle(QPainter& painter, const QString& vo
     const QVector<ChartTextLine::Piece> title = {{UiText::text(UiText::InfoVolume), ChartTextLine::Caption, QColor(), 0},
                                                  {volume, ChartTextLine::Figure, QColor(), blank}};
     const ClipTo clip(painter, rowsAbove(VolumePane));
-    ChartTextLine::drawAtBaseline(painter, QPoint(pane.left(), pane.top() - 5), pane.width(), title);
+    ChartTextLine::drawAtBaseline(painter, QPoint(pane.left(), pane.top() - 5), pane.width(), title, overlayTexts());
 }
 
 ChartStatusText::Line TEVCLIENT_GraphWidget::statusLine() const
@@ -1190,7 +1198,7 @@ void TEVCLIENT_GraphWidget::drawDBGInfo(QPainter& painter)
     const QRect& price = getRect(PricePane, false);
     const ClipTo clip(painter, rowsAbove(PricePane));
     ChartTextLine::drawInBox(painter, QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),
-                             {{line.text, ChartTextLine::Caption, line.color, 0, true}});
+                             {{line.text, ChartTextLine::Caption, line.color, 0, true}}, overlayTexts());
 }
 
 void TEVCLIENT_GraphWidget::drawTempInfo(QPainter& painter)
