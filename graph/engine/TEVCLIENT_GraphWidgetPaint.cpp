@@ -776,9 +776,13 @@ void TEVCLIENT_GraphWidget::drawAxisLabel(QPainter& painter, int y, const QStrin
     const int labelX = (geometry().right() - geometry().left()) - kPriceLabelInset;
     const int x = ChartTextBoxes::axisLabelX(labelX, m_texts->advance(painter, text), width());
     const int frame = m_rects[PricePane].right() + 1;  // the panes' right frame line
+    // The labels are kept once a paint, while the first part is drawn: the
+    // parts after it draw theirs again but keep none a second time (a label
+    // drawn over the image twice would ink its glyphs' edges twice).
     if (x < frame) {
         // Wider than the axis strip: drawn over the image at each paint.
-        m_labelInk->addOver(QPoint(x, y), text, ink.top, ink.bottom);
+        if (m_keepingLabels)
+            m_labelInk->addOver(QPoint(x, y), text, ink.top, ink.bottom);
         return;
     }
     const QRect drawn(QPoint(frame, y + ink.top), QPoint(width() - 1, y + ink.bottom));
@@ -786,7 +790,8 @@ void TEVCLIENT_GraphWidget::drawAxisLabel(QPainter& painter, int y, const QStrin
     // glyph's edge may reach a row past the ink).
     if (drawn.adjusted(0, -2, 0, 2).intersects(m_scenePart))
         m_texts->draw(painter, QPoint(x, y), text);
-    m_labelInk->addDrawn(drawn);
+    if (m_keepingLabels)
+        m_labelInk->addDrawn(drawn);
 }
 
 void TEVCLIENT_GraphWidget::drawGrid0(QPainter& painter)
