@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 
 namespace ChartStrokes {
 
@@ -142,7 +143,19 @@ void ColumnBatch::drawAndClear(QPainter& painter, const QPen& pen)
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
     const QRect clip = state.clip.translated(state.offset);
-    for (const QLine& column : qAsConst(m_lines)) {
+    for (const QLine& line : qAsConst(m_lines)) {
+        if (line.x1() != line.x2()) {
+            // A row.
+            const int y = line.y1() + state.offset.y();
+            const int left = qMax(line.x1() + state.offset.x(), clip.left());
+            const int right = qMin(line.x2() + state.offset.x(), clip.right());
+            if (y < clip.top() || y > clip.bottom() || left > right)
+                continue;
+            quint32* at = reinterpret_cast<quint32*>(bits + qsizetype(y) * stride) + left;
+            std::fill(at, at + (right - left + 1), pixel);
+            continue;
+        }
+        const QLine& column = line;
         const int x = column.x1() + state.offset.x();
         if (x < clip.left() || x > clip.right())
             continue;
@@ -255,8 +268,13 @@ void outline(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch*
         return;
     }
     const QColor& color = pen.color();
-    painter.fillRect(QRect(cover.left(), cover.top(), cover.width(), 1), color);
-    painter.fillRect(QRect(cover.left(), cover.bottom(), cover.width(), 1), color);
+    if (columns) {
+        columns->addRow(cover.left(), cover.right(), cover.top());
+        columns->addRow(cover.left(), cover.right(), cover.bottom());
+    } else {
+        painter.fillRect(QRect(cover.left(), cover.top(), cover.width(), 1), color);
+        painter.fillRect(QRect(cover.left(), cover.bottom(), cover.width(), 1), color);
+    }
     for (const int x : {cover.left(), cover.right()}) {
         if (columns)
             columns->add(x, cover.top() + 1, cover.bottom() - 1);

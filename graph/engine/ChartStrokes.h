@@ -61,8 +61,9 @@ struct StrokeState
     QRect clip;
 };
 
-// One-pixel lines down columns, of one pen, collected while a scene is drawn
-// and drawn together. The batch keeps its storage from one scene to the next.
+// One-pixel lines down columns or along rows, of one pen, collected while a
+// scene is drawn and drawn together. The batch keeps its storage from one
+// scene to the next.
 class TEVCLIENT_EXPORT ColumnBatch
 {
 public:
@@ -75,9 +76,11 @@ public:
     // The column of pixels from (x, top) to (x, bottom), both included, in
     // the painter's coordinates.
     void add(int x, int top, int bottom) { m_lines.append(QLine(x, top, x, bottom)); }
+    // The row of pixels from (left, y) to (right, y), both included.
+    void addRow(int left, int right, int y) { m_lines.append(QLine(left, y, right, y)); }
     bool isEmpty() const { return m_lines.isEmpty(); }
 
-    // Draws the columns as painter.drawLine with `pen`, which becomes the
+    // Draws the columns and rows as painter.drawLine with `pen`, which becomes the
     // painter's pen, and empties the batch and ends its `begin`. Into a
     // 32-bit image painted with an opaque, solid, one-pixel, square-capped
     // pen at opacity 1, source-over or source, not antialiased, under at
@@ -123,8 +126,8 @@ TEVCLIENT_EXPORT void fill(QPainter& painter, const QPen& pen, const QRect& rect
 
 // painter.drawRect(rect) with no brush, where `pen` is the painter's pen: a
 // one-pixel pen's outline is filled as its rows and columns, where the
-// raster engine would stroke the rectangle pixel by pixel. The columns go
-// into `columns` when given.
+// raster engine would stroke the rectangle pixel by pixel. The rows and
+// columns go into `columns` when given.
 TEVCLIENT_EXPORT void outline(QPainter& painter, const QPen& pen, const QRect& rect, ColumnBatch* columns = nullptr);
 
 }

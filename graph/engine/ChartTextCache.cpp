@@ -26,7 +26,7 @@ void measureLine(const QFont& font, const QString& text, qreal* ascent, int* adv
 }
 }
 
-const ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QString& text)
+ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QString& text)
 {
     const bool newFont = !m_hasFont || font != m_font;
     if (newFont || m_entries.size() >= kCapacity) {
@@ -39,9 +39,6 @@ const ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QStr
     auto found = m_entries.find(text);
     if (found == m_entries.end()) {
         Entry fresh;
-        fresh.layout.setText(text);
-        fresh.layout.setTextFormat(Qt::PlainText);
-        fresh.layout.prepare(QTransform(), font);
         measureLine(font, text, &fresh.ascent, &fresh.advance);
         found = m_entries.insert(text, fresh);
     }
@@ -50,10 +47,16 @@ const ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QStr
 
 void ChartTextCache::draw(QPainter& painter, const QPoint& baseline, const QString& text)
 {
-    const Entry& laidOut = entry(painter.font(), text);
+    Entry& kept = entry(painter.font(), text);
+    if (!kept.laidOut) {
+        kept.layout.setText(text);
+        kept.layout.setTextFormat(Qt::PlainText);
+        kept.layout.prepare(QTransform(), painter.font());
+        kept.laidOut = true;
+    }
     // A static text is placed by its top left; its first line's baseline is
     // one line ascent below.
-    painter.drawStaticText(QPointF(baseline.x(), baseline.y() - laidOut.ascent), laidOut.layout);
+    painter.drawStaticText(QPointF(baseline.x(), baseline.y() - kept.ascent), kept.layout);
 }
 
 int ChartTextCache::advance(const QPainter& painter, const QString& text)

@@ -10,9 +10,10 @@
 class QPainter;
 class QPoint;
 
-// The short one-line texts of one chart (axis labels, time marks), each laid
-// out once and kept. A rebuild mostly draws the texts the last one drew, and
-// laying a text out (shaping it) costs several times drawing its glyphs.
+// The short one-line texts of one chart (axis labels, time marks, the
+// overlay's pieces), each measured once and laid out once when first drawn,
+// and kept. A rebuild mostly draws the texts the last one drew, and laying a
+// text out (shaping it) costs several times drawing its glyphs.
 // Drawing and measuring give exactly what QPainter::drawText and
 // QFontMetrics::horizontalAdvance give in the painter's font.
 class TEVCLIENT_EXPORT ChartTextCache
@@ -34,12 +35,13 @@ private:
     struct Entry
     {
         QStaticText layout;
+        bool laidOut = false;  // the layout is prepared once the text is drawn
         // From the text's own line: a letter from a fallback font can
         // reach higher than the font's ascent.
         qreal ascent = 0;
         int advance = 0;
     };
-    const Entry& entry(const QFont& font, const QString& text);
+    Entry& entry(const QFont& font, const QString& text);
 
     QFont m_font;
     bool m_hasFont = false;  // a default font can equal the first font drawn in

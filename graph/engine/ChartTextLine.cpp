@@ -1,5 +1,7 @@
 #include "ChartTextLine.h"
 
+#include "ChartTextCache.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -30,6 +32,24 @@ QString elided(const QFontMetricsF& metrics, const QString& text, qreal width)
 QString elided(const QFontMetrics& metrics, const QString& text, qreal width)
 {
     return metrics.elidedText(text, Qt::ElideRight, int(std::floor(width)));
+}
+
+// Integer metrics whose advances come from kept texts (the same numbers
+// QFontMetrics gives, each text measured once), or from the metrics when
+// none are kept.
+struct KeptMetrics
+{
+    const QFontMetrics& metrics;
+    const QFont& font;
+    ChartTextCache* texts;
+};
+qreal advance(const KeptMetrics& metrics, const QString& text)
+{
+    return metrics.texts ? metrics.texts->advance(metrics.font, text) : metrics.metrics.horizontalAdvance(text);
+}
+QString elided(const KeptMetrics& metrics, const QString& text, qreal width)
+{
+    return elided(metrics.metrics, text, width);
 }
 
 // As much of its start as fits `width` with a "…" after it (the whole text
@@ -192,10 +212,11 @@ Fitted fit(const QVector<Piece>& pieces, int room, const QFontMetrics& metrics)
     return fitWith(pieces, qreal(room), metrics);
 }
 
-void drawInBox(QPainter& painter, const QRect& box, const QVector<Piece>& pieces)
+void drawInBox(QPainter& painter, const QRect& box, const QVector<Piece>& pieces, ChartTextCache* texts)
 {
     const QFontMetrics metrics = painter.fontMetrics();
-    const Fitted fitted = fit(pieces, box.width(), metrics);
+    const KeptMetrics kept{metrics, painter.font(), texts};
+    const Fitted fitted = fitWith(pieces, qreal(box.width()), kept);
     noteDrawn(pieces, fitted, box.width());
     const QPen entry = painter.pen();
     const QLatin1Char blank(' ');
@@ -206,7 +227,8 @@ void drawInBox(QPainter& painter, const QRect& box, const QVector<Piece>& pieces
         const Placed& first = fitted.placed.at(i);
         const Piece& piece = pieces.at(first.piece);
         QString run = first.text;
-        qreal end = first.x + metrics.horizontalAdvance(first.text);
+        const qreal firstWidth = advance(kept, first.text);
+        qreal end = first.x + firstWidth;
         int j = i + 1;
         while (!piece.rightAligned && j < fitted.placed.size()) {
             const Placed& next = fitted.placed.at(j);
@@ -215,11 +237,11 @@ void drawInBox(QPainter& painter, const QRect& box, const QVector<Piece>& pieces
                 || !qFuzzyCompare(next.x + 1, end + blankWidth + 1))
                 break;
             run += blank + next.text;
-            end = next.x + metrics.horizontalAdvance(next.text);
+            end = next.x + advance(kept, next.text);
             ++j;
         }
         painter.setPen(piece.colour.isValid() ? QPen(piece.colour) : entry);
-        if (piece.rightAligned && qFuzzyCompare(first.x + metrics.horizontalAdvance(first.text) + 1, box.width() + 1.0))
+        if (piece.rightAligned && qFuzzyCompare(first.x + firstWidth + 1, box.width() + 1.0))
             painter.drawText(box, Qt::AlignRight | Qt::AlignBottom, run);
         else
             painter.drawText(box.adjusted(int(first.x), 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom, run);
@@ -232,10 +254,11 @@ void drawInBox(QPainter& painter, const QRect& box, const QVector<Piece>& pieces
     painter.setPen(entry);
 }
 
-void drawAtBaseline(QPainter& painter, const QPoint& origin, int room, const QVector<Piece>& pieces)
+void drawAtBaseline(QPainter& painter, const QPoint& origin, int room, const QVector<Piece>& pieces,
+                    ChartTextCache* texts)
 {
     const QFontMetrics metrics = painter.fontMetrics();
-    const Fitted fitted = fit(pieces, room, metrics);
+    const Fitted fitted = fitWith(pieces, qreal(room), KeptMetrics{metrics, painter.font(), texts});
     noteDrawn(pieces, fitted, room);
     const QPen entry = painter.pen();
     for (const Placed& placed : fitted.placed) {

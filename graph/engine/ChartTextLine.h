@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class ChartTextCache;
 class QFontMetrics;
 class QFontMetricsF;
 class QPainter;
@@ -63,12 +64,15 @@ TEVCLIENT_EXPORT Fitted fit(const QVector<Piece>& pieces, int room, const QFontM
 
 // Fits the pieces to the box's width and draws them on its bottom in the
 // painter's font: runs of one colour as one text, the right-aligned piece
-// at the box's right.
-TEVCLIENT_EXPORT void drawInBox(QPainter& painter, const QRect& box, const QVector<Piece>& pieces);
+// at the box's right. The texts are measured through `texts` when given,
+// whose kept advances are those QFontMetrics measures: a piece that stays
+// from one paint to the next is measured once.
+TEVCLIENT_EXPORT void drawInBox(QPainter& painter, const QRect& box, const QVector<Piece>& pieces,
+                                ChartTextCache* texts = nullptr);
 // Fits the pieces to `room` pixels and draws them from the baseline point
-// `origin`, each piece at its place.
-TEVCLIENT_EXPORT void drawAtBaseline(QPainter& painter, const QPoint& origin, int room,
-                                     const QVector<Piece>& pieces);
+// `origin`, each piece at its place; measured through `texts` as above.
+TEVCLIENT_EXPORT void drawAtBaseline(QPainter& painter, const QPoint& origin, int room, const QVector<Piece>& pieces,
+                                     ChartTextCache* texts = nullptr);
 
 // Every line fitted to be drawn (those above, and the panels' at their
 // paint) is told to the recorder, when one is set: tests see every such

@@ -151,6 +151,8 @@ TEVCLIENT_GraphWidget::~TEVCLIENT_GraphWidget()
     m_gridLayer = nullptr;
     delete m_texts;
     m_texts = nullptr;
+    delete m_overlayTexts;
+    m_overlayTexts = nullptr;
     delete m_labelInk;
     m_labelInk = nullptr;
     delete m_columns;

@@ -45,6 +45,7 @@ const double kNoScale = 1e-12;
 const int kHighLowLabelWidth = 64;
 const int kValueBoxInkReach = 16;      // a value box's text inks no further outside the box
 const int kInfoStatusGap = 8;          // between the information line and the status text
+const int kMostStaleParts = 64;        // the image's parts kept for the next paint at most
 const double kLargestVolume = 9e18;    // the largest cross-hair volume shown: still a qint64
 
 const QColor& colorAt(int index)
@@ -95,11 +96,34 @@ int floorDiv(int a, int b)
 const int kExtremeLineReach = 22;
 // Time marks start this far left of their column; the glyphs' bearing aside.
 const int kTimeMarkLead = 12;
+// A text's last glyph inks at most this far right of its advance.
+const int kGlyphOverhang = 2;
 // The selection squares reach this far left and right of their column.
 const int kSquareReach = 3;
 // The time axis's rows start this far below the last pane's frame: its
 // marks ink lower, the pane's value labels higher.
 const int kTimeAxisGap = 2;
+
+// The painter clipped to a rectangle as well, while it lives. Each of the
+// overlay's lines is clipped to its own rows: where the paint's region holds
+// them whole, the clip is a rectangle, on which the raster engine draws
+// without first working out the region's spans row by row.
+class ClipTo
+{
+public:
+    ClipTo(QPainter& painter, const QRect& rect)
+        : m_painter(painter)
+    {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    ~ClipTo() { m_painter.restore(); }
+    ClipTo(const ClipTo&) = delete;
+    ClipTo& operator=(const ClipTo&) = delete;
+
+private:
+    QPainter& m_painter;
+};
 
 // A series of a sub-chart indicator is drawn in the indicator pane too.
 bool inSubChart(const TEVCLIENT_IndicantInterface* item)
@@ -120,7 +144,7 @@ void TEVCLIENT_GraphWidget::updateBuffer()
         return;
     drawScene(QRect(), hasData);
     recordDrawnScene(true);
-    m_imageStale = QRegion();
+    m_imageStale.clear();
 }
 
 bool TEVCLIENT_GraphWidget::updateSceneData(bool newestOnly)
@@ -239,9 +263,11 @@ void TEVCLIENT_GraphWidget::drawScene(const QRect& area, bool hasData, bool keep
     painter.end();
     if (!margin.isNull()) {
         const int pixel = m_image->depth() / 8;
-        for (int y = 0; y < margin.height(); ++y)
-            std::memcpy(m_image->scanLine(part.top() + y) + part.left() * pixel, margin.constScanLine(y),
-                        size_t(margin.width() * pixel));
+        const int stride = m_image->bytesPerLine();
+        uchar* to = m_image->bits() + part.top() * stride + part.left() * pixel;
+        const uchar* from = margin.constBits();
+        for (int y = 0; y < margin.height(); ++y, to += stride, from += margin.bytesPerLine())
+            std::memcpy(to, from, size_t(margin.width() * pixel));
     }
 }
 
@@ -315,7 +341,13 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
         m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
         return false;
     }
-    const QRegion parts = newestChangeParts(key);
+    // Parts pile up only while no paint follows a frame; past a few frames'
+    // worth the image is drawn whole.
+    const QVector<QRect> parts = newestChangeParts(key);
+    if (m_imageStale.size() + parts.size() > kMostStaleParts) {
+        m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
+        return false;
+    }
     m_imageStale += parts;
     // The overlay's selection squares reach a little left of the candles
     // they stand on.
@@ -335,7 +367,7 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
     return true;
 }
 
-QRegion TEVCLIENT_GraphWidget::newestChangeParts(const ChartSceneKey& key) const
+QVector<QRect> TEVCLIENT_GraphWidget::newestChangeParts(const ChartSceneKey& key) const
 {
     // The first visible candle a quote changed since the image was drawn:
     // the cache's newest then, or the first after it.
@@ -346,8 +378,12 @@ QRegion TEVCLIENT_GraphWidget::newestChangeParts(const ChartSceneKey& key) const
     // price pane's from the image's top) to the next shown pane's, the last
     // to just below its frame, and the time axis below. A pane's band whose
     // scale moved is drawn whole; another band from where its values
-    // changed.
-    QRegion parts;
+    // changed to the pane's right frame, and right of the frame, where the
+    // scale's labels stay, only around the current-price box as drawn now
+    // and as the image has it. Each part is drawn as it stands: a line cut
+    // across a pane, where a region would split a part into rows, would
+    // come out apart from the whole one.
+    QVector<QRect> parts;
     const int axisTop = qMin(height(), m_rects[m_splitter->getLastVisibleItem() > 0 ? m_splitter->getLastVisibleItem()
                                                                                      : int(PricePane)]
                                                .bottom() + kTimeAxisGap);
@@ -362,15 +398,45 @@ QRegion TEVCLIENT_GraphWidget::newestChangeParts(const ChartSceneKey& key) const
                 break;
             }
         }
-        const int left = key.sameScale(pane, m_drawn->key) ? changedFrom(changed, paneReach(pane), pane == PricePane) : 0;
-        if (left < width() && top <= bottom)
-            parts += QRect(QPoint(left, top), QPoint(width() - 1, bottom));
+        const QRect band(QPoint(0, top), QPoint(width() - 1, bottom));
+        if (!band.isEmpty() && !key.sameScale(pane, m_drawn->key)) {
+            parts.append(band);
+        } else if (!band.isEmpty()) {
+            const int left = changedFrom(changed, paneReach(pane), pane == PricePane);
+            if (left <= m_rects[pane].right())
+                parts.append(QRect(QPoint(left, top), QPoint(m_rects[pane].right(), bottom)));
+            if (pane == PricePane)
+                addPriceBoxRows(band, &parts);
+        }
         top = bottom + 1;
     }
     const int left = changedFrom(changed, 0, false);
     if (left < width() && top < height())
-        parts += QRect(QPoint(left, top), QPoint(width() - 1, height() - 1));
+        parts.append(QRect(QPoint(left, top), QPoint(width() - 1, height() - 1)));
     return parts;
+}
+
+void TEVCLIENT_GraphWidget::addPriceBoxRows(const QRect& band, QVector<QRect>* parts) const
+{
+    // The box's text inks up to kValueBoxInkReach outside it, and an axis
+    // label the box hid or now hides reaches a line's height past its rows.
+    const int reach = qMax(kValueBoxInkReach, fontMetrics().height() + 2);
+    const int frame = m_rects[PricePane].right();
+    QRect rows;  // one part where the two boxes' rows meet
+    for (const QRect& box : {priceBoxRect(nullptr), m_drawn->priceBox}) {
+        if (box.isNull())
+            continue;
+        const QRect around =
+            QRect(QPoint(frame + 1, box.top() - reach), QPoint(width() - 1, box.bottom() + reach)) & band;
+        if (!rows.isEmpty() && !around.isEmpty() && !rows.adjusted(0, -1, 0, 1).intersects(around)) {
+            parts->append(rows);
+            rows = around;
+        } else {
+            rows |= around;
+        }
+    }
+    if (!rows.isEmpty())
+        parts->append(rows);
 }
 
 int TEVCLIENT_GraphWidget::paneReach(int pane) const
@@ -470,7 +536,7 @@ void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
         }
         recordDrawnScene(false);
     }
-    m_imageStale = QRegion();
+    m_imageStale.clear();
     if (!m_settings.testBit(TEVCLIENT_ChartSettings::PanelGeometryValid))
         updateFlowingWidget();
     QPainter painter(this);
@@ -710,9 +776,13 @@ void TEVCLIENT_GraphWidget::drawAxisLabel(QPainter& painter, int y, const QStrin
     const int labelX = (geometry().right() - geometry().left()) - kPriceLabelInset;
     const int x = ChartTextBoxes::axisLabelX(labelX, m_texts->advance(painter, text), width());
     const int frame = m_rects[PricePane].right() + 1;  // the panes' right frame line
+    // The labels are kept once a paint, while the first part is drawn: the
+    // parts after it draw theirs again but keep none a second time (a label
+    // drawn over the image twice would ink its glyphs' edges twice).
     if (x < frame) {
         // Wider than the axis strip: drawn over the image at each paint.
-        m_labelInk->addOver(QPoint(x, y), text, ink.top, ink.bottom);
+        if (m_keepingLabels)
+            m_labelInk->addOver(QPoint(x, y), text, ink.top, ink.bottom);
         return;
     }
     const QRect drawn(QPoint(frame, y + ink.top), QPoint(width() - 1, y + ink.bottom));
@@ -720,7 +790,8 @@ void TEVCLIENT_GraphWidget::drawAxisLabel(QPainter& painter, int y, const QStrin
     // glyph's edge may reach a row past the ink).
     if (drawn.adjusted(0, -2, 0, 2).intersects(m_scenePart))
         m_texts->draw(painter, QPoint(x, y), text);
-    m_labelInk->addDrawn(drawn);
+    if (m_keepingLabels)
+        m_labelInk->addDrawn(drawn);
 }
 
 void TEVCLIENT_GraphWidget::drawGrid0(QPainter& painter)
@@ -813,8 +884,8 @@ void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
         return;
     }
     const QRect bottom = getBottomRect();
-    // The marks ink the rows below the last pane only.
-    if (m_scenePart.bottom() <= bottom.bottom())
+    // The marks ink the time axis's rows, below the last pane, only.
+    if (m_scenePart.bottom() < bottom.bottom() + kTimeAxisGap)
         return;
     const ChartTimeText::Format format = ChartTimeText::axisFormat(getTimeType());
     painter.setPen(QPen(colorAt(TEVCLIENT_ColorTable::Text), 1));
@@ -823,8 +894,13 @@ void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
         const QSharedPointer<tAtom> atom = getAtomFromXPos(x);
         if (!atom)
             continue;
-        if (label)
-            m_texts->draw(painter, QPoint(x - 10, bottom.bottom() + 13), ChartTimeText::format(atom->time, format));
+        if (label) {
+            const QPoint baseline(x - 10, bottom.bottom() + 13);
+            const QString text = ChartTimeText::format(atom->time, format);
+            // A mark that ends left of the part being drawn leaves no ink in it.
+            if (baseline.x() + m_texts->advance(painter, text) + kGlyphOverhang >= m_scenePart.left())
+                m_texts->draw(painter, baseline, text);
+        }
         label = !label;
     }
 }
@@ -898,10 +974,12 @@ void TEVCLIENT_GraphWidget::drawIndicantText(QPainter& painter)
             continue;
         if (!inSubChart(item)) {
             if (!mainDone) {
+                const ClipTo clip(painter, rowsAbove(PricePane));
                 item->drawTitle(&painter, this);
                 mainDone = true;
             }
         } else if (!subDone && item->isVisible()) {
+            const ClipTo clip(painter, rowsAbove(IndicatorPane));
             item->drawTitle(&painter, this);
             subDone = true;
         }
@@ -955,6 +1033,7 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     // Current-price line.
     const int lineRow = priceLineRow();
     if (lineRow >= 0) {
+        const ClipTo clip(painter, priceLineRect());
         painter.setPen(colorAt(TEVCLIENT_ColorTable::PriceLine));
         painter.drawLine(price.left(), lineRow, price.right(), lineRow);
     }
@@ -1034,6 +1113,25 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
     }
 }
 
+ChartTextCache* TEVCLIENT_GraphWidget::overlayTexts()
+{
+    if (!m_overlayTexts)
+        m_overlayTexts = new ChartTextCache;
+    return m_overlayTexts;
+}
+
+QRect TEVCLIENT_GraphWidget::rowsAbove(int pane) const
+{
+    int top = 0;
+    for (int above = pane - 1; above >= 0; --above) {
+        if (above == PricePane || m_splitter->isItemVisible(above)) {
+            top = m_rects[above].bottom() + 1;
+            break;
+        }
+    }
+    return QRect(QPoint(0, top), QPoint(width() - 1, m_rects[pane].top() - 1));
+}
+
 QString TEVCLIENT_GraphWidget::crossHairValue(const QPoint& cursor) const
 {
     switch (plotPaneAt(cursor)) {
@@ -1066,7 +1164,9 @@ void TEVCLIENT_GraphWidget::drawInfoLine(QPainter& painter, QVector<ChartTextLin
     const QRect& price = getRect(PricePane, false);
     const ChartStatusText::Line status = statusLine();
     line.append({status.text, ChartTextLine::Caption, status.color, qreal(kInfoStatusGap), true});
-    ChartTextLine::drawInBox(painter, QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)), line);
+    const ClipTo clip(painter, rowsAbove(PricePane));
+    ChartTextLine::drawInBox(painter, QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)), line,
+                             overlayTexts());
     m_infoLineDrawn = true;
 }
 
@@ -1076,7 +1176,8 @@ void TEVCLIENT_GraphWidget::drawVolumeTitle(QPainter& painter, const QString& vo
     const qreal blank = painter.fontMetrics().horizontalAdvance(QLatin1Char(' '));
     const QVector<ChartTextLine::Piece> title = {{UiText::text(UiText::InfoVolume), ChartTextLine::Caption, QColor(), 0},
                                                  {volume, ChartTextLine::Figure, QColor(), blank}};
-    ChartTextLine::drawAtBaseline(painter, QPoint(pane.left(), pane.top() - 5), pane.width(), title);
+    const ClipTo clip(painter, rowsAbove(VolumePane));
+    ChartTextLine::drawAtBaseline(painter, QPoint(pane.left(), pane.top() - 5), pane.width(), title, overlayTexts());
 }
 
 ChartStatusText::Line TEVCLIENT_GraphWidget::statusLine() const
@@ -1100,8 +1201,9 @@ void TEVCLIENT_GraphWidget::drawDBGInfo(QPainter& painter)
         return;
     const ChartStatusText::Line line = statusLine();
     const QRect& price = getRect(PricePane, false);
+    const ClipTo clip(painter, rowsAbove(PricePane));
     ChartTextLine::drawInBox(painter, QRect(QPoint(price.left(), 0), QPoint(price.right(), price.top() - 6)),
-                             {{line.text, ChartTextLine::Caption, line.color, 0, true}});
+                             {{line.text, ChartTextLine::Caption, line.color, 0, true}}, overlayTexts());
 }
 
 void TEVCLIENT_GraphWidget::drawTempInfo(QPainter& painter)

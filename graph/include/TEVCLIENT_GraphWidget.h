@@ -267,6 +267,9 @@ public:
     TEVCLIENT_IndicantInterface* rememberedSubChartIndicant() const { return m_rememberedSub; }
     void setRememberedSubChartIndicant(TEVCLIENT_IndicantInterface* indicator) { m_rememberedSub = indicator; }
     QSharedPointer<tAtom> hoveredAtom() const { return m_hovered; }
+    // The texts of the lines drawn over the image at each paint (the
+    // information line, the panes' titles and legends), kept measured.
+    ChartTextCache* overlayTexts();
     TEVCLIENT_IndicantList* indicantList() const { return m_indicants; }
     QWidget* panelHost() const { return m_panelHost; }
     TEVCLIENT_SpliterHelper* splitter() const { return m_splitter; }
@@ -363,6 +366,10 @@ private:
     void drawInfoLine(QPainter& painter, QVector<ChartTextLine::Piece> line);
     // The volume pane's title with the volume shown.
     void drawVolumeTitle(QPainter& painter, const QString& volume);
+    // The rows between a shown pane and the shown pane above it (or the
+    // widget's top), across the widget: where the pane's title or legend,
+    // and above the price pane the information line, stand.
+    QRect rowsAbove(int pane) const;
     // Rows of the price pane's scale, from the highest high to the lowest
     // low when no panel covers its top (the rectangle last computed).
     int priceScaleRows() const;
@@ -436,8 +443,12 @@ private:
     // The parts of the image that a quote changed, the scene's key being
     // `key`: per band of rows of a shown pane, the whole band when its
     // scale moved, else from where its candles, values and (in the price
-    // pane) the price box drawn now or last begin, to the right edge.
-    QRegion newestChangeParts(const ChartSceneKey& key) const;
+    // pane) the price box drawn now or last begin, to the pane's right
+    // frame, and in the price pane the box's rows right of it.
+    QVector<QRect> newestChangeParts(const ChartSceneKey& key) const;
+    // Adds the rows of `band` about the current-price box, as drawn now and
+    // as the image has it, right of the price pane's frame.
+    void addPriceBoxRows(const QRect& band, QVector<QRect>* parts) const;
     // How many candles before the first changed one the values drawn in a
     // pane can move by a quote: the most any indicator shown there tells.
     int paneReach(int pane) const;
@@ -492,6 +503,7 @@ private:
     QImage* m_image = nullptr;
     ChartGridLayer* m_gridLayer = nullptr;
     ChartTextCache* m_texts = nullptr;  // axis labels and time marks, laid out once
+    ChartTextCache* m_overlayTexts = nullptr;  // the overlay's lines' pieces, measured once
     ChartLabelInk* m_labelInk = nullptr;  // the axis labels' ink, for the boxes drawn over them
     ChartStrokes::ChartColumns* m_columns = nullptr;  // one-pixel columns of candles and volume bars
     bool m_gridLinesInLayer = false;  // this rebuild's frames and dashed lines came from the layer
@@ -501,7 +513,7 @@ private:
     bool m_wholeFrame = false;        // the next frame repaints the whole chart
     bool m_newestChanged = false;     // a quote changed the newest candle since the last frame
     bool m_unseen = false;            // nothing of the chart was on the screen at the last frame
-    QRegion m_imageStale;             // the image's parts to draw again at the next paint
+    QVector<QRect> m_imageStale;      // the image's parts to draw again at the next paint, each whole
     ChartDrawnScene* m_drawn = nullptr;
     QRect m_rects[PaneCount];
     QWidget* m_panelHost = nullptr;

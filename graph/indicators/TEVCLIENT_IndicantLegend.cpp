@@ -15,6 +15,7 @@ IndicantLegend::IndicantLegend(QPainter* painter, TEVCLIENT_GraphWidget* chart)
 {
     if (m_painter)
         m_painter->save();
+    m_texts = chart->overlayTexts();
     const QRect& pane = chart->getRect(TEVCLIENT_GraphWidget::IndicatorPane, false);
     m_origin = QPoint(pane.left(), pane.top() - kBaselineAboveTop);
     m_room = pane.width();
@@ -37,7 +38,7 @@ IndicantLegend::~IndicantLegend()
             line.append({piece.text, kind, piece.color, 0});
         glued = !piece.text.endsWith(QLatin1Char(' '));
     }
-    ChartTextLine::drawAtBaseline(*m_painter, m_origin, m_room, line);
+    ChartTextLine::drawAtBaseline(*m_painter, m_origin, m_room, line, m_texts);
     m_painter->restore();
 }
 

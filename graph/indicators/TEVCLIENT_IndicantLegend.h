@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+class ChartTextCache;
 class QPainter;
 class TEVCLIENT_GraphWidget;
 
@@ -51,6 +52,7 @@ private:
     QPainter* m_painter;
     QPoint m_origin;
     int m_room = 0;
+    ChartTextCache* m_texts = nullptr;  // the chart's overlay texts, measured once
     QColor m_pen;
     QVector<Piece> m_pieces;
 };

@@ -126,24 +126,50 @@ qint16 TEVCLIENT_IDCDemo::toRow(double row)
     return static_cast<qint16>(row);
 }
 
-void TEVCLIENT_IDCDemo::calcYPositions(TEVCLIENT_GraphWidget* chart)
+void TEVCLIENT_IDCDemo::paneScale(const TEVCLIENT_GraphWidget* chart, double* top, double* unit) const
 {
     const bool subChart = isSubChart();
-    const double top = chart ? chart->subChartTopValue() : 0.0;
-    const double unit = chart ? chart->subChartUnitsPerPixel() : 0.0;
-    for (int i = 0; i < m_values.size(); ++i) {
-        qint16 row = -1;
-        if (m_valid.testBit(i) && chart) {
-            if (subChart) {
-                row = toRow(std::floor((top - m_values[i]) / unit));
-            } else {
-                int y = -1;
-                if (chart->getYPosFromValue(m_values[i], y))
-                    row = toRow(y);
-            }
-        }
-        m_y[i] = row;
+    *top = subChart ? chart->subChartTopValue() : chart->priceTopValue();
+    *unit = subChart ? chart->subChartUnitsPerPixel() : chart->priceUnitsPerPixel();
+}
+
+qint16 TEVCLIENT_IDCDemo::rowAt(int index, const TEVCLIENT_GraphWidget* chart, bool subChart, double top,
+                                 double unit) const
+{
+    if (!m_valid.testBit(index))
+        return -1;
+    if (subChart)
+        return toRow(std::floor((top - m_values[index]) / unit));
+    int y = -1;
+    return chart->getYPosFromValue(m_values[index], y) ? toRow(y) : qint16(-1);
+}
+
+void TEVCLIENT_IDCDemo::calcYPositions(TEVCLIENT_GraphWidget* chart)
+{
+    m_rowsPlaced = chart != nullptr;
+    if (!chart) {
+        m_y.fill(-1);
+        return;
     }
+    paneScale(chart, &m_rowsTop, &m_rowsUnit);
+    const bool subChart = isSubChart();
+    for (int i = 0; i < m_values.size(); ++i)
+        m_y[i] = rowAt(i, chart, subChart, m_rowsTop, m_rowsUnit);
+}
+
+void TEVCLIENT_IDCDemo::calcNewestYPosition(TEVCLIENT_GraphWidget* chart)
+{
+    double top = 0;
+    double unit = 0;
+    if (chart)
+        paneScale(chart, &top, &unit);
+    if (!chart || !m_rowsPlaced || top != m_rowsTop || unit != m_rowsUnit || m_y.size() != m_values.size()
+        || m_y.isEmpty()) {
+        calcYPositions(chart);
+        return;
+    }
+    const int newest = m_values.size() - 1;
+    m_y[newest] = rowAt(newest, chart, isSubChart(), top, unit);
 }
 
 QString TEVCLIENT_IDCDemo::valueText(int index) const
@@ -216,27 +242,32 @@ void TEVCLIENT_IDCDemo2::draw(QPainter* painter, TEVCLIENT_GraphWidget* chart)
         return;
     const int x0 = chart->firstCandleX();
     const int s = chart->getSpace();
-    QPen pen(Qt::SolidLine);
-    pen.setWidth(chart->getLineWidth());
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::BevelJoin);
-    const QColor& falling = g_colorTable->getColor(TEVCLIENT_ColorTable::FallingBar);
-    const QColor& rising = g_colorTable->getColor(TEVCLIENT_ColorTable::RisingBar);
+    const int width = chart->getLineWidth();
+    m_fallingPen = QPen(g_colorTable->getColor(TEVCLIENT_ColorTable::FallingBar), width, Qt::SolidLine, Qt::SquareCap,
+                        Qt::BevelJoin);
+    m_risingPen = QPen(g_colorTable->getColor(TEVCLIENT_ColorTable::RisingBar), width, Qt::SolidLine, Qt::SquareCap,
+                       Qt::BevelJoin);
+    m_fallingBars.begin(*painter, m_fallingPen);
+    m_risingBars.begin(*painter, m_risingPen);
     // The pen changes with the bars' colour only; the container restores
-    // the painter after its series.
+    // the painter after its series. No two bars share a pixel, so the
+    // columns drawn by colour at the end look as drawn one by one.
     int shown = -1;  // 0 falling, 1 rising
     for (int i = qMax(0, firstReaching(chart)); i < m_y.size(); ++i) {
         if (m_y[i] < 0)
             continue;
         const int colour = m_y[i] >= m_zeroY ? 0 : 1;
+        const QPen& pen = colour == 0 ? m_fallingPen : m_risingPen;
         if (colour != shown) {
-            pen.setColor(colour == 0 ? falling : rising);
             painter->setPen(pen);
             shown = colour;
         }
         const int x = x0 + i * s;
-        painter->drawLine(x, m_y[i], x, m_zeroY);
+        ChartStrokes::line(*painter, pen, QPoint(x, m_y[i]), QPoint(x, m_zeroY),
+                           colour == 0 ? &m_fallingBars : &m_risingBars);
     }
+    m_fallingBars.drawAndClear(*painter, m_fallingPen);
+    m_risingBars.drawAndClear(*painter, m_risingPen);
 }
 
 // --- TEVCLIENT_IDCDemoContainer ------------------------------------------------------
@@ -285,7 +316,7 @@ void TEVCLIENT_IDCDemoContainer::calculate(TEVCLIENT_GraphWidget* chart)
     const tIndicantInput input = tIndicantInput::fromChart(chart);
     tValueRange range = calculateOver(input);
     keepComputed(input);
-    placeRows(range, chart);
+    placeRows(range, chart, false);
 }
 
 void TEVCLIENT_IDCDemoContainer::calculateNewest(TEVCLIENT_GraphWidget* chart)
@@ -305,7 +336,7 @@ void TEVCLIENT_IDCDemoContainer::calculateNewest(TEVCLIENT_GraphWidget* chart)
         calculate(chart);
         return;
     }
-    placeRows(range, chart);
+    placeRows(range, chart, true);
 }
 
 bool TEVCLIENT_IDCDemoContainer::sameBarsAsComputed(const tIndicantInput& input) const
@@ -337,14 +368,18 @@ void TEVCLIENT_IDCDemoContainer::keepComputed(const tIndicantInput& input)
     }
 }
 
-void TEVCLIENT_IDCDemoContainer::placeRows(tValueRange& range, TEVCLIENT_GraphWidget* chart)
+void TEVCLIENT_IDCDemoContainer::placeRows(tValueRange& range, TEVCLIENT_GraphWidget* chart, bool newestOnly)
 {
     if (isSubChart()) {
         normalizeValueRange(range, chart);
         scaleFixed(chart);
     }
-    for (int i = 0; i < m_children.size(); ++i)
-        series(i)->calcYPositions(chart);
+    for (int i = 0; i < m_children.size(); ++i) {
+        if (newestOnly)
+            series(i)->calcNewestYPosition(chart);
+        else
+            series(i)->calcYPositions(chart);
+    }
 }
 
 void TEVCLIENT_IDCDemoContainer::draw(QPainter* painter, TEVCLIENT_GraphWidget* chart)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartStrokes.h"
 #include "TEVCLIENT_ChartSettings.h"
 #include "TEVCLIENT_DataTypes.h"
 #include "TEVCLIENT_IndicantInterface.h"
@@ -94,6 +95,9 @@ public:
     void clearValue(int index);
     // Pixel rows of the values in the series' pane; -1 where there is none.
     void calcYPositions(TEVCLIENT_GraphWidget* chart);
+    // The same after a quote changed the newest value alone: only the
+    // newest row, where the pane's scale is the one the rows were placed on.
+    void calcNewestYPosition(TEVCLIENT_GraphWidget* chart);
 
     int count() const { return m_values.size(); }
     bool hasValue(int index) const { return index >= 0 && index < m_valid.size() && m_valid.testBit(index); }
@@ -117,6 +121,16 @@ protected:
     QVector<double> m_values;
     QBitArray m_valid;
     QVector<QLine> m_segments;  // the drawn lines, kept from one rebuild to the next
+
+private:
+    // The row of the value at a candle index on the pane's scale.
+    qint16 rowAt(int index, const TEVCLIENT_GraphWidget* chart, bool subChart, double top, double unit) const;
+    // The pane's scale the rows go by: the indicator pane's or the price pane's.
+    void paneScale(const TEVCLIENT_GraphWidget* chart, double* top, double* unit) const;
+    // The scale the rows were last placed on, when they all were.
+    bool m_rowsPlaced = false;
+    double m_rowsTop = 0;
+    double m_rowsUnit = 0;
 };
 
 // A bar series drawn from a zero line (the MACD bars): never in the colour
@@ -131,6 +145,14 @@ public:
 
 protected:
     qint16 m_zeroY = 0;
+
+private:
+    // The bars' pens, and their one-pixel columns collected by colour and
+    // drawn together, kept from one drawing to the next.
+    QPen m_fallingPen;
+    QPen m_risingPen;
+    ChartStrokes::ColumnBatch m_fallingBars;
+    ChartStrokes::ColumnBatch m_risingBars;
 };
 
 // An indicator made of series, which it builds in its constructor.
@@ -179,7 +201,9 @@ private:
     };
     bool sameBarsAsComputed(const tIndicantInput& input) const;
     void keepComputed(const tIndicantInput& input);
-    void placeRows(tValueRange& range, TEVCLIENT_GraphWidget* chart);
+    // Fixes the scale (a sub-chart indicator) and places the series' rows:
+    // all of them, or after a quote the newest where the scale stayed.
+    void placeRows(tValueRange& range, TEVCLIENT_GraphWidget* chart, bool newestOnly);
     Computed m_computed;
 };
 

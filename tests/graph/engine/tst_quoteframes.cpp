@@ -80,8 +80,10 @@ private slots:
     void cleanup() { m_home.tearDown(); }
 
     // Every indicator of the registry, alone with its pane, on every chart
-    // type and candle size, following the newest candle and scrolled back,
-    // with the pointer on and off and the indicator's last series selected;
+    // type and candle size, at ordinary and six-digit prices (whose axis
+    // labels are drawn over the image), following the newest candle and
+    // scrolled back, with the pointer on and off and the indicator's last
+    // series selected;
     // between frames the chart is resized, widened and narrowed as by a dock
     // hidden and shown, and its lower panes switched. A trending feed: a new
     // high every few quotes, a new candle every fifteenth.
@@ -105,16 +107,26 @@ private slots:
                 const int graphType = setup / 2 % 3;
                 const int sizeIndex = (setup + setup / 6) % 6;
                 const bool pointer = setup % 4 < 2;
-                const QString name = QStringLiteral("%1, type %2, size %3%4%5")
+                // Every third setup at six-digit prices, whose price box
+                // reaches left into the price pane.
+                const bool sixDigits = setup % 3 == 2;
+                const QString name = QStringLiteral("%1, type %2, size %3%4%5%6")
                                          .arg(indicator->name())
                                          .arg(graphType)
                                          .arg(sizeIndex)
                                          .arg(scrolled ? QStringLiteral(", scrolled back") : QString())
-                                         .arg(pointer ? QStringLiteral(", pointer") : QString());
+                                         .arg(pointer ? QStringLiteral(", pointer") : QString())
+                                         .arg(sixDigits ? QStringLiteral(", six-digit prices") : QString());
                 ++setup;
                 // The setup, drawn whole: its history after the last setup's quotes.
                 QList<QSharedPointer<tAtom>> atoms =
                     ChartFixture::trendCandles(kCandles, kDay.addSecs(qint64(setup) * 300 * 2 * kCandles), 300);
+                if (sixDigits) {
+                    for (const QSharedPointer<tAtom>& atom : qAsConst(atoms)) {
+                        for (double* price : {&atom->firstPrice, &atom->lastPrice, &atom->maxPrice, &atom->minPrice})
+                            *price *= 2548.0;
+                    }
+                }
                 cache.dataResponse(atoms);
                 for (TEVCLIENT_IndicantInterface* other : indicators) {
                     if (other != indicator)
@@ -169,7 +181,7 @@ private slots:
                     // One to three quotes, 20 s apart, drifting up.
                     for (int q = 0; q <= frame % 3; ++q) {
                         time = time.addSecs(20);
-                        last += (int(random.bounded(41)) - 12) / 100.0;
+                        last += (int(random.bounded(41)) - 12) / (sixDigits ? 1.0 : 100.0);
                         dayVolume += 10 + int(random.bounded(200));
                         ChartFixture::sendQuote(cache, kCode, time, last, dayVolume, chart);
                     }

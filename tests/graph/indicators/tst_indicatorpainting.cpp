@@ -3,6 +3,7 @@
 // RSI in the indicator pane, each with its legend; compared with golden
 // images. Each shown series leaves pixels of its own colour in its pane.
 #include "ChartTestFixture.h"
+#include "ChartTextCache.h"
 #include "ChartTextLine.h"
 #include "GoldenImage.h"
 #include "TEVCLIENT_ColorTable.h"
@@ -157,7 +158,8 @@ private slots:
     // text, the volume title, the legends, the floating panels) goes through
     // the one fitting rule, and in every one of them a figure is never left
     // out or cut while a caption of the line stays, whatever is cut ends in
-    // "…", and the line stays inside its room.
+    // "…", and the line stays inside its room. Each of those lines fits and
+    // draws measured through kept texts as measured afresh.
     void everyTextKeepsItsFigures()
     {
         TEVCLIENT_GraphWidget* chart = m_home.manager()->showWidget(kCode, ChartPeriod::M5);
@@ -191,6 +193,8 @@ private slots:
             qreal room;
         };
         QVector<Line> lines;
+        QVector<Line> everyLine;  // each line once, by its pieces and room
+        QSet<QString> seen;
         ChartTextLine::setRecorder([&](const QVector<ChartTextLine::Piece>& pieces,
                                        const ChartTextLine::Fitted& fitted, qreal room) {
             lines.append({pieces, fitted, room});
@@ -221,6 +225,13 @@ private slots:
                 chart->render(&drawn);
                 QStringList fitted{ChartTextLine::ellipsis()};
                 for (const Line& line : qAsConst(lines)) {
+                    QString key = QString::number(line.room);
+                    for (const ChartTextLine::Piece& piece : line.pieces)
+                        key += QChar(0) + piece.text;
+                    if (!seen.contains(key)) {
+                        seen.insert(key);
+                        everyLine.append(line);
+                    }
                     QString where = QStringLiteral("%1 at %2 px:").arg(sub).arg(width);
                     for (const ChartTextLine::Piece& piece : line.pieces)
                         where += QLatin1Char(' ') + piece.text;
@@ -262,6 +273,50 @@ private slots:
         }
         ChartTextLine::setRecorder(nullptr);
         QVERIFY(cutLines > 0);
+
+        // Every line drawn, measured through kept texts as the chart
+        // measures its overlay (one store for all, as the chart keeps one),
+        // fits and draws as it does measured afresh, in a box and from a
+        // baseline.
+        ChartTextCache kept;
+        for (const Line& line : qAsConst(everyLine)) {
+            const int room = int(line.room);
+            for (bool inBox : {true, false}) {
+                ChartTextLine::Fitted fits[2];
+                QImage images[2];
+                for (int k = 0; k < 2; ++k) {
+                    images[k] = QImage(room + 24, 24, QImage::Format_RGB32);
+                    images[k].fill(Qt::black);
+                    QPainter painter(&images[k]);
+                    painter.setFont(chart->font());
+                    painter.setPen(Qt::white);
+                    ChartTextLine::setRecorder(
+                        [&](const QVector<ChartTextLine::Piece>&, const ChartTextLine::Fitted& fit, qreal) { fits[k] = fit; });
+                    ChartTextCache* texts = k == 1 ? &kept : nullptr;
+                    if (inBox)
+                        ChartTextLine::drawInBox(painter, QRect(0, 0, room, 20), line.pieces, texts);
+                    else
+                        ChartTextLine::drawAtBaseline(painter, QPoint(0, 16), room, line.pieces, texts);
+                    ChartTextLine::setRecorder(nullptr);
+                }
+                QString where = QStringLiteral("%1 px:").arg(room);
+                for (const ChartTextLine::Piece& piece : line.pieces)
+                    where += QLatin1Char(' ') + piece.text;
+                QCOMPARE(fits[1].placed.size(), fits[0].placed.size());
+                for (int i = 0; i < fits[0].placed.size(); ++i) {
+                    const ChartTextLine::Placed& fresh = fits[0].placed.at(i);
+                    const ChartTextLine::Placed& measured = fits[1].placed.at(i);
+                    QVERIFY2(measured.piece == fresh.piece && measured.text == fresh.text && measured.x == fresh.x
+                                 && measured.whole == fresh.whole,
+                             qPrintable(where));
+                }
+                QVERIFY2(fits[1].ellipsis == fits[0].ellipsis && fits[1].ellipsisX == fits[0].ellipsisX
+                             && fits[1].width == fits[0].width,
+                         qPrintable(where));
+                QVERIFY2(images[1] == images[0], qPrintable(where));
+            }
+        }
+        QVERIFY(!everyLine.isEmpty());
     }
 
 private:
