@@ -65,11 +65,26 @@ void QOrvoClient_BankrollWindow::slot_bankRollChange(BankRoll& roll)
     m_refresh->request();
 }
 
+void QOrvoClient_BankrollWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_textsBehind)
+        showFigures();
+}
+
 void QOrvoClient_BankrollWindow::showFigures()
 {
     const AccountFigures f = accountFigures(m_balance);
     g_availableFunds = f.available;
+    // A hidden page (another tab of the dock in front) formats nothing; it
+    // is brought up to date as it shows.
+    m_textsBehind = !isVisible();
+    if (!m_textsBehind)
+        writeTexts(f);
+}
 
+void QOrvoClient_BankrollWindow::writeTexts(const AccountFigures& f)
+{
     // Each cell is built on its own, and the user's texts are appended, never
     // passed through a placeholder substitution.
     QString name, card;

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+struct AccountFigures;
 class OncePerPass;
 namespace Ui {
 class QOrvoClient_BankrollWindow;
@@ -13,9 +14,11 @@ class QOrvoClient_BankrollWindow;
 // account's money (balance, available funds, full name, bank card, frozen
 // amounts, risk rate, floating profit), recomputed from the client-wide
 // state once per event-loop pass in which the main window announced the
-// funds, however many times it did. It is the only
-// writer of g_availableFunds, which bounds the largest order offered. Both
-// buttons ask the main window to reload the user information.
+// funds, however many times it did. It is the only writer of
+// g_availableFunds, which bounds the largest order offered, and sets it at
+// every such pass; its texts are written only while it is shown, and when
+// it shows again. Both buttons ask the main window to reload the user
+// information.
 class QOrvoClient_BankrollWindow : public QWidget
 {
     Q_OBJECT
@@ -26,8 +29,14 @@ public:
 public slots:
     void slot_bankRollChange(BankRoll& roll);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The figures of the newest balance: g_availableFunds always, the texts
+    // while the page is shown.
     void showFigures();
+    void writeTexts(const AccountFigures& f);
     // Sets the cell's text, creating its item the first time only.
     void setCell(int row, int column, const QString& text);
 
@@ -35,4 +44,6 @@ private:
     OncePerPass* m_refresh = nullptr;
     // The balance of the newest announcement.
     double m_balance = 0.0;
+    // Figures came while the page was hidden: its texts are from before.
+    bool m_textsBehind = false;
 };

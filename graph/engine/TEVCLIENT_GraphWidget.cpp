@@ -434,11 +434,13 @@ void TEVCLIENT_GraphWidget::needUpdate(bool invalidate)
 void TEVCLIENT_GraphWidget::newestCandleChanged()
 {
     m_newestChanged = true;
-    // A chart that showed nothing at its last frame and still shows nothing
-    // (hidden behind another tab, covered, off the screen) keeps no timer for
-    // its quotes: its next paint draws it whole, with its panels' texts of
-    // then (paintScene), so a frame now would only wake the thread.
-    if (m_unseen && !m_repaintTimer.isActive() && !seenNow()) {
+    // A chart that showed nothing at its last frame (hidden behind another
+    // tab, covered, in a window off the screen) keeps no timer for its
+    // quotes: its next paint draws it whole, with its panels' texts of then
+    // (paintScene), so a frame now would only wake the thread. Whatever
+    // shows it again brings that paint (repaintTick), so the quotes ask
+    // nothing of the widgets around it.
+    if (m_unseen && !m_repaintTimer.isActive()) {
         m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
         return;
     }
@@ -498,8 +500,19 @@ void TEVCLIENT_GraphWidget::repaintTick()
     const bool newest = m_newestChanged;
     m_wholeFrame = m_newestChanged = false;
     // A chart that shows nothing now (hidden, covered, in a window off the
-    // screen) works nothing out; its next paint draws it whole.
-    m_unseen = !seenNow();
+    // screen) works nothing out; its next paint draws it whole, and whatever
+    // shows it again paints it: a show, a raise, the cover moved or gone,
+    // and, for a window off the screen, this update, which waits until the
+    // window is back. Until then its quotes ask for no frames. One that
+    // shows again keeps the mark until that paint (paintScene).
+    if (!seenNow()) {
+        m_unseen = true;
+        m_settings.setBit(TEVCLIENT_ChartSettings::BufferValid, false);
+        update();
+        return;
+    }
+    if (m_unseen)
+        whole = true;
     QRegion region = panels;
     if (newest && !takeNewestChange(&region))
         whole = true;

@@ -3,6 +3,7 @@
 // account's quotes and its user information, and the title forgets it.
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
+#include "FrontPage.h"
 #include "KQ_LongLinkInterface.h"
 #include "LinkTestSupport.h"
 #include "LiveWidgets.h"
@@ -132,6 +133,7 @@ private slots:
         QVERIFY(m_dock);
         m_risk = m_dock->findChild<QOrvoClient_RiskLabel*>(QStringLiteral("lab_risk"));
         m_funds = m_dock->bankrollWindow()->findChild<QTableWidget*>(QStringLiteral("BWTable"));
+        bringPageToFront(m_dock->bankrollWindow());
         m_positions = m_dock->holdWindow()->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
         m_orders = m_dock->orderWindow()->findChild<QTableWidget*>(QStringLiteral("m_orderTableWidget"));
         QVERIFY(m_risk && m_funds && m_positions && m_orders);

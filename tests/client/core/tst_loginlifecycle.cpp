@@ -8,6 +8,7 @@
 #include "ClientTestHome.h"
 #include "DigestForms.h"
 #include "EnvelopeCodec.h"
+#include "FrontPage.h"
 #include "KQ_LongLinkInterface.h"
 #include "LiveWidgets.h"
 #include "LoginWindowDriver.h"
@@ -194,6 +195,7 @@ private slots:
         QVERIFY(dock);
         auto* risk = dock->findChild<QOrvoClient_RiskLabel*>(QStringLiteral("lab_risk"));
         auto* funds = dock->bankrollWindow()->findChild<QTableWidget*>(QStringLiteral("BWTable"));
+        bringPageToFront(dock->bankrollWindow());
         auto* positions = dock->holdWindow()->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
         auto* board = qobject_cast<QOrvoClient_MerpLastPriceDockWidget*>(
             m_main->m_layout.widget(QOrvoClient_LayoutHelper::kQuoteBoard));

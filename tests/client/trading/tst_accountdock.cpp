@@ -3,6 +3,7 @@
 // warning once per login, the refresh buttons and the return to the login
 // window.
 #include "AccountMath.h"
+#include "FrontPage.h"
 #include "OncePerPass.h"
 #include "QOrvoClient_BankrollWindow.h"
 #include "QOrvoClient_HoldWindow.h"
@@ -98,7 +99,8 @@ private slots:
         QVERIFY(m_dock);
         m_label = m_dock->findChild<QOrvoClient_RiskLabel*>(QStringLiteral("lab_risk"));
         m_grid = m_dock->bankrollWindow()->findChild<QTableWidget*>(QStringLiteral("BWTable"));
-        QVERIFY(m_label && m_grid);
+        m_tabs = m_dock->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        QVERIFY(m_label && m_grid && m_tabs);
     }
 
     void init()
@@ -108,6 +110,9 @@ private slots:
         g_priceMap.clear();
         m_hub.main->m_userInfo.realName = QStringLiteral("张%1三");
         m_hub.main->m_userInfo.bankCard = QStringLiteral("6222%2");
+        // The funds page in front: its texts are written while it shows.
+        if (QTest::currentTestFunction() != QLatin1String("dockInMainWindow"))
+            bringPageToFront(m_dock->bankrollWindow());
     }
 
     void cleanup()
@@ -128,8 +133,7 @@ private slots:
         QCOMPARE(m_dock->features(), QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                                          QDockWidget::DockWidgetVerticalTitleBar);
         QCOMPARE(m_dock->height(), 230);
-        auto* tabs = m_dock->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
-        QVERIFY(tabs);
+        QTabWidget* tabs = m_tabs;
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(QStringList({tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}),
                  QStringList({"挂牌信息", "订单信息", "资金信息"}));
@@ -138,7 +142,10 @@ private slots:
         QCOMPARE(m_dock->holdWindow()->parentWidget(), tabs->widget(1));
         QCOMPARE(m_dock->bankrollWindow()->parentWidget(), tabs->widget(2));
         QCOMPARE(m_label->text(), QStringLiteral("风险率"));
-        // The start went through the login window, which announced zero funds.
+        // The start went through the login window, which announced zero
+        // funds; the funds page writes them as it first shows.
+        QVERIFY(!m_dock->bankrollWindow()->isVisible());
+        bringPageToFront(m_dock->bankrollWindow());
         QCOMPARE(m_grid->item(0, 0)->text(), QStringLiteral("余额:0.00"));
         QVERIFY(m_grid->horizontalHeader()->isHidden() && m_grid->verticalHeader()->isHidden());
         // The start-up font's minimum row size does not override the rows' 20 pixels.
@@ -301,6 +308,51 @@ private slots:
         QCOMPARE(funds.count(), 1);
     }
 
+    // Behind another tab of the dock the funds page formats no texts, yet
+    // sets the available funds that bound order sizes at every pass, and as
+    // it comes in front it shows the newest figures. Shown and hidden in
+    // turn, several times.
+    void hiddenPageKeepsAvailableFunds()
+    {
+        setQuote(kCode, 100.0f);
+        g_positionList = {position(true, 100.0, 1)};
+        g_orderList.clear();
+        g_bankRoll.price = 1000.0;
+        emit m_hub.main->signal_bankRollChange(g_bankRoll);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m_grid->item(0, 1)->text(), QStringLiteral("可取:800.00"));
+        QStringList written;
+        connect(m_grid->model(), &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex& from) { written << m_grid->item(from.row(), from.column())->text(); });
+        for (int round = 0; round < 3; ++round) {
+            m_tabs->setCurrentIndex(0);
+            QVERIFY(!m_dock->bankrollWindow()->isVisible());
+            const QString before = m_grid->item(0, 1)->text();
+            written.clear();
+            for (float last : {101.0f, 103.0f, 99.0f}) {
+                setQuote(kCode, last);
+                auto quote = QSharedPointer<tPriceData>::create();
+                quote->code = kCode;
+                quote->lastPrice = last;
+                m_hub.main->applyQuote(quote);
+                QCoreApplication::sendPostedEvents();
+                // One lot bought at 100 and margined 200: 800 plus the profit.
+                QVERIFY2(std::fabs(g_availableFunds - (700.0 + double(last) + round)) < 1e-9,
+                         qPrintable(QString::number(g_availableFunds)));
+            }
+            QCOMPARE(written, QStringList());
+            QCOMPARE(m_grid->item(0, 1)->text(), before);
+            bringPageToFront(m_dock->bankrollWindow());
+            QCOMPARE(m_grid->item(0, 1)->text(), QStringLiteral("可取:%1.00").arg(799 + round));
+            QCOMPARE(m_grid->item(2, 0)->text(), QStringLiteral("总浮动盈亏：-1.00"));
+            // The next round's figures: a balance one higher.
+            g_bankRoll.price += 1.0;
+            emit m_hub.main->signal_bankRollChange(g_bankRoll);
+            QCoreApplication::sendPostedEvents();
+        }
+        disconnect(m_grid->model(), nullptr, this, nullptr);
+    }
+
     // New figures change the line, not the main window's layout: after the
     // first refresh nothing from the label's parent up to the main window is
     // asked to lay out again. A longer line widens the label to fit it and a
@@ -426,6 +478,7 @@ private:
     QOrvoClient_UserInfoDockWidget* m_dock = nullptr;
     QOrvoClient_RiskLabel* m_label = nullptr;
     QTableWidget* m_grid = nullptr;
+    QTabWidget* m_tabs = nullptr;
 };
 
 QTEST_MAIN(TestAccountDock)

@@ -3,6 +3,7 @@
 // profits adding up to the account's floating profit), the rows kept in
 // place across lists, and the windows its row actions open.
 #include "AccountMath.h"
+#include "FrontPage.h"
 #include "QOrvoClient_ChangePositionPrice.h"
 #include "QOrvoClient_BankrollWindow.h"
 #include "QOrvoClient_HoldWindow.h"
@@ -204,6 +205,7 @@ private slots:
         QVERIFY(dock);
         QTableWidget* rows = dock->holdWindow()->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
         QTableWidget* funds = dock->bankrollWindow()->findChild<QTableWidget*>(QStringLiteral("BWTable"));
+        bringPageToFront(dock->bankrollWindow());
         g_positionList = {position(11, true, kSilver, 3.05, 1), position(12, true, kSilver, 3.12, 2),
                           position(13, false, kSilver, 3.2, 4)};
         const QList<int> ids{11, 12, 13};

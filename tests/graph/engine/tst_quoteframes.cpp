@@ -12,7 +12,10 @@
 #include "TEVCLIENT_SpliterHelper.h"
 
 #include <QDeadlineTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 #include <cmath>
@@ -372,6 +375,88 @@ private slots:
         }
         // The frames the quotes asked for were mostly drawn in part.
         QVERIFY2(partial * 2 >= frames, qPrintable(QStringLiteral("%1 of %2 frames partial").arg(partial).arg(frames)));
+    }
+
+    // A chart that shows nothing asks for no frames while quotes come, and
+    // whatever shows it again, the screen then holds the whole picture of
+    // its newest data. The chart is a page of a chart area, as in the
+    // client: hidden and shown, covered by another page and brought back in
+    // front.
+    void aChartShownAgainShowsItsNewestData_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"hidden", "covered"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+
+    void aChartShownAgainShowsItsNewestData()
+    {
+        QFETCH(QString, how);
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::M5);
+        chart->stopWaitingTimer();
+        QMdiArea area;
+        area.resize(700, 480);
+        QMdiSubWindow* page = area.addSubWindow(chart);
+        // The data manager deletes the chart: out of the area before the area goes.
+        const auto giveBack = qScopeGuard([chart] { chart->setParent(nullptr); });
+        auto* otherPage = new QWidget;
+        otherPage->setAutoFillBackground(true);
+        QMdiSubWindow* other = area.addSubWindow(otherPage);
+        other->showMaximized();
+        page->showMaximized();
+        area.setActiveSubWindow(page);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        ChartFixture::PaintRegions paints(chart);
+        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
+        QList<QSharedPointer<tAtom>> atoms = ChartFixture::trendCandles(kCandles, kDay, 300);
+        cache.dataResponse(atoms);
+        chart->needUpdate(true);
+        QTRY_VERIFY(paints.count > 0 && !chart->repaintPending());
+
+        LocalInstant time = atoms.last()->time;
+        double last = atoms.last()->lastPrice;
+        int dayVolume = atoms.last()->volume;
+        const auto quote = [&] {
+            time = time.addSecs(20);
+            last += 0.4;  // a new high each time
+            dayVolume += 50;
+            ChartFixture::sendQuote(cache, kCode, time, last, dayVolume, chart);
+        };
+        if (how == QLatin1String("hidden"))
+            chart->hide();
+        else
+            area.setActiveSubWindow(other);
+        QCoreApplication::processEvents();
+        // The first quote's frame finds the chart showing nothing; the
+        // quotes after it ask for none.
+        quote();
+        QTRY_VERIFY(!chart->repaintPending());
+        QCoreApplication::processEvents();
+        const int paintsUnseen = paints.count;
+        for (int i = 0; i < 5; ++i) {
+            quote();
+            QVERIFY2(!chart->repaintPending(),
+                     qPrintable(QStringLiteral("quote %1 asked for a frame").arg(i)));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(paints.count, paintsUnseen);
+
+        if (how == QLatin1String("hidden"))
+            chart->show();
+        else
+            area.setActiveSubWindow(page);
+        QTRY_VERIFY(paints.count > paintsUnseen && !chart->repaintPending());
+        QCoreApplication::sendPostedEvents();
+        const QPoint at = chart->mapTo(&area, QPoint(0, 0));
+        const QImage shown = area.screen()
+                                 ->grabWindow(area.winId(), at.x(), at.y(), chart->width(), chart->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        chart->updateBuffer();
+        const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), whole.size());
+        QVERIFY2(shown == whole, qPrintable(QStringLiteral("differs in ") + rectText(differing(shown, whole))));
     }
 
 private:
