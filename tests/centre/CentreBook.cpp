@@ -487,6 +487,29 @@ int CentreBook::addOrder(int uid, const QString& code, int isBuy, int lots, doub
     return OrderDone;
 }
 
+int CentreBook::holdLot(int uid, const QString& code)
+{
+    const Commodity* c = commodity(code);
+    if (!c)
+        return OrderNoCommodity;
+    // A buying limit a step above the price fills at the price.
+    return addOrder(uid, code, 1, 1, price(code) + c->step, 0, -1);
+}
+
+double CentreBook::unreachedAsk(const Commodity& c)
+{
+    const double middle = c.basePrice * (kWalkHigh + kPriceBandHigh) / 2.0;
+    return std::round(middle / c.step) * c.step;
+}
+
+int CentreBook::seedPosition(int uid, const QString& code)
+{
+    const int held = holdLot(uid, code);
+    if (held != OrderDone)
+        return held;
+    return addOrder(uid, code, 0, 1, unreachedAsk(*commodity(code)), 0, -1);
+}
+
 void CentreBook::settleRecord(User& u, int orderId, OrderState state, double fillPrice)
 {
     for (OrderRecord& record : u.orderHistory) {

@@ -174,6 +174,22 @@ public:
     // (OrderOutOfRange): the walk stays within half and one and a half.
     static constexpr double kPriceBandLow = 0.5;
     static constexpr double kPriceBandHigh = 2.0;
+    // The price walk keeps a commodity within these multiples of its
+    // starting price.
+    static constexpr double kWalkLow = 0.5;
+    static constexpr double kWalkHigh = 1.5;
+
+    // The user buys one lot of the commodity at its latest price: an
+    // OrderResult, OrderDone when the lot is held.
+    int holdLot(int uid, const QString& code);
+    // An account whose figures move with the commodity's quotes: one lot
+    // bought at the latest price (holdLot) and a resting order to sell one
+    // lot, opening, at a price the walk never reaches, so it stays open. An
+    // OrderResult, OrderDone when both are in the book.
+    int seedPosition(int uid, const QString& code);
+    // Where seedPosition's order rests: a whole number of steps between the
+    // walk's top and the highest price an order may ask.
+    static double unreachedAsk(const Commodity& c);
 
     // The order counter's page: without a code, the user's day counts as
     // {"MList":[{"MPCode":..,"DCount":..,"CCount":..}]}; with a code, the

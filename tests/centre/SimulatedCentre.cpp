@@ -331,7 +331,7 @@ void SimulatedCentre::stepPrice(const CentreBook::Commodity& c)
         return;
     }
     double next = m_book.price(c.code) + steps * c.step;
-    next = qBound(c.basePrice * 0.5, next, c.basePrice * 1.5);
+    next = qBound(c.basePrice * CentreBook::kWalkLow, next, c.basePrice * CentreBook::kWalkHigh);
     trade(c, next);
     for (int uid : m_book.setPrice(c.code, next))
         pushUserUpdate(uid);

@@ -67,11 +67,17 @@ int main(int argc, char* argv[])
     const QCommandLineOption hold(QStringLiteral("hold"),
                                   QStringLiteral("The user demo starts holding one bought lot of the commodity."),
                                   QStringLiteral("code"));
+    const QCommandLineOption seedPosition(
+        QStringLiteral("seed-position"),
+        QStringLiteral("The user demo starts holding one bought lot of the commodity and offering one lot, opening, "
+                       "above the price walk's reach, so the order stays open (quote the commodity in the busy feed "
+                       "to move the account's figures with it)."),
+        QStringLiteral("code"));
     const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Stop after this many seconds (0: run until stopped)."),
                                      QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption noList(QStringLiteral("no-server-list"), QStringLiteral("Do not write the client's server list."));
     parser.addOptions({trade, price, graph, web, payment, bankOrder, update, commodities, interval, busy,
-                       busyCommodities, watch, stamp, sendLog, hold, seconds, noList});
+                       busyCommodities, watch, stamp, sendLog, hold, seedPosition, seconds, noList});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -99,16 +105,15 @@ int main(int argc, char* argv[])
         err << "OrvoCentre: cannot write the send log\n";
         return 1;
     }
-    if (parser.isSet(hold)) {
-        const QString code = parser.value(hold);
-        const CentreBook::Commodity* c = centre.book().commodity(code);
-        const CentreBook::User* demo = centre.book().userByName(QStringLiteral("demo"));
-        // A buying limit a step above the price fills at the price.
-        const double buyLimit = c ? centre.book().price(code) + c->step : 0.0;
-        if (!c || !demo || centre.book().addOrder(demo->uid, code, 1, 1, buyLimit, 0, -1) != CentreBook::OrderDone) {
-            err << "OrvoCentre: demo cannot hold " << code << "\n";
-            return 1;
-        }
+    const CentreBook::User* demo = centre.book().userByName(QStringLiteral("demo"));
+    if (parser.isSet(hold) && (!demo || centre.book().holdLot(demo->uid, parser.value(hold)) != CentreBook::OrderDone)) {
+        err << "OrvoCentre: demo cannot hold " << parser.value(hold) << "\n";
+        return 1;
+    }
+    if (parser.isSet(seedPosition)
+        && (!demo || centre.book().seedPosition(demo->uid, parser.value(seedPosition)) != CentreBook::OrderDone)) {
+        err << "OrvoCentre: demo cannot hold and offer " << parser.value(seedPosition) << "\n";
+        return 1;
     }
     if (parser.isSet(watch) && !centre.book().commodity(parser.value(watch))) {
         err << "OrvoCentre: no commodity " << parser.value(watch) << " to watch\n";

@@ -10,6 +10,7 @@
 #include "PriceDecimals.h"
 #include "PriceRecordParser.h"
 #include "ProviderListReply.h"
+#include "QOrvoClient_LoadUserInfoResponse.h"
 #include "QOrvoClient_LoginResponse.h"
 #include "QuoteSendLog.h"
 #include "ServerConfigFile.h"
@@ -360,12 +361,56 @@ private slots:
         // The graph history centres on the commodity's price.
         const auto candles = centre.graphServer()->candles(last.code, 0);
         QVERIFY(!candles.isEmpty());
-        QVERIFY2(candles.last()->lastPrice > last.basePrice * 0.5 && candles.last()->lastPrice < last.basePrice * 1.5,
+        QVERIFY2(candles.last()->lastPrice > last.basePrice * CentreBook::kWalkLow
+                         && candles.last()->lastPrice < last.basePrice * CentreBook::kWalkHigh,
                  qPrintable(QString::number(candles.last()->lastPrice)));
         // The book fills it at its price.
         QCOMPARE(centre.book().addOrder(1001, last.code, 1, 1, last.basePrice + last.step, 0, -1),
                  int(CentreBook::OrderDone));
         QCOMPARE(centre.book().user(1001)->positions.last().price, last.basePrice);
+    }
+
+    // A seeded account, for every commodity a centre with generated ones
+    // lists: its account reply, as the client reads it, holds the bought lot
+    // and the open selling order, whose price the walk never reaches, so the
+    // order stays open at the walk's top and the lot stays held at its bottom.
+    void seededAccount()
+    {
+        const CentreBook listing(CentreBook::kStandardCommodities + 12);
+        for (const CentreBook::Commodity& c : listing.commodities()) {
+            CentreBook book(listing.commodities().size());
+            const int demo = book.userByName(QStringLiteral("demo"))->uid;
+            QCOMPARE(book.seedPosition(demo, c.code), int(CentreBook::OrderDone));
+
+            const QString reply = Gbk::toUnicode(QByteArray::fromStdString(Json::FastWriter().write(book.userInfo(demo))));
+            QList<CPositionsDTO> positions;
+            QList<COrderDTO> orders;
+            QOrvoClient_LoadUserInfoResponse::parsePositionList(reply, positions);
+            QOrvoClient_LoadUserInfoResponse::parseOrderList(reply, orders);
+            QCOMPARE(positions.size(), 1);
+            QCOMPARE(positions.first().mmcode, c.code);
+            QVERIFY(positions.first().Isbuy);
+            QCOMPARE(positions.first().number, 1);
+            QCOMPARE(positions.first().price, c.basePrice);
+            QCOMPARE(orders.size(), 1);
+            const COrderDTO& order = orders.first();
+            QCOMPARE(order.mmcode, c.code);
+            QCOMPARE(order.isbuy, 0);
+            QCOMPARE(order.adverse, 0);
+            QCOMPARE(order.oddnumber, 1);
+            QVERIFY2(order.price > c.basePrice * CentreBook::kWalkHigh
+                         && order.price <= c.basePrice * CentreBook::kPriceBandHigh,
+                     qPrintable(c.code + QLatin1Char(' ') + QString::number(order.price)));
+
+            QVERIFY(book.setPrice(c.code, c.basePrice * CentreBook::kWalkHigh).isEmpty());
+            QVERIFY(book.setPrice(c.code, c.basePrice * CentreBook::kWalkLow).isEmpty());
+            QCOMPARE(book.user(demo)->orders.size(), 1);
+            QCOMPARE(book.user(demo)->positions.size(), 1);
+        }
+        CentreBook book;
+        QCOMPARE(book.seedPosition(1001, QStringLiteral("kmAu1")), int(CentreBook::OrderNoCommodity));
+        QCOMPARE(book.seedPosition(1003, QStringLiteral("Cu5T")), int(CentreBook::OrderNoFunds));
+        QVERIFY(book.user(1003)->positions.isEmpty() && book.user(1003)->orders.isEmpty());
     }
 
     // The send log lists every quote the subscriber got, in the order it got
