@@ -9,7 +9,9 @@
 # 1 000 times a second and takes, per stamp, the first change of each figure
 # after it. Per market, with the board in front and then the 铜5吨 chart:
 # the client's CPU, wake-ups and memory (bench/client_load.sh), then the
-# median, p90 and largest latency per figure:
+# median, p90 and largest latency per figure (an account whose figures move
+# with the feed leaves the account line out: its first change after a stamp
+# is the feed's):
 #   board     the board's 最新价格 cell of 铜5吨
 #   book      the order book's 卖1 and 买1 prices (铜5吨 is the board's current row)
 #   account   the account line (its 净值 follows the held lot)
@@ -28,6 +30,13 @@
 #                            a number: the busy feed at that many quotes a
 #                            second over every commodity, one a packet; a
 #                            name of tools/centre_feed.sh (a, b, ...): that feed
+#   ACCOUNTS (plain)         what demo holds besides 铜5吨's lot, per market:
+#                            plain nothing; busy a bought lot and an open order
+#                            in SEED (Cu1T, 铜1吨, quoted by every market but
+#                            quiet), its figures moving with the feed, and the
+#                            pointer resting on the chart in front (the market
+#                            shows as e.g. "b/busy"). Where a user rests:
+#                            MARKETS=b ACCOUNTS=busy bench/quote_latency.sh
 #   STAMPS (60)              stamps watched per figure set and market
 #   STAMP_MS (500)           mean time between stamps (0.8 to 1.2 of it)
 #   SECONDS_PER_RUN (10)     the CPU window per market and view
@@ -53,9 +62,10 @@ results="$work/results"
 finish() { stop_client_session; rm -rf "$work"; }
 trap finish EXIT
 
-centre_args() {  # centre_args <commodities> <market>
-  local n="$1" market="$2"
+centre_args() {  # centre_args <commodities> <market> <account>
+  local n="$1" market="$2" account="$3"
   echo "--watch $watched --hold $watched --stamp $stamp_ms --send-log $work/send.log"
+  session_account_args "$account"
   case "$market" in
     quiet) echo "--commodities $n --interval 0" ;;
     *[!0-9]*) echo "--commodities $n $(centre_feed_args "$market")" ;;
@@ -72,33 +82,50 @@ measure() {
                    END {print t, "cpu", c, w, m}' "$work/load" >>"$results"
   "$session_bin/screen_watch" watch "$watch_secs" "$work/send.log" "$watched" "$@" | tee "$work/watch"
   awk -v t="$tag" '$2 == "shown" {print t, $1, $9, $12, $3, $5}' "$work/watch" >>"$results"
-  [ -z "${SHOTS:-}" ] || "$session_bin/screen_watch" shot "$SHOTS/${tag// /_}.png"
+  [ -z "${SHOTS:-}" ] || "$session_bin/screen_watch" shot "$SHOTS/$(echo "$tag" | tr ' /' '__').png"
+}
+
+# figures_for <account> <figures...>: the figures watched for that account,
+# one a line; an account moving with the feed leaves the account line out.
+figures_for() {
+  local account="$1" f; shift
+  for f in "$@"; do
+    [ "$account" != plain ] && [ "${f%%=*}" = account ] || echo "$f"
+  done
 }
 
 for r in $(seq "$runs"); do
   for n in ${COMMODITIES:-8 200}; do
     for market in ${MARKETS:-quiet 500 5000}; do
-      read -r -a args <<<"$(centre_args "$n" "$market" | tr '\n' ' ')"
-      echo "== run $r: $n commodities, market $market; centre: OrvoCentre ${args[*]}"
-      # A login the loaded machine missed leaves the centre without a
-      # subscriber, and its log empty: start afresh.
-      started=""
-      for attempt in 1 2 3; do
-        rm -f "$work/send.log"
-        start_client_session "${ORVO_DISPLAY:-60}" "${args[@]}" || true
-        for _ in $(seq 50); do [ -s "$work/send.log" ] && break; sleep 0.2; done
-        [ -s "$work/send.log" ] && { started=1; break; }
-        echo "(the client did not subscribe: start $attempt failed; windows:" \
-          "$(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
-        [ -z "${SHOTS:-}" ] || "$session_bin/screen_watch" shot "$SHOTS/failed_start_${r}_${n}_${market}_$attempt.png" || true
+      for account in ${ACCOUNTS:-plain}; do
+        read -r -a args <<<"$(centre_args "$n" "$market" "$account" | tr '\n' ' ')"
+        # The market as the results name it, the account's case beside it.
+        shown="$market"
+        [ "$account" = plain ] || shown="$market/$account"
+        echo "== run $r: $n commodities, market $shown; centre: OrvoCentre ${args[*]}"
+        # A login the loaded machine missed leaves the centre without a
+        # subscriber, and its log empty: start afresh.
+        started=""
+        for attempt in 1 2 3; do
+          rm -f "$work/send.log"
+          start_client_session "${ORVO_DISPLAY:-60}" "${args[@]}" || true
+          for _ in $(seq 50); do [ -s "$work/send.log" ] && break; sleep 0.2; done
+          [ -s "$work/send.log" ] && { started=1; break; }
+          echo "(the client did not subscribe: start $attempt failed; windows:" \
+            "$(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
+          [ -z "${SHOTS:-}" ] || "$session_bin/screen_watch" shot "$SHOTS/failed_start_${r}_${n}_${shown//\//_}_$attempt.png" || true
+          stop_client_session
+        done
+        [ -n "$started" ] || { echo "(skipped: the client did not subscribe)"; continue; }
+        session_click 66 309 "$settle"          # 铜5吨's row: the order book shows it
+        mapfile -t figures < <(figures_for "$account" "${board_figures[@]}")
+        measure "$n $shown board" "${figures[@]}"
+        session_chart "$settle"
+        [ "$account" = plain ] || session_rest_on_chart
+        mapfile -t figures < <(figures_for "$account" "${chart_figures[@]}")
+        measure "$n $shown chart" "${figures[@]}"
         stop_client_session
       done
-      [ -n "$started" ] || { echo "(skipped: the client did not subscribe)"; continue; }
-      session_click 66 309 "$settle"          # 铜5吨's row: the order book shows it
-      measure "$n $market board" "${board_figures[@]}"
-      session_chart "$settle"
-      measure "$n $market chart" "${chart_figures[@]}"
-      stop_client_session
     done
   done
 done

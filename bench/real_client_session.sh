@@ -27,6 +27,27 @@ stop_client_session() {
 session_click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
 session_board() { session_click 36 631; }          # the board's tab
 session_chart() { session_click 159 631 "${1:-1}"; }  # the 铜5吨 chart's tab
+# The pointer moved into the chart in front and left there, as a user rests
+# it: right of the newest candle, low in the price pane, so the figures shown
+# stay the newest candle's and the cross-hair's value box mostly keeps off the
+# price box.
+session_rest_on_chart() { xdotool mousemove 1245 585; sleep "${1:-1}"; }
+
+# The account a session logs in to, as centre options: plain (demo as the
+# centre starts it, holding nothing) or busy (demo holds a bought lot of
+# $SEED, default 铜1吨, and offers a lot that stays open, so the floating
+# profit, the risk line, the funds and the positions move with SEED's quotes;
+# every busy feed quotes 铜1吨).
+session_account_args() {
+  case "${1:-plain}" in
+    plain) ;;
+    busy) echo "--seed-position ${SEED:-Cu1T}" ;;
+    *)
+      echo "unknown account '$1' (plain or busy)" >&2
+      return 1
+      ;;
+  esac
+}
 
 # The centre listens on ports of its own for the trade, price and graph
 # links (the server list it writes names them), so sessions on other
