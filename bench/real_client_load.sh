@@ -42,7 +42,13 @@ echo "== centre: OrvoCentre ${centre_args[*]}; account: $account; pointer on the
 work="$(mktemp -d)"
 finish() { stop_client_session; rm -rf "$work"; }
 trap finish EXIT
-start_client_session "${ORVO_DISPLAY:-77}" "${centre_args[@]}"
+# A login the loaded machine missed is started afresh.
+for attempt in 1 2 3; do
+  start_client_session "${ORVO_DISPLAY:-77}" "${centre_args[@]}" && break
+  stop_client_session
+  [ "$attempt" -lt 3 ] || exit 1
+  echo "(start $attempt failed: the client did not log in)"
+done
 
 measure() {
   local what="$1" load

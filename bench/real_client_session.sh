@@ -4,9 +4,10 @@
 # a 1600x900 virtual screen with a window manager, the simulated centre
 # (its output in $session_home/centre.log), the client logged in as demo
 # with four charts open (铜5吨, 白银5千克, 白银100克, 铜100千克) and the
-# board in front. Sets session_home (a temporary folder, also the client's
-# data folder), client (the client's pid) and DISPLAY; stop_client_session
-# (run on exit) stops what it started and removes the folder.
+# board in front; it fails when the client did not log in. Sets
+# session_home (a temporary folder, also the client's data folder), client
+# (the client's pid) and DISPLAY; stop_client_session (run on exit) stops
+# what it started and removes the folder.
 # Needs Xvfb, openbox and xdotool. ORVO_BUILD_DIR (default build/) holds bin/.
 session_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 session_bin="${ORVO_BUILD_DIR:-$session_root/build}/bin"
@@ -83,13 +84,21 @@ start_client_session() {
   session_pids+=($client)
   # The login window (titled 登陆), however long a loaded machine takes to
   # show it; the main window shows before it.
-  local login
+  local login X=592 Y=373                       # where openbox mostly puts it
   login="$(timeout 60 xdotool search --sync --onlyvisible --name '^登陆$' 2>/dev/null | head -1 || true)"
   [ -z "$login" ] || xdotool windowactivate --sync "$login" 2>/dev/null || true
   sleep 2
-  session_click 837 492 0.3; xdotool type demo
-  session_click 837 524 0.3; xdotool type 123456
-  session_click 799 584 5                       # 登录
+  # Its fields are clicked where they are: a loaded machine may place it
+  # before the main window is maximised, higher up.
+  [ -z "$login" ] || eval "$(xdotool getwindowgeometry --shell "$login" 2>/dev/null | grep -E '^[XY]=[0-9]+$')"
+  session_click $((X + 245)) $((Y + 119)) 0.3; xdotool type demo
+  session_click $((X + 245)) $((Y + 151)) 0.3; xdotool type 123456
+  session_click $((X + 207)) $((Y + 211)) 5     # 登录
+  # The main window's title names the user once logged in.
+  timeout 30 xdotool search --sync --onlyvisible --name '用户名:demo' >/dev/null 2>&1 || {
+    echo "the client did not log in" >&2
+    return 1
+  }
   # The announcement window comes up over the board: closed through the
   # window manager wherever it shows.
   local notice
