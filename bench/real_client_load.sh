@@ -35,8 +35,8 @@ if [ ${#centre_args[@]} -eq 0 ]; then
   feed_args="$(centre_feed_args "${FEED:-a}")"
   read -r -a centre_args <<<"$feed_args"
 fi
-account_args="$(session_account_args "$account")"
-read -r -a account_args <<<"$account_args"
+account_opts="$(session_account_args "$account")"
+read -r -a account_args <<<"$account_opts"
 centre_args+=("${account_args[@]}")
 echo "== centre: OrvoCentre ${centre_args[*]}; account: $account; pointer on the $pointer"
 work="$(mktemp -d)"
