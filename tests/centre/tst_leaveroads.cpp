@@ -349,10 +349,14 @@ private slots:
         QStringList browsed;
         OrvoBrowse::setObserverForTests([&browsed](const QStringList& arguments) { browsed << arguments; });
 
+        const int webAtLogin = m_web.requests().size();
         m_main->m_menuBar->loginAction()->trigger();
         QVERIFY(logIn(QStringLiteral("trader"), QStringLiteral("888888")));
         QTRY_VERIFY_WITH_TIMEOUT(m_main->m_online, 10000);
         QTRY_COMPARE(g_bankRoll.user, kTrader);
+        // The main window's own page for the new account, asked for as the
+        // login completes, is no send of the window's: it has arrived first.
+        QTRY_VERIFY(m_web.requests().mid(webAtLogin).join('\n').contains("/WinForm/CurrencyList.aspx?logname=trader&"));
         QVERIFY(window);
         window->show();
         const int framesBefore = frames().size();
