@@ -570,6 +570,13 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
                 html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                             .arg(c.code, c.name, QString::number(m_book.price(c.code), 'f', c.precision));
             html += QStringLiteral("</table>");
+            QUrlQuery history;
+            history.addQueryItem(QStringLiteral("logname"), QString::fromLatin1(QUrl::toPercentEncoding(name)));
+            history.addQueryItem(QStringLiteral("pwd"), QString::fromLatin1(QUrl::toPercentEncoding(pwd)));
+            html += QStringLiteral("<p><a id=\"history\" href=\"/WinForm/HCurrencyList.aspx?%1\">纪念币历史</a></p>")
+                        .arg(history.query(QUrl::FullyEncoded).toHtmlEscaped());
+            reply.headers = QByteArray("Set-Cookie: ") + kSessionCookie + '=' + QUrl::toPercentEncoding(name) + '-'
+                + QByteArray::number(++m_sessionSerial) + "; Path=/\r\n";
         }
         reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
         return reply;
