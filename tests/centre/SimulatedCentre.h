@@ -64,6 +64,8 @@ public:
     quint16 pricePort() const;
     quint16 graphPort() const;
     quint16 webPort() const;
+    // Every request the web server answered, with its cookies (empty when it serves no pages).
+    const QList<CentreHttp::Logged>& webLog() const;
     quint16 paymentGatewayPort() const;
     quint16 updatePort() const;
     // The payment gateway's port, which the listing web server shares.
