@@ -329,9 +329,12 @@ private slots:
         OrvoBrowse::setObserverForTests([&browsed](const QStringList& arguments) { browsed << arguments; });
 
         m_main->m_menuBar->loginAction()->trigger();
+        const int webAtLogin = m_web.requests().size();
         QVERIFY(logIn(QStringLiteral("trader"), QStringLiteral("888888")));
         QTRY_VERIFY_WITH_TIMEOUT(m_main->m_online, 10000);
         QTRY_COMPARE(g_bankRoll.user, kTrader);
+        // trader's own page has gone out before what the window sends is counted.
+        QTRY_VERIFY(m_web.requests().mid(webAtLogin).join().contains("CurrencyList.aspx?logname=trader"));
         QVERIFY(window);
         window->show();
         const int framesBefore = frames().size();
