@@ -29,9 +29,10 @@ AccountWebPage* AccountWebPage::renew(QWebView* view)
     old->triggerAction(QWebPage::Stop);
     // The view deletes the page it owns (every page made here, and the one
     // it made itself) as it takes the next one.
-    view->setPage(new AccountWebPage(AccountSession::ticket(), view));
+    auto* page = new AccountWebPage(AccountSession::ticket(), view);
+    view->setPage(page);
     QWebSettings::clearMemoryCaches();
-    return static_cast<AccountWebPage*>(view->page());
+    return page;
 }
 
 void AccountWebPage::openLink(const QUrl& url)
