@@ -32,6 +32,7 @@
 #include <QWebView>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -42,7 +43,9 @@ const QString kDemo = QStringLiteral("demo");
 // The names the centre's pages show for demo and trader.
 const QString kDemoShown = QStringLiteral("张三");
 const QString kTraderShown = QStringLiteral("李四");
-const QString kHistoryTitle = QStringLiteral("纪念币历史");
+// What only the currency page shows, and what only a history page of demo's shows after the name.
+const QString kCurrencyLine = QStringLiteral("账户余额");
+const QString kHistoryLine = QStringLiteral(" (demo)");
 
 // The session cookie the centre gave demo, as it goes out in a Cookie header.
 QByteArray demoCookie()
@@ -148,8 +151,9 @@ private slots:
             if (shownText().contains(kDemoShown) || shownText().contains(kDemo))
                 forDemo << QStringLiteral("shown after ") + way.first + QStringLiteral(": ") + view->url().toString();
         }
-        // The reload went out with trader's own session.
-        QVERIFY(requestsSince(m_leftAt).last().cookie.contains(SimulatedCentre::kSessionCookie));
+        // trader's own session went out (with the reload, at the latest).
+        const QByteArray traderCookie = QByteArray(SimulatedCentre::kSessionCookie) + "=trader-";
+        QVERIFY(carries(requestsSince(m_leftAt), traderCookie));
 
         for (const CentreHttp::Logged& request : requestsSince(m_leftAt)) {
             if (asksFor(request.url) == kDemo || request.cookie.contains(demoCookie()))
@@ -211,6 +215,13 @@ private:
         return log.mid(from);
     }
 
+    // Whether one of the requests carried the cookie.
+    static bool carries(const QList<CentreHttp::Logged>& requests, const QByteArray& cookie)
+    {
+        return std::any_of(requests.cbegin(), requests.cend(),
+                           [&](const CentreHttp::Logged& request) { return request.cookie.contains(cookie); });
+    }
+
     // A left click on the web view at a point of its page.
     void clickAt(const QPoint& at)
     {
@@ -241,26 +252,22 @@ private:
         QTRY_COMPARE(m_desktop.opened.size(), desktopBefore + 1);
         QCOMPARE(m_desktop.opened.last(), second);
 
+        // Each page waited for by what only it shows.
         const int before = m_centre.webLog().size();
-        QSignalSpy finished(view, &QWebView::loadFinished);
         view->load(second);
-        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
-        QVERIFY(view->page()->mainFrame()->toPlainText().contains(kHistoryTitle));
-        QVERIFY(requestsSince(before).last().cookie.contains(demoCookie()));
-        finished.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(view->page()->mainFrame()->toPlainText().contains(kDemoShown + kHistoryLine), 10000);
+        QVERIFY(carries(requestsSince(before), demoCookie()));
         view->triggerPageAction(QWebPage::Back);
-        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
-        QTRY_VERIFY(view->page()->mainFrame()->toPlainText().contains(kDemoShown));
+        QTRY_VERIFY_WITH_TIMEOUT(view->page()->mainFrame()->toPlainText().contains(kCurrencyLine), 10000);
         QVERIFY(view->history()->canGoForward());
     }
 
     // Leaves demo by the road and logs trader in, with trader's page shown;
     // atLogin runs while the login window shows. m_leftAt is the centre's
-    // web log as demo was left.
+    // web log when the login window showed.
     void leaveAndLogInTrader(Road road, const std::function<void()>& atLogin = {})
     {
         connect(m_main, &QOrvoClient_MainWindow::signal_Relogin, this, [this] {
-            m_leftAt = m_centre.webLog().size();
             QMetaObject::invokeMethod(this, [this] { m_answerer = std::make_unique<ModalAnswerer>(); },
                                       Qt::QueuedConnection);
         });
@@ -268,6 +275,9 @@ private:
         disconnect(m_main, &QOrvoClient_MainWindow::signal_Relogin, this, nullptr);
         if (QTest::currentTestFailed())
             return;
+        // What demo's page asked before the road ended has arrived by the
+        // time the login window shows; what comes after is counted.
+        m_leftAt = m_centre.webLog().size();
         if (atLogin)
             atLogin();
         QVERIFY(logIn(QStringLiteral("trader"), QStringLiteral("888888")));
