@@ -62,7 +62,7 @@ public:
     bool startProgram(const Ticket& ticket, const QString& program, const QStringList& arguments);
     // Hands a web address to the user's desktop browser for the ticket's
     // login, if that is the one logged in now.
-    bool openInDesktopBrowser(const Ticket& ticket, const QUrl& url);
+    static bool openInDesktopBrowser(const Ticket& ticket, const QUrl& url);
 
     // The programs of the session still running.
     int runningPrograms() const;

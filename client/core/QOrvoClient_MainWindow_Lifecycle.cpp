@@ -2,10 +2,12 @@
 #include "QOrvoClient_MainWindow.h"
 
 #include "AccountSession.h"
+#include "AccountWebPage.h"
 #include "CentrePages.h"
 #include "ClientGlobals.h"
 #include "ClientSound.h"
 #include "DigestForms.h"
+#include "NetworkTraces.h"
 #include "PriceRecordParser.h"
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_LoginWindow.h"
@@ -19,6 +21,7 @@
 #include <QDebug>
 #include <QLabel>
 #include <QMessageBox>
+#include <QWebFrame>
 #include <QWebView>
 
 namespace {
@@ -89,9 +92,10 @@ void QOrvoClient_MainWindow::startPriceNetwork()
     m_priceInterface->start(m_priceServer, quint16(m_pricePort));
     m_priceNetLabel->setText(QStringLiteral("正在连接报价网络"));
 
+    // The page is this login's, on a page of its own.
     const QString credential = pageCredential(m_loginName, m_password);
     if (m_webView)
-        m_webView->load(CentrePages::currencyPage(m_loginName, credential));
+        AccountWebPage::renew(m_webView)->mainFrame()->load(CentrePages::currencyPage(m_loginName, credential));
 }
 
 void QOrvoClient_MainWindow::dropLinks()
@@ -139,11 +143,12 @@ void QOrvoClient_MainWindow::leaveAccount()
     m_online = false;
     m_userId = 0;
     m_session->end();
-    // The page was the account's (its address names it).
-    if (m_webView) {
-        m_webView->stop();
-        m_webView->setHtml(QString());
-    }
+    // The page was the account's (its address names it), and so are its
+    // history, cookies and cached pages: a blank page of nobody's follows.
+    if (m_webView)
+        AccountWebPage::renew(m_webView);
+    // What the other web requests kept of the account: cookies, cached replies.
+    NetworkTraces::forgetAll();
     // The graph link belongs to the login: the next accepted one starts it
     // again on the graph server of the server chosen then.
     if (g_dataManager)

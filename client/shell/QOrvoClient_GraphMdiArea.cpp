@@ -5,7 +5,6 @@
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,12 +14,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVariant>
-#include <QWebPage>
-#include <QWebView>
 
 namespace {
 const char kKeyProperty[] = "mpcode";
-const QString kWebPageKey = QStringLiteral("webkit");
 
 // The key a sub-window's widget is paired by: a chart's code, else its property.
 QString pageKey(const QWidget* widget)
@@ -112,14 +108,6 @@ QMdiSubWindow* QOrvoClient_GraphMdiArea::addWidgetWindow(QWidget* widget, Qt::Wi
     const int index = m_graphTabWidget->addTab(tabPage, title);
     m_graphTabWidget->setCurrentIndex(index);
 
-    if (key == kWebPageKey) {
-        // Links clicked in the web page go to the outside browser; a page
-        // under this key that is not a web view has no links to pass on.
-        if (auto* view = qobject_cast<QWebView*>(widget)) {
-            view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
-            connect(view, &QWebView::linkClicked, this, &QOrvoClient_GraphMdiArea::slot_newUrl);
-        }
-    }
     return window;
 }
 
@@ -226,13 +214,13 @@ void QOrvoClient_GraphMdiArea::slot_graphWindowClose(const QString& code)
     delete page;
 }
 
-void QOrvoClient_GraphMdiArea::openWebAddress(const QUrl& url)
+void QOrvoClient_GraphMdiArea::openWebAddress(const AccountSession::Ticket& ticket, const QUrl& url)
 {
     // Only web addresses leave the client, and they leave as they came.
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return;
-    QDesktopServices::openUrl(url);
+    AccountSession::openInDesktopBrowser(ticket, url);
 }
 
 void QOrvoClient_GraphMdiArea::setMainTitle(const QString& title)

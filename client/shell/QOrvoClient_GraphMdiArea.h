@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccountSession.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -40,9 +42,10 @@ public:
     // main window shows it with the page's " - [page title]".
     void setMainTitle(const QString& title);
 
-    // Hands an http or https link, unchanged, to the desktop's web browser;
-    // any other address stays in the client.
-    static void openWebAddress(const QUrl& url);
+    // Hands an http or https link, unchanged, to the desktop's web browser
+    // for the ticket's login, if that is the one logged in now; any other
+    // address stays in the client.
+    static void openWebAddress(const AccountSession::Ticket& ticket, const QUrl& url);
 
 signals:
     void signal_subWindowActivated(QMdiSubWindow* window);
@@ -51,7 +54,6 @@ public slots:
     void slot_newGraphWindow(const QString& code);
     void slot_setActiveSubWindowSlot(QWidget* window);
     void slot_graphWindowClose(const QString& code);
-    void slot_newUrl(const QUrl& url) { openWebAddress(url); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -40,7 +40,8 @@ public:
     QWidget* widget(int key) const { return m_widgets.value(key, nullptr); }
     // Files the widget under the key, replacing what was filed there.
     void addWidget(int key, QWidget* widget) { m_widgets.insert(key, widget); }
-    // Opens a web address in the desktop's browser as the chart area does.
+    // Opens a web address in the desktop's browser as the chart area does,
+    // for the login now.
     static void openUrl(const QUrl& url);
 
 protected:

@@ -9,7 +9,7 @@
 
 void QOrvoClient_LayoutHelper::openUrl(const QUrl& url)
 {
-    QOrvoClient_GraphMdiArea::openWebAddress(url);
+    QOrvoClient_GraphMdiArea::openWebAddress(AccountSession::ticket(), url);
 }
 
 QOrvoClient_GraphMdiArea* QOrvoClient_LayoutHelper::chartArea() const

@@ -1,5 +1,6 @@
 #include "QOrvoClient_LayoutHelperWithWebKit.h"
 
+#include "AccountWebPage.h"
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
 
@@ -12,6 +13,7 @@ void QOrvoClient_LayoutHelperWithWebKit::createWidgets(QOrvoClient_MainWindow* w
 {
     QOrvoClient_LayoutHelperNormal::createWidgets(window);
     auto* webView = new QWebView(window);
+    AccountWebPage::renew(webView);
     window->m_webView = webView;
     m_widgets.insert(kWebView, webView);
 }

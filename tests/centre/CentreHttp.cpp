@@ -50,11 +50,32 @@ QUrl CentreHttp::requestUrl(const QByteArray& head)
     return QUrl::fromEncoded("http://127.0.0.1" + parts.at(1), QUrl::TolerantMode);
 }
 
+QByteArray CentreHttp::headerValue(const QByteArray& head, const QByteArray& name)
+{
+    const QByteArray wanted = name.toLower();
+    // Header lines follow the request line; a line without a colon is skipped.
+    int from = head.indexOf("\r\n");
+    while (from >= 0 && from + 2 <= head.size()) {
+        const int start = from + 2;
+        int end = head.indexOf("\r\n", start);
+        if (end < 0)
+            end = head.size();
+        const QByteArray line = head.mid(start, end - start);
+        const int colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == wanted)
+            return line.mid(colon + 1).trimmed();
+        if (end >= head.size())
+            break;
+        from = end;
+    }
+    return QByteArray();
+}
+
 QByteArray CentreHttp::response(const Reply& reply)
 {
     const QByteArray reason = reply.status == 200 ? "OK" : reply.status == 404 ? "Not Found" : "Bad Request";
     return "HTTP/1.0 " + QByteArray::number(reply.status) + ' ' + reason + "\r\nContent-Type: " + reply.contentType
-        + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n"
+        + "\r\n" + reply.headers + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n"
         + reply.body;
 }
 
@@ -79,8 +100,8 @@ void CentreHttp::onReadyRead(QTcpSocket* socket)
         return;
     }
     socket->disconnect(this);
-    ++m_requests;
     const QUrl url = requestUrl(head.left(end));
+    m_log.append({url, headerValue(head.left(end), QByteArrayLiteral("Cookie"))});
     Reply reply;
     if (!url.isValid()) {
         reply.status = 400;

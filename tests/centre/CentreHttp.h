@@ -23,6 +23,13 @@ public:
         int status = 200;
         QByteArray contentType = "text/html; charset=utf-8";
         QByteArray body;
+        QByteArray headers;  // extra header lines, each ending in "\r\n"
+    };
+    // A request as it came: what it asked for and the cookies it carried.
+    struct Logged
+    {
+        QUrl url;
+        QByteArray cookie;  // the Cookie header's value, empty when none
     };
     using Handler = std::function<Reply(const QUrl& url)>;
 
@@ -33,11 +40,16 @@ public:
 
     bool start(quint16 port);
     quint16 port() const;
-    int requestCount() const { return m_requests; }
+    int requestCount() const { return m_log.size(); }
+    // Every request answered, in arrival order.
+    const QList<Logged>& log() const { return m_log; }
 
     // The head of a GET request to the URL it names (path and query as
     // sent); an invalid URL for anything else. Pure, for the tests.
     static QUrl requestUrl(const QByteArray& head);
+    // The value of the head's first header line of that name (any case),
+    // blanks around it dropped; empty when there is none. Pure, for the tests.
+    static QByteArray headerValue(const QByteArray& head, const QByteArray& name);
     static QByteArray response(const Reply& reply);
     // An HTML table with a head row and a row per entry, every cell's text
     // escaped.
@@ -49,5 +61,5 @@ private:
 
     Handler m_handler;
     QTcpServer* m_server = nullptr;
-    int m_requests = 0;
+    QList<Logged> m_log;
 };

@@ -218,6 +218,12 @@ quint16 SimulatedCentre::webPort() const
     return m_web ? m_web->port() : 0;
 }
 
+const QList<CentreHttp::Logged>& SimulatedCentre::webLog() const
+{
+    static const QList<CentreHttp::Logged> kNone;
+    return m_web ? m_web->log() : kNone;
+}
+
 quint16 SimulatedCentre::paymentGatewayPort() const
 {
     return m_paymentGateway ? m_paymentGateway->port() : 0;
@@ -558,6 +564,12 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
             const double balance = info["price"].asDouble();
             const double positions = info["positionsfreezing"].asDouble();
             const double orders = info["orderfreezing"].asDouble();
+            // The link first, where it shows without scrolling.
+            QUrlQuery history;
+            history.addQueryItem(QStringLiteral("logname"), QString::fromLatin1(QUrl::toPercentEncoding(name)));
+            history.addQueryItem(QStringLiteral("pwd"), QString::fromLatin1(QUrl::toPercentEncoding(pwd)));
+            html += QStringLiteral("<p><a id=\"history\" href=\"/WinForm/HCurrencyList.aspx?%1\">纪念币历史</a></p>")
+                        .arg(history.query(QUrl::FullyEncoded).toHtmlEscaped());
             html += QStringLiteral("<h3>%1 的资金</h3><table border=\"1\" cellpadding=\"4\" style=\"border-collapse:collapse\">")
                         .arg(user->realName.toHtmlEscaped());
             html += QStringLiteral("<tr><td>账户余额</td><td>%1</td></tr>").arg(money(balance));
@@ -570,6 +582,8 @@ CentreHttp::Reply SimulatedCentre::page(const QUrl& url)
                 html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                             .arg(c.code, c.name, QString::number(m_book.price(c.code), 'f', c.precision));
             html += QStringLiteral("</table>");
+            reply.headers = QByteArray("Set-Cookie: ") + kSessionCookie + '=' + QUrl::toPercentEncoding(name) + '-'
+                + QByteArray::number(++m_sessionSerial) + "; Path=/\r\n";
         }
         reply.body = (html + QStringLiteral("</body></html>")).toUtf8();
         return reply;

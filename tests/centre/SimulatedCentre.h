@@ -64,6 +64,8 @@ public:
     quint16 pricePort() const;
     quint16 graphPort() const;
     quint16 webPort() const;
+    // Every request the web server answered, with its cookies (empty when it serves no pages).
+    const QList<CentreHttp::Logged>& webLog() const;
     quint16 paymentGatewayPort() const;
     quint16 updatePort() const;
     // The payment gateway's port, which the listing web server shares.
@@ -118,7 +120,12 @@ public:
     // clears it); "&bc=del_order", "&bc=update_position" or "&bc=delivery"
     // does the same for that request. The password change and the
     // simulated-account application change the account book.
+    // The currency page, for a user whose page credential matches, sets a
+    // session cookie (kSessionCookie, the login name and a serial) for the
+    // whole server and links to the user's currency history, so tests can
+    // see which session a request carries.
     CentreHttp::Reply page(const QUrl& url);
+    static constexpr char kSessionCookie[] = "CentreSession";
     // The listing web server's pages, which share the payment gateway's
     // port (8088): the supply and purchase lists ("flag=26"), their goods
     // pages, and the simple price window's bar list ("pricebars.ashx").
@@ -179,5 +186,6 @@ private:
     QMap<QString, double> m_turnovers;  // day turnover per commodity
     QMap<QString, double> m_highs;
     QMap<QString, double> m_lows;
+    int m_sessionSerial = 0;  // sessions the currency page opened
     mutable QMap<QString, QString> m_forcedResults;  // command word -> next result, set through the control page
 };

@@ -685,6 +685,30 @@ private slots:
         const QUrl url = CentreHttp::requestUrl(head);
         QCOMPARE(url.isValid() ? url.path() : QString(), path);
     }
+
+    void headerValues_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("none") << QByteArray("GET / HTTP/1.1\r\nHost: h") << QByteArray();
+        QTest::newRow("first header") << QByteArray("GET / HTTP/1.1\r\nCookie: a=1; b=2\r\nHost: h") << QByteArray("a=1; b=2");
+        QTest::newRow("last header, any case") << QByteArray("GET / HTTP/1.1\r\nHost: h\r\ncOOKIE:  a=1 ") << QByteArray("a=1");
+        QTest::newRow("first of two") << QByteArray("GET / HTTP/1.1\r\nCookie: a=1\r\nCookie: b=2") << QByteArray("a=1");
+        QTest::newRow("empty value") << QByteArray("GET / HTTP/1.1\r\nCookie:") << QByteArray();
+        QTest::newRow("name as a value") << QByteArray("GET / HTTP/1.1\r\nX: Cookie: a\r\nHost: h") << QByteArray();
+        QTest::newRow("request line only") << QByteArray("GET /Cookie: HTTP/1.1") << QByteArray();
+        QTest::newRow("line without colon") << QByteArray("GET / HTTP/1.1\r\nCookie a=1\r\n") << QByteArray();
+        QTest::newRow("ends in a break") << QByteArray("GET / HTTP/1.1\r\n") << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+
+    // The Cookie header the centre logs of each request.
+    void headerValues()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, value);
+        QCOMPARE(CentreHttp::headerValue(head, "Cookie"), value);
+    }
 };
 
 QTEST_MAIN(TestCentre)

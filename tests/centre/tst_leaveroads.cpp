@@ -11,9 +11,11 @@
 #include "AccountSession.h"
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
+#include "DesktopBrowser.h"
 #include "DigestForms.h"
 #include "EnvelopeCodec.h"
 #include "KQ_LongLinkInterface.h"
+#include "LeaveRoads.h"
 #include "LinkTestSupport.h"
 #include "LiveWidgets.h"
 #include "LoginWindowDriver.h"
@@ -51,7 +53,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
@@ -81,8 +82,6 @@ const QString kSilver = QStringLiteral("kmAg100");
 const QString kDeliveryConfirmation =
     QStringLiteral("交收会先扣除货物全额资金，可能造成风险率降低到爆仓，\r\n请先计算是否金额足够，确定是否进行货物交收？");
 const QString kFirstDeliveryQuestion = QStringLiteral("你点击的选项涉及到实物交割，请确认是否要进行实物交收？");
-
-enum class Road { Menu, DropAndRefusedReLogin, MenuThenAnotherRefused, CentreGoneAndBack };
 
 // The requests that act for an account.
 bool acts(const QString& bc)
@@ -121,16 +120,6 @@ QList<int> childProcesses()
     return children;
 }
 
-// The addresses handed to the user's desktop browser.
-class DesktopBrowser : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 // A window that acts for an account and how the user makes it send.
 struct Sender
 {
@@ -140,8 +129,6 @@ struct Sender
 };
 
 }
-
-Q_DECLARE_METATYPE(Road)
 
 class TestLeaveRoads : public QObject
 {
@@ -158,8 +145,6 @@ private slots:
         QVERIFY(m_web.start());
         m_web.setReply("200 OK", "<html><body>page</body></html>");
         CentrePages::overrideServer(QStringLiteral("127.0.0.1"), m_web.port());
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_desktop, "open");
         // The browser program is one that waits until it is ended.
         QVERIFY(m_programDir.isValid());
         const QString program = m_programDir.filePath(QStringLiteral("browser"));
@@ -191,8 +176,6 @@ private slots:
     {
         OrvoBrowse::setProgramForTests(QString());
         CentrePages::overrideServer(QString(), 0);
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
         delete m_main;
         m_home.tearDown();
@@ -219,18 +202,12 @@ private slots:
         m_web.setHolding(false);
         m_web.answerHeld();
         // demo's password as it was, for the next road.
-        m_centre.book().changePassword(QStringLiteral("demo"), md5HexDashed(QStringLiteral("changed")),
-                                       md5HexDashed(QStringLiteral("123456")));
-        m_centre.tradeServer()->setAccepting(true);
+        restoreRoadPassword(m_centre);
     }
 
     void noWindowOfTheAccountLeftActsForTheNext_data()
     {
-        QTest::addColumn<Road>("road");
-        QTest::newRow("menu login") << Road::Menu;
-        QTest::newRow("drop, refused re-login") << Road::DropAndRefusedReLogin;
-        QTest::newRow("menu login, another account refused") << Road::MenuThenAnotherRefused;
-        QTest::newRow("centre gone and back, re-login refused") << Road::CentreGoneAndBack;
+        addRoadRows();
     }
 
     void noWindowOfTheAccountLeftActsForTheNext()
@@ -271,8 +248,10 @@ private slots:
             shownAtLeave << windowsOfAnAccount();
             QMetaObject::invokeMethod(this, [&] { m_answerer = std::make_unique<ModalAnswerer>(); }, Qt::QueuedConnection);
         });
-        leave(road);
+        leaveBy(road, m_centre, m_main, m_answerer);
         disconnect(m_main, &QOrvoClient_MainWindow::signal_Relogin, this, nullptr);
+        if (QTest::currentTestFailed())
+            return;
         for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
             if (it.value() && it.value()->isVisible())
                 openAtReturn << it.key();
@@ -752,40 +731,6 @@ private:
         press(m_holds->cellWidget(0, Hold::ColDeliver));
         (void)QTest::qWaitFor([] { return openBox(kFirstDeliveryQuestion) != nullptr; });
         return windows;
-    }
-
-    void leave(Road road)
-    {
-        const QString changed = md5HexDashed(QStringLiteral("changed"));
-        switch (road) {
-        case Road::Menu:
-        case Road::MenuThenAnotherRefused:
-            m_main->m_menuBar->loginAction()->trigger();
-            break;
-        case Road::DropAndRefusedReLogin:
-            m_centre.book().changePassword(QStringLiteral("demo"), md5HexDashed(QStringLiteral("123456")), changed);
-            m_centre.tradeServer()->dropClients();
-            break;
-        case Road::CentreGoneAndBack: {
-            QSignalSpy attempts(m_main->m_tradeInterface, SIGNAL(signal_Reconnect()));
-            m_centre.tradeServer()->setAccepting(false);
-            m_centre.tradeServer()->dropClients();
-            m_centre.priceServer()->dropClients();
-            m_centre.graphServer()->dropClients();
-            // Away until the client has tried in vain at least once.
-            QTRY_VERIFY_WITH_TIMEOUT(attempts.count() >= 2, 10000);
-            m_centre.book().changePassword(QStringLiteral("demo"), md5HexDashed(QStringLiteral("123456")), changed);
-            QVERIFY(m_centre.tradeServer()->setAccepting(true));
-            break;
-        }
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(liveWidgets<QOrvoClient_LoginWindow>().size(), 1, 10000);
-        if (road == Road::MenuThenAnotherRefused) {
-            QPointer<QOrvoClient_LoginWindow> first = liveWidgets<QOrvoClient_LoginWindow>().first();
-            QVERIFY(submitLogin(QStringLiteral("trader"), QStringLiteral("wrong")));
-            QTRY_VERIFY(m_answerer && m_answerer->texts().contains(QStringLiteral("密码错误")));
-            QTRY_VERIFY(first.isNull() && liveWidgets<QOrvoClient_LoginWindow>().size() == 1);
-        }
     }
 
     ClientTestHome m_home;

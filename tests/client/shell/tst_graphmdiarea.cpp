@@ -122,7 +122,7 @@ private slots:
         for (const char* scheme : {"http", "https", "file", "javascript"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
         QOrvoClient_GraphMdiArea area;
-        area.slot_newUrl(url);
+        QOrvoClient_GraphMdiArea::openWebAddress(AccountSession::ticket(), url);
         // The layout's way out is the same one.
         QOrvoClient_LayoutHelper::openUrl(url);
         for (const char* scheme : {"http", "https", "file", "javascript"})

@@ -1,0 +1,87 @@
+#pragma once
+
+// The four roads away from demo's logged-in session that the end-to-end
+// tests drive against the simulated centre, in-process. Header-only, for
+// test programs linking the centre and the client library.
+#include "DigestForms.h"
+#include "LiveWidgets.h"
+#include "LoginWindowDriver.h"
+#include "ModalAnswerer.h"
+#include "QOrvoClient_LoginWindow.h"
+#include "QOrvoClient_MainWindow.h"
+#include "QOrvoClient_MenuBar.h"
+#include "QOrvoClient_TradeInterface.h"
+#include "SimulatedCentre.h"
+#include "TestGraphServer.h"
+#include "TestPriceServer.h"
+#include "TestTradeServer.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+enum class Road { Menu, DropAndRefusedReLogin, MenuThenAnotherRefused, CentreGoneAndBack };
+Q_DECLARE_METATYPE(Road)
+
+// A "road" column with a row per road.
+inline void addRoadRows()
+{
+    QTest::addColumn<Road>("road");
+    QTest::newRow("menu login") << Road::Menu;
+    QTest::newRow("drop, refused re-login") << Road::DropAndRefusedReLogin;
+    QTest::newRow("menu login, another account refused") << Road::MenuThenAnotherRefused;
+    QTest::newRow("centre gone and back, re-login refused") << Road::CentreGoneAndBack;
+}
+
+// demo's password on the roads whose re-login is refused.
+inline QString roadPassword()
+{
+    return md5HexDashed(QStringLiteral("changed"));
+}
+
+// demo's password as it was before a road, for the next one.
+inline void restoreRoadPassword(SimulatedCentre& centre)
+{
+    centre.book().changePassword(QStringLiteral("demo"), roadPassword(), md5HexDashed(QStringLiteral("123456")));
+    centre.tradeServer()->setAccepting(true);
+}
+
+// Leaves demo's session by the road and returns once the login window
+// shows. The boxes of the road (a refused login's reason) are answered by
+// answerer, which the caller sets up as the account is left. Check
+// QTest::currentTestFailed() after it.
+inline void leaveBy(Road road, SimulatedCentre& centre, QOrvoClient_MainWindow* main,
+                    const std::unique_ptr<ModalAnswerer>& answerer)
+{
+    switch (road) {
+    case Road::Menu:
+    case Road::MenuThenAnotherRefused:
+        main->m_menuBar->loginAction()->trigger();
+        break;
+    case Road::DropAndRefusedReLogin:
+        centre.book().changePassword(QStringLiteral("demo"), md5HexDashed(QStringLiteral("123456")), roadPassword());
+        centre.tradeServer()->dropClients();
+        break;
+    case Road::CentreGoneAndBack: {
+        QSignalSpy attempts(main->m_tradeInterface, SIGNAL(signal_Reconnect()));
+        centre.tradeServer()->setAccepting(false);
+        centre.tradeServer()->dropClients();
+        centre.priceServer()->dropClients();
+        centre.graphServer()->dropClients();
+        // Away until the client has tried in vain at least once.
+        QTRY_VERIFY_WITH_TIMEOUT(attempts.count() >= 2, 10000);
+        centre.book().changePassword(QStringLiteral("demo"), md5HexDashed(QStringLiteral("123456")), roadPassword());
+        QVERIFY(centre.tradeServer()->setAccepting(true));
+        break;
+    }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(liveWidgets<QOrvoClient_LoginWindow>().size(), 1, 10000);
+    if (road == Road::MenuThenAnotherRefused) {
+        QPointer<QOrvoClient_LoginWindow> first = liveWidgets<QOrvoClient_LoginWindow>().first();
+        QVERIFY(submitLogin(QStringLiteral("trader"), QStringLiteral("wrong")));
+        QTRY_VERIFY(answerer && answerer->texts().contains(QStringLiteral("密码错误")));
+        QTRY_VERIFY(first.isNull() && liveWidgets<QOrvoClient_LoginWindow>().size() == 1);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+// Stands in for the user's desktop browser while it lives: every http or
+// https address the client hands to the desktop is recorded here instead.
+class DesktopBrowser : public QObject
+{
+    Q_OBJECT
+public:
+    DesktopBrowser();
+    ~DesktopBrowser() override;
+
+    // The addresses handed over, in order.
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
