@@ -1304,8 +1304,12 @@ private slots:
         QTest::newRow("-123456.78") << -123456.78 << false << 0 << false;
         QTest::newRow("1234567.89") << 1234567.89 << false << 0 << false;
         QTest::newRow("nine-digit volume") << 100.0 << true << 0 << false;
-        for (int pixelSize = 9; pixelSize <= 20; ++pixelSize)
-            QTest::addRow("italic %d px, 102.34", pixelSize) << 100.0 << false << pixelSize << true;
+        // Labels from short to filling the strip, at every chart font: the
+        // larger fonts' longer labels lean over the frame line.
+        for (int pixelSize = 9; pixelSize <= 20; ++pixelSize) {
+            for (double level : {100.0, 1000.0, 10000.0, 30000.0})
+                QTest::addRow("italic %d px, %g", pixelSize, level) << level << false << pixelSize << true;
+        }
         QTest::newRow("italic, -123456.78") << -123456.78 << false << 0 << true;
     }
 
@@ -1374,8 +1378,6 @@ private slots:
         // A wide label starts left of the frame line; an italic one may lean over it.
         if (!italic)
             QVERIFY2(inkLeft < frame, qPrintable(QStringLiteral("label from %1, frame at %2").arg(inkLeft).arg(frame)));
-        else if (inkLeft < frame)
-            qInfo("italic label from %d, frame at %d", inkLeft, frame);
         const int cursorX = pane.left() + 30;
         for (int boxRow = inkTop - 1; boxRow <= inkBottom + 15; ++boxRow) {
             ChartFixture::placeCursor(chart, QPoint(cursorX, boxRow));
