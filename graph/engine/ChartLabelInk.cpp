@@ -21,6 +21,7 @@ ChartLabelInk::Rows ChartLabelInk::rows(const QFont& font, const QString& text)
         m_line.bottom = metrics.descent();
         // Any other letter may lean left of the pen as far as the font's widest bearing.
         m_line.left = qMin(0, metrics.minLeftBearing());
+        m_line.right = qMax(0, -metrics.minRightBearing());
     }
     Rows ink;
     bool first = true;
@@ -35,6 +36,7 @@ ChartLabelInk::Rows ChartLabelInk::rows(const QFont& font, const QString& text)
         if (first)
             ink.left = glyph.left;
         first = false;
+        ink.right = glyph.right;
         if (glyph.isEmpty())
             continue;
         if (ink.isEmpty()) {
@@ -69,21 +71,29 @@ void ChartLabelInk::measure(int index)
     const QRgb black = QColor(Qt::black).rgb();
     Rows rows;
     int left = image.width();
+    int right = -1;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int first = -1;
-        for (int x = 0; x < image.width() && first < 0; ++x) {
-            if (line[x] != black)
-                first = x;
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != black) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
         }
         if (first < 0)
             continue;
         left = qMin(left, first);
+        right = qMax(right, last);
         if (rows.isEmpty())
             rows.top = y - baseline;
         rows.bottom = y - baseline;
     }
     rows.left = rows.isEmpty() ? 0 : left - pad;
+    // Columns past the advance: the pen's place after it is pad + advance.
+    rows.right = rows.isEmpty() ? 0 : qMax(0, right + 1 - pad - metrics.horizontalAdvance(text));
     m_glyphs[index] = rows;
     m_known[index] = true;
 }

@@ -95,8 +95,6 @@ int floorDiv(int a, int b)
 const int kExtremeLineReach = 22;
 // Time marks start this far left of their column; the glyphs' bearing aside.
 const int kTimeMarkLead = 12;
-// A text's last glyph inks at most this far right of its advance.
-const int kGlyphOverhang = 2;
 // The selection squares reach this far left and right of their column.
 const int kSquareReach = 3;
 // The time axis's rows start this far below the last pane's frame: its
@@ -899,9 +897,9 @@ QRect TEVCLIENT_GraphWidget::timeMarkInk(const QPainter& painter, const QPoint& 
     if (ink.isEmpty())
         return QRect();
     // Columns from where its first letter starts inking to its advance and
-    // the overhang a last letter may ink past it.
+    // what its last letter inks past it.
     return QRect(QPoint(baseline.x() + qMin(0, ink.left), baseline.y() + ink.top),
-                 QPoint(baseline.x() + m_texts->advance(painter, text) + kGlyphOverhang, baseline.y() + ink.bottom));
+                 QPoint(baseline.x() + m_texts->advance(painter, text) + ink.right, baseline.y() + ink.bottom));
 }
 
 void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)

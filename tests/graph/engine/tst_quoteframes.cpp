@@ -135,13 +135,14 @@ struct Judge
     void run(const Setup& one, int serial)
     {
         TEVCLIENT_IndicantInterface* indicator = one.indicator;
-        const QString name = QStringLiteral("%1, type %2, size %3, %4x%5, font %6 px%7%8%9")
+        const QString name = QStringLiteral("%1, type %2, size %3, %4x%5, font %6 px%7%8%9%10")
                                  .arg(indicator->name())
                                  .arg(one.graphType)
                                  .arg(one.sizeIndex)
                                  .arg(one.size.width())
                                  .arg(one.size.height())
                                  .arg(chart->font().pixelSize())
+                                 .arg(chart->font().italic() ? QStringLiteral(" italic") : QString())
                                  .arg(one.scrolled ? QStringLiteral(", scrolled back") : QString())
                                  .arg(one.pointer ? QStringLiteral(", pointer") : QString())
                                  .arg(one.sixDigits ? QStringLiteral(", six-digit prices") : QString());
@@ -288,7 +289,8 @@ private slots:
     }
 
     // The same judge at every chart font from the smallest to the largest,
-    // each over a walk of sizes in small steps, growing and then shrinking
+    // upright and italic, each over a walk of sizes in small steps, growing
+    // and then shrinking
     // (from a size of its own, so the fonts together spread over small and
     // large charts), the registry's indicators in turn, every other size at
     // six-digit prices, the pointer on the chart in some.
@@ -318,9 +320,11 @@ private slots:
         QVERIFY(judge.start(m_manager));
         QFont font = judge.chart->font();
         font.setPixelSize(pixelSize);
-        judge.chart->setFont(font);
         const int count = judge.indicators.size();
         for (int i = 0; i < sizes.size(); ++i) {
+            // Every fourth size in the font's italic, whose letters lean past their advance.
+            font.setItalic(i % 4 == 3);
+            judge.chart->setFont(font);
             const int serial = (pixelSize - kSmallestFont) * sizes.size() + i;
             Setup one;
             one.indicator = judge.indicators.at(serial % count);
