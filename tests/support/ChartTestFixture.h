@@ -83,16 +83,15 @@ namespace ChartFixture {
 // Puts the pointer at `point` of the chart as a user moving the mouse there
 // would tell it: the chart learns the pointer's place from its events alone,
 // so an enter carries the place on the chart, and a leave tells it off the
-// chart (sent only if it was on it). The cursor goes there too, for what
-// else reads it.
+// chart. The window system's cursor is left alone: on the offscreen
+// platform, moving it sends the window events of its own later.
 inline void placeCursor(QWidget* chart, const QPoint& point)
 {
-    QCursor::setPos(chart->mapToGlobal(point));
     const bool inside = chart->rect().contains(point);
     if (inside) {
         QEnterEvent enter(point, chart->mapTo(chart->window(), point), chart->mapToGlobal(point));
         QApplication::sendEvent(chart, &enter);
-    } else if (chart->underMouse()) {
+    } else {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(chart, &leave);
     }
