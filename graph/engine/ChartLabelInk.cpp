@@ -19,8 +19,12 @@ ChartLabelInk::Rows ChartLabelInk::rows(const QFont& font, const QString& text)
         const QFontMetrics metrics(font);
         m_line.top = -metrics.ascent();
         m_line.bottom = metrics.descent();
+        // Any other letter may lean left of the pen as far as the font's widest bearing.
+        m_line.left = qMin(0, metrics.minLeftBearing());
+        m_line.right = qMax(0, -metrics.minRightBearing());
     }
     Rows ink;
+    bool first = true;
     for (const QChar c : text) {
         const int index = c.unicode();
         Rows glyph = m_line;
@@ -29,10 +33,15 @@ ChartLabelInk::Rows ChartLabelInk::rows(const QFont& font, const QString& text)
                 measure(index);
             glyph = m_glyphs[index];
         }
+        if (first)
+            ink.left = glyph.left;
+        first = false;
+        ink.right = glyph.right;
         if (glyph.isEmpty())
             continue;
         if (ink.isEmpty()) {
-            ink = glyph;
+            ink.top = glyph.top;
+            ink.bottom = glyph.bottom;
         } else {
             ink.top = qMin(ink.top, glyph.top);
             ink.bottom = qMax(ink.bottom, glyph.bottom);
@@ -47,7 +56,8 @@ void ChartLabelInk::measure(int index)
 {
     const QFontMetrics metrics(m_font);
     const QString text = QString(QChar(index));
-    const int pad = 4;
+    // Room for a letter that leans or reaches past its advance, italic ones too.
+    const int pad = 4 + metrics.height() / 2;
     const int baseline = pad + metrics.ascent();
     QImage image(qMax(1, metrics.horizontalAdvance(text)) + 2 * pad, metrics.height() + 2 * pad,
                  QImage::Format_RGB32);
@@ -60,17 +70,30 @@ void ChartLabelInk::measure(int index)
     }
     const QRgb black = QColor(Qt::black).rgb();
     Rows rows;
+    int left = image.width();
+    int right = -1;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        bool inked = false;
-        for (int x = 0; x < image.width() && !inked; ++x)
-            inked = line[x] != black;
-        if (!inked)
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != black) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first < 0)
             continue;
+        left = qMin(left, first);
+        right = qMax(right, last);
         if (rows.isEmpty())
             rows.top = y - baseline;
         rows.bottom = y - baseline;
     }
+    rows.left = rows.isEmpty() ? 0 : left - pad;
+    // Columns past the advance: the pen's place after it is pad + advance.
+    rows.right = rows.isEmpty() ? 0 : qMax(0, right + 1 - pad - metrics.horizontalAdvance(text));
     m_glyphs[index] = rows;
     m_known[index] = true;
 }

@@ -22,14 +22,20 @@ class TEVCLIENT_EXPORT ChartLabelInk
 {
 public:
     // Rows relative to the baseline, top to bottom; empty when nothing inks.
+    // `left`: the first column the text's first letter inks, from the pen's
+    // place (below 0 where it leans left of it, as an italic letter may);
+    // `right`: the columns its last letter inks past its advance.
     struct Rows
     {
         int top = 0;
         int bottom = -1;
+        int left = 0;
+        int right = 0;
         bool isEmpty() const { return bottom < top; }
     };
 
-    // The rows `text` inks in `font` (measured once per font and character).
+    // The rows `text` inks in `font` (measured once per font and character),
+    // and where its first letter starts inking.
     Rows rows(const QFont& font, const QString& text);
 
     // The labels of the image being drawn: forgotten at the start of each

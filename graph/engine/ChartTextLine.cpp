@@ -54,10 +54,11 @@ QString elided(const KeptMetrics& metrics, const QString& text, qreal width)
 
 // As much of its start as fits `width` with a "…" after it (the whole text
 // and "…" where that fits, never less than its first letter and "…"); a
-// trailing blank of the piece is kept after the "…". Empty for a text of
+// trailing blank of the piece is kept after the "…" when `keepBlanks` (it
+// parts the piece from the next), dropped otherwise. Empty for a text of
 // one letter.
 template <typename Metrics>
-QString cut(const Metrics& metrics, const QString& text, qreal width)
+QString cut(const Metrics& metrics, const QString& text, qreal width, bool keepBlanks)
 {
     QString core = text;
     int blanks = 0;
@@ -67,7 +68,7 @@ QString cut(const Metrics& metrics, const QString& text, qreal width)
     }
     if (core.size() < 2)
         return QString();
-    const QString tail(blanks, QLatin1Char(' '));
+    const QString tail(keepBlanks ? blanks : 0, QLatin1Char(' '));
     const QString least = core.left(core.at(0).isHighSurrogate() ? 2 : 1) + ellipsis();
     const qreal room = width - advance(metrics, tail);
     QString start = room >= advance(metrics, least) ? elided(metrics, core + ellipsis(), room) : QString();
@@ -111,7 +112,7 @@ Fitted fitWith(const QVector<Piece>& pieces, qreal room, const Metrics& metrics)
     for (int i = n - 1; i >= 0 && total(0) > room; --i) {
         if (pieces.at(i).kind != Caption)
             continue;
-        const QString shorter = cut(metrics, pieces.at(i).text, widths.at(i) - (total(0) - room));
+        const QString shorter = cut(metrics, pieces.at(i).text, widths.at(i) - (total(0) - room), true);
         if (!shorter.isEmpty())
             setText(i, shorter);
     }
@@ -151,7 +152,8 @@ Fitted fitWith(const QVector<Piece>& pieces, qreal room, const Metrics& metrics)
             for (int i = 0; i < n; ++i) {
                 if (pieces.at(i).kind != Figure)
                     continue;
-                const QString start = cut(metrics, pieces.at(i).text, room);
+                // Alone on the line and ending it: no blank after its "…".
+                const QString start = cut(metrics, pieces.at(i).text, room, false);
                 if (!start.isEmpty() && advance(metrics, start) <= room) {
                     setText(i, start);
                     shown[i] = true;

@@ -26,7 +26,6 @@
 #include "TEVCLIENT_SpliterHelper.h"
 #include "TEVCLIENT_UiTexts.h"
 
-#include <QCursor>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintEvent>
@@ -96,13 +95,13 @@ int floorDiv(int a, int b)
 const int kExtremeLineReach = 22;
 // Time marks start this far left of their column; the glyphs' bearing aside.
 const int kTimeMarkLead = 12;
-// A text's last glyph inks at most this far right of its advance.
-const int kGlyphOverhang = 2;
 // The selection squares reach this far left and right of their column.
 const int kSquareReach = 3;
 // The time axis's rows start this far below the last pane's frame: its
 // marks ink lower, the pane's value labels higher.
 const int kTimeAxisGap = 2;
+// The time marks' baseline this far below the last pane's frame.
+const int kTimeMarkDrop = 13;
 
 // The painter clipped to a rectangle as well, while it lives. Each of the
 // overlay's lines is clipped to its own rows: where the paint's region holds
@@ -328,11 +327,7 @@ bool TEVCLIENT_GraphWidget::takeNewestChange(QRegion* region)
     }
     {
         const LocalClock::ZoneHold zone;
-        // The cursor read once, as a paint reads it.
-        m_paintMouse = underMouse() ? mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
-        m_paintMouseHeld = true;
         updateSceneData(true);
-        m_paintMouseHeld = false;
     }
     ChartSceneKey key;
     sceneKey(&key);
@@ -491,22 +486,9 @@ int TEVCLIENT_GraphWidget::changedFrom(int changed, int reach, bool priceBox) co
     return qBound(0, left, width());
 }
 
-QPoint TEVCLIENT_GraphWidget::mouseInWidget() const
-{
-    if (m_paintMouseHeld)
-        return m_paintMouse;
-    // Asking the display for the cursor is a round trip to its server. While
-    // the cursor is off the chart (no enter since the last leave) it lies in
-    // no pane, and a point off the widget stands for it.
-    return underMouse() ? mapFromGlobal(QCursor::pos()) : offChart();
-}
-
 void TEVCLIENT_GraphWidget::paintEvent(QPaintEvent* event)
 {
-    m_paintMouse = mouseInWidget();
-    m_paintMouseHeld = true;
     paintScene(event);
-    m_paintMouseHeld = false;
 }
 
 bool TEVCLIENT_GraphWidget::seenNow() const
@@ -779,8 +761,10 @@ void TEVCLIENT_GraphWidget::drawAxisLabel(QPainter& painter, int y, const QStrin
     // The labels are kept once a paint, while the first part is drawn: the
     // parts after it draw theirs again but keep none a second time (a label
     // drawn over the image twice would ink its glyphs' edges twice).
-    if (x < frame) {
-        // Wider than the axis strip: drawn over the image at each paint.
+    if (x + ink.left < frame) {
+        // Wider than the axis strip, or leaning out of it (an italic first
+        // letter): drawn over the image at each paint, so that a box that
+        // takes its place hides all of its ink.
         if (m_keepingLabels)
             m_labelInk->addOver(QPoint(x, y), text, ink.top, ink.bottom);
         return;
@@ -884,8 +868,10 @@ void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
         return;
     }
     const QRect bottom = getBottomRect();
-    // The marks ink the time axis's rows, below the last pane, only.
-    if (m_scenePart.bottom() < bottom.bottom() + kTimeAxisGap)
+    const int baselineY = bottom.bottom() + kTimeMarkDrop;
+    // The marks ink the rows about their baseline, below the last pane and,
+    // in a large font, up over its frame: a part above them holds none.
+    if (m_scenePart.bottom() < baselineY - painter.fontMetrics().height())
         return;
     const ChartTimeText::Format format = ChartTimeText::axisFormat(getTimeType());
     painter.setPen(QPen(colorAt(TEVCLIENT_ColorTable::Text), 1));
@@ -895,14 +881,25 @@ void TEVCLIENT_GraphWidget::drawBottomTime(QPainter& painter)
         if (!atom)
             continue;
         if (label) {
-            const QPoint baseline(x - 10, bottom.bottom() + 13);
+            const QPoint baseline(x - 10, baselineY);
             const QString text = ChartTimeText::format(atom->time, format);
-            // A mark that ends left of the part being drawn leaves no ink in it.
-            if (baseline.x() + m_texts->advance(painter, text) + kGlyphOverhang >= m_scenePart.left())
+            // A mark whose ink misses the part being drawn is left out.
+            if (m_scenePart.intersects(timeMarkInk(painter, baseline, text)))
                 m_texts->draw(painter, baseline, text);
         }
         label = !label;
     }
+}
+
+QRect TEVCLIENT_GraphWidget::timeMarkInk(const QPainter& painter, const QPoint& baseline, const QString& text)
+{
+    const ChartLabelInk::Rows ink = m_labelInk->rows(painter.font(), text);
+    if (ink.isEmpty())
+        return QRect();
+    // Columns from where its first letter starts inking to its advance and
+    // what its last letter inks past it.
+    return QRect(QPoint(baseline.x() + qMin(0, ink.left), baseline.y() + ink.top),
+                 QPoint(baseline.x() + m_texts->advance(painter, text) + ink.right, baseline.y() + ink.bottom));
 }
 
 void TEVCLIENT_GraphWidget::drawTransNum(QPainter& painter)

@@ -195,6 +195,13 @@ bool TEVCLIENT_GraphWidget::event(QEvent* event)
 {
     if (event->type() == QEvent::Show)
         showingAgain();
+    // The pointer's place, before a drawing tool may take the event.
+    m_pointer.take(event);
+    if (event->type() == QEvent::FontChange) {
+        // Every text of the image and the panels' places follow the font.
+        m_settings.setBit(TEVCLIENT_ChartSettings::PanelGeometryValid, false);
+        needUpdate(true);
+    }
     TEVCLIENT_AnalysisAlgorithmsPool* pool = analysisPool(getTimeType());
     if (!pool)
         return QWidget::event(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartPointer.h"
 #include "TEVCLIENT_ChartSettings.h"
 #include "TEVCLIENT_DataTypes.h"
 #include "TevClientGraph_global.h"
@@ -311,9 +312,9 @@ protected:
 
     // Painting: the scene into the off-screen image, the overlay over it.
     void drawForeground(QPainter& painter);
-    // The cursor in widget coordinates, read once per paint; off the chart
-    // (offChart) while the pointer is not over it.
-    QPoint mouseInWidget() const;
+    // The pointer in widget coordinates, as the last mouse event gave it;
+    // off the chart (offChart) while the pointer is not over it.
+    QPoint mouseInWidget() const { return m_pointer.at(offChart()); }
     static QPoint offChart() { return QPoint(-1, -1); }
     void paintScene(QPaintEvent* event);
     void drawItems(QPainter& painter);
@@ -324,6 +325,8 @@ protected:
     // `box` (the current-price box, drawn after the labels, takes the place
     // of those it would touch); its ink is kept for the cross-hair's box.
     void drawAxisLabel(QPainter& painter, int y, const QString& text, const QRect& box);
+    // The rectangle a time mark drawn from `baseline` may ink.
+    QRect timeMarkInk(const QPainter& painter, const QPoint& baseline, const QString& text);
     // Whether the pane's grid is drawn (the chart is wide enough and the pane shown).
     bool gridPaneShown(int pane) const;
     void gridLook(ChartGridLook* look) const;
@@ -519,10 +522,8 @@ private:
     QWidget* m_panelHost = nullptr;
     TEVCLIENT_IndicantInterface* m_rememberedSub = nullptr;
     QPoint m_lastMousePoint;
-    // The cursor read once for a whole paint: reading it asks the window
-    // system, a round trip to the X server.
-    bool m_paintMouseHeld = false;
-    QPoint m_paintMouse;
+    // The pointer's place from the mouse events the chart receives.
+    ChartPointer m_pointer;
     _KeyScrollHelper* m_keyScroller = nullptr;
     MenuRunner m_menuRunner;
     TEVCLIENT_FenshiHelper* m_fenshi = nullptr;

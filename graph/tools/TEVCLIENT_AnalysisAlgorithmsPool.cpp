@@ -9,7 +9,6 @@
 #include "TEVCLIENT_GraphWidget.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QGuiApplication>
 
 namespace {
@@ -234,7 +233,8 @@ bool TEVCLIENT_AnalysisAlgorithmsPool::rightClick(const QPoint& point)
         m_state = Idle;
         return false;
     }
-    m_contextMenu.exec(QCursor::pos());
+    // At the click, from its place on the chart: no question to the window system.
+    m_contextMenu.exec(m_graphWidget ? m_graphWidget->mapToGlobal(point) : point);
     m_currentElement = nullptr;
     m_state = Idle;
     requestRepaint();

@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QDateTime>
+#include <QEnterEvent>
 #include <QImage>
 #include <QList>
 #include <QPair>
@@ -79,13 +80,22 @@ private:
 
 namespace ChartFixture {
 
-// Puts the cursor at `point` of the chart as a user moving the mouse there
-// would: the chart then counts as under the mouse (or, off it, as not), which
-// the offscreen platform's QCursor::setPos alone does not tell it.
+// Puts the pointer at `point` of the chart as a user moving the mouse there
+// would tell it: the chart learns the pointer's place from its events alone,
+// so an enter carries the place on the chart, and a leave tells it off the
+// chart. The window system's cursor is left alone: on the offscreen
+// platform, moving it sends the window events of its own later.
 inline void placeCursor(QWidget* chart, const QPoint& point)
 {
-    QCursor::setPos(chart->mapToGlobal(point));
-    chart->setAttribute(Qt::WA_UnderMouse, chart->rect().contains(point));
+    const bool inside = chart->rect().contains(point);
+    if (inside) {
+        QEnterEvent enter(point, chart->mapTo(chart->window(), point), chart->mapToGlobal(point));
+        QApplication::sendEvent(chart, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(chart, &leave);
+    }
+    chart->setAttribute(Qt::WA_UnderMouse, inside);
 }
 
 // `count` candles `stepSeconds` apart from `first`: rising, falling and

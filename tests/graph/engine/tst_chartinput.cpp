@@ -23,6 +23,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QEnterEvent>
 #include <QtTest>
 
 namespace {
@@ -86,6 +88,29 @@ public:
         if (event->type() == QEvent::KeyPress)
             ++presses;
         return false;
+    }
+};
+
+// Holds back every event that tells a widget of the pointer.
+class PointerEventsHeld : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::HoverMove:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
     }
 };
 
@@ -910,6 +935,103 @@ private slots:
         QCOMPARE(panelText, panel->labelText());
         panel->updateText(visible.at(previous).data());
         QVERIFY(panelText != panel->labelText());
+    }
+
+    // The pointer's place comes from the chart's own mouse events: an enter
+    // (which carries it), a move, a press and release, a wheel turn, a
+    // leave. While the pointer rests, quote frames keep the cross-hair and
+    // the values where the last event put them, wherever the window system
+    // would say the cursor is (it is put elsewhere, without an event).
+    void thePointerComesFromItsEvents_data()
+    {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("enter") << "enter" << true;
+        QTest::newRow("enter, move") << "enter move" << true;
+        QTest::newRow("enter, press, release") << "enter press release" << true;
+        QTest::newRow("enter, wheel") << "enter wheel" << true;
+        QTest::newRow("enter, move, leave") << "enter move leave" << false;
+        QTest::newRow("enter, leave, enter") << "enter leave enter" << true;
+    }
+    void thePointerComesFromItsEvents()
+    {
+        QFETCH(QString, events);
+        QFETCH(bool, inside);
+        m_chart->stopWaitingTimer();  // no repaints of their own
+        fillCache(200);
+        if (QTest::currentTestFailed())
+            return;
+        ChartFixture::PaintRegions paints(m_chart);
+        const QVector<QSharedPointer<tAtom>> visible = m_chart->visibleAtoms();
+        const QRect price = m_chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        const int space = m_chart->getSpace();
+        const auto centre = [&](int i) { return m_chart->firstCandleX() + i * space; };
+        const int newest = visible.size() - 1;
+        QVERIFY(newest > 40 && centre(newest) < price.right());
+        // Each event at its own candle; the last one's is where the pointer rests.
+        int candle = newest - 40;
+        QPoint at;
+        for (const QString& kind : events.split(QLatin1Char(' '))) {
+            candle += 7;
+            at = QPoint(centre(candle), price.center().y() + candle % 11);
+            const QPoint global = m_chart->mapToGlobal(at);
+            if (kind == QLatin1String("enter")) {
+                QEnterEvent enter(at, at, global);
+                QApplication::sendEvent(m_chart, &enter);
+            } else if (kind == QLatin1String("move")) {
+                sendMouse(m_chart, QEvent::MouseMove, at);
+            } else if (kind == QLatin1String("press")) {
+                sendMouse(m_chart, QEvent::MouseButtonPress, at);
+            } else if (kind == QLatin1String("release")) {
+                sendMouse(m_chart, QEvent::MouseButtonRelease, at);
+            } else if (kind == QLatin1String("wheel")) {
+                QWheelEvent wheel(at, global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(m_chart, &wheel);
+            } else {
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(m_chart, &leave);
+            }
+        }
+        const QSharedPointer<tAtom> expected = inside ? visible.at(candle) : visible.at(newest);
+        // Under the mouse as Qt marks a widget the pointer is over.
+        m_chart->setAttribute(Qt::WA_UnderMouse, inside);
+        // The cursor elsewhere on the chart, over another candle, and the
+        // events that tells the chart held back: the window system's cursor
+        // is not where the chart's events put it.
+        PointerEventsHeld held;
+        m_chart->installEventFilter(&held);
+        QCursor::setPos(m_chart->mapToGlobal(QPoint(centre(newest - 30), price.top() + 5)));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_chart->mapFromGlobal(QCursor::pos()), QPoint(centre(newest - 30), price.top() + 5));
+        // Quotes in the newest candle, each with its frame.
+        QSharedPointer<tAtom> last = m_chart->currentCache()->atoms().last();
+        for (int k = 1; k <= 3; ++k) {
+            const int before = paints.count;
+            QVERIFY(ChartFixture::sendQuote(*m_chart->currentCache(), QStringLiteral("AG"), last->time.addSecs(5 * k),
+                                            last->lastPrice + 0.01 * k, last->volume + 10 * k, m_chart));
+            m_chart->frameNow();
+            QTRY_VERIFY(paints.count > before && !m_chart->repaintPending());
+            QVERIFY2(m_chart->hoveredAtom() == expected,
+                     qPrintable(QStringLiteral("quote %1: candle %2, not %3")
+                                    .arg(k)
+                                    .arg(m_chart->hoveredAtom() ? m_chart->hoveredAtom()->screenIndex : -1)
+                                    .arg(expected->screenIndex)));
+        }
+        // The cross-hair's upright line, in the text colour, stands in the
+        // last event's column over the whole price pane; none stands where
+        // the cursor was put.
+        const QImage shown = m_chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb ink = m_manager->getColor(TEVCLIENT_ColorTable::Text).rgb();
+        const auto uprightAt = [&](int x) {
+            for (int y = price.top() + 1; y < price.bottom(); ++y) {
+                if (shown.pixel(x, y) != ink)
+                    return false;
+            }
+            return true;
+        };
+        QCOMPARE(uprightAt(at.x()), inside);
+        QVERIFY(!uprightAt(centre(newest - 30)));
     }
 
 private:

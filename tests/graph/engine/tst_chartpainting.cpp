@@ -1289,23 +1289,36 @@ private slots:
     }
 
     // Axis labels wider than the axis strip, which start left of the panes'
-    // frame line: the cross-hair's value box swept a row at a time across
-    // one hides it whole, wherever it starts, while the box shares a row
-    // with its ink, and leaves it whole otherwise. Without the grid, the
-    // label's rows show nothing else right of the candles but the frame line.
+    // frame line, and labels in an italic chart font, whose first letter
+    // leans out of the strip: the cross-hair's value box swept a row at a
+    // time across one hides it whole, overhang included, wherever it
+    // starts, while the box shares a row with its ink, and leaves it whole
+    // otherwise. Without the grid, the label's rows show nothing else right
+    // of the candles but the frame line.
     void boxesHideWideLabels_data()
     {
         QTest::addColumn<double>("level");
         QTest::addColumn<bool>("volume");
-        QTest::newRow("-123456.78") << -123456.78 << false;
-        QTest::newRow("1234567.89") << 1234567.89 << false;
-        QTest::newRow("nine-digit volume") << 100.0 << true;
+        QTest::addColumn<int>("pixelSize");  // the chart font's; 0: the client's
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("-123456.78") << -123456.78 << false << 0 << false;
+        QTest::newRow("1234567.89") << 1234567.89 << false << 0 << false;
+        QTest::newRow("nine-digit volume") << 100.0 << true << 0 << false;
+        // Labels from short to filling the strip, at every chart font: the
+        // larger fonts' longer labels lean over the frame line.
+        for (int pixelSize = 9; pixelSize <= 20; ++pixelSize) {
+            for (double level : {100.0, 1000.0, 10000.0, 30000.0})
+                QTest::addRow("italic %d px, %g", pixelSize, level) << level << false << pixelSize << true;
+        }
+        QTest::newRow("italic, -123456.78") << -123456.78 << false << 0 << true;
     }
 
     void boxesHideWideLabels()
     {
         QFETCH(double, level);
         QFETCH(bool, volume);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, italic);
         QList<QSharedPointer<tAtom>> atoms = ChartFixture::waveCandles(90, kDay, 86400);
         for (int i = 0; i < atoms.size(); ++i) {
             tAtom& atom = *atoms.at(i);
@@ -1319,12 +1332,18 @@ private slots:
             atom.volume = 100000000 + (i * 7919) % 90 * 1000000;
         }
         TEVCLIENT_GraphWidget* chart = chartWith(atoms, ChartPeriod::D1);
+        QFont font = chart->font();
+        if (pixelSize > 0)
+            font.setPixelSize(pixelSize);
+        font.setItalic(italic);
+        chart->setFont(font);
         chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
         chart->showCurPriceLine(false);
         chart->showGrid(false);
         ChartFixture::placeCursor(chart, QPoint(-50, -50));
         chart->needUpdate(true);
         const QImage reference = chart->grab().toImage();
+        const int lineHeight = QFontMetrics(font).height();
         const QRgb background = m_manager->getColor(TEVCLIENT_ColorTable::Background).rgb();
         const QRgb frameColour = m_manager->getColor(TEVCLIENT_ColorTable::Grid).rgb();
         const QRect pane = chart->getRect(volume ? TEVCLIENT_GraphWidget::VolumePane : TEVCLIENT_GraphWidget::PricePane, false);
@@ -1345,7 +1364,7 @@ private slots:
         int inkTop = -1;
         int inkBottom = -1;
         int inkLeft = reference.width();
-        for (int row = labelY - 16; row <= labelY + 6; ++row) {
+        for (int row = labelY - lineHeight - 4; row <= labelY + lineHeight / 2; ++row) {
             for (int x = clear; x < reference.width(); ++x) {
                 if (reference.pixel(x, row) != (x == frame ? frameColour : background)) {
                     if (inkTop < 0)
@@ -1356,7 +1375,9 @@ private slots:
             }
         }
         QVERIFY(inkTop >= 0);
-        QVERIFY2(inkLeft < frame, qPrintable(QStringLiteral("label from %1, frame at %2").arg(inkLeft).arg(frame)));
+        // A wide label starts left of the frame line; an italic one may lean over it.
+        if (!italic)
+            QVERIFY2(inkLeft < frame, qPrintable(QStringLiteral("label from %1, frame at %2").arg(inkLeft).arg(frame)));
         const int cursorX = pane.left() + 30;
         for (int boxRow = inkTop - 1; boxRow <= inkBottom + 15; ++boxRow) {
             ChartFixture::placeCursor(chart, QPoint(cursorX, boxRow));

@@ -192,7 +192,7 @@ private slots:
         manager->product(QStringLiteral("AG"))->caches[ChartPeriod::S1].dataResponse(points);
         chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, volume);
         chart->needUpdate(true);
-        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));  // no cross-hair
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));  // no cross-hair
         const QImage image = chart->grab().toImage();
         delete chart;
         TEVCLIENT_DataManager::deleteGlobalDM();
@@ -600,7 +600,7 @@ private:
             qWarning("chart not exposed");
         m_charts.manager()->product(QStringLiteral("AG"))->caches[ChartPeriod::S1].dataResponse(points);
         chart->needUpdate(true);
-        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));  // no cross-hair
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));  // no cross-hair
         return chart;
     }
 

@@ -20,12 +20,18 @@
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 const QString kCode = QStringLiteral("AG");
 const QDateTime kDay(QDate(2024, 3, 5), QTime(10, 0));
 const int kCandles = 160;
 const int kFrames = 9;
+// The chart fonts the sweep draws in, in pixels, and its frames and size steps per font.
+const int kSmallestFont = 9;
+const int kLargestFont = 20;
+const int kSweepFrames = 4;
+const int kSizeSteps = 10;
 
 // The bounding box of the pixels where two pictures of one size differ.
 QRect differing(const QImage& a, const QImage& b)
@@ -66,6 +72,166 @@ QList<TEVCLIENT_IndicantInterface*> seriesOf(TEVCLIENT_IndicantInterface* indica
         series << indicator;
     return series;
 }
+
+// One setup of the judge: the chart, its indicator and data, and its frames.
+struct Setup
+{
+    TEVCLIENT_IndicantInterface* indicator = nullptr;
+    int graphType = 0;
+    int sizeIndex = 0;
+    bool scrolled = false;
+    bool pointer = false;
+    bool sixDigits = false;
+    QSize size;
+    int frames = 0;
+    // Between frames: a resize, a dock hidden and shown, the lower panes switched.
+    bool disturb = false;
+};
+
+// The differential judge: a chart shown, its setups drawn whole, then quote
+// frames, each compared with the whole picture.
+struct Judge
+{
+    TEVCLIENT_DataManager* manager = nullptr;
+    TEVCLIENT_GraphWidget* chart = nullptr;
+    std::unique_ptr<ChartFixture::PaintRegions> paints;
+    QList<TEVCLIENT_IndicantInterface*> indicators;
+    QStringList failures;
+    int partial = 0;
+    int frames = 0;
+
+    bool start(TEVCLIENT_DataManager* dataManager)
+    {
+        manager = dataManager;
+        chart = manager->showWidget(kCode, ChartPeriod::M5);
+        chart->show();
+        if (!QTest::qWaitForWindowExposed(chart))
+            return false;
+        chart->stopWaitingTimer();  // its repaints would cover the quotes' own
+        paints = std::make_unique<ChartFixture::PaintRegions>(chart);
+        indicators = topIndicators(chart);
+        return !indicators.isEmpty();
+    }
+
+    // Between frames: a resize, a dock hidden and shown, the lower panes switched.
+    void disturb(int frame, const QSize& size)
+    {
+        if (frame == 3)
+            chart->resize(size + QSize(-23, -37));
+        else if (frame == 5)
+            chart->resize(size + QSize(215, 0));
+        else if (frame == 6)
+            chart->resize(size - QSize(215, 0));
+        else if (frame == 7)
+            chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, false);
+        else if (frame == 8)
+            chart->splitter()->setItemVisible(
+                TEVCLIENT_GraphWidget::IndicatorPane,
+                !chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
+    }
+
+    // The setup drawn whole, its history after the last setup's quotes
+    // (`serial` orders them), then its frames; a frame that differs ends it.
+    void run(const Setup& one, int serial)
+    {
+        TEVCLIENT_IndicantInterface* indicator = one.indicator;
+        const QString name = QStringLiteral("%1, type %2, size %3, %4x%5, font %6 px%7%8%9%10")
+                                 .arg(indicator->name())
+                                 .arg(one.graphType)
+                                 .arg(one.sizeIndex)
+                                 .arg(one.size.width())
+                                 .arg(one.size.height())
+                                 .arg(chart->font().pixelSize())
+                                 .arg(chart->font().italic() ? QStringLiteral(" italic") : QString())
+                                 .arg(one.scrolled ? QStringLiteral(", scrolled back") : QString())
+                                 .arg(one.pointer ? QStringLiteral(", pointer") : QString())
+                                 .arg(one.sixDigits ? QStringLiteral(", six-digit prices") : QString());
+        TEVCLIENT_DataAtom& cache = manager->product(kCode)->caches[ChartPeriod::M5];
+        QList<QSharedPointer<tAtom>> atoms =
+            ChartFixture::trendCandles(kCandles, kDay.addSecs(qint64(serial + 1) * 300 * 2 * kCandles), 300);
+        if (one.sixDigits) {
+            for (const QSharedPointer<tAtom>& atom : qAsConst(atoms)) {
+                for (double* price : {&atom->firstPrice, &atom->lastPrice, &atom->maxPrice, &atom->minPrice})
+                    *price *= 2548.0;
+            }
+        }
+        cache.dataResponse(atoms);
+        for (TEVCLIENT_IndicantInterface* other : qAsConst(indicators)) {
+            if (other != indicator)
+                chart->setIndicantVisible(other, false);
+        }
+        chart->setIndicantVisible(indicator, true);
+        for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items())
+            item->setFlag(TEVCLIENT_IndicantInterface::Selected, false);
+        TEVCLIENT_IndicantInterface* series = indicator->children().isEmpty() ? indicator : indicator->children().last();
+        series->setFlag(TEVCLIENT_IndicantInterface::Selected, true);
+        chart->changeSize(one.sizeIndex - chart->sizeIndex());
+        chart->setGraphType(TEVCLIENT_GraphWidget::GRAPH_TYPE(one.graphType));
+        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
+        chart->resize(one.size);
+        chart->resetAnchor();
+        if (one.scrolled) {
+            // The candle ten before the newest in the pane's middle:
+            // the newest in view at the small sizes, beyond it at the large.
+            auto anchor = QSharedPointer<tScrollAnchor>::create();
+            anchor->time = atoms.at(kCandles - 10)->time;
+            anchor->x = 300;
+            chart->setScrollAnchor(anchor);
+        }
+        chart->needUpdate(true);
+        const int drawn = paints->count;
+        QDeadlineTimer wait(10000);
+        while ((paints->count <= drawn || chart->repaintPending()) && !wait.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
+        ChartFixture::placeCursor(chart, one.pointer ? price.center() : QPoint(-50, -50));
+        chart->needUpdate(false);
+        QTRY_VERIFY(!chart->repaintPending());
+
+        QRandomGenerator random{quint32(serial + 1)};
+        LocalInstant time = atoms.last()->time;
+        double last = atoms.last()->lastPrice;
+        int dayVolume = atoms.last()->volume;
+        for (int frame = 0; frame < one.frames; ++frame) {
+            const QSize size = chart->size();
+            if (one.disturb)
+                disturb(frame, size);
+            // One to three quotes, 20 s apart, drifting up.
+            for (int q = 0; q <= frame % 3; ++q) {
+                time = time.addSecs(20);
+                last += (int(random.bounded(41)) - 12) / (one.sixDigits ? 1.0 : 100.0);
+                dayVolume += 10 + int(random.bounded(200));
+                ChartFixture::sendQuote(cache, kCode, time, last, dayVolume, chart);
+            }
+            // The frame's paint, waited for without a polling step.
+            const int before = paints->count;
+            QDeadlineTimer deadline(10000);
+            while ((paints->count <= before || chart->repaintPending()) && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            QVERIFY2(paints->count > before && !chart->repaintPending(),
+                     qPrintable(name + QStringLiteral(": frame %1 not painted").arg(frame)));
+            QCoreApplication::sendPostedEvents();
+            ++frames;
+            if (paints->lastRegion != QRegion(chart->rect()))
+                ++partial;
+            const QImage shown =
+                chart->screen()->grabWindow(chart->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            // The whole picture, then the chart's own image back.
+            const QImage kept = *chart->offscreenImage();
+            chart->updateBuffer();
+            const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const_cast<QImage&>(*chart->offscreenImage()) = kept;
+            QCOMPARE(shown.size(), whole.size());
+            if (shown != whole) {
+                failures << QStringLiteral("%1: frame %2 differs in %3")
+                                .arg(name)
+                                .arg(frame)
+                                .arg(rectText(differing(shown, whole)));
+                break;
+            }
+        }
+    }
+};
 }
 
 class TestQuoteFrames : public QObject
@@ -92,134 +258,90 @@ private slots:
     // high every few quotes, a new candle every fifteenth.
     void everyQuoteFrameIsTheWholePicture()
     {
-        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(kCode, ChartPeriod::M5);
-        chart->show();
-        QVERIFY(QTest::qWaitForWindowExposed(chart));
-        chart->stopWaitingTimer();  // its repaints would cover the quotes' own
-        ChartFixture::PaintRegions paints(chart);
-        const QList<TEVCLIENT_IndicantInterface*> indicators = topIndicators(chart);
-        QVERIFY(!indicators.isEmpty());
-        TEVCLIENT_DataAtom& cache = m_manager->product(kCode)->caches[ChartPeriod::M5];
-        QStringList failures;
+        Judge judge;
+        QVERIFY(judge.start(m_manager));
         int setup = 0;
-        int partial = 0;
-        int frames = 0;
-        for (TEVCLIENT_IndicantInterface* indicator : indicators) {
+        for (TEVCLIENT_IndicantInterface* indicator : qAsConst(judge.indicators)) {
             for (bool scrolled : {false, true}) {
                 // Every type and every size, each size followed and scrolled back.
-                const int graphType = setup / 2 % 3;
-                const int sizeIndex = (setup + setup / 6) % 6;
-                const bool pointer = setup % 4 < 2;
+                Setup one;
+                one.indicator = indicator;
+                one.graphType = setup / 2 % 3;
+                one.sizeIndex = (setup + setup / 6) % 6;
+                one.scrolled = scrolled;
+                one.pointer = setup % 4 < 2;
                 // Every third setup at six-digit prices, whose price box
                 // reaches left into the price pane.
-                const bool sixDigits = setup % 3 == 2;
-                const QString name = QStringLiteral("%1, type %2, size %3%4%5%6")
-                                         .arg(indicator->name())
-                                         .arg(graphType)
-                                         .arg(sizeIndex)
-                                         .arg(scrolled ? QStringLiteral(", scrolled back") : QString())
-                                         .arg(pointer ? QStringLiteral(", pointer") : QString())
-                                         .arg(sixDigits ? QStringLiteral(", six-digit prices") : QString());
+                one.sixDigits = setup % 3 == 2;
+                one.size = QSize(640, 430);
+                one.frames = kFrames;
+                one.disturb = true;
                 ++setup;
-                // The setup, drawn whole: its history after the last setup's quotes.
-                QList<QSharedPointer<tAtom>> atoms =
-                    ChartFixture::trendCandles(kCandles, kDay.addSecs(qint64(setup) * 300 * 2 * kCandles), 300);
-                if (sixDigits) {
-                    for (const QSharedPointer<tAtom>& atom : qAsConst(atoms)) {
-                        for (double* price : {&atom->firstPrice, &atom->lastPrice, &atom->maxPrice, &atom->minPrice})
-                            *price *= 2548.0;
-                    }
-                }
-                cache.dataResponse(atoms);
-                for (TEVCLIENT_IndicantInterface* other : indicators) {
-                    if (other != indicator)
-                        chart->setIndicantVisible(other, false);
-                }
-                chart->setIndicantVisible(indicator, true);
-                for (TEVCLIENT_IndicantInterface* item : chart->indicantList()->items())
-                    item->setFlag(TEVCLIENT_IndicantInterface::Selected, false);
-                TEVCLIENT_IndicantInterface* series =
-                    indicator->children().isEmpty() ? indicator : indicator->children().last();
-                series->setFlag(TEVCLIENT_IndicantInterface::Selected, true);
-                chart->changeSize(sizeIndex - chart->sizeIndex());
-                chart->setGraphType(TEVCLIENT_GraphWidget::GRAPH_TYPE(graphType));
-                chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, true);
-                chart->resize(640, 430);
-                chart->resetAnchor();
-                if (scrolled) {
-                    // The candle ten before the newest in the pane's middle:
-                    // the newest in view at the small sizes, beyond it at the large.
-                    auto anchor = QSharedPointer<tScrollAnchor>::create();
-                    anchor->time = atoms.at(kCandles - 10)->time;
-                    anchor->x = 300;
-                    chart->setScrollAnchor(anchor);
-                }
-                chart->needUpdate(true);
-                QTRY_VERIFY(paints.count > 0 && !chart->repaintPending());
-                const QRect price = chart->getRect(TEVCLIENT_GraphWidget::PricePane, false);
-                ChartFixture::placeCursor(chart, pointer ? price.center() : QPoint(-50, -50));
-                chart->needUpdate(false);
-                QTRY_VERIFY(!chart->repaintPending());
-
-                QRandomGenerator random{quint32(setup)};
-                LocalInstant time = atoms.last()->time;
-                double last = atoms.last()->lastPrice;
-                int dayVolume = atoms.last()->volume;
-                for (int frame = 0; frame < kFrames; ++frame) {
-                    // Between frames: a resize, a dock hidden and shown, the
-                    // lower panes switched.
-                    const QSize size = chart->size();
-                    if (frame == 3)
-                        chart->resize(size + QSize(-23, -37));
-                    else if (frame == 5)
-                        chart->resize(size + QSize(215, 0));
-                    else if (frame == 6)
-                        chart->resize(size - QSize(215, 0));
-                    else if (frame == 7)
-                        chart->splitter()->setItemVisible(TEVCLIENT_GraphWidget::VolumePane, false);
-                    else if (frame == 8)
-                        chart->splitter()->setItemVisible(
-                            TEVCLIENT_GraphWidget::IndicatorPane,
-                            !chart->splitter()->isItemVisible(TEVCLIENT_GraphWidget::IndicatorPane));
-                    // One to three quotes, 20 s apart, drifting up.
-                    for (int q = 0; q <= frame % 3; ++q) {
-                        time = time.addSecs(20);
-                        last += (int(random.bounded(41)) - 12) / (sixDigits ? 1.0 : 100.0);
-                        dayVolume += 10 + int(random.bounded(200));
-                        ChartFixture::sendQuote(cache, kCode, time, last, dayVolume, chart);
-                    }
-                    // The frame's paint, waited for without a polling step.
-                    const int before = paints.count;
-                    QDeadlineTimer deadline(10000);
-                    while ((paints.count <= before || chart->repaintPending()) && !deadline.hasExpired())
-                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-                    QVERIFY2(paints.count > before && !chart->repaintPending(),
-                             qPrintable(name + QStringLiteral(": frame %1 not painted").arg(frame)));
-                    QCoreApplication::sendPostedEvents();
-                    ++frames;
-                    if (paints.lastRegion != QRegion(chart->rect()))
-                        ++partial;
-                    const QImage shown =
-                        chart->screen()->grabWindow(chart->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-                    // The whole picture, then the chart's own image back.
-                    const QImage kept = *chart->offscreenImage();
-                    chart->updateBuffer();
-                    const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                    const_cast<QImage&>(*chart->offscreenImage()) = kept;
-                    QCOMPARE(shown.size(), whole.size());
-                    if (shown != whole) {
-                        failures << QStringLiteral("%1: frame %2 differs in %3")
-                                        .arg(name)
-                                        .arg(frame)
-                                        .arg(rectText(differing(shown, whole)));
-                        break;
-                    }
-                }
+                judge.run(one, setup);
+                if (QTest::currentTestFailed())
+                    return;
             }
         }
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        QVERIFY2(judge.failures.isEmpty(), qPrintable(judge.failures.join(QLatin1Char('\n'))));
         // The frames that only quotes ask for are mostly partial.
-        QVERIFY2(partial * 3 >= frames, qPrintable(QStringLiteral("%1 of %2 frames partial").arg(partial).arg(frames)));
+        QVERIFY2(judge.partial * 3 >= judge.frames,
+                 qPrintable(QStringLiteral("%1 of %2 frames partial").arg(judge.partial).arg(judge.frames)));
+    }
+
+    // The same judge at every chart font from the smallest to the largest,
+    // upright and italic, each over a walk of sizes in small steps, growing
+    // and then shrinking
+    // (from a size of its own, so the fonts together spread over small and
+    // large charts), the registry's indicators in turn, every other size at
+    // six-digit prices, the pointer on the chart in some.
+    void everyQuoteFrameAtEveryFontAndSize_data()
+    {
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<QVector<QSize>>("sizes");
+        for (int pixelSize = kSmallestFont; pixelSize <= kLargestFont; ++pixelSize) {
+            const int k = pixelSize - kSmallestFont;
+            const QSize base(480 + 53 * k, 300 + (97 * k) % 380);
+            QVector<QSize> sizes;
+            for (int step = 0; step < kSizeSteps; ++step) {
+                const int d = step <= kSizeSteps / 2 ? step : kSizeSteps - step;
+                sizes << base + QSize(d * 7 + (step > kSizeSteps / 2 ? 3 : 0), d * 5);
+            }
+            // Sizes where time labels met the panes' frame.
+            sizes << QSize(616, 308) << QSize(764, 624);
+            QTest::addRow("%d px", pixelSize) << pixelSize << sizes;
+        }
+    }
+
+    void everyQuoteFrameAtEveryFontAndSize()
+    {
+        QFETCH(int, pixelSize);
+        QFETCH(QVector<QSize>, sizes);
+        Judge judge;
+        QVERIFY(judge.start(m_manager));
+        QFont font = judge.chart->font();
+        font.setPixelSize(pixelSize);
+        const int count = judge.indicators.size();
+        for (int i = 0; i < sizes.size(); ++i) {
+            // Every fourth size in the font's italic, whose letters lean past their advance.
+            font.setItalic(i % 4 == 3);
+            judge.chart->setFont(font);
+            const int serial = (pixelSize - kSmallestFont) * sizes.size() + i;
+            Setup one;
+            one.indicator = judge.indicators.at(serial % count);
+            one.graphType = serial % 3;
+            one.sizeIndex = serial % 6;
+            one.scrolled = serial % 5 == 4;
+            one.pointer = serial % 3 == 0;
+            one.sixDigits = i % 2 == 1;
+            one.size = sizes.at(i);
+            one.frames = kSweepFrames;
+            judge.run(one, serial);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY2(judge.failures.isEmpty(), qPrintable(judge.failures.join(QLatin1Char('\n'))));
+        QVERIFY2(judge.partial * 2 >= judge.frames,
+                 qPrintable(QStringLiteral("%1 of %2 frames partial").arg(judge.partial).arg(judge.frames)));
     }
 
     // What the frame rests on: every indicator of the registry tells how far

@@ -118,7 +118,7 @@ private slots:
         // The newest candle is the hovered one while the mouse is away; the
         // panels of the price-pane indicators show its values once their
         // coalescing timer has run.
-        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));
         chart->updateBuffer();
         for (const TEVCLIENT_FlowingWidget* panel : chart->findChildren<TEVCLIENT_FlowingWidget*>()) {
             QTRY_VERIFY2(panel->isVisible() && !panel->labelText().contains(QStringLiteral("none")),

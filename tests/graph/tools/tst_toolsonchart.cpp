@@ -91,7 +91,7 @@ private slots:
             QCOMPARE(node.first->getProperty()->price, price);
         }
 
-        QCursor::setPos(chart->mapToGlobal(QPoint(-50, -50)));  // no cross-hair
+        ChartFixture::placeCursor(chart, QPoint(-50, -50));  // no cross-hair
         ORVO_COMPARE_GOLDEN(chart->grab().toImage(), QStringLiteral("graph/tools/goldens/") + golden + ".png");
 
         // Ten newer candles push the older ones left: the nodes go with them.
