@@ -225,6 +225,17 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
     // Cell texts are laid out when they change, not on every paint.
     for (QTableWidget* table : {m_ui->m_marketInfoTableWidget, m_ui->m_statOrderTableWidget})
         table->setItemDelegate(new QuoteCellDelegate(table));
+    // Whatever may change which commodity a board answers for (its current
+    // cell, its rows, their order) tells the docks that keep its answer.
+    ++s_boardCodeGeneration;
+    QTableWidget* boardTable = m_ui->m_marketInfoTableWidget;
+    connect(boardTable, &QTableWidget::currentCellChanged, this, &Dock::boardCodeMayChange);
+    QAbstractItemModel* boardModel = boardTable->model();
+    connect(boardModel, &QAbstractItemModel::rowsInserted, this, &Dock::boardCodeMayChange);
+    connect(boardModel, &QAbstractItemModel::rowsRemoved, this, &Dock::boardCodeMayChange);
+    connect(boardModel, &QAbstractItemModel::rowsMoved, this, &Dock::boardCodeMayChange);
+    connect(boardModel, &QAbstractItemModel::modelReset, this, &Dock::boardCodeMayChange);
+    connect(boardModel, &QAbstractItemModel::layoutChanged, this, &Dock::boardCodeMayChange);
 
     if (g_mainWindow) {
         if (m_type == QuoteBoard) {
@@ -406,6 +417,8 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
         }
         board->setItem(row, column, item);
     }
+    // The row had no code while it was inserted.
+    boardCodeMayChange();
     const struct
     {
         int column;
@@ -739,10 +752,23 @@ int QOrvoClient_MerpLastPriceDockWidget::bookPriceAdvance(const QString& text)
 
 QString QOrvoClient_MerpLastPriceDockWidget::currentCode()
 {
+    // The board's answer is kept until something may change it; an empty
+    // one (no board or no rows yet) is asked again.
+    if (!m_keptCode.isEmpty() && m_keptCodeGeneration == s_boardCodeGeneration)
+        return m_keptCode;
     QString code;
     emit signal_GetCurMpCode(&code);
+    m_keptCode = code;
+    m_keptCodeGeneration = s_boardCodeGeneration;
     return code;
 }
+
+void QOrvoClient_MerpLastPriceDockWidget::boardCodeMayChange()
+{
+    ++s_boardCodeGeneration;
+}
+
+quint64 QOrvoClient_MerpLastPriceDockWidget::s_boardCodeGeneration = 0;
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_GetCurMpCode(QString* code)
 {

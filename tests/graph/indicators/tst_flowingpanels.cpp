@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -172,6 +173,28 @@ class TextPanel : public TEVCLIENT_FlowingWidget
 public:
     explicit TextPanel(TEVCLIENT_GraphWidget* chart) : TEVCLIENT_FlowingWidget(nullptr, chart) {}
     void say(const QString& text) { setLabelText(text); }
+};
+
+// A panel whose due text is the one it was told to take next.
+class DuePanel : public TEVCLIENT_FlowingWidget
+{
+public:
+    explicit DuePanel(TEVCLIENT_GraphWidget* chart) : TEVCLIENT_FlowingWidget(nullptr, chart) {}
+    void say(const QString& text) { setLabelText(text); }
+    void updateText(tAtom*) override { setLabelText(next); }
+    QString next;
+};
+
+// The region painted, per widget watched.
+struct PaintedRegions : QObject
+{
+    QHash<QObject*, QRegion> regions;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions[watched] += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
 };
 
 QString redSpan(const QString& labelAndValue)
@@ -581,6 +604,69 @@ private slots:
         QCOMPARE(panel->labelText(), second);
         QCOMPARE(watch.layoutRequests > 0, relayout);
         QCOMPARE(label->geometry() != placed, relayout);
+    }
+
+    void dueTextRepaintsItsRectangle_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("labelAlone");
+        const QString caption = QStringLiteral("<p>MA 移动平均线(5,10) ");
+        QTest::newRow("same width, other digits")
+            << caption + redSpan("MA1:105.83") + ' ' + redSpan("MA2:99.07") + "</p>"
+            << caption + redSpan("MA1:183.05") + ' ' + redSpan("MA2:97.09") + "</p>" << true;
+        QTest::newRow("six digits") << caption + redSpan("MA1:254800.00") + "</p>"
+                                    << caption + redSpan("MA1:254850.50") + "</p>" << true;
+        QTest::newRow("a wider value") << caption + redSpan("MA1:105.83") + "</p>"
+                                       << caption + redSpan("MA1:1105.83") + "</p>" << false;
+    }
+
+    // A due text of the same width repaints the panel's label alone, never
+    // its buttons; a wider one the whole panel. Either way the screen then
+    // equals a whole repaint of the chart.
+    void dueTextRepaintsItsRectangle()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, labelAlone);
+        m_chart->resize(800, 450);
+        m_chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+        m_chart->stopWaitingTimer();
+        auto* panel = new DuePanel(m_chart);
+        qobject_cast<QVBoxLayout*>(m_chart->panelHost()->layout())->insertWidget(0, panel);
+        panel->say(first);
+        QTRY_VERIFY(panel->isVisible());
+        QCoreApplication::sendPostedEvents();
+        FrameWatch watch(m_chart);
+        QTRY_VERIFY(watch.quiet());
+        m_chart->repaint();
+
+        PaintedRegions painted;
+        QWidget* label = panel->findChild<QLabel*>(QStringLiteral("label"));
+        const QList<QPushButton*> buttons = panel->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 2);
+        panel->installEventFilter(&painted);
+        for (QPushButton* button : buttons)
+            button->installEventFilter(&painted);
+        panel->next = second;
+        emit m_chart->signal_UnderMouseItemChanged(QSharedPointer<tAtom>(), QSharedPointer<tAtom>());
+        QTRY_VERIFY(panel->labelText() == second && watch.quiet() && painted.regions.contains(panel));
+        QCoreApplication::sendPostedEvents();
+        if (labelAlone) {
+            const QRect labelRect(label->mapTo(panel, QPoint(0, 0)), label->size());
+            QVERIFY(QRegion(labelRect).contains(painted.regions.value(panel).boundingRect()));
+            for (QPushButton* button : buttons)
+                QVERIFY(!painted.regions.contains(button));
+        }
+        const QRect area(panel->mapTo(m_chart->window(), QPoint(0, 0)), panel->size());
+        const auto onScreen = [this, &area] {
+            QWidget* window = m_chart->window();
+            return window->screen()->grabWindow(window->winId()).toImage().copy(area);
+        };
+        const QImage partial = onScreen();
+        m_chart->window()->repaint();
+        QCOMPARE(onScreen(), partial);
     }
 
     // Charts from 900 down to 100 pixels wide and back in 1-pixel steps, at
