@@ -408,8 +408,9 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
     for (int column = 0; column <= ColOpen; ++column) {
         auto* item = new QTableWidgetItem;
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        item->setForeground(kWhite);
         if (column == ColCode) {
+            // The row's colour, which every cell of the row takes.
+            item->setData(QuoteCellDelegate::kRowColourRole, kWhiteBrush);
             item->setText(code);
         } else if (column == ColName) {
             item->setIcon(m_raiseIcon);
@@ -583,11 +584,13 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
         }
         state.shownMove = state.move;
         const QBrush& colour = state.move > 0 ? kRiseBrush : state.move < 0 ? kFallBrush : kWhiteBrush;
-        for (int column = 0; column <= ColOpen; ++column) {
-            if (!shows(column))
-                continue;
-            if (QTableWidgetItem* item = board->item(row, column))
-                item->setForeground(colour);
+        // One write of the row's colour; the row's other cells, which take it
+        // from there, repaint with it.
+        QTableWidgetItem* first = board->item(row, ColCode);
+        if (first && first->data(QuoteCellDelegate::kRowColourRole) != QVariant(colour)) {
+            first->setData(QuoteCellDelegate::kRowColourRole, colour);
+            QWidget* viewport = board->viewport();
+            viewport->update(QRect(0, board->rowViewportPosition(row), viewport->width(), board->rowHeight(row)));
         }
     }
 
