@@ -175,16 +175,6 @@ public:
     void say(const QString& text) { setLabelText(text); }
 };
 
-// A panel whose due text is the one it was told to take next.
-class DuePanel : public TEVCLIENT_FlowingWidget
-{
-public:
-    explicit DuePanel(TEVCLIENT_GraphWidget* chart) : TEVCLIENT_FlowingWidget(nullptr, chart) {}
-    void say(const QString& text) { setLabelText(text); }
-    void updateText(tAtom*) override { setLabelText(next); }
-    QString next;
-};
-
 // The region painted, per widget watched.
 struct PaintedRegions : QObject
 {
@@ -608,65 +598,60 @@ private slots:
 
     void dueTextRepaintsItsRectangle_data()
     {
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<QString>("second");
-        QTest::addColumn<bool>("labelAlone");
-        const QString caption = QStringLiteral("<p>MA 移动平均线(5,10) ");
-        QTest::newRow("same width, other digits")
-            << caption + redSpan("MA1:105.83") + ' ' + redSpan("MA2:99.07") + "</p>"
-            << caption + redSpan("MA1:183.05") + ' ' + redSpan("MA2:97.09") + "</p>" << true;
-        QTest::newRow("six digits") << caption + redSpan("MA1:254800.00") + "</p>"
-                                    << caption + redSpan("MA1:254850.50") + "</p>" << true;
-        QTest::newRow("a wider value") << caption + redSpan("MA1:105.83") + "</p>"
-                                       << caption + redSpan("MA1:1105.83") + "</p>" << false;
+        QTest::addColumn<double>("priceFactor");
+        QTest::newRow("prices") << 1.0;
+        QTest::newRow("six digits") << 2548.0;
     }
 
-    // A due text of the same width repaints the panel's label alone, never
-    // its buttons; a wider one the whole panel. Either way the screen then
+    // The MA panel's text comes due for one candle after another: a text of
+    // the same width repaints the panel's label alone, never its buttons; a
+    // text of another width the whole panel. Either way the screen then
     // equals a whole repaint of the chart.
     void dueTextRepaintsItsRectangle()
     {
-        QFETCH(QString, first);
-        QFETCH(QString, second);
-        QFETCH(bool, labelAlone);
-        m_chart->resize(800, 450);
-        m_chart->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_chart));
-        m_chart->stopWaitingTimer();
-        auto* panel = new DuePanel(m_chart);
-        qobject_cast<QVBoxLayout*>(m_chart->panelHost()->layout())->insertWidget(0, panel);
-        panel->say(first);
-        QTRY_VERIFY(panel->isVisible());
-        QCoreApplication::sendPostedEvents();
+        QFETCH(double, priceFactor);
+        showWithPanels(QSize(900, 450), priceFactor);
+        if (QTest::currentTestFailed())
+            return;
         FrameWatch watch(m_chart);
-        QTRY_VERIFY(watch.quiet());
-        m_chart->repaint();
-
-        PaintedRegions painted;
+        QTRY_VERIFY(watch.chartPaints > 0 && watch.quiet());
+        TEVCLIENT_FlowingWidget* panel = maPanel()->flowingWidget();
         QWidget* label = panel->findChild<QLabel*>(QStringLiteral("label"));
         const QList<QPushButton*> buttons = panel->findChildren<QPushButton*>();
         QCOMPARE(buttons.size(), 2);
+        PaintedRegions painted;
         panel->installEventFilter(&painted);
         for (QPushButton* button : buttons)
             button->installEventFilter(&painted);
-        panel->next = second;
-        emit m_chart->signal_UnderMouseItemChanged(QSharedPointer<tAtom>(), QSharedPointer<tAtom>());
-        QTRY_VERIFY(panel->labelText() == second && watch.quiet() && painted.regions.contains(panel));
-        QCoreApplication::sendPostedEvents();
-        if (labelAlone) {
-            const QRect labelRect(label->mapTo(panel, QPoint(0, 0)), label->size());
-            QVERIFY(QRegion(labelRect).contains(painted.regions.value(panel).boundingRect()));
-            for (QPushButton* button : buttons)
-                QVERIFY(!painted.regions.contains(button));
-        }
-        const QRect area(panel->mapTo(m_chart->window(), QPoint(0, 0)), panel->size());
-        const auto onScreen = [this, &area] {
+        const auto onScreen = [this, panel] {
             QWidget* window = m_chart->window();
+            const QRect area(panel->mapTo(window, QPoint(0, 0)), panel->size());
             return window->screen()->grabWindow(window->winId()).toImage().copy(area);
         };
-        const QImage partial = onScreen();
-        m_chart->window()->repaint();
-        QCOMPARE(onScreen(), partial);
+        int labelAlone = 0;
+        for (int back = 1; back <= 12; ++back) {
+            painted.regions.clear();
+            const QString before = panel->labelText();
+            emit m_chart->signal_UnderMouseItemChanged(m_atoms.at(m_atoms.size() - 1 - back), QSharedPointer<tAtom>());
+            QTRY_VERIFY(watch.quiet());
+            QCoreApplication::sendPostedEvents();
+            if (panel->labelText() == before)
+                continue;
+            QVERIFY(painted.regions.contains(panel));
+            const QRect labelRect(label->mapTo(panel, QPoint(0, 0)), label->size());
+            if (panel->dueTextRect() == labelRect) {
+                ++labelAlone;
+                QVERIFY(QRegion(labelRect).contains(painted.regions.value(panel).boundingRect()));
+                for (QPushButton* button : buttons)
+                    QVERIFY(!painted.regions.contains(button));
+            } else {
+                QCOMPARE(panel->dueTextRect(), panel->rect());
+            }
+            const QImage partial = onScreen();
+            m_chart->window()->repaint();
+            QCOMPARE(onScreen(), partial);
+        }
+        QVERIFY(labelAlone > 0);
     }
 
     // Charts from 900 down to 100 pixels wide and back in 1-pixel steps, at
