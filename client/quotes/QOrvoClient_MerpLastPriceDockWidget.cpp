@@ -589,8 +589,7 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
         QTableWidgetItem* first = board->item(row, ColCode);
         if (first && first->data(QuoteCellDelegate::kRowColourRole) != QVariant(colour)) {
             first->setData(QuoteCellDelegate::kRowColourRole, colour);
-            QWidget* viewport = board->viewport();
-            viewport->update(QRect(0, board->rowViewportPosition(row), viewport->width(), board->rowHeight(row)));
+            repaintRowTexts(row);
         }
     }
 
@@ -641,6 +640,29 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
         if (shows(column) && state.cells.takes(column, 0))
             setItemText(board, row, column, QStringLiteral("N/A"));
     }
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::repaintRowTexts(int row)
+{
+    // The cells of the texts, not the row's buttons (whose repaint costs far
+    // more): one rectangle from the first to the last shown text column, or
+    // each cell where the user moved a button column among them.
+    QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    QAbstractItemModel* model = board->model();
+    QRect texts;
+    for (int column = 0; column <= ColOpen; ++column) {
+        if (!board->isColumnHidden(column))
+            texts |= board->visualRect(model->index(row, column));
+    }
+    bool buttonAmong = false;
+    for (int column : {ColListing, ColChart})
+        buttonAmong = buttonAmong || (!board->isColumnHidden(column) && board->visualRect(model->index(row, column)).intersects(texts));
+    if (!buttonAmong) {
+        board->viewport()->update(texts);
+        return;
+    }
+    for (int column = 0; column <= ColOpen; ++column)
+        board->update(model->index(row, column));
 }
 
 bool QOrvoClient_MerpLastPriceDockWidget::ShownCells::takes(int column, quint64 key)

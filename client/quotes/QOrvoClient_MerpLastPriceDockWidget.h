@@ -190,6 +190,8 @@ private:
     QString currentCode();
     // A board's current cell, rows or their order changed: every kept answer is asked again.
     void boardCodeMayChange();
+    // Repaints the row's text cells, which take the row's colour.
+    void repaintRowTexts(int row);
     static quint64 s_boardCodeGeneration;
     QString m_keptCode;
     quint64 m_keptCodeGeneration = 0;

@@ -2,6 +2,7 @@
 // the test trade server, fed by the test price server.
 #include "BoardTestSupport.h"
 #include "ClientTestHome.h"
+#include "FrontPage.h"
 #include "GbkText.h"
 #include "LinkTestSupport.h"
 #include "LiveWidgets.h"
@@ -314,6 +315,8 @@ private slots:
         QCOMPARE(columnTexts(book, 1), (QStringList{"254753.00", "254752.00", "254751.00", "254749.00", "254748.00",
                                                     "254747.00"}));
 
+        // The positions page writes its quoted cells as it comes to the front.
+        bringPageToFront(holdings);
         auto* positions = holdings->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
         const int held = holdings->rowsOfCommodity(copper).first();
         QCOMPARE(positions->item(held, QOrvoClient_HoldWindow::ColLast)->text(), QStringLiteral("254750.00"));
