@@ -154,10 +154,6 @@ void QOrvoClient_HoldWindow::takeQuote(const QSharedPointer<tPriceData>& quote)
 {
     if (!m_hasShown || !quote)
         return;
-    // Behind another page the quoted cells wait: they are written whole
-    // when the page shows (writeQuotedCells).
-    if (!m_whileShown->mayWrite())
-        return;
     const auto found = m_quotedRows.find(quote->code);
     if (found == m_quotedRows.end() || !found.value().listed)
         return;  // no position of the commodity is listed
@@ -170,6 +166,10 @@ void QOrvoClient_HoldWindow::takeQuote(const QSharedPointer<tPriceData>& quote)
         showList(m_shownList);
         return;
     }
+    // Behind another page the quoted cells wait: they are written whole
+    // when the page shows (writeQuotedCells).
+    if (!m_whileShown->mayWrite())
+        return;
     entry.quote = quote;
     // The cells follow the last price alone: an equal one changes no text.
     const float last = quote->lastPrice;
