@@ -1,6 +1,7 @@
 #include "AccountMath.h"
 
 #include "ClientGlobals.h"
+#include "OncePerPass.h"
 #include "QOrvoClient_MainWindow.h"
 
 #include <QRandomGenerator>
@@ -242,4 +243,16 @@ AccountFigures accountFigures(double balance)
     f.available = f.floatingProfit + (balance - f.frozen);
     f.riskRate = f.hasRiskRate() ? f.netValue * 100.0 / f.frozen : 0.0;
     return f;
+}
+
+AccountFigures accountFiguresOfPass(double balance)
+{
+    static AccountFigures kept;
+    static quint64 keptPass = 0;
+    const quint64 pass = OncePerPass::servingPass();
+    if (pass == 0 || pass != keptPass || kept.balance != balance) {
+        kept = accountFigures(balance);
+        keptPass = pass;
+    }
+    return kept;
 }

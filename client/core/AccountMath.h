@@ -43,6 +43,10 @@ struct AccountFigures
     bool hasRiskRate() const { return frozen != 0.0; }
 };
 AccountFigures accountFigures(double balance);
+// The same figures, worked out once while the gates of a pass are served
+// (OncePerPass::servingPass) and shared by every view that shows them in
+// that pass; outside a pass, worked out afresh.
+AccountFigures accountFiguresOfPass(double balance);
 
 // The largest whole number of lots g_availableFunds covers at the latest
 // price, with the selling fee (getMaxOrderLots) or the buying fee

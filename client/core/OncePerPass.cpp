@@ -15,6 +15,9 @@ struct OncePerPassClock
     static bool posted;
     // Hand-overs running: while any does, the gates wait for its end.
     static int handOvers;
+    // Counts the passes served and the hand-overs begun; servingPass() reads it.
+    static quint64 passNumber;
+    static bool inPass;
 
     static void post()
     {
@@ -43,6 +46,8 @@ struct OncePerPassClock
     static void servePass()
     {
         posted = false;
+        ++passNumber;
+        inPass = true;
         // The vectors keep their storage from pass to pass.
         serving.swap(waiting);
         for (int i = 0; i < serving.size(); ++i) {
@@ -50,6 +55,7 @@ struct OncePerPassClock
                 gate->serve();
         }
         serving.clear();
+        inPass = false;
     }
 
     static void forget(OncePerPass* gate)
@@ -60,14 +66,22 @@ struct OncePerPassClock
 };
 
 int OncePerPassClock::handOvers = 0;
+quint64 OncePerPassClock::passNumber = 0;
+bool OncePerPassClock::inPass = false;
 QVector<OncePerPass*> OncePerPassClock::waiting;
 QVector<OncePerPass*> OncePerPassClock::serving;
 bool OncePerPassClock::posted = false;
 
 OncePerPass::OncePerPass(QObject* parent) : QObject(parent) {}
 
+quint64 OncePerPass::servingPass()
+{
+    return OncePerPassClock::inPass ? OncePerPassClock::passNumber : 0;
+}
+
 OncePerPass::HandOver::HandOver()
 {
+    ++OncePerPassClock::passNumber;
     ++OncePerPassClock::handOvers;
 }
 

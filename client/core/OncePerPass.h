@@ -27,6 +27,11 @@ public:
     void cancel();
     // True while a request waits for its `due`.
     bool isPending() const { return m_pending; }
+    // While the gates of a pass are served: a number that stays the same
+    // from one gate's run to the next as long as no hand-over came between
+    // them (only a hand-over brings new state within a pass), so the gates
+    // may share what they work out from that state. 0 outside a pass.
+    static quint64 servingPass();
 
     // While one lives, requests post nothing: the gates asked meanwhile are
     // served when the outermost one ends, in the same call. The price link

@@ -225,6 +225,17 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
     // Cell texts are laid out when they change, not on every paint.
     for (QTableWidget* table : {m_ui->m_marketInfoTableWidget, m_ui->m_statOrderTableWidget})
         table->setItemDelegate(new QuoteCellDelegate(table));
+    // Whatever may change which commodity a board answers for (its current
+    // cell, its rows, their order) tells the docks that keep its answer.
+    ++s_boardCodeGeneration;
+    QTableWidget* boardTable = m_ui->m_marketInfoTableWidget;
+    connect(boardTable, &QTableWidget::currentCellChanged, this, &Dock::boardCodeMayChange);
+    QAbstractItemModel* boardModel = boardTable->model();
+    connect(boardModel, &QAbstractItemModel::rowsInserted, this, &Dock::boardCodeMayChange);
+    connect(boardModel, &QAbstractItemModel::rowsRemoved, this, &Dock::boardCodeMayChange);
+    connect(boardModel, &QAbstractItemModel::rowsMoved, this, &Dock::boardCodeMayChange);
+    connect(boardModel, &QAbstractItemModel::modelReset, this, &Dock::boardCodeMayChange);
+    connect(boardModel, &QAbstractItemModel::layoutChanged, this, &Dock::boardCodeMayChange);
 
     if (g_mainWindow) {
         if (m_type == QuoteBoard) {
@@ -397,8 +408,9 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
     for (int column = 0; column <= ColOpen; ++column) {
         auto* item = new QTableWidgetItem;
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        item->setForeground(kWhite);
         if (column == ColCode) {
+            // The row's colour, which every cell of the row takes.
+            item->setData(QuoteCellDelegate::kRowColourRole, kWhiteBrush);
             item->setText(code);
         } else if (column == ColName) {
             item->setIcon(m_raiseIcon);
@@ -406,6 +418,8 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
         }
         board->setItem(row, column, item);
     }
+    // The row had no code while it was inserted.
+    boardCodeMayChange();
     const struct
     {
         int column;
@@ -570,11 +584,12 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
         }
         state.shownMove = state.move;
         const QBrush& colour = state.move > 0 ? kRiseBrush : state.move < 0 ? kFallBrush : kWhiteBrush;
-        for (int column = 0; column <= ColOpen; ++column) {
-            if (!shows(column))
-                continue;
-            if (QTableWidgetItem* item = board->item(row, column))
-                item->setForeground(colour);
+        // One write of the row's colour; the row's other cells, which take it
+        // from there, repaint with it.
+        QTableWidgetItem* first = board->item(row, ColCode);
+        if (first && first->data(QuoteCellDelegate::kRowColourRole) != QVariant(colour)) {
+            first->setData(QuoteCellDelegate::kRowColourRole, colour);
+            repaintRowTexts(row);
         }
     }
 
@@ -625,6 +640,29 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
         if (shows(column) && state.cells.takes(column, 0))
             setItemText(board, row, column, QStringLiteral("N/A"));
     }
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::repaintRowTexts(int row)
+{
+    // The cells of the texts, not the row's buttons (whose repaint costs far
+    // more): one rectangle from the first to the last shown text column, or
+    // each cell where the user moved a button column among them.
+    QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    QAbstractItemModel* model = board->model();
+    QRect texts;
+    for (int column = 0; column <= ColOpen; ++column) {
+        if (!board->isColumnHidden(column))
+            texts |= board->visualRect(model->index(row, column));
+    }
+    bool buttonAmong = false;
+    for (int column : {ColListing, ColChart})
+        buttonAmong = buttonAmong || (!board->isColumnHidden(column) && board->visualRect(model->index(row, column)).intersects(texts));
+    if (!buttonAmong) {
+        board->viewport()->update(texts);
+        return;
+    }
+    for (int column = 0; column <= ColOpen; ++column)
+        board->update(model->index(row, column));
 }
 
 bool QOrvoClient_MerpLastPriceDockWidget::ShownCells::takes(int column, quint64 key)
@@ -739,10 +777,23 @@ int QOrvoClient_MerpLastPriceDockWidget::bookPriceAdvance(const QString& text)
 
 QString QOrvoClient_MerpLastPriceDockWidget::currentCode()
 {
+    // The board's answer is kept until something may change it; an empty
+    // one (no board or no rows yet) is asked again.
+    if (!m_keptCode.isEmpty() && m_keptCodeGeneration == s_boardCodeGeneration)
+        return m_keptCode;
     QString code;
     emit signal_GetCurMpCode(&code);
+    m_keptCode = code;
+    m_keptCodeGeneration = s_boardCodeGeneration;
     return code;
 }
+
+void QOrvoClient_MerpLastPriceDockWidget::boardCodeMayChange()
+{
+    ++s_boardCodeGeneration;
+}
+
+quint64 QOrvoClient_MerpLastPriceDockWidget::s_boardCodeGeneration = 0;
 
 void QOrvoClient_MerpLastPriceDockWidget::slot_GetCurMpCode(QString* code)
 {

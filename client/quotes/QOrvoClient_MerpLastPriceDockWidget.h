@@ -185,7 +185,16 @@ private:
     static constexpr int kMoveUnknown = 2;
     // The board's page was activated or deactivated in the chart area.
     void boardPageStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+    // The board's current commodity, asked through signal_GetCurMpCode
+    // only when something may have changed the board's answer.
     QString currentCode();
+    // A board's current cell, rows or their order changed: every kept answer is asked again.
+    void boardCodeMayChange();
+    // Repaints the row's text cells, which take the row's colour.
+    void repaintRowTexts(int row);
+    static quint64 s_boardCodeGeneration;
+    QString m_keptCode;
+    quint64 m_keptCodeGeneration = 0;
     // Opens order entry for the code as an opening order; an empty title
     // leaves the window's own.
     void openOrderEntry(const QString& code, const QString& title);

@@ -84,6 +84,25 @@ bool QuoteCellDelegate::covers(const QStyleOptionViewItem& option, const QModelI
     return !decoration.isValid() || decoration.userType() == QMetaType::QIcon;
 }
 
+QVariant QuoteCellDelegate::textBrush(const QModelIndex& index)
+{
+    const QVariant own = index.data(Qt::ForegroundRole);
+    if (own.isValid())
+        return own;
+    return index.sibling(index.row(), 0).data(kRowColourRole);
+}
+
+void QuoteCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The styled delegate takes a cell's own foreground as its text colour; a row's colour alike.
+    if (!index.data(Qt::ForegroundRole).isValid()) {
+        const QVariant row = index.sibling(index.row(), 0).data(kRowColourRole);
+        if (row.canConvert<QBrush>())
+            option->palette.setBrush(QPalette::Text, qvariant_cast<QBrush>(row));
+    }
+}
+
 void QuoteCellDelegate::follow(const QFont& font, const QStyle* style, const QWidget* widget) const
 {
     if (style == m_style && font == m_font)
@@ -249,7 +268,7 @@ void QuoteCellDelegate::drawCell(QPainter* painter, const QStyleOptionViewItem& 
     if (selected) {
         colour = option.palette.color(group, QPalette::HighlightedText);
     } else {
-        const QVariant foreground = index.data(Qt::ForegroundRole);
+        const QVariant foreground = textBrush(index);
         colour = foreground.isValid() ? foreground.value<QBrush>().color() : option.palette.color(group, QPalette::Text);
     }
     painter->setPen(textPen(colour));

@@ -28,7 +28,19 @@ class QuoteCellDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // A row's text colour (a QBrush), kept on the row's first cell: the cells
+    // of the row without a colour of their own take it, so a row changes
+    // colour with one write.
+    static constexpr int kRowColourRole = Qt::UserRole + 64;
+    // The brush of a cell's text: its own foreground, else its row's colour;
+    // invalid for the palette's text colour.
+    static QVariant textBrush(const QModelIndex& index);
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    // The styled delegate's option, with the row's colour where the cell has none.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     // A cell text as laid out within its width (elided when it does not

@@ -8,34 +8,99 @@
 
 #include <cmath>
 
-void LabelLine::setPlain(const QString& text, const QFont& font)
+namespace {
+
+// The pieces as a document shows their joined text: each run of blanks, even
+// one that spans pieces, as one blank, and none at the line's ends.
+QVector<QString> collapsedBlanks(const QVector<QString>& pieces)
 {
-    m_labelText = text;
-    m_span = false;
-    m_colour = QColor();
-    layOut(text, font);
+    QVector<QString> out;
+    out.reserve(pieces.size());
+    bool blankPending = false;
+    bool anyText = false;
+    for (const QString& piece : pieces) {
+        QString collapsed;
+        collapsed.reserve(piece.size());
+        for (const QChar c : piece) {
+            if (c.isSpace()) {
+                blankPending = anyText;
+                continue;
+            }
+            if (blankPending)
+                collapsed += QLatin1Char(' ');
+            blankPending = false;
+            anyText = true;
+            collapsed += c;
+        }
+        out.append(collapsed);
+    }
+    return out;
 }
 
-void LabelLine::setSpan(const QString& labelText, const QString& text, const QColor& colour, const QFont& font)
+}
+
+bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, const QColor& colour, const QFont& font)
 {
+    const QVector<QString> texts = colour.isValid() ? collapsedBlanks(pieces) : pieces;
+    const bool whole = !m_laidOut || texts.size() != m_pieces.size() || colour != m_colour;
     m_labelText = labelText;
-    m_span = true;
     m_colour = colour;
-    // A document collapses each run of blanks to one and drops those at the ends.
-    layOut(text.simplified(), font);
+    m_changed.clear();
+    const QFontMetricsF metrics(font);
+    if (whole) {
+        m_pieces.resize(texts.size());
+        // Antialiasing and a glyph's overhang stay well within a third of the line's height.
+        m_inkReach = std::ceil(metrics.height() / 3) + 1;
+    }
+    const qreal oldEnd = width();
+    qreal x = 0;
+    // From the first piece that moves or changes its width on, every piece
+    // may be drawn elsewhere: the change runs to the longer line's end.
+    bool moved = false;
+    qreal movedFrom = 0;
+    for (int i = 0; i < texts.size(); ++i) {
+        Piece& piece = m_pieces[i];
+        const bool newText = whole || piece.text != texts.at(i);
+        const qreal oldX = piece.x;
+        const qreal oldWidth = piece.width;
+        if (newText) {
+            piece.text = texts.at(i);
+            piece.glyphs.setTextFormat(Qt::PlainText);
+            piece.glyphs.setText(piece.text);
+            piece.glyphs.prepare(QTransform(), font);
+            piece.width = metrics.horizontalAdvance(piece.text);
+        }
+        piece.x = x;
+        x += piece.width;
+        if (whole || moved)
+            continue;
+        if (oldX != piece.x || oldWidth != piece.width) {
+            moved = true;
+            movedFrom = qMin(oldX, piece.x);
+        } else if (newText) {
+            addChange(piece.x, piece.x + piece.width);
+        }
+    }
+    if (moved)
+        addChange(movedFrom, qMax(oldEnd, x));
+    m_laidOut = true;
+    return whole;
 }
 
-void LabelLine::layOut(const QString& text, const QFont& font)
+void LabelLine::addChange(qreal from, qreal to)
 {
-    m_text.setTextFormat(Qt::PlainText);
-    m_text.setText(text);
-    m_text.prepare(QTransform(), font);
-    m_laidOut = true;
+    const Span span{from - m_inkReach, to + m_inkReach};
+    if (!m_changed.isEmpty() && span.from <= m_changed.last().to)
+        m_changed.last().to = qMax(m_changed.last().to, span.to);
+    else
+        m_changed.append(span);
 }
 
 qreal LabelLine::width() const
 {
-    return m_laidOut ? m_text.size().width() : 0.0;
+    if (!m_laidOut || m_pieces.isEmpty())
+        return 0.0;
+    return m_pieces.last().x + m_pieces.last().width;
 }
 
 bool LabelLine::drawsLike(const QLabel& label)
@@ -44,7 +109,7 @@ bool LabelLine::drawsLike(const QLabel& label)
         && (label.alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)) == (Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void LabelLine::paint(QPainter& painter, const QLabel& label) const
+QPointF LabelLine::origin(const QLabel& label) const
 {
     // The label's own text rectangle: its contents less the margin, and the
     // indent it keeps when it has a frame (half an "x") and no indent of its own.
@@ -59,14 +124,26 @@ void LabelLine::paint(QPainter& painter, const QLabel& label) const
 
     const QFontMetricsF metrics(label.font());
     const qreal lineHeight = metrics.ascent() + metrics.descent();
-    qreal top;
-    if (m_span) {
-        // The document is placed at a whole pixel, never above the rectangle.
-        top = std::floor(rect.y() + qMax((rect.height() - lineHeight) / 2, qreal(0)));
-    } else {
-        top = rect.y() + (rect.height() - lineHeight) / 2;
-    }
+    // The document is placed at a whole pixel, never above the rectangle.
+    const qreal top = isSpan() ? std::floor(rect.y() + qMax((rect.height() - lineHeight) / 2, qreal(0)))
+                               : rect.y() + (rect.height() - lineHeight) / 2;
+    return QPointF(rect.x(), top);
+}
 
+QRegion LabelLine::changedRegion(const QLabel& label) const
+{
+    QRegion region;
+    const qreal left = origin(label).x();
+    for (const Span& span : m_changed) {
+        const int from = int(std::floor(left + span.from));
+        const int to = int(std::ceil(left + span.to));
+        region += QRect(from, 0, to - from, label.height()) & label.rect();
+    }
+    return region;
+}
+
+void LabelLine::paint(QPainter& painter, const QLabel& label, const QRect& exposed) const
+{
     if (m_colour.isValid()) {
         painter.setPen(m_colour);
     } else {
@@ -75,5 +152,13 @@ void LabelLine::paint(QPainter& painter, const QLabel& label) const
         painter.setPen(QPen(option.palette.brush(label.foregroundRole()), 1));
     }
     painter.setFont(label.font());
-    painter.drawStaticText(QPointF(rect.x(), top), m_text);
+    const QPointF at = origin(label);
+    // Pieces whose ink stays outside the exposed columns are not drawn.
+    const qreal from = exposed.left() - at.x() - m_inkReach;
+    const qreal to = exposed.right() + 1 - at.x() + m_inkReach;
+    for (const Piece& piece : m_pieces) {
+        if (piece.x + piece.width < from || piece.x > to)
+            continue;
+        painter.drawStaticText(QPointF(at.x() + piece.x, at.y()), piece.glyphs);
+    }
 }

@@ -1,26 +1,39 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
+#include <QRegion>
 #include <QStaticText>
 #include <QString>
+#include <QVector>
 
 class QFont;
 class QLabel;
 class QPainter;
 
-// One line of a label's text, laid out once when the text changes and then
-// drawn from that layout on every paint, where and as the label itself
-// draws it: after the label's margin and indent, vertically centred in its
-// contents. The line is either plain text in the label's text colour, or a
-// rich text that is one coloured span, which the label's document shows
-// with its runs of blanks collapsed and in the span's colour.
+// One line of a label's text, made of pieces (captions and figures) that are
+// each laid out once and then drawn from that layout on every paint, where
+// and as the label itself draws the whole line: after the label's margin and
+// indent, vertically centred in its contents, each piece at the advance of
+// the pieces before it. A new line lays out only the pieces whose text
+// changed and tells which part of the line's pixels may differ, so the label
+// repaints that part alone. The line is either plain text in the label's text
+// colour, or a rich text that is one coloured span, which the label's
+// document shows with its runs of blanks collapsed and in the span's colour.
 class LabelLine
 {
 public:
-    // Lays out the plain text that the label shows as its text.
-    void setPlain(const QString& text, const QFont& font);
-    // Lays out the label text `labelText`, one span of `colour` around `text`.
-    void setSpan(const QString& labelText, const QString& text, const QColor& colour, const QFont& font);
+    // Lays out the label text `labelText`, the pieces joined: plain text when
+    // `colour` is invalid, else one span of that colour (its blanks collapsed
+    // as the document collapses them). Pieces whose text and place stay keep
+    // their layout. Returns true when the whole label may change (a first
+    // layout, another colour or number of pieces); else changedRegion() says
+    // which part.
+    bool set(const QString& labelText, const QVector<QString>& pieces, const QColor& colour, const QFont& font);
+    // The label's pixels that the last set() may have changed, when it did not
+    // change the whole label: the columns of each piece whose text changed
+    // and of each piece it moved, ink included, over the label's height.
+    QRegion changedRegion(const QLabel& label) const;
 
     // Whether this is the layout of the label's text `labelText` (a text
     // given to the label by other means has none).
@@ -29,20 +42,41 @@ public:
     void forget() { m_laidOut = false; }
     // The width of the laid-out text, in pixels.
     qreal width() const;
-    bool isSpan() const { return m_span; }
+    bool isSpan() const { return m_colour.isValid(); }
 
     // Whether the label draws its text where paint() does: one line, left
     // aligned and vertically centred, left to right, enabled.
     static bool drawsLike(const QLabel& label);
-    // Draws the line into a painter open on the label.
-    void paint(QPainter& painter, const QLabel& label) const;
+    // Draws the pieces that reach into `exposed` into a painter open on the label.
+    void paint(QPainter& painter, const QLabel& label, const QRect& exposed) const;
 
 private:
-    void layOut(const QString& text, const QFont& font);
+    struct Piece
+    {
+        QString text;
+        QStaticText glyphs;
+        qreal x = 0;
+        qreal width = 0;
+    };
+
+    struct Span
+    {
+        qreal from;
+        qreal to;
+    };
+
+    // Where the line's text starts in the label.
+    QPointF origin(const QLabel& label) const;
+    // Adds the columns from..to of the line (widened by the ink's reach) to
+    // the changed spans, merged with the last one where they meet.
+    void addChange(qreal from, qreal to);
 
     QString m_labelText;
-    QStaticText m_text;
+    QVector<Piece> m_pieces;
     QColor m_colour;
-    bool m_span = false;
+    // How far a piece's ink may reach past its advance on either side.
+    qreal m_inkReach = 0;
+    // The columns the last set() changed, in order; their storage is kept.
+    QVector<Span> m_changed;
     bool m_laidOut = false;
 };

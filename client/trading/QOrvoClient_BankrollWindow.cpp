@@ -5,10 +5,14 @@
 #include "OncePerPass.h"
 #include "QOrvoClient_MainWindow.h"
 #include "TableRows.h"
+#include "WhileShown.h"
 #include "ui_QOrvoClient_BankrollWindow.h"
 
 #include <QHeaderView>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,6 +30,7 @@ QOrvoClient_BankrollWindow::QOrvoClient_BankrollWindow(QWidget* parent)
 {
     ui->setupUi(this);
     m_refresh = new OncePerPass(this);
+    m_whileShown = new WhileShown(this, [this] { showFigures(); });
     connect(m_refresh, &OncePerPass::due, this, &QOrvoClient_BankrollWindow::showFigures);
     if (g_mainWindow) {
         connect(g_mainWindow, &QOrvoClient_MainWindow::signal_bankRollChange, this,
@@ -51,9 +56,11 @@ QOrvoClient_BankrollWindow::~QOrvoClient_BankrollWindow()
 
 void QOrvoClient_BankrollWindow::setCell(int row, int column, const QString& text)
 {
-    if (QTableWidgetItem* item = ui->BWTable->item(row, column))
-        item->setText(text);
-    else
+    // A cell whose text stays is not written: a write repaints it.
+    if (QTableWidgetItem* item = ui->BWTable->item(row, column)) {
+        if (item->text() != text)
+            item->setText(text);
+    } else
         ui->BWTable->setItem(row, column, new QTableWidgetItem(text));
 }
 
@@ -65,21 +72,13 @@ void QOrvoClient_BankrollWindow::slot_bankRollChange(BankRoll& roll)
     m_refresh->request();
 }
 
-void QOrvoClient_BankrollWindow::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_textsBehind)
-        showFigures();
-}
-
 void QOrvoClient_BankrollWindow::showFigures()
 {
-    const AccountFigures f = accountFigures(m_balance);
+    const AccountFigures f = accountFiguresOfPass(m_balance);
     g_availableFunds = f.available;
     // A hidden page (another tab of the dock in front) formats nothing; it
     // is brought up to date as it shows.
-    m_textsBehind = !isVisible();
-    if (!m_textsBehind)
+    if (m_whileShown->mayWrite())
         writeTexts(f);
 }
 
@@ -92,6 +91,18 @@ void QOrvoClient_BankrollWindow::writeTexts(const AccountFigures& f)
         name = g_mainWindow->m_userInfo.realName;
         card = g_mainWindow->m_userInfo.bankCard;
     }
+    // Figures as last written format nothing (to the sign: -0 shows as such).
+    const double figures[8] = {f.balance,     f.available,      f.frozen,   f.orderFreeze,
+                               f.positionMargin, f.riskRate, f.floatingProfit, 0.0};
+    bool same = m_written && name == m_writtenName && card == m_writtenCard;
+    for (int i = 0; same && i < 8; ++i)
+        same = figures[i] == m_writtenFigures[i] && std::signbit(figures[i]) == std::signbit(m_writtenFigures[i]);
+    if (same)
+        return;
+    std::copy(figures, figures + 8, m_writtenFigures);
+    m_writtenName = name;
+    m_writtenCard = card;
+    m_written = true;
     const QString top[4] = {
         QStringLiteral("余额:") + money(f.balance),
         QStringLiteral("可取:") + money(f.available),

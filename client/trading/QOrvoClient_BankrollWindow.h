@@ -6,6 +6,7 @@
 
 struct AccountFigures;
 class OncePerPass;
+class WhileShown;
 namespace Ui {
 class QOrvoClient_BankrollWindow;
 }
@@ -29,9 +30,6 @@ public:
 public slots:
     void slot_bankRollChange(BankRoll& roll);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // The figures of the newest balance: g_availableFunds always, the texts
     // while the page is shown.
@@ -44,6 +42,11 @@ private:
     OncePerPass* m_refresh = nullptr;
     // The balance of the newest announcement.
     double m_balance = 0.0;
-    // Figures came while the page was hidden: its texts are from before.
-    bool m_textsBehind = false;
+    // Holds the texts back while the page is hidden.
+    WhileShown* m_whileShown = nullptr;
+    // What the texts were last written from (none yet: m_written false).
+    double m_writtenFigures[8] = {};
+    QString m_writtenName;
+    QString m_writtenCard;
+    bool m_written = false;
 };

@@ -1,6 +1,7 @@
 #include "QOrvoClient_HoldWindow.h"
 
 #include "AccountState.h"
+#include "WhileShown.h"
 #include "WindowBoxes.h"
 #include "ClientGlobals.h"
 #include "PositionFigures.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -66,6 +68,7 @@ QOrvoClient_HoldWindow::QOrvoClient_HoldWindow(QWidget* parent)
 {
     ui->setupUi(this);
     m_boxes = new WindowBoxes(this);
+    m_whileShown = new WhileShown(this, [this] { writeQuotedCells(); });
     m_closeAction = new QAction(tr("平仓"), this);
     m_closeAction->setStatusTip(m_closeAction->text());
     m_deliverAction = new QAction(tr("商品交割"), this);
@@ -163,6 +166,10 @@ void QOrvoClient_HoldWindow::takeQuote(const QSharedPointer<tPriceData>& quote)
         showList(m_shownList);
         return;
     }
+    // Behind another page the quoted cells wait: they are written whole
+    // when the page shows (writeQuotedCells).
+    if (!m_whileShown->mayWrite())
+        return;
     entry.quote = quote;
     // The cells follow the last price alone: an equal one changes no text.
     const float last = quote->lastPrice;
@@ -171,6 +178,23 @@ void QOrvoClient_HoldWindow::takeQuote(const QSharedPointer<tPriceData>& quote)
     entry.last = last;
     for (const auto& row : qAsConst(entry.rows))
         updateQuotedCells(m_shownList.at(row.second), row.first, double(last), entry.amount);
+}
+
+void QOrvoClient_HoldWindow::writeQuotedCells()
+{
+    if (!m_hasShown)
+        return;
+    // The rows of every listed commodity follow its newest quote, as if each
+    // quote held back had come now.
+    QVarLengthArray<QSharedPointer<tPriceData>, 16> quotes;
+    for (auto it = m_quotedRows.cbegin(); it != m_quotedRows.cend(); ++it) {
+        if (!it->listed)
+            continue;
+        if (QSharedPointer<tPriceData> quote = g_priceMap.value(it.key()))
+            quotes.append(quote);
+    }
+    for (const QSharedPointer<tPriceData>& quote : quotes)
+        takeQuote(quote);
 }
 
 void QOrvoClient_HoldWindow::rememberShown(const QList<CPositionsDTO>& list, const QHash<int, int>& rowOfId)

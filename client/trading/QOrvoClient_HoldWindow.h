@@ -11,6 +11,7 @@
 #include <QVector>
 #include <QWidget>
 
+class WhileShown;
 class WindowBoxes;
 class QAction;
 namespace Ui {
@@ -24,7 +25,8 @@ class QOrvoClient_HoldWindow;
 // survive the updates. While the list and the commodities stay as last
 // shown, the list sent with every quote changes nothing; each quote stored
 // recomputes only the rows of its own commodity, and each cell is written
-// only when its text changes. The rows of a commodity and side add up to
+// only when its text changes; behind another page the quoted cells wait and
+// are written whole as it shows. The rows of a commodity and side add up to
 // what the account holds of it. From a row the user opens a closing order, a
 // stop-loss change or a delivery application; the window itself never
 // talks to the server.
@@ -89,6 +91,8 @@ private:
     // A quote just stored: recomputes the rows of its commodity alone, or
     // matches the list again when the quote may add a row.
     void takeQuote(const QSharedPointer<tPriceData>& quote);
+    // The page shows again: the quoted cells held back meanwhile are written.
+    void writeQuotedCells();
     void rememberShown(const QList<CPositionsDTO>& list, const QHash<int, int>& rowOfId);
     // The row whose cell widget in column is the button, or -1.
     int rowOfButton(int column, const QObject* button) const;
@@ -103,6 +107,7 @@ private:
     QAction* m_closeAction = nullptr;
     QAction* m_deliverAction = nullptr;
     WindowBoxes* m_boxes = nullptr;
+    WhileShown* m_whileShown = nullptr;
 
     // What the rows were last matched to, shared with the caller's copies
     // so an unchanged list is told apart at once.

@@ -12,6 +12,9 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 QString money(double value)
@@ -46,7 +49,8 @@ void QOrvoClient_RiskLabel::slot_clearRiskLabel()
     // so does its warning.
     m_refresh->cancel();
     m_boxes->dismissAll();
-    showLine(QString::fromUtf8(kEmptyText), false, true);
+    m_figuresShown = false;
+    showLine({QString::fromUtf8(kEmptyText)}, false, true);
 }
 
 void QOrvoClient_RiskLabel::slot_ChangeRiskLabel()
@@ -54,28 +58,45 @@ void QOrvoClient_RiskLabel::slot_ChangeRiskLabel()
     m_refresh->request();
 }
 
+bool QOrvoClient_RiskLabel::takeFigure(int figure, double value, const QString& text)
+{
+    // The same value (to its sign) keeps its text; a new one is formatted.
+    double& shown = m_shownValues[figure];
+    if (m_figuresShown && shown == value && std::signbit(shown) == std::signbit(value))
+        return false;
+    shown = value;
+    m_pieces[2 * figure + 1] = text.isNull() ? money(value) : text;
+    return true;
+}
+
 void QOrvoClient_RiskLabel::showFigures()
 {
-    const AccountFigures f = accountFigures(g_bankRoll.price);
+    const AccountFigures f = accountFiguresOfPass(g_bankRoll.price);
     if (f.balance == 0.0)
         qDebug() << f.balance << "\n\r";
 
-    QString text = QStringLiteral("余额") + money(f.balance);
-    text += QStringLiteral("  净值") + money(f.netValue);
-    text += QStringLiteral("  已用保证金") + money(f.frozen);
-    text += QStringLiteral("  可用保证金") + money(f.available);
-
-    // With nothing frozen there is no rate: the net value's sign alone says
-    // whether the account is short (an infinite rate of that sign).
-    bool low;
-    if (f.hasRiskRate()) {
-        text += QStringLiteral("  风险率") + money(f.riskRate) + QLatin1Char('%');
-        low = f.riskRate < kColourBelow;
-    } else {
-        text += QStringLiteral("  风险率0");
-        low = f.netValue < 0.0;
+    if (m_pieces.isEmpty()) {
+        // Captions at even places, each followed by its figure.
+        m_pieces = {QStringLiteral("余额"),         QString(), QStringLiteral("  净值"),       QString(),
+                    QStringLiteral("  已用保证金"), QString(), QStringLiteral("  可用保证金"), QString(),
+                    QStringLiteral("  风险率"),     QString()};
     }
-    showLine(text, low, false);
+    // Only the figures whose value changed are formatted again. With nothing
+    // frozen there is no rate: the net value's sign alone says whether the
+    // account is short (an infinite rate of that sign), and the line shows 0.
+    bool changed = false;
+    changed |= takeFigure(0, f.balance);
+    changed |= takeFigure(1, f.netValue);
+    changed |= takeFigure(2, f.frozen);
+    changed |= takeFigure(3, f.available);
+    if (f.hasRiskRate())
+        changed |= takeFigure(4, f.riskRate, money(f.riskRate) + QLatin1Char('%'));
+    else
+        changed |= takeFigure(4, std::numeric_limits<double>::infinity(), QStringLiteral("0"));
+    m_figuresShown = true;
+    const bool low = f.hasRiskRate() ? f.riskRate < kColourBelow : f.netValue < 0.0;
+    if (changed || low != m_line.isSpan() || !m_line.holds(text()))
+        showLine(m_pieces, low, false);
 
     // Below 60 warns whatever the rate's sign (a negative net value is the
     // worst case); the box is queued, so this refresh has already finished
@@ -88,22 +109,40 @@ void QOrvoClient_RiskLabel::showFigures()
     }
 }
 
-void QOrvoClient_RiskLabel::showLine(const QString& line, bool orange, bool mayShrink)
+void QOrvoClient_RiskLabel::setTextQuietly(const QString& labelText)
+{
+    // A label repaints its whole contents on a new text; the line repaints
+    // only the columns that changed, so the label's own repaint is held back
+    // while it takes the text (the text itself still serves its size hint and
+    // whatever reads it).
+    const bool held = testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setText(labelText);
+    setAttribute(Qt::WA_UpdatesDisabled, held);
+}
+
+void QOrvoClient_RiskLabel::showLine(const QVector<QString>& pieces, bool orange, bool mayShrink)
 {
     // Laid out in the font the style sheet gives the label.
     ensurePolished();
+    QString line;
+    for (const QString& piece : pieces)
+        line += piece;
     const QString labelText =
         orange ? QStringLiteral("<span style=\"color:%1;\">%2<span>").arg(QLatin1String(kOrange), line) : line;
-    // The line already shown (most quotes leave the account's figures as
-    // they were): nothing to lay out, fit or repaint.
+    // The line already shown: nothing to lay out, fit or repaint.
     if (!mayShrink && m_line.holds(labelText) && text() == labelText)
         return;
-    setText(labelText);
-    if (orange)
-        m_line.setSpan(labelText, line, QColor(QLatin1String(kOrange)), font());
-    else
-        m_line.setPlain(line, font());
+    // A text the label drew itself is replaced whole.
+    const bool drewItself = !m_line.holds(text()) || !LabelLine::drawsLike(*this);
+    setTextQuietly(labelText);
+    const bool whole =
+        m_line.set(labelText, pieces, orange ? QColor(QLatin1String(kOrange)) : QColor(), font()) || drewItself;
     fitSize(mayShrink);
+    if (whole)
+        update();
+    else
+        update(m_line.changedRegion(*this));
 }
 
 void QOrvoClient_RiskLabel::fitSize(bool mayShrink)
@@ -140,7 +179,7 @@ void QOrvoClient_RiskLabel::paintEvent(QPaintEvent* event)
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     if (m_line.holds(text()) && LabelLine::drawsLike(*this)) {
         drawFrame(&painter);
-        m_line.paint(painter, *this);
+        m_line.paint(painter, *this, event->rect());
         return;
     }
     // A text given by other means (the form's first text) is drawn by the label.

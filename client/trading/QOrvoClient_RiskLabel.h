@@ -3,6 +3,7 @@
 #include "LabelLine.h"
 
 #include <QLabel>
+#include <QVector>
 
 class OncePerPass;
 class WindowBoxes;
@@ -51,13 +52,24 @@ private:
     // Shows the line, all orange or not, at a fixed size that fits it, so
     // that new figures change no layout: the width grows with a longer line
     // and, with mayShrink, also narrows to a shorter one.
-    void showLine(const QString& line, bool orange, bool mayShrink);
+    void showLine(const QVector<QString>& pieces, bool orange, bool mayShrink);
+    // Sets the label's text without the whole repaint a new text brings.
+    void setTextQuietly(const QString& labelText);
+    // Keeps the figure's value, and its text (by default the amount) when
+    // the value changed; true then.
+    bool takeFigure(int figure, double value, const QString& text = QString());
     // Fits the fixed size to the line shown, asking the label's size hint
     // only when the line is wider than every line of its kind (plain or
     // orange) since the size was last fitted afresh.
     void fitSize(bool mayShrink);
 
     LabelLine m_line;
+    // The line's pieces: captions, each followed by its figure's text.
+    QVector<QString> m_pieces;
+    // The values the figures' texts were formatted from, while
+    // m_figuresShown (from the first figures after a clear).
+    double m_shownValues[5] = {};
+    bool m_figuresShown = false;
     // The widest plain and orange line the size was fitted to; -1: none.
     qreal m_fittedWidth[2] = {-1, -1};
     bool m_riskWarned = false;

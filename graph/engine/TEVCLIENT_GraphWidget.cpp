@@ -487,12 +487,13 @@ void TEVCLIENT_GraphWidget::repaintTick()
 {
     m_frameClock.start();
     // The floating panels take their due texts first: a text whose width
-    // changed moves the panel's buttons, and those moves join this frame.
+    // changed moves the panel's buttons, and those moves join this frame;
+    // new words of the same width repaint the panel's text alone.
     QRegion panels;
     for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
         TEVCLIENT_FlowingWidget* panel = item->flowingWidget();
         if (panel && panel->takeDueText() && panel->isVisibleTo(this))
-            panels += QRect(panel->mapTo(this, QPoint(0, 0)), panel->size());
+            panels += panel->dueTextRect().translated(panel->mapTo(this, QPoint(0, 0)));
     }
     // A quote's frame repaints what the quote changed, with the panels
     // that took a text; other reasons repaint the whole chart.

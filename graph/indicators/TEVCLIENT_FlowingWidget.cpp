@@ -1,6 +1,7 @@
 #include "TEVCLIENT_FlowingWidget.h"
 
 #include "TEVCLIENT_ColorTable.h"
+#include "TEVCLIENT_FlowingWidgetLabel.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "ui_TEVCLIENT_FlowingWidget.h"
 
@@ -134,7 +135,20 @@ bool TEVCLIENT_FlowingWidget::takeDueText()
     if (!(m_flags & kTextDue))
         return false;
     m_flags &= ~kTextDue;
+    TEVCLIENT_FlowingWidgetLabel* label = m_ui->label;
+    label->takeTextChange();  // what came before is on screen, or will be with this frame
     updateText(m_current.data());
+    switch (label->takeTextChange()) {
+    case TEVCLIENT_FlowingWidgetLabel::NoChange:
+        m_dueTextRect = QRect();
+        break;
+    case TEVCLIENT_FlowingWidgetLabel::SameWidth:
+        m_dueTextRect = QRect(label->mapTo(this, QPoint(0, 0)), label->size());
+        break;
+    case TEVCLIENT_FlowingWidgetLabel::NewWidth:
+        m_dueTextRect = rect();
+        break;
+    }
     return true;
 }
 

@@ -40,6 +40,11 @@ public:
     // the text that the coalescing timer made due, for the stored candle;
     // true when there was one.
     bool takeDueText();
+    // The part of the panel, in its own coordinates, that the text last
+    // taken by takeDueText changed: none for the same text, the label alone
+    // for new words of the same width, the whole panel for a text of
+    // another width (its buttons move).
+    QRect dueTextRect() const { return m_dueTextRect; }
     // The text for the chart's hovered candle at once, ending a coalescing
     // under way: for the first frame of a chart shown again, whose panels
     // still show what they showed before it was hidden.
@@ -73,4 +78,5 @@ protected:
     TEVCLIENT_IndicantInterface* m_indicator = nullptr;
     TEVCLIENT_GraphWidget* m_chart = nullptr;
     quint8 m_flags = 0;
+    QRect m_dueTextRect;
 };

@@ -120,8 +120,16 @@ void TEVCLIENT_FlowingWidgetLabel::setPanelText(const QString& text)
     m_text = text;
     const bool widthChanged = takeItems(parse(text), false);
     fit();
+    m_change = qMax(m_change, widthChanged ? NewWidth : SameWidth);
     if (widthChanged)
         updateGeometry();
+}
+
+TEVCLIENT_FlowingWidgetLabel::TextChange TEVCLIENT_FlowingWidgetLabel::takeTextChange()
+{
+    const TextChange change = m_change;
+    m_change = NoChange;
+    return change;
 }
 
 QString TEVCLIENT_FlowingWidgetLabel::shownText() const

@@ -29,6 +29,10 @@ public:
     explicit TEVCLIENT_FlowingWidgetLabel(QWidget* parent = nullptr);
 
     void setPanelText(const QString& text);
+    // What the texts set since the last call changed: nothing, the words
+    // within the label's width, or the text's width (the panel lays out anew).
+    enum TextChange { NoChange, SameWidth, NewWidth };
+    TextChange takeTextChange();
     const QString& panelText() const { return m_text; }
     // What is shown of the items, separated by blanks, then " …" when
     // figures are left out.
@@ -78,6 +82,7 @@ private:
     QSize sizeFor(qreal textWidth) const;
 
     QString m_text;
+    TextChange m_change = NoChange;
     QVector<Item> m_items;
     QStaticText m_ellipsis;
     qreal m_ellipsisWidth = 0;

@@ -3,8 +3,10 @@
 #include "AccountMath.h"
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
+#include "OncePerPass.h"
 #include "QOrvoClient_MainWindow.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <climits>
@@ -187,6 +189,59 @@ private slots:
         a = 1000;
         b = c = 0;
         QCOMPARE(sumPositionMargin(a, b, c), 3127.0);
+    }
+
+    // The figures are worked out once while the gates of a pass are served:
+    // every view of the pass shows the same ones (a quote stored between two
+    // of them without a hand-over changes nothing); a hand-over, another
+    // balance, the next pass or a call outside a pass works them out afresh.
+    void figuresOfAPass()
+    {
+        const AccountFigures before = accountFigures(1000.0);
+        const auto moveQuote = [] { quote("A", g_priceMap.value(QStringLiteral("A"))->lastPrice + 1.0f); };
+        const auto putBack = qScopeGuard([] { quote("A", 55); });
+        QList<double> seen;
+        OncePerPass first, second;
+        bool handOver = false;
+        connect(&first, &OncePerPass::due, this, [&] {
+            seen << accountFiguresOfPass(1000.0).netValue;
+            if (handOver) {
+                OncePerPass::HandOver scope;
+                moveQuote();
+            } else {
+                moveQuote();
+            }
+        });
+        connect(&second, &OncePerPass::due, this, [&] {
+            seen << accountFiguresOfPass(1000.0).netValue << accountFiguresOfPass(1000.5).netValue - 0.5;
+        });
+        const auto pass = [&] {
+            seen.clear();
+            first.request();
+            second.request();
+            QCoreApplication::sendPostedEvents();
+            return seen;
+        };
+        const QList<double> shared = pass();
+        QCOMPARE(shared.size(), 3);
+        QCOMPARE(shared.at(0), before.netValue);
+        QCOMPARE(shared.at(1), before.netValue);
+        // Another balance: the moved quote counts.
+        QVERIFY(shared.at(2) != before.netValue);
+        const double moved = accountFigures(1000.0).netValue;
+        QCOMPARE(shared.at(2), moved);
+        // The next pass starts from the moved quote.
+        QCOMPARE(pass().at(0), moved);
+        // A hand-over in between: the second view sees its quote.
+        handOver = true;
+        const QList<double> handed = pass();
+        QCOMPARE(handed.at(1), accountFigures(1000.0).netValue);
+        QVERIFY(handed.at(1) != handed.at(0));
+        // Outside a pass: always afresh.
+        moveQuote();
+        QCOMPARE(accountFiguresOfPass(1000.0).netValue, accountFigures(1000.0).netValue);
+        moveQuote();
+        QCOMPARE(accountFiguresOfPass(1000.0).netValue, accountFigures(1000.0).netValue);
     }
 
     void maxLots_data()

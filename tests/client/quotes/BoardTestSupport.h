@@ -6,6 +6,7 @@
 #include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
+#include "QuoteCellDelegate.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -25,6 +26,12 @@ inline QuoteDock* quoteBoard(QOrvoClient_MainWindow* window)
 inline QuoteDock* orderBook(QOrvoClient_MainWindow* window)
 {
     return static_cast<QuoteDock*>(window->m_layout.widget(QOrvoClient_LayoutHelper::kOrderBook));
+}
+
+// The colour a cell's text paints in (not selected): its own or its row's.
+inline QColor textColour(const QTableWidget* table, int row, int column)
+{
+    return qvariant_cast<QBrush>(QuoteCellDelegate::textBrush(table->model()->index(row, column))).color();
 }
 
 inline tMerpInfo commodity(const QString& code, const QString& name, double step = 0.01)

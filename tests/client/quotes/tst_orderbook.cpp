@@ -9,11 +9,13 @@
 #include "GoldenImage.h"
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
+#include "PriceDecimals.h"
 #include "QOrvoClient_LoginWindow.h"
 
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QSignalSpy>
 #include <QHeaderView>
 #include <QtTest>
 
@@ -206,6 +208,51 @@ private slots:
         emit m_main->signal_Relogin();
         QCOMPARE(table->rowCount(), 0);
         QCOMPARE(m_board->boardTable()->rowCount(), 0);
+    }
+
+    // The book keeps the board's answer for its commodity: quotes ask the
+    // board nothing, while a new current row or new board rows make the next
+    // update ask once; after every step the book shows the levels of the
+    // commodity the board answers for.
+    void asksTheBoardOnlyWhenItsAnswerMayChange()
+    {
+        QTableWidget* table = m_book->orderBookTable();
+        m_main->applyQuote(quoteOf(kSilver, 460.5f));
+        m_main->applyQuote(quoteOf(kCopper, 51000.0f));
+        endPass();
+        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 6, 1000);
+        QSignalSpy asks(m_book, &QuoteDock::signal_GetCurMpCode);
+        const auto showsTheBoardsCommodity = [this, table] {
+            QString code;
+            m_board->slot_GetCurMpCode(&code);
+            const float last = g_priceMap.value(code)->lastPrice;
+            return table->item(2, 1)->text() == PriceDecimals::text(code, double(last) + 1.0);
+        };
+        const struct
+        {
+            int currentRow;  // -1: as it is
+            const char* newRow;  // a commodity whose first quote adds a board row
+            int asks;
+        } steps[] = {{-1, nullptr, 0}, {1, nullptr, 1}, {-1, nullptr, 0}, {0, nullptr, 1},
+                     {-1, "Zn9", 1},   {0, nullptr, 0}, {2, nullptr, 1},  {-1, nullptr, 0}};
+        float step = 0.0f;
+        for (const auto& s : steps) {
+            asks.clear();
+            if (s.currentRow >= 0)
+                m_board->boardTable()->setCurrentCell(s.currentRow, 2);
+            if (s.newRow) {
+                g_merpMap.insert(QString::fromLatin1(s.newRow), commodity(QString::fromLatin1(s.newRow), QString::fromLatin1(s.newRow), 1.0));
+                m_main->applyQuote(quoteOf(QString::fromLatin1(s.newRow), 20.0f));
+            }
+            for (int i = 0; i < 10; ++i) {
+                step += 1.0f;
+                m_main->applyQuote(quoteOf(kSilver, 460.5f + step));
+                m_main->applyQuote(quoteOf(kCopper, 51000.0f + step));
+                endPass();
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(showsTheBoardsCommodity(), 1000);
+            QCOMPARE(asks.count(), s.asks);
+        }
     }
 
     // The price column keeps fitting its widest text when one level alone

@@ -2,6 +2,7 @@
 // the test trade server, fed by the test price server.
 #include "BoardTestSupport.h"
 #include "ClientTestHome.h"
+#include "FrontPage.h"
 #include "GbkText.h"
 #include "LinkTestSupport.h"
 #include "LiveWidgets.h"
@@ -127,25 +128,25 @@ private slots:
         m_price->sendQuote(QStringLiteral("Cu5T"), record(250.0f, 200.0f));
         QTableWidget* board = m_board->boardTable();
         QTRY_COMPARE(board->rowCount(), 1);
-        QCOMPARE(board->item(0, 2)->foreground().color(), QColor(Qt::white));
+        QCOMPARE(textColour(board, 0, 2), QColor(Qt::white));
 
         m_price->sendQuote(QStringLiteral("Cu5T"), record(260.5f, 200.0f));
         QTRY_COMPARE(board->item(0, 2)->text(), QStringLiteral("260.50"));
         QCOMPARE(board->item(0, 8)->text(), QStringLiteral("30.25%"));
         QCOMPARE(board->item(0, 6)->text(), QStringLiteral("270.50"));
         QCOMPARE(board->item(0, 9)->text(), QStringLiteral("09:05:07"));
-        QCOMPARE(board->item(0, 2)->foreground().color(), QColor(Qt::red));
+        QCOMPARE(textColour(board, 0, 2), QColor(Qt::red));
         QVERIFY(showsIcon(board->item(0, 1), kRaise));
 
         m_price->sendQuote(QStringLiteral("Cu5T"), record(240.0f, 200.0f));
         QTRY_COMPARE(board->item(0, 2)->text(), QStringLiteral("240.00"));
-        QCOMPARE(board->item(0, 1)->foreground().color(), QColor(Qt::green));
+        QCOMPARE(textColour(board, 0, 1), QColor(Qt::green));
         QVERIFY(showsIcon(board->item(0, 1), kDrop));
 
         // An unchanged price keeps the row's colour and icon.
         m_price->sendQuote(QStringLiteral("Cu5T"), record(240.0f, 210.0f));
         QTRY_COMPARE(board->item(0, 8)->text(), QStringLiteral("14.29%"));
-        QCOMPARE(board->item(0, 9)->foreground().color(), QColor(Qt::green));
+        QCOMPARE(textColour(board, 0, 9), QColor(Qt::green));
         QVERIFY(showsIcon(board->item(0, 1), kDrop));
     }
 
@@ -177,7 +178,7 @@ private slots:
         QVERIFY(board->isVisible());
         QCOMPARE(board->item(0, 2)->text(), QStringLiteral("240.00"));
         QCOMPARE(board->item(0, 8)->text(), QStringLiteral("14.29%"));
-        QCOMPARE(board->item(0, 9)->foreground().color(), QColor(Qt::green));
+        QCOMPARE(textColour(board, 0, 9), QColor(Qt::green));
         QVERIFY(showsIcon(board->item(0, 1), kDrop));
     }
 
@@ -217,7 +218,7 @@ private slots:
         QTRY_COMPARE(g_graphMdiArea->currentWidget(), static_cast<QWidget*>(m_board));
         QTRY_COMPARE(board->item(0, 2)->text(), QStringLiteral("240.00"));
         QCOMPARE(board->item(0, 8)->text(), QStringLiteral("14.29%"));
-        QCOMPARE(board->item(0, 9)->foreground().color(), QColor(Qt::green));
+        QCOMPARE(textColour(board, 0, 9), QColor(Qt::green));
         QVERIFY(showsIcon(board->item(0, 1), kDrop));
     }
 
@@ -305,15 +306,17 @@ private slots:
                                                  price((q.last - q.preClose) / q.preClose * 100.0f) + "%"}));
             QCOMPARE(row.at(2), price(q.last));
         }
-        QCOMPARE(board->item(copperRow, 2)->foreground().color(), QColor(Qt::green));
+        QCOMPARE(textColour(board, copperRow, 2), QColor(Qt::green));
         QVERIFY(showsIcon(board->item(copperRow, 1), kDrop));
-        QCOMPARE(board->item(silverRow, 2)->foreground().color(), QColor(Qt::red));
+        QCOMPARE(textColour(board, silverRow, 2), QColor(Qt::red));
         QVERIFY(showsIcon(board->item(silverRow, 1), kRaise));
 
         QTableWidget* book = m_book->orderBookTable();
         QCOMPARE(columnTexts(book, 1), (QStringList{"254753.00", "254752.00", "254751.00", "254749.00", "254748.00",
                                                     "254747.00"}));
 
+        // The positions page writes its quoted cells as it comes to the front.
+        bringPageToFront(holdings);
         auto* positions = holdings->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
         const int held = holdings->rowsOfCommodity(copper).first();
         QCOMPARE(positions->item(held, QOrvoClient_HoldWindow::ColLast)->text(), QStringLiteral("254750.00"));

@@ -13,7 +13,9 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSet>
 #include <QtTest>
 
@@ -153,14 +155,14 @@ private slots:
         // Shown columns now; hidden ones once they show.
         for (int column = 0; column <= 18; ++column) {
             if (!table->isColumnHidden(column))
-                QCOMPARE(table->item(0, column)->foreground().color(), colour);
+                QCOMPARE(textColour(table, 0, column), colour);
         }
         QVERIFY(showsIcon(table->item(0, 1), icon));
         const QVector<int> shown = m_board->columnVisible();
         for (int column = 0; column <= 18; ++column)
             table->setColumnHidden(column, false);
         for (int column = 0; column <= 18; ++column)
-            QCOMPARE(table->item(0, column)->foreground().color(), colour);
+            QCOMPARE(textColour(table, 0, column), colour);
         for (int column = 0; column < shown.size(); ++column)
             table->setColumnHidden(column, shown.at(column) == 0);
     }
@@ -171,9 +173,6 @@ private slots:
     {
         QTest::addColumn<Change>("change");
         QTest::addColumn<QList<int>>("columns");
-        QList<int> wholeRow;
-        for (int column = 0; column <= 18; ++column)
-            wholeRow << column;
         QTest::newRow("same values") << Change::Nothing << QList<int>{};
         QTest::newRow("high") << Change::High << QList<int>{6};
         QTest::newRow("low") << Change::Low << QList<int>{7};
@@ -186,7 +185,8 @@ private slots:
         QTest::newRow("previous close: change and close") << Change::PreClose << QList<int>{8, 17};
         QTest::newRow("volume: volume and average") << Change::Volume << QList<int>{10, 16};
         QTest::newRow("rise again: price and change") << Change::Rise << QList<int>{2, 8};
-        QTest::newRow("fall: the whole row") << Change::Fall << wholeRow;
+        // The row's colour is one write, on its first cell, and the icon another.
+        QTest::newRow("fall: colour, icon, price and change") << Change::Fall << QList<int>{0, 1, 2, 8};
     }
 
     void quoteWritesOnlyChangedCells()
@@ -235,7 +235,8 @@ private slots:
             QVERIFY2(changedCells(changes, &cells), "one report covered several cells");
             QSet<QPair<int, int>> expected;
             for (int column : columns) {
-                if (!table->isColumnHidden(column))
+                // The row's colour is written to its first cell, shown or not.
+                if (!table->isColumnHidden(column) || column == 0)
                     expected.insert({row, column});
             }
             QCOMPARE(cells, expected);
@@ -313,6 +314,52 @@ private slots:
         table->selectionModel()->select(table->model()->index(1, 0),
                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         ORVO_COMPARE_GOLDEN(table->grab().toImage(), "client/quotes/goldens/" + golden);
+    }
+
+    // A row's rise or fall is one write, of the row's colour; on screen the
+    // row then shows in that colour as a whole repaint of the board does,
+    // rising, falling, staying and rising again.
+    void flipIsOneWrite()
+    {
+        g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克")));
+        g_merpMap.insert(QStringLiteral("Cu1T"), commodity(QStringLiteral("Cu1T"), QStringLiteral("铜1吨")));
+        QuoteDock dock(QuoteDock::QuoteBoard, nullptr);
+        dock.resize(1100, 140);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        QTableWidget* table = dock.boardTable();
+        m_main->applyQuote(quoteOf(QStringLiteral("Cu1T"), 51000.0f, 50000.0f));
+        m_main->applyQuote(quoteOf(kSilver, 100.0f));
+        endPass();
+        const auto onScreen = [&dock, table] {
+            const QRect area(table->mapTo(&dock, QPoint(0, 0)), table->size());
+            return dock.screen()->grabWindow(dock.winId()).toImage().copy(area);
+        };
+        const struct
+        {
+            float last;
+            int colourWrites;
+            QColor colour;
+        } steps[] = {{101.0f, 1, Qt::red},   {101.5f, 0, Qt::red},  {100.0f, 1, Qt::green},
+                     {100.0f, 0, Qt::green}, {99.0f, 0, Qt::green}, {102.0f, 1, Qt::red}};
+        for (const auto& step : steps) {
+            QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
+            m_main->applyQuote(quoteOf(kSilver, step.last));
+            endPass();
+            int colourWrites = 0;
+            for (const QList<QVariant>& change : qAsConst(changes))
+                colourWrites += change.at(2).value<QVector<int>>().contains(QuoteCellDelegate::kRowColourRole);
+            QCOMPARE(colourWrites, step.colourWrites);
+            const int row = columnTexts(table, 0).indexOf(kSilver);
+            for (int column = 0; column <= 18; ++column)
+                QCOMPARE(textColour(table, row, column), step.colour);
+            // What the quote's repaint left on screen, then the whole board repainted.
+            // (Repaints are posted events: the pass above delivered them.)
+            QCoreApplication::sendPostedEvents();
+            const QImage partial = onScreen();
+            dock.repaint();
+            QCOMPARE(onScreen(), partial);
+        }
     }
 
     void rowTexts_data()

@@ -14,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -349,6 +350,54 @@ private slots:
             g_bankRoll.price += 1.0;
             emit m_hub.main->signal_bankRollChange(g_bankRoll);
             QCoreApplication::sendPostedEvents();
+        }
+        disconnect(m_grid->model(), nullptr, this, nullptr);
+    }
+
+    // The funds page writes exactly the cells whose text changes: the same
+    // figures again write none, a quote or a new balance only the cells it
+    // moves, over a run of quotes and balances going up and down.
+    void fundsWriteOnlyChangedCells()
+    {
+        setQuote(kCode, 100.0f);
+        g_positionList = {position(true, 100.0, 1)};
+        g_orderList.clear();
+        g_bankRoll.price = 1000.0;
+        emit m_hub.main->signal_bankRollChange(g_bankRoll);
+        QCoreApplication::sendPostedEvents();
+        const auto texts = [this] {
+            QStringList all;
+            for (int row = 0; row < m_grid->rowCount(); ++row) {
+                for (int column = 0; column < m_grid->columnCount(); ++column) {
+                    const QTableWidgetItem* item = m_grid->item(row, column);
+                    all << (item ? item->text() : QString());
+                }
+            }
+            return all;
+        };
+        QSet<int> written;
+        connect(m_grid->model(), &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex& from) { written << from.row() * m_grid->columnCount() + from.column(); });
+        const struct
+        {
+            double balance;
+            float last;
+        } steps[] = {{1000.0, 100.0f}, {1000.0, 101.0f}, {1000.0, 101.0f}, {1001.0, 101.0f},
+                     {1001.0, 99.5f},  {999.99, 99.5f},  {999.99, 99.5f},  {1000.0, 100.0f}};
+        for (const auto& step : steps) {
+            const QStringList before = texts();
+            written.clear();
+            g_bankRoll.price = step.balance;
+            setQuote(kCode, step.last);
+            emit m_hub.main->signal_bankRollChange(g_bankRoll);
+            QCoreApplication::sendPostedEvents();
+            const QStringList after = texts();
+            QSet<int> changed;
+            for (int i = 0; i < after.size(); ++i) {
+                if (after.at(i) != before.at(i))
+                    changed << i;
+            }
+            QCOMPARE(written, changed);
         }
         disconnect(m_grid->model(), nullptr, this, nullptr);
     }

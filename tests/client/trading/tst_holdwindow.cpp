@@ -215,6 +215,8 @@ private slots:
             quote->code = kSilver;
             quote->lastPrice = last;
             m_hub.main->applyQuote(quote);
+            // The positions page, behind the funds page, shows the quote as it comes to the front.
+            bringPageToFront(dock->holdWindow());
             QCOMPARE(rows->rowCount(), 3);
             double sum = 0.0;
             for (int row = 0; row < 3; ++row) {
@@ -228,10 +230,12 @@ private slots:
                 QCOMPARE(rows->item(row, QOrvoClient_HoldWindow::ColProfit)->text(), profit);
                 sum += rows->item(row, QOrvoClient_HoldWindow::ColProfit)->text().toDouble();
             }
+            bringPageToFront(dock->bankrollWindow());
             QCoreApplication::sendPostedEvents();  // the funds page refreshes once per event-loop pass
             QCOMPARE(funds->item(2, 0)->text(), QStringLiteral("总浮动盈亏：") + money(sum));
         }
 
+        bringPageToFront(dock->holdWindow());
         for (int row = 0; row < 3; ++row) {
             qobject_cast<QPushButton*>(rows->cellWidget(row, QOrvoClient_HoldWindow::ColClose))->click();
             const QList<QOrvoClient_TradeWindow*> windows = liveWidgets<QOrvoClient_TradeWindow>();
@@ -252,6 +256,50 @@ private slots:
             QCOMPARE(deliveries.size(), 1);
             QCOMPARE(deliveries.first()->findChild<QSpinBox*>("m_numberSpinBox")->value(), lots.at(row));
             delete deliveries.first();
+        }
+    }
+
+    // Behind another page of the account dock the positions page writes no
+    // cell, whatever quotes come; brought to the front it shows, before it
+    // paints, what a window that followed every quote shows (the window of
+    // this test, always shown), over three rounds of hiding and showing.
+    void hiddenPageWritesNoQuotedCell()
+    {
+        auto* dock = qobject_cast<QOrvoClient_UserInfoDockWidget*>(
+            m_hub.main->m_layout.widget(QOrvoClient_LayoutHelper::kUserInfoDock));
+        QVERIFY(dock);
+        QOrvoClient_HoldWindow* page = dock->holdWindow();
+        QTableWidget* rows = page->findChild<QTableWidget*>(QStringLiteral("m_positionTableWidget"));
+        bringPageToFront(page);
+        g_positionList = {position(21, true, kSilver, 3.05, 2), position(22, false, kCopper, 250000.0, 1),
+                          position(23, false, kSilver, 3.2, 1)};
+        quote(kSilver, 3.1f);
+        QCOMPARE(rows->rowCount(), 3);
+        const auto sameAsFollowed = [&] {
+            QCOMPARE(rows->rowCount(), m_table->rowCount());
+            for (int row = 0; row < rows->rowCount(); ++row)
+                QCOMPARE(rowText(rows, row), rowText(m_table, row));
+        };
+        sameAsFollowed();
+        const struct
+        {
+            const char* code;
+            float last;
+        } quotes[] = {{kSilver, 3.3f}, {kCopper, 254950.0f}, {kSilver, 2.95f}, {kCopper, 255050.0f}, {kSilver, 3.0f}};
+        for (int round = 0; round < 3; ++round) {
+            bringPageToFront(dock->bankrollWindow());
+            QVERIFY(!page->isVisible());
+            QSignalSpy written(rows->model(), &QAbstractItemModel::dataChanged);
+            for (const auto& q : quotes)
+                quote(q.code, q.last + round * 0.5f);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(written.count(), 0);
+            bringPageToFront(page);
+            QVERIFY(page->isVisible());
+            QVERIFY(written.count() > 0);
+            sameAsFollowed();
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
@@ -522,11 +570,12 @@ private:
         m_hub.main->applyQuote(q);
     }
 
-    QString rowText(int row) const
+    QString rowText(int row) const { return rowText(m_table, row); }
+    static QString rowText(const QTableWidget* table, int row)
     {
         QStringList cells;
         for (int column = 0; column <= QOrvoClient_HoldWindow::ColStopLoss; ++column)
-            cells << (m_table->item(row, column) ? m_table->item(row, column)->text() : QStringLiteral("-"));
+            cells << (table->item(row, column) ? table->item(row, column)->text() : QStringLiteral("-"));
         return cells.join(QLatin1Char('|'));
     }
 

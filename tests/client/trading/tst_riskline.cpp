@@ -8,6 +8,7 @@
 #include "QOrvoClient_UserInfoDockWidget.h"
 #include "TradingFixture.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QScreen>
 
@@ -211,6 +212,66 @@ private slots:
         QVERIFY(expected.width() > empty.width());
         m_label->slot_clearRiskLabel();
         QCOMPARE(m_label->size(), empty);
+    }
+
+    // Figures growing and shrinking in small steps (across a digit more or
+    // less, six-digit balances, the orange line): each new line repaints only
+    // the columns from its first changed figure on, never the balance the
+    // quotes leave alone, and what the screen then shows equals a plain label
+    // laying the whole new line out afresh.
+    void newFiguresRepaintTheirColumns_data()
+    {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QList<float>>("lasts");
+        QList<float> acrossAThousand;  // the net value 999.90 .. 1000.10 and back
+        for (int cents = -10; cents <= 10; ++cents)
+            acrossAThousand << 100.0f + cents / 100.0f;
+        for (int cents = 10; cents >= -10; cents -= 3)
+            acrossAThousand << 100.0f + cents / 100.0f;
+        QTest::newRow("across a digit") << 1000.0 << acrossAThousand;
+        QTest::newRow("jumps") << 1000.0 << QList<float>{100.0f, 1.0f, 9.99f, 10.0f, 1234.5f, 0.5f, 100.0f};
+        QTest::newRow("six digits") << 254800.25 << QList<float>{100.0f, 100.05f, 99.95f, 150.0f, 50.0f, 100.0f};
+        // Below a rate of 90 the line is orange; it turns plain and back.
+        QTest::newRow("orange") << 170.0 << QList<float>{100.0f, 99.5f, 99.0f, 100.5f, 140.0f, 100.0f, 60.0f};
+    }
+
+    void newFiguresRepaintTheirColumns()
+    {
+        QFETCH(double, balance);
+        QFETCH(QList<float>, lasts);
+        g_bankRoll.price = balance;
+        showQuote(lasts.first());
+        QVERIFY(screenShowsTheReference());
+        PaintCounts paints;
+        m_label->installEventFilter(&paints);
+        const QString balanceText = QStringLiteral("余额") + QString::number(balance, 'f', 2);
+        const auto orange = [this] { return m_label->text().startsWith(QStringLiteral("<span")); };
+        int partial = 0;
+        int checked = 0;
+        for (float last : lasts) {
+            paints.regions.clear();
+            const QSize sizeBefore = m_label->size();
+            const bool orangeBefore = orange();
+            showQuote(last);
+            QVERIFY(screenShowsTheReference());
+            // A new size or colour repaints the whole label, and so does the
+            // orange line's rich text document as it lays the new text out;
+            // else the balance stays as painted.
+            if (m_label->size() != sizeBefore || orange() != orangeBefore || orange())
+                continue;
+            const int balanceEnd =
+                m_label->contentsRect().left() + int(QFontMetricsF(m_label->font()).horizontalAdvance(balanceText));
+            const QRegion painted = paints.regionOf(m_label);
+            QVERIFY2(!painted.intersects(QRect(0, 0, balanceEnd, m_label->height())),
+                     qPrintable(QStringLiteral("%1: painted from x=%2, the balance ends at %3")
+                                    .arg(double(last))
+                                    .arg(painted.boundingRect().left())
+                                    .arg(balanceEnd)));
+            ++checked;
+            partial += !painted.isEmpty();
+        }
+        // Some steps repainted only their columns (every plain row has such steps).
+        QVERIFY(partial > 0 || checked == 0);
     }
 
 private:

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -172,6 +173,18 @@ class TextPanel : public TEVCLIENT_FlowingWidget
 public:
     explicit TextPanel(TEVCLIENT_GraphWidget* chart) : TEVCLIENT_FlowingWidget(nullptr, chart) {}
     void say(const QString& text) { setLabelText(text); }
+};
+
+// The region painted, per widget watched.
+struct PaintedRegions : QObject
+{
+    QHash<QObject*, QRegion> regions;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions[watched] += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
 };
 
 QString redSpan(const QString& labelAndValue)
@@ -581,6 +594,64 @@ private slots:
         QCOMPARE(panel->labelText(), second);
         QCOMPARE(watch.layoutRequests > 0, relayout);
         QCOMPARE(label->geometry() != placed, relayout);
+    }
+
+    void dueTextRepaintsItsRectangle_data()
+    {
+        QTest::addColumn<double>("priceFactor");
+        QTest::newRow("prices") << 1.0;
+        QTest::newRow("six digits") << 2548.0;
+    }
+
+    // The MA panel's text comes due for one candle after another: a text of
+    // the same width repaints the panel's label alone, never its buttons; a
+    // text of another width the whole panel. Either way the screen then
+    // equals a whole repaint of the chart.
+    void dueTextRepaintsItsRectangle()
+    {
+        QFETCH(double, priceFactor);
+        showWithPanels(QSize(900, 450), priceFactor);
+        if (QTest::currentTestFailed())
+            return;
+        FrameWatch watch(m_chart);
+        QTRY_VERIFY(watch.chartPaints > 0 && watch.quiet());
+        TEVCLIENT_FlowingWidget* panel = maPanel()->flowingWidget();
+        QWidget* label = panel->findChild<QLabel*>(QStringLiteral("label"));
+        const QList<QPushButton*> buttons = panel->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 2);
+        PaintedRegions painted;
+        panel->installEventFilter(&painted);
+        for (QPushButton* button : buttons)
+            button->installEventFilter(&painted);
+        const auto onScreen = [this, panel] {
+            QWidget* window = m_chart->window();
+            const QRect area(panel->mapTo(window, QPoint(0, 0)), panel->size());
+            return window->screen()->grabWindow(window->winId()).toImage().copy(area);
+        };
+        int labelAlone = 0;
+        for (int back = 1; back <= 12; ++back) {
+            painted.regions.clear();
+            const QString before = panel->labelText();
+            emit m_chart->signal_UnderMouseItemChanged(m_atoms.at(m_atoms.size() - 1 - back), QSharedPointer<tAtom>());
+            QTRY_VERIFY(watch.quiet());
+            QCoreApplication::sendPostedEvents();
+            if (panel->labelText() == before)
+                continue;
+            QVERIFY(painted.regions.contains(panel));
+            const QRect labelRect(label->mapTo(panel, QPoint(0, 0)), label->size());
+            if (panel->dueTextRect() == labelRect) {
+                ++labelAlone;
+                QVERIFY(QRegion(labelRect).contains(painted.regions.value(panel).boundingRect()));
+                for (QPushButton* button : buttons)
+                    QVERIFY(!painted.regions.contains(button));
+            } else {
+                QCOMPARE(panel->dueTextRect(), panel->rect());
+            }
+            const QImage partial = onScreen();
+            m_chart->window()->repaint();
+            QCOMPARE(onScreen(), partial);
+        }
+        QVERIFY(labelAlone > 0);
     }
 
     // Charts from 900 down to 100 pixels wide and back in 1-pixel steps, at
