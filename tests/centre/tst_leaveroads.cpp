@@ -8,6 +8,7 @@
 // account's windows is left and nothing was sent for it on the way. A
 // window forced to outlive its account sends nothing for the next one, and
 // a late answer of the first account shows nothing in the next session.
+#include "AccountRoads.h"
 #include "AccountSession.h"
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
@@ -82,8 +83,6 @@ const QString kDeliveryConfirmation =
     QStringLiteral("交收会先扣除货物全额资金，可能造成风险率降低到爆仓，\r\n请先计算是否金额足够，确定是否进行货物交收？");
 const QString kFirstDeliveryQuestion = QStringLiteral("你点击的选项涉及到实物交割，请确认是否要进行实物交收？");
 
-enum class Road { Menu, DropAndRefusedReLogin, MenuThenAnotherRefused, CentreGoneAndBack };
-
 // The requests that act for an account.
 bool acts(const QString& bc)
 {
@@ -140,8 +139,6 @@ struct Sender
 };
 
 }
-
-Q_DECLARE_METATYPE(Road)
 
 class TestLeaveRoads : public QObject
 {
@@ -226,11 +223,7 @@ private slots:
 
     void noWindowOfTheAccountLeftActsForTheNext_data()
     {
-        QTest::addColumn<Road>("road");
-        QTest::newRow("menu login") << Road::Menu;
-        QTest::newRow("drop, refused re-login") << Road::DropAndRefusedReLogin;
-        QTest::newRow("menu login, another account refused") << Road::MenuThenAnotherRefused;
-        QTest::newRow("centre gone and back, re-login refused") << Road::CentreGoneAndBack;
+        AccountRoads::addRoadRows();
     }
 
     void noWindowOfTheAccountLeftActsForTheNext()
@@ -752,36 +745,9 @@ private:
 
     void leave(Road road)
     {
-        const QString changed = md5HexDashed(QStringLiteral("changed"));
-        switch (road) {
-        case Road::Menu:
-        case Road::MenuThenAnotherRefused:
-            m_main->m_menuBar->loginAction()->trigger();
-            break;
-        case Road::DropAndRefusedReLogin:
-            m_centre.book().changePassword(QStringLiteral("demo"), md5HexDashed(QStringLiteral("123456")), changed);
-            m_centre.tradeServer()->dropClients();
-            break;
-        case Road::CentreGoneAndBack: {
-            QSignalSpy attempts(m_main->m_tradeInterface, SIGNAL(signal_Reconnect()));
-            m_centre.tradeServer()->setAccepting(false);
-            m_centre.tradeServer()->dropClients();
-            m_centre.priceServer()->dropClients();
-            m_centre.graphServer()->dropClients();
-            // Away until the client has tried in vain at least once.
-            QTRY_VERIFY_WITH_TIMEOUT(attempts.count() >= 2, 10000);
-            m_centre.book().changePassword(QStringLiteral("demo"), md5HexDashed(QStringLiteral("123456")), changed);
-            QVERIFY(m_centre.tradeServer()->setAccepting(true));
-            break;
-        }
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(liveWidgets<QOrvoClient_LoginWindow>().size(), 1, 10000);
-        if (road == Road::MenuThenAnotherRefused) {
-            QPointer<QOrvoClient_LoginWindow> first = liveWidgets<QOrvoClient_LoginWindow>().first();
-            QVERIFY(submitLogin(QStringLiteral("trader"), QStringLiteral("wrong")));
-            QTRY_VERIFY(m_answerer && m_answerer->texts().contains(QStringLiteral("密码错误")));
-            QTRY_VERIFY(first.isNull() && liveWidgets<QOrvoClient_LoginWindow>().size() == 1);
-        }
+        AccountRoads::take(road, m_centre, m_main, [this] {
+            return m_answerer && m_answerer->texts().contains(QStringLiteral("密码错误"));
+        });
     }
 
     ClientTestHome m_home;
