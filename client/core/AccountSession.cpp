@@ -3,6 +3,7 @@
 #include "AccountTie.h"
 #include "ClientGlobals.h"
 #include "QOrvoClient_MainWindow.h"
+#include "WindowAccountMark.h"
 #include "WindowBoxes.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QWidget>
 
 namespace {
-const char kShowsNoAccount[] = "orvoShowsNoAccount";
 // A killed program is gone at once; this only bounds the wait.
 constexpr int kProgramEndWaitMs = 2000;
 
@@ -55,13 +55,13 @@ AccountSession::Ticket AccountSession::ticket()
 
 void AccountSession::showsNoAccount(QWidget* window)
 {
-    window->setProperty(kShowsNoAccount, true);
+    WindowAccountMark::markShowsNoAccount(window);
 }
 
 bool AccountSession::showsNoAccountAt(const QWidget* widget)
 {
     for (; widget; widget = widget->parentWidget()) {
-        if (widget->property(kShowsNoAccount).toBool())
+        if (WindowAccountMark::marksShowsNoAccount(widget))
             return true;
         if (widget == g_mainWindow)
             return false;

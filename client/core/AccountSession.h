@@ -21,6 +21,43 @@ class QWidget;
 // What a window sends for the account is checked when it is sent: the
 // window holds the ticket of the login it was opened in, and a ticket of a
 // session since ended, or taken while nobody was logged in, sends nothing.
+// An answer to a window that stays is taken only while the ticket of its
+// question holds.
+//
+// What stays from one account to the next holds nothing of the one that
+// left: each is emptied at the leave (QOrvoClient_MainWindow::leaveAccount)
+// or keyed by account.
+// - The main window: online flag, user id, login name and password, the
+//   account's figures (funds, user information, markets) and the title are
+//   emptied; its bars, docks and lists empty what they show on
+//   signal_Relogin; the links are deleted and the graph link stopped. The
+//   price alarm settings, the reference prices and the server chosen belong
+//   to no account.
+// - The web view and its page: the page is renewed at every leave and login
+//   (AccountWebPage: no history, no page cache, a new network manager with a
+//   new cookie jar, WebKit's memory caches emptied); its links go out with
+//   the ticket of the login it was made in.
+// - Network managers: at the leave every one on the GUI thread that the
+//   top-level widgets or the application hold gets a new cookie jar and an
+//   emptied cache (NetworkTraces::forgetAll); the announcements window's two
+//   also get new cookie jars with each list it asks, for the login asked
+//   for; the long-link library's HTTP requests make a manager each on the
+//   link's thread; the browser program is a process of the session; the
+//   chart library uses none.
+// - The login window: a new one at every road; it shows what the saved-user
+//   file holds when it shows and whenever the file is written.
+// - Objects with static lifetime: the globals of ClientGlobals (prices,
+//   commodities, lists and funds emptied; the chart data manager, tick cache
+//   and chart area hold market data only); the day's order counts
+//   (TradeCounter), keyed by login name; the saved-user file's Watch, the
+//   browser program's path and the centre's address, which hold no account.
+// - Files under the configuration folder: the saved users (User.dat), one
+//   entry per account, written only by SavedUserFile::saveLogin and
+//   replaceRememberedPassword, each changing its own entry of the file as it
+//   is at that moment; the server list, the chart colours and settings and
+//   the candle files, which hold no account; the announcements read
+//   (message.ini), written from a list only while the login it was asked for
+//   lasts.
 class AccountSession : public QObject
 {
     Q_OBJECT

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QShowEvent>
+#include <QSignalBlocker>
 
 namespace {
 // This user name belongs to the analysis system and cannot trade.
@@ -23,6 +25,15 @@ const QString kSimulatedMark = QStringLiteral("模拟");
 const QString kSimulatedServerMark = QStringLiteral("模拟服务器");
 
 const QString kLoginTitle = QStringLiteral("登录");
+
+const tUserInfo* userNamed(const QList<tUserInfo>& users, const QString& name)
+{
+    for (const tUserInfo& user : users) {
+        if (user.useName == name)
+            return &user;
+    }
+    return nullptr;
+}
 }
 
 QOrvoClient_LoginWindow::QOrvoClient_LoginWindow(QWidget* parent)
@@ -56,6 +67,12 @@ QOrvoClient_LoginWindow::QOrvoClient_LoginWindow(QWidget* parent)
     connect(m_ui->m_userNameComboBox, &QComboBox::editTextChanged, this, &QOrvoClient_LoginWindow::slot_changeLoginUser);
     connect(m_ui->m_loginPushButton, &QPushButton::clicked, this, &QOrvoClient_LoginWindow::slot_startLogin);
     connect(m_ui->m_applySimularPushButton, &QPushButton::clicked, this, &QOrvoClient_LoginWindow::slot_applySimular);
+    // Another writer of the file (a password change answered late) is
+    // followed at once, so a login from here never writes an old copy.
+    connect(SavedUserFile::Watch::instance(), &SavedUserFile::Watch::written, this, [this] {
+        if (!m_writingUserFile)
+            followUserFile();
+    });
 
     m_ui->m_applySimularPushButton->hide();
     // With the second button hidden, the login button sits centred between
@@ -89,6 +106,52 @@ void QOrvoClient_LoginWindow::showMessage(QString message)
 {
     m_message = message;
     showBox(kLoginTitle, message);
+}
+
+void QOrvoClient_LoginWindow::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        followUserFile();
+    QOrvoClient_BaseWidget::showEvent(event);
+}
+
+void QOrvoClient_LoginWindow::followUserFile()
+{
+    tUserInfo active;
+    QList<tUserInfo> users;
+    if (!SavedUserFile::load(active, users)) {
+        active = tUserInfo();
+        users.clear();
+    }
+    if (active == m_activeUser && users == m_userList)
+        return;
+    QComboBox* names = m_ui->m_userNameComboBox;
+    const QString name = names->currentText();
+    // The fields were filled from the old copy unless the user typed a
+    // password of his own.
+    const tUserInfo* shown = userNamed(m_userList, name.trimmed());
+    const QString password = m_ui->m_passwordLineEdit->text();
+    const bool typed = shown ? password != shown->password : !password.isEmpty();
+    m_activeUser = active;
+    m_userList = users;
+    {
+        const QSignalBlocker blocker(names);
+        names->clear();
+        for (const tUserInfo& user : qAsConst(m_userList))
+            names->addItem(user.useName);
+        names->setCurrentIndex(names->findText(name));
+        names->setEditText(name);
+    }
+    m_currentUserIndex = qMax(0, names->currentIndex());
+    if (!typed) {
+        const tUserInfo* now = userNamed(m_userList, name.trimmed());
+        m_ui->m_passwordLineEdit->setText(now ? now->password : QString());
+        if (now) {
+            m_ui->m_rememberCheckBox->setChecked(now->remberpassword);
+            m_ui->m_autoLoginCheckBox->setChecked(now->autoLogin);
+        }
+    }
+    rebuildUserCompleter();
 }
 
 void QOrvoClient_LoginWindow::closeEvent(QCloseEvent* event)
@@ -151,24 +214,17 @@ bool QOrvoClient_LoginWindow::saveUserFile()
     const bool autoLogin = m_ui->m_autoLoginCheckBox->isChecked();
     const QString storedPassword = remember ? typedPassword : QString();
 
-    bool found = false;
-    for (tUserInfo& user : m_userList) {
-        if (user.useName == name) {
-            user.password = storedPassword;
-            user.autoLogin = autoLogin;
-            user.remberpassword = remember;
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
-        m_userList.append(tUserInfo{name, storedPassword, autoLogin, remember});
+    // The file as it is now takes this user's entry only: what another
+    // writer put there since the window read it stays.
+    m_writingUserFile = true;
+    const bool written =
+        SavedUserFile::saveLogin(tUserInfo{name, storedPassword, autoLogin, remember}, m_activeUser, m_userList);
+    m_writingUserFile = false;
+    if (m_ui->m_userNameComboBox->findText(name) < 0) {
         m_ui->m_userNameComboBox->addItem(name);
         rebuildUserCompleter();
     }
-    m_activeUser = tUserInfo{name, storedPassword, autoLogin, remember};
-
-    return SavedUserFile::write(SavedUserFile::encode(m_activeUser, m_userList));
+    return written;
 }
 
 void QOrvoClient_LoginWindow::fillServerComboBox()

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QCloseEvent;
+class QShowEvent;
 class QCompleter;
 namespace Ui {
 class QOrvoClient_LoginWindow;
@@ -31,7 +32,8 @@ public:
     void saveCurrentServer();
     // Reads the saved users; false when there are none to read.
     bool loadUserFile();
-    // Saves the user of the login being started; false when the login must not go on.
+    // Saves the user of the login being started into the file as it is now;
+    // false when the login must not go on.
     bool saveUserFile();
 
     const QString& message() const { return m_message; }
@@ -55,6 +57,8 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Shows what the saved-user file holds when the window shows.
+    void showEvent(QShowEvent* event) override;
     // Keeps the window centred over the main window as the main window
     // takes its final place (a window manager maximises it after the start).
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +68,9 @@ private:
     void fillUserComboBox();
     void rebuildUserCompleter();
     void showBox(const QString& title, const QString& text);
+    // Takes the saved users the file holds now when they differ from the
+    // copy shown; a name or password the user typed stays.
+    void followUserFile();
 
     Ui::QOrvoClient_LoginWindow* m_ui = nullptr;
     QCompleter* m_completer = nullptr;
@@ -74,4 +81,5 @@ private:
     QList<tUserInfo> m_userList;
     tUserInfo m_activeUser;
     int m_currentUserIndex = 0;
+    bool m_writingUserFile = false;
 };

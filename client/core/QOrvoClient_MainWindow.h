@@ -144,6 +144,8 @@ signals:
     void signal_merpDeliverResponse(int result);
     void signal_OrderSelectInfoResponse(QSharedPointer<tOrderSelectInfoResponse> response, bool last);
     void signal_Relogin();
+    // An account is logged in: its login was accepted (a ticket taken now holds).
+    void signal_accountIn();
     void signal_UpdatePriceData();
     // The quote just stored in g_priceMap, before signal_UpdatePriceData:
     // for views that follow each quote of its own commodity only.

@@ -179,6 +179,7 @@ void QOrvoClient_MainWindow::onLoginReply(const QString& para)
 
     startPriceNetwork();
     m_online = true;
+    emit signal_accountIn();
 }
 
 void QOrvoClient_MainWindow::dispatchReplyBuffer(QString& buffer)

@@ -142,6 +142,10 @@ void QOrvoClient_MainWindow::leaveAccount()
 {
     m_online = false;
     m_userId = 0;
+    // The next login names its own; a late answer of this one finds no
+    // login of its name to change.
+    m_loginName.clear();
+    m_password.clear();
     m_session->end();
     // The page was the account's (its address names it), and so are its
     // history, cookies and cached pages: a blank page of nobody's follows.
@@ -157,6 +161,7 @@ void QOrvoClient_MainWindow::leaveAccount()
     m_graphLinkFailed = false;
     g_priceMap.clear();
     g_merpMap.clear();
+    m_martMap.clear();
     g_bankRoll = BankRoll();
     // Every quote of the next login reports the lists, and its own lists
     // may come later than its first quotes.

@@ -132,6 +132,27 @@ bool load(tUserInfo& active, QList<tUserInfo>& users)
     return decode(bytes, active, users);
 }
 
+bool saveLogin(const tUserInfo& user, tUserInfo& active, QList<tUserInfo>& users)
+{
+    tUserInfo fileActive;
+    QList<tUserInfo> fileUsers;
+    if (!load(fileActive, fileUsers))
+        fileUsers.clear();
+    bool found = false;
+    for (tUserInfo& entry : fileUsers) {
+        if (entry.useName == user.useName) {
+            entry = user;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        fileUsers.append(user);
+    active = user;
+    users = fileUsers;
+    return write(encode(active, users));
+}
+
 bool replaceRememberedPassword(const QString& userName, const QString& newPassword)
 {
     tUserInfo active;
@@ -154,6 +175,16 @@ bool replaceRememberedPassword(const QString& userName, const QString& newPasswo
 bool write(const QByteArray& fileBytes)
 {
     // Only its owner may read the file: it holds the saved passwords.
-    return ConfigFolder::writeWhole(path(), fileBytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!ConfigFolder::writeWhole(path(), fileBytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    emit Watch::instance()->written();
+    return true;
+}
+
+Watch* Watch::instance()
+{
+    // Lives as long as the program; it holds nothing of any account.
+    static Watch watch;
+    return &watch;
 }
 }

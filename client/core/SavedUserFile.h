@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 // One saved user of the login window.
@@ -12,6 +13,12 @@ struct tUserInfo
     bool autoLogin = false;
     bool remberpassword = false;
 };
+
+inline bool operator==(const tUserInfo& a, const tUserInfo& b)
+{
+    return a.useName == b.useName && a.password == b.password && a.autoLogin == b.autoLogin
+        && a.remberpassword == b.remberpassword;
+}
 
 // The saved users "/Config/User.dat" in the configuration folder: the JSON
 // text {"ActUser":{user},"UserList":[{user},...]} in the servers' compact
@@ -34,6 +41,14 @@ QByteArray encode(const tUserInfo& active, const QList<tUserInfo>& users);
 // Reads and decodes the file; false when it is missing, empty or unreadable.
 bool load(tUserInfo& active, QList<tUserInfo>& users);
 
+// Saves the user of a login being started, as the one writer of the file:
+// the file as it is now keeps every other entry, the user's entry (by name)
+// is replaced or added at the end, and the user becomes the active one. The
+// result is left in active and users also when it could not be written
+// (false then; an old file is left as it was). A missing or unreadable file
+// counts as one without users.
+bool saveLogin(const tUserInfo& user, tUserInfo& active, QList<tUserInfo>& users);
+
 // After a password change: every entry of the user that holds a remembered
 // password (the active user among them) takes the new one, and the file is
 // written again. True when the file now holds no old password of the user
@@ -43,4 +58,19 @@ bool replaceRememberedPassword(const QString& userName, const QString& newPasswo
 // Writes the bytes to the file, creating its folder when missing. False when
 // the file could not be written; an old file is then left as it was.
 bool write(const QByteArray& fileBytes);
+
+// Tells the windows of this program that show the file's users that the
+// file was written, so none keeps a copy older than the file.
+class Watch : public QObject
+{
+    Q_OBJECT
+public:
+    static Watch* instance();
+
+signals:
+    void written();
+
+private:
+    Watch() = default;
+};
 }

@@ -8,6 +8,7 @@
 #include "ui_QOrvoClient_SysMessage.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSettings>
@@ -51,8 +52,7 @@ QOrvoClient_SysMessage::QOrvoClient_SysMessage(bool openedAfterLogin, QWidget* p
     connect(m_contentManager, &QNetworkAccessManager::finished, this,
             &QOrvoClient_SysMessage::slot_contextReplyFinished);
 
-    const QString loginName = g_mainWindow ? g_mainWindow->m_loginName : QString();
-    m_listManager->get(QNetworkRequest(CentrePages::announcementList(loginName)));
+    askList();
     setVisible(false);
     loadReadIds();
 }
@@ -69,8 +69,40 @@ QString QOrvoClient_SysMessage::readIdsPath()
     return ConfigFolder::configDir() + QLatin1String(kReadIdsFile);
 }
 
+void QOrvoClient_SysMessage::askList()
+{
+    m_listTicket = AccountSession::ticket();
+    // Each login's requests start with empty cookie jars: nothing the
+    // centre set for an earlier one goes out for this one.
+    m_listManager->setCookieJar(new QNetworkCookieJar(m_listManager));
+    m_contentManager->setCookieJar(new QNetworkCookieJar(m_contentManager));
+    const QString loginName = g_mainWindow ? g_mainWindow->m_loginName : QString();
+    m_listManager->get(QNetworkRequest(CentrePages::announcementList(loginName)));
+}
+
+void QOrvoClient_SysMessage::askListAgain()
+{
+    if (AccountSession::ticket().holds()) {
+        askList();
+        return;
+    }
+    // Nobody is logged in: the next account to log in is asked for.
+    if (g_mainWindow)
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_accountIn, this, &QOrvoClient_SysMessage::askList,
+                Qt::UniqueConnection);
+}
+
 void QOrvoClient_SysMessage::slot_replyFinished(QNetworkReply* reply)
 {
+    // A list asked for a login since left belongs to nobody here: it
+    // changes nothing, and the list is asked for the account in.
+    if (!m_listTicket.holds()) {
+        reply->deleteLater();
+        askListAgain();
+        return;
+    }
+    if (g_mainWindow)
+        disconnect(g_mainWindow, &QOrvoClient_MainWindow::signal_accountIn, this, &QOrvoClient_SysMessage::askList);
     m_listedIds.clear();
     QList<AnnouncementReplies::Entry> entries;
     if (!AnnouncementReplies::parseList(takeBody(reply), &entries))
@@ -90,6 +122,11 @@ void QOrvoClient_SysMessage::slot_replyFinished(QNetworkReply* reply)
 
 void QOrvoClient_SysMessage::slot_contextReplyFinished(QNetworkReply* reply)
 {
+    // The text of a list asked for a login since left shows nothing.
+    if (!m_contentTicket.holds()) {
+        reply->deleteLater();
+        return;
+    }
     const AnnouncementReplies::Content content = AnnouncementReplies::parseContent(takeBody(reply));
     m_ui->m_authorLabel->setText(content.editTime);
     m_ui->m_messageContextTextBrowser->setText(content.text);
@@ -101,6 +138,7 @@ void QOrvoClient_SysMessage::slot_currentRowChanged(int row)
     m_ui->m_messageListWidget->setCurrentRow(row);
     const AnnouncementReplies::Entry entry = m_rows.value(row);
     m_ui->m_titleLabel->setText(entry.title);
+    m_contentTicket = m_listTicket;
     m_contentManager->get(QNetworkRequest(CentrePages::announcementText(entry.id)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountSession.h"
 #include "AnnouncementReplies.h"
 #include "QOrvoClient_BaseWidget.h"
 
@@ -39,6 +40,10 @@ private slots:
     void slot_currentRowChanged(int row);
 
 private:
+    // Asks for the list of the login now; its answer is taken only while
+    // that login lasts.
+    void askList();
+    void askListAgain();
     void loadReadIds();
     void saveReadIds();
 
@@ -49,4 +54,6 @@ private:
     QMap<int, AnnouncementReplies::Entry> m_rows;
     QList<int> m_previousIds;
     QList<int> m_listedIds;
+    AccountSession::Ticket m_listTicket;
+    AccountSession::Ticket m_contentTicket;
 };

@@ -4,6 +4,7 @@
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_KeyboardGetter.h"
+#include "WindowAccountMark.h"
 #include "ui_TEVCLIENT_ColorDialog.h"
 
 #include <QLabel>
@@ -22,6 +23,8 @@ TEVCLIENT_ColorDialog::TEVCLIENT_ColorDialog(QWidget* parent)
       m_ui(new Ui::TEVCLIENT_ColorDialog)
 {
     m_ui->setupUi(this);
+    // The chart colours are no account's: the dialog stays when one is left.
+    WindowAccountMark::markShowsNoAccount(this);
     setFixedSize(size());
     setWindowFlags(Qt::Window);
 }

@@ -8,6 +8,7 @@
 #include "TEVCLIENT_IDCMacdDma.h"
 #include "TEVCLIENT_IDCMovingAverages.h"
 #include "TEVCLIENT_IDCOscillators.h"
+#include "WindowAccountMark.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -33,6 +34,8 @@ IndicantSettingDialog::IndicantSettingDialog(TEVCLIENT_IndicantInterface* indica
                                              const char* context)
     : QDialog(parent), m_keys(nullptr), m_indicator(indicator), m_context(context)
 {
+    // An indicator's settings are no account's: the dialog stays when one is left.
+    WindowAccountMark::markShowsNoAccount(this);
 }
 
 QWidget* IndicantSettingDialog::dialogParent()

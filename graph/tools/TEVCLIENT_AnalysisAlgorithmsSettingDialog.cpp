@@ -3,6 +3,7 @@
 #include "TEVCLIENT_AnalysisAlgorithmsProperty.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "TEVCLIENT_KeyboardGetter.h"
+#include "WindowAccountMark.h"
 #include "ui_TEVCLIENT_AnalysisAlgorithmsSettingDialog.h"
 
 #include <QImage>
@@ -62,6 +63,8 @@ TEVCLIENT_AnalysisAlgorithmsSettingDialog::TEVCLIENT_AnalysisAlgorithmsSettingDi
     : QDialog(parent), m_ui(new Ui::TEVCLIENT_AnalysisAlgorithmsSettingDialog)
 {
     m_ui->setupUi(this);
+    // A drawing's settings are no account's: the dialog stays when one is left.
+    WindowAccountMark::markShowsNoAccount(this);
     setFixedSize(kDialogSize);
     // The tab of anchor times and prices is not used.
     m_ui->tabWidget->removeTab(m_ui->tabWidget->indexOf(m_ui->tab));

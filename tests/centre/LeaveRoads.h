@@ -35,10 +35,16 @@ inline void addRoadRows()
     QTest::newRow("centre gone and back, re-login refused") << Road::CentreGoneAndBack;
 }
 
-// demo's password on the roads whose re-login is refused.
+// demo's password on the roads whose re-login is refused, as typed.
+inline QString roadPlainPassword()
+{
+    return QStringLiteral("changed");
+}
+
+// The same in the digest form the centre keeps.
 inline QString roadPassword()
 {
-    return md5HexDashed(QStringLiteral("changed"));
+    return md5HexDashed(roadPlainPassword());
 }
 
 // demo's password as it was before a road, for the next one.
