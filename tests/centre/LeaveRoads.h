@@ -3,7 +3,11 @@
 // The four roads away from demo's logged-in session that the end-to-end
 // tests drive against the simulated centre, in-process. Header-only, for
 // test programs linking the centre and the client library.
+#include "CentrePages.h"
+#include "ClientTestHome.h"
 #include "DigestForms.h"
+#include "KQ_LongLinkInterface.h"
+#include "LinkTestSupport.h"
 #include "LiveWidgets.h"
 #include "LoginWindowDriver.h"
 #include "ModalAnswerer.h"
@@ -13,6 +17,7 @@
 #include "QOrvoClient_TradeInterface.h"
 #include "SimulatedCentre.h"
 #include "TestGraphServer.h"
+#include "TestHttpServer.h"
 #include "TestPriceServer.h"
 #include "TestTradeServer.h"
 
@@ -24,6 +29,40 @@
 
 enum class Road { Menu, DropAndRefusedReLogin, MenuThenAnotherRefused, CentreGoneAndBack };
 Q_DECLARE_METATYPE(Road)
+
+// Starts the centre the roads are taken against: on free ports, its server
+// list written, its prices still; the client's links try again quickly.
+inline bool startRoadCentre(SimulatedCentre& centre)
+{
+    KQ_LongLinkInterface::setReconnectPolicy(clientReconnectPolicy(100));
+    SimulatedCentre::Ports ports;
+    ports.web = 0;
+    if (!centre.start(ports) || !centre.writeServerList())
+        return false;
+    centre.setQuoteInterval(0);
+    return true;
+}
+
+// Sends the centre's web pages and requests to web, which logs them and
+// answers each with a plain page.
+inline bool logPagesAt(TestHttpServer& web)
+{
+    if (!web.start())
+        return false;
+    web.setReply("200 OK", "<html><body>page</body></html>");
+    CentrePages::overrideServer(QStringLiteral("127.0.0.1"), web.port());
+    return true;
+}
+
+// Ends what the road tests set up: the main window, any login window left
+// and the client's home folder.
+inline void endRoadClient(QOrvoClient_MainWindow* main, ClientTestHome& home)
+{
+    CentrePages::overrideServer(QString(), 0);
+    qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
+    delete main;
+    home.tearDown();
+}
 
 // A "road" column with a row per road.
 inline void addRoadRows()

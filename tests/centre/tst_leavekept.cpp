@@ -82,26 +82,16 @@ private slots:
     {
         QVERIFY(m_home.setUp());
         qRegisterMetaType<QNetworkReply*>();
-        KQ_LongLinkInterface::setReconnectPolicy(clientReconnectPolicy(100));
-        SimulatedCentre::Ports ports;
-        ports.web = 0;
-        QVERIFY(m_centre.start(ports));
+        QVERIFY(startRoadCentre(m_centre));
         // The centre's web pages and requests come to a server that logs them.
-        QVERIFY(m_web.start());
-        m_web.setReply("200 OK", "<html><body>page</body></html>");
-        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), m_web.port());
-        QVERIFY(m_centre.writeServerList());
-        m_centre.setQuoteInterval(0);
+        QVERIFY(logPagesAt(m_web));
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
     }
 
     void cleanupTestCase()
     {
-        CentrePages::overrideServer(QString(), 0);
-        qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
-        delete m_main;
-        m_home.tearDown();
+        endRoadClient(m_main, m_home);
     }
 
     // Each case starts with demo logged in; its password and trader's are

@@ -137,14 +137,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
-        KQ_LongLinkInterface::setReconnectPolicy(clientReconnectPolicy(100));
-        SimulatedCentre::Ports ports;
-        ports.web = 0;
-        QVERIFY(m_centre.start(ports));
+        QVERIFY(startRoadCentre(m_centre));
         // The centre's web pages and requests come to a server that logs them.
-        QVERIFY(m_web.start());
-        m_web.setReply("200 OK", "<html><body>page</body></html>");
-        CentrePages::overrideServer(QStringLiteral("127.0.0.1"), m_web.port());
+        QVERIFY(logPagesAt(m_web));
         // The browser program is one that waits until it is ended.
         QVERIFY(m_programDir.isValid());
         const QString program = m_programDir.filePath(QStringLiteral("browser"));
@@ -154,8 +149,7 @@ private slots:
         script.close();
         QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         OrvoBrowse::setProgramForTests(program);
-        QVERIFY(m_centre.writeServerList());
-        m_centre.setQuoteInterval(0);  // prices stay at their start (silver 460)
+        // Prices stay at their start (silver 460).
         // demo holds 3 lots of silver bought and has a buy order resting below.
         CentreBook& book = m_centre.book();
         QCOMPARE(book.addOrder(kDemo, kSilver, 1, 3, 470.0, 0, -1), int(CentreBook::OrderDone));
@@ -175,10 +169,7 @@ private slots:
     void cleanupTestCase()
     {
         OrvoBrowse::setProgramForTests(QString());
-        CentrePages::overrideServer(QString(), 0);
-        qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
-        delete m_main;
-        m_home.tearDown();
+        endRoadClient(m_main, m_home);
     }
 
     // Each road starts with demo logged in, its position and order listed.

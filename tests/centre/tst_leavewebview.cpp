@@ -81,14 +81,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
-        KQ_LongLinkInterface::setReconnectPolicy(clientReconnectPolicy(100));
-        SimulatedCentre::Ports ports;
-        ports.web = 0;
-        QVERIFY(m_centre.start(ports));
+        QVERIFY(startRoadCentre(m_centre));
         // Every page of the centre comes from its own web server.
         CentrePages::overrideServer(QStringLiteral("127.0.0.1"), m_centre.webPort());
-        QVERIFY(m_centre.writeServerList());
-        m_centre.setQuoteInterval(0);
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
         QVERIFY(m_main->m_webView);
@@ -96,10 +91,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        CentrePages::overrideServer(QString(), 0);
-        qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
-        delete m_main;
-        m_home.tearDown();
+        endRoadClient(m_main, m_home);
     }
 
     // Each road starts with demo logged in, demo's two pages visited and
