@@ -315,12 +315,7 @@ private slots:
     // turn, several times.
     void hiddenPageKeepsAvailableFunds()
     {
-        setQuote(kCode, 100.0f);
-        g_positionList = {position(true, 100.0, 1)};
-        g_orderList.clear();
-        g_bankRoll.price = 1000.0;
-        emit m_hub.main->signal_bankRollChange(g_bankRoll);
-        QCoreApplication::sendPostedEvents();
+        holdOneLotWithFunds();
         QCOMPARE(m_grid->item(0, 1)->text(), QStringLiteral("可取:800.00"));
         QStringList written;
         connect(m_grid->model(), &QAbstractItemModel::dataChanged, this,
@@ -359,12 +354,7 @@ private slots:
     // moves, over a run of quotes and balances going up and down.
     void fundsWriteOnlyChangedCells()
     {
-        setQuote(kCode, 100.0f);
-        g_positionList = {position(true, 100.0, 1)};
-        g_orderList.clear();
-        g_bankRoll.price = 1000.0;
-        emit m_hub.main->signal_bankRollChange(g_bankRoll);
-        QCoreApplication::sendPostedEvents();
+        holdOneLotWithFunds();
         const auto texts = [this] {
             QStringList all;
             for (int row = 0; row < m_grid->rowCount(); ++row) {
@@ -512,6 +502,17 @@ private slots:
     }
 
 private:
+    // One lot bought at 100 and quoted at 100 with a balance of 1000, passed
+    // to the dock.
+    void holdOneLotWithFunds()
+    {
+        setQuote(kCode, 100.0f);
+        g_positionList = {position(true, 100.0, 1)};
+        g_orderList.clear();
+        g_bankRoll.price = 1000.0;
+        emit m_hub.main->signal_bankRollChange(g_bankRoll);
+        QCoreApplication::sendPostedEvents();
+    }
     // Requests to lay out again, sent to any of the widgets it watches.
     struct LayoutRequests : QObject
     {
