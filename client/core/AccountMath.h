@@ -3,6 +3,7 @@
 #include "MerpRecords.h"
 
 #include <QMap>
+#include <cmath>
 #include <QString>
 
 // Money figures of the account, computed in double precision from the
@@ -47,6 +48,12 @@ AccountFigures accountFigures(double balance);
 // (OncePerPass::servingPass) and shared by every view that shows them in
 // that pass; outside a pass, worked out afresh.
 AccountFigures accountFiguresOfPass(double balance);
+// Whether a figure's text formatted from `shown` also stands for `value`:
+// the same value, to its sign (-0 is written with its sign).
+inline bool showsAlike(double shown, double value)
+{
+    return shown == value && std::signbit(shown) == std::signbit(value);
+}
 
 // The largest whole number of lots g_availableFunds covers at the latest
 // price, with the selling fee (getMaxOrderLots) or the buying fee

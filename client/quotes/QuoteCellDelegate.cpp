@@ -95,12 +95,11 @@ QVariant QuoteCellDelegate::textBrush(const QModelIndex& index)
 void QuoteCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    // The styled delegate takes a cell's own foreground as its text colour; a row's colour alike.
-    if (!index.data(Qt::ForegroundRole).isValid()) {
-        const QVariant row = index.sibling(index.row(), 0).data(kRowColourRole);
-        if (row.canConvert<QBrush>())
-            option->palette.setBrush(QPalette::Text, qvariant_cast<QBrush>(row));
-    }
+    // The styled delegate takes a cell's own foreground as its text colour;
+    // a cell without one takes its row's colour alike.
+    const QVariant brush = textBrush(index);
+    if (brush.canConvert<QBrush>())
+        option->palette.setBrush(QPalette::Text, qvariant_cast<QBrush>(brush));
 }
 
 void QuoteCellDelegate::follow(const QFont& font, const QStyle* style, const QWidget* widget) const

@@ -12,7 +12,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -96,7 +95,7 @@ void QOrvoClient_BankrollWindow::writeTexts(const AccountFigures& f)
                                f.positionMargin, f.riskRate, f.floatingProfit, 0.0};
     bool same = m_written && name == m_writtenName && card == m_writtenCard;
     for (int i = 0; same && i < 8; ++i)
-        same = figures[i] == m_writtenFigures[i] && std::signbit(figures[i]) == std::signbit(m_writtenFigures[i]);
+        same = showsAlike(m_writtenFigures[i], figures[i]);
     if (same)
         return;
     std::copy(figures, figures + 8, m_writtenFigures);

@@ -12,7 +12,6 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -62,7 +61,7 @@ bool QOrvoClient_RiskLabel::takeFigure(int figure, double value, const QString& 
 {
     // The same value (to its sign) keeps its text; a new one is formatted.
     double& shown = m_shownValues[figure];
-    if (m_figuresShown && shown == value && std::signbit(shown) == std::signbit(value))
+    if (m_figuresShown && showsAlike(shown, value))
         return false;
     shown = value;
     m_pieces[2 * figure + 1] = text.isNull() ? money(value) : text;

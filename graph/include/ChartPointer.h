@@ -15,8 +15,6 @@ public:
     // Takes what `event` tells of the pointer; returns whether it told anything.
     bool take(const QEvent* event);
     bool inside() const { return m_inside; }
-    // The last place an event gave, in the widget's coordinates.
-    QPoint lastAt() const { return m_at; }
     // The pointer's place while inside, otherwise `off`.
     QPoint at(const QPoint& off) const { return m_inside ? m_at : off; }
 
