@@ -47,6 +47,7 @@ bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, co
     m_colour = colour;
     m_changed.clear();
     const QFontMetricsF metrics(font);
+    m_figures.follow(font);
     if (whole) {
         m_pieces.resize(texts.size());
         // Antialiasing and a glyph's overhang stay well within a third of the line's height.
@@ -65,10 +66,15 @@ bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, co
         const qreal oldWidth = piece.width;
         if (newText) {
             piece.text = texts.at(i);
-            piece.glyphs.setTextFormat(Qt::PlainText);
-            piece.glyphs.setText(piece.text);
-            piece.glyphs.prepare(QTransform(), font);
-            piece.width = metrics.horizontalAdvance(piece.text);
+            piece.composed = m_figures.compose(piece.text, &piece.figure);
+            if (piece.composed) {
+                piece.width = piece.figure.width;
+            } else {
+                piece.glyphs.setTextFormat(Qt::PlainText);
+                piece.glyphs.setText(piece.text);
+                piece.glyphs.prepare(QTransform(), font);
+                piece.width = metrics.horizontalAdvance(piece.text);
+            }
         }
         piece.x = x;
         x += piece.width;
@@ -159,6 +165,10 @@ void LabelLine::paint(QPainter& painter, const QLabel& label, const QRect& expos
     for (const Piece& piece : m_pieces) {
         if (piece.x + piece.width < from || piece.x > to)
             continue;
-        painter.drawStaticText(QPointF(at.x() + piece.x, at.y()), piece.glyphs);
+        const QPointF place(at.x() + piece.x, at.y());
+        if (piece.composed)
+            painter.drawGlyphRun(place, piece.figure.run);
+        else
+            painter.drawStaticText(place, piece.glyphs);
     }
 }

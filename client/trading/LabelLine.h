@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FigureGlyphs.h"
+
 #include <QColor>
 #include <QRect>
 #include <QRegion>
@@ -54,6 +56,9 @@ private:
     struct Piece
     {
         QString text;
+        // A figure the table sets is drawn from `figure`, any other text from `glyphs`.
+        bool composed = false;
+        FigureGlyphs::Run figure;
         QStaticText glyphs;
         qreal x = 0;
         qreal width = 0;
@@ -73,6 +78,8 @@ private:
 
     QString m_labelText;
     QVector<Piece> m_pieces;
+    // The figures' glyphs in the line's font: a figure that changes is set, not shaped.
+    FigureGlyphs m_figures;
     QColor m_colour;
     // How far a piece's ink may reach past its advance on either side.
     qreal m_inkReach = 0;
