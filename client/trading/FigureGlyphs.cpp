@@ -19,6 +19,8 @@ void FigureGlyphs::follow(const QFont& font)
     const QString& all = letters();
     m_glyph.fill(0, all.size());
     m_advance.fill(0, all.size());
+    m_inkLeft.fill(0, all.size());
+    m_inkRight.fill(0, all.size());
     if (!m_raw.isValid())
         return;
     const QFontMetricsF metrics(font);
@@ -33,6 +35,9 @@ void FigureGlyphs::follow(const QFont& font)
         m_advance[i] = m_raw.advancesForGlyphIndexes(glyph).value(0).x();
         if (m_advance[i] != metrics.horizontalAdvance(all.at(i)))
             return;
+        const QRectF outline = m_raw.boundingRect(m_glyph[i]);
+        m_inkLeft[i] = outline.left();
+        m_inkRight[i] = outline.right();
     }
     // Shaping moves no letter of a pair: the places the table gives are the shaped ones.
     for (int i = 0; i < all.size(); ++i) {
@@ -60,13 +65,19 @@ bool FigureGlyphs::compose(const QString& text, Run* out) const
     out->glyphs.resize(n);
     out->places.resize(n);
     qreal x = 0;
+    qreal inkFrom = 0;
+    qreal inkTo = 0;
     for (int i = 0; i < n; ++i) {
         const int at = all.indexOf(text.at(i));
         out->glyphs[i] = m_glyph.at(at);
         out->places[i] = QPointF(x, m_ascent);
+        inkFrom = i == 0 ? x + m_inkLeft.at(at) : qMin(inkFrom, x + m_inkLeft.at(at));
+        inkTo = i == 0 ? x + m_inkRight.at(at) : qMax(inkTo, x + m_inkRight.at(at));
         x += m_advance.at(at);
     }
     out->width = x;
+    out->inkFrom = inkFrom;
+    out->inkTo = inkTo;
     out->run.setRawFont(m_raw);
     out->run.setRawData(out->glyphs.constData(), out->places.constData(), n);
     return true;

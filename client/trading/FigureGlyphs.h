@@ -26,6 +26,9 @@ public:
         QVector<QPointF> places;
         QGlyphRun run;
         qreal width = 0;
+        // The columns the glyphs' outlines cover, from the run's origin.
+        qreal inkFrom = 0;
+        qreal inkTo = 0;
     };
 
     // Makes the table for `font` (again only when the font changed).
@@ -46,7 +49,10 @@ private:
     bool m_usable = false;
     QRawFont m_raw;
     qreal m_ascent = 0;
-    // Per letter of letters(), in its order.
+    // Per letter of letters(), in its order: its glyph, advance and the
+    // columns of its outline from its origin.
     QVector<quint32> m_glyph;
     QVector<qreal> m_advance;
+    QVector<qreal> m_inkLeft;
+    QVector<qreal> m_inkRight;
 };

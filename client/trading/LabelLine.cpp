@@ -39,6 +39,13 @@ QVector<QString> collapsedBlanks(const QVector<QString>& pieces)
 
 }
 
+namespace {
+
+// What antialiasing and hinting may add to a glyph's outline on either side.
+constexpr qreal kInkSpread = 2;
+
+}
+
 bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, const QColor& colour, const QFont& font)
 {
     const QVector<QString> texts = colour.isValid() ? collapsedBlanks(pieces) : pieces;
@@ -48,15 +55,12 @@ bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, co
     m_changed.clear();
     const QFontMetricsF metrics(font);
     m_figures.follow(font);
-    if (whole) {
+    if (whole)
         m_pieces.resize(texts.size());
-        // Antialiasing and a glyph's overhang stay well within a third of the line's height.
-        m_inkReach = std::ceil(metrics.height() / 3) + 1;
-    }
-    const qreal oldEnd = width();
+    const qreal oldInkEnd = inkEnd();
     qreal x = 0;
     // From the first piece that moves or changes its width on, every piece
-    // may be drawn elsewhere: the change runs to the longer line's end.
+    // may be drawn elsewhere: the change runs to the end of the longer line's ink.
     bool moved = false;
     qreal movedFrom = 0;
     for (int i = 0; i < texts.size(); ++i) {
@@ -64,17 +68,25 @@ bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, co
         const bool newText = whole || piece.text != texts.at(i);
         const qreal oldX = piece.x;
         const qreal oldWidth = piece.width;
+        const qreal oldInkFrom = piece.inkFrom;
+        const qreal oldInkTo = piece.inkTo;
         if (newText) {
             piece.text = texts.at(i);
             piece.composed = m_figures.compose(piece.text, &piece.figure);
+            QRectF ink;
             if (piece.composed) {
                 piece.width = piece.figure.width;
+                ink = QRectF(QPointF(piece.figure.inkFrom, 0), QPointF(piece.figure.inkTo, 0));
             } else {
                 piece.glyphs.setTextFormat(Qt::PlainText);
                 piece.glyphs.setText(piece.text);
                 piece.glyphs.prepare(QTransform(), font);
                 piece.width = metrics.horizontalAdvance(piece.text);
+                ink = metrics.boundingRect(piece.text);
             }
+            // A blank's ink is nothing; its columns are covered by the advance.
+            piece.inkFrom = qMin(ink.left(), qreal(0)) - kInkSpread;
+            piece.inkTo = qMax(ink.right(), piece.width) + kInkSpread;
         }
         piece.x = x;
         x += piece.width;
@@ -82,24 +94,34 @@ bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, co
             continue;
         if (oldX != piece.x || oldWidth != piece.width) {
             moved = true;
-            movedFrom = qMin(oldX, piece.x);
+            movedFrom = qMin(oldX + oldInkFrom, piece.x + piece.inkFrom);
         } else if (newText) {
-            addChange(piece.x, piece.x + piece.width);
+            addChange(piece.x + qMin(oldInkFrom, piece.inkFrom), piece.x + qMax(oldInkTo, piece.inkTo));
         }
     }
-    if (moved)
-        addChange(movedFrom, qMax(oldEnd, x));
     m_laidOut = true;
+    if (moved)
+        addChange(movedFrom, qMax(oldInkEnd, inkEnd()));
     return whole;
 }
 
 void LabelLine::addChange(qreal from, qreal to)
 {
-    const Span span{from - m_inkReach, to + m_inkReach};
+    const Span span{from, to};
     if (!m_changed.isEmpty() && span.from <= m_changed.last().to)
         m_changed.last().to = qMax(m_changed.last().to, span.to);
     else
         m_changed.append(span);
+}
+
+qreal LabelLine::inkEnd() const
+{
+    qreal end = 0;
+    if (!m_laidOut)
+        return end;
+    for (const Piece& piece : m_pieces)
+        end = qMax(end, piece.x + piece.inkTo);
+    return end;
 }
 
 qreal LabelLine::width() const
@@ -148,7 +170,7 @@ QRegion LabelLine::changedRegion(const QLabel& label) const
     return region;
 }
 
-void LabelLine::paint(QPainter& painter, const QLabel& label, const QRect& exposed) const
+void LabelLine::paint(QPainter& painter, const QLabel& label, const QRegion& exposed) const
 {
     if (m_colour.isValid()) {
         painter.setPen(m_colour);
@@ -160,10 +182,17 @@ void LabelLine::paint(QPainter& painter, const QLabel& label, const QRect& expos
     painter.setFont(label.font());
     const QPointF at = origin(label);
     // Pieces whose ink stays outside the exposed columns are not drawn.
-    const qreal from = exposed.left() - at.x() - m_inkReach;
-    const qreal to = exposed.right() + 1 - at.x() + m_inkReach;
     for (const Piece& piece : m_pieces) {
-        if (piece.x + piece.width < from || piece.x > to)
+        const qreal inkFrom = at.x() + piece.x + piece.inkFrom;
+        const qreal inkTo = at.x() + piece.x + piece.inkTo;
+        bool reached = false;
+        for (const QRect& rect : exposed) {
+            if (inkTo >= rect.left() && inkFrom <= rect.right() + 1) {
+                reached = true;
+                break;
+            }
+        }
+        if (!reached)
             continue;
         const QPointF place(at.x() + piece.x, at.y());
         if (piece.composed)

@@ -49,8 +49,8 @@ public:
     // Whether the label draws its text where paint() does: one line, left
     // aligned and vertically centred, left to right, enabled.
     static bool drawsLike(const QLabel& label);
-    // Draws the pieces that reach into `exposed` into a painter open on the label.
-    void paint(QPainter& painter, const QLabel& label, const QRect& exposed) const;
+    // Draws the pieces whose ink reaches into `exposed` into a painter open on the label.
+    void paint(QPainter& painter, const QLabel& label, const QRegion& exposed) const;
 
 private:
     struct Piece
@@ -62,6 +62,9 @@ private:
         QStaticText glyphs;
         qreal x = 0;
         qreal width = 0;
+        // The columns its ink may reach, from x, antialiasing included.
+        qreal inkFrom = 0;
+        qreal inkTo = 0;
     };
 
     struct Span
@@ -72,17 +75,17 @@ private:
 
     // Where the line's text starts in the label.
     QPointF origin(const QLabel& label) const;
-    // Adds the columns from..to of the line (widened by the ink's reach) to
-    // the changed spans, merged with the last one where they meet.
+    // Adds the columns from..to of the line to the changed spans, merged
+    // with the last one where they meet.
     void addChange(qreal from, qreal to);
+    // The last column any piece's ink may reach.
+    qreal inkEnd() const;
 
     QString m_labelText;
     QVector<Piece> m_pieces;
     // The figures' glyphs in the line's font: a figure that changes is set, not shaped.
     FigureGlyphs m_figures;
     QColor m_colour;
-    // How far a piece's ink may reach past its advance on either side.
-    qreal m_inkReach = 0;
     // The columns the last set() changed, in order; their storage is kept.
     QVector<Span> m_changed;
     bool m_laidOut = false;

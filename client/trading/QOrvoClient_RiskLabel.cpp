@@ -167,22 +167,59 @@ void QOrvoClient_RiskLabel::fitSize(bool mayShrink)
         setFixedSize(size);
 }
 
+const QImage& QOrvoClient_RiskLabel::background()
+{
+    const BackgroundState state{size(),     devicePixelRatioF(), palette().cacheKey(), style(), isEnabled(),
+                                isActiveWindow(), underMouse(), hasFocus()};
+    if (!m_background.isNull() && state == m_backgroundState)
+        return m_background;
+    m_backgroundState = state;
+    QImage image(size() * state.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(state.pixelRatio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        drawFrame(&painter);
+    }
+    // An opaque background is copied, not blended, at each paint.
+    bool opaque = true;
+    for (int y = 0; y < image.height() && opaque; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width() && opaque; ++x)
+            opaque = qAlpha(row[x]) == 255;
+    }
+    m_background = opaque ? image.convertToFormat(QImage::Format_RGB32) : image;
+    return m_background;
+}
+
 void QOrvoClient_RiskLabel::paintEvent(QPaintEvent* event)
 {
-    // Qt paints nothing beneath an opaque widget: the style sheet background
-    // is drawn here as Qt draws it for any other label.
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     if (m_line.holds(text()) && LabelLine::drawsLike(*this)) {
-        drawFrame(&painter);
-        m_line.paint(painter, *this, event->rect());
+        // Qt paints nothing beneath an opaque widget: the style sheet
+        // background is drawn here, from the kept drawing of it.
+        const QImage& back = background();
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        const qreal ratio = back.devicePixelRatio();
+        for (const QRect& rect : event->region()) {
+            const QRect source(QPointF(rect.topLeft() * ratio).toPoint(), QSizeF(rect.size() * ratio).toSize());
+            painter.drawImage(rect, back, source);
+        }
+        m_line.paint(painter, *this, event->region());
         return;
     }
-    // A text given by other means (the form's first text) is drawn by the label.
-    painter.end();
+    // A text given by other means (the form's first text) is drawn by the
+    // label, over the style sheet background as Qt draws it for any other label.
+    {
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    }
     QLabel::paintEvent(event);
 }
 
@@ -193,15 +230,19 @@ bool QOrvoClient_RiskLabel::event(QEvent* event)
     // covers it whole, and it paints that itself. A style sheet with padding
     // marks a label see-through as it polishes it, so the mark is set again
     // after each polish.
-    if (event->type() == QEvent::Polish)
+    if (event->type() == QEvent::Polish) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        m_background = QImage();  // the style's rules may draw it otherwise now
+    }
     return handled;
 }
 
 void QOrvoClient_RiskLabel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::StyleChange) {
         setAttribute(Qt::WA_OpaquePaintEvent);  // a new style sheet polished it again
+        m_background = QImage();
+    }
     // Another font (a style sheet's) gives lines other widths and another
     // layout: the line is laid out again with the next figures, and till then
     // the label draws its text itself.

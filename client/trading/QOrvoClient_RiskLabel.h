@@ -2,6 +2,7 @@
 
 #include "LabelLine.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QVector>
 
@@ -62,8 +63,29 @@ private:
     // only when the line is wider than every line of its kind (plain or
     // orange) since the size was last fitted afresh.
     void fitSize(bool mayShrink);
+    // The label's background and frame as the style draws them at the
+    // label's size and state, drawn once and kept until either changes.
+    const QImage& background();
 
     LabelLine m_line;
+    QImage m_background;
+    // What the kept background was drawn for.
+    struct BackgroundState
+    {
+        QSize size;
+        qreal pixelRatio = 0;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        bool enabled = false;
+        bool active = false;
+        bool hovered = false;
+        bool focused = false;
+        bool operator==(const BackgroundState& o) const
+        {
+            return size == o.size && pixelRatio == o.pixelRatio && palette == o.palette && style == o.style
+                && enabled == o.enabled && active == o.active && hovered == o.hovered && focused == o.focused;
+        }
+    } m_backgroundState;
     // The line's pieces: captions, each followed by its figure's text.
     QVector<QString> m_pieces;
     // The values the figures' texts were formatted from, while

@@ -185,6 +185,33 @@ private slots:
         QCOMPARE(differingPixels(m_label->grab().toImage(), referenceImage()), 0);
     }
 
+    // The kept drawing of the label's background follows what draws it: a
+    // new style sheet (another colour, padding or border), a wider line
+    // (another size) and the form's own look again each show as a plain
+    // label, on screen and rendered alone.
+    void aNewLookShowsAsAPlainLabel()
+    {
+        const QString formSheet = m_label->styleSheet();
+        showQuote(100.0f);
+        QVERIFY(screenShowsTheReference());
+        const QString sheets[] = {
+            QStringLiteral("background-color:rgb(90,0,60); color: rgb(0, 238, 251); padding-left:12px;"),
+            QStringLiteral("background-color:rgb(90,0,60); color: rgb(0, 238, 251); padding-left:4px; "
+                           "border: 2px solid rgb(200,200,0);"),
+            formSheet};
+        for (const QString& sheet : sheets) {
+            m_label->setStyleSheet(sheet);
+            reference()->setStyleSheet(sheet);
+            for (double balance : {1000.0, 254800.25}) {
+                g_bankRoll.price = balance;
+                showQuote(101.0f);
+                QVERIFY2(screenShowsTheReference(), qPrintable(sheet));
+                QCOMPARE(differingPixels(m_label->grab().toImage(), referenceImage()), 0);
+            }
+        }
+        QCOMPARE(m_label->styleSheet(), formSheet);
+    }
+
     // The label keeps the size a label's size hint gives the widest line
     // shown since the line was last cleared (the height at least the
     // minimum), whichever lines came between, and a cleared line narrows it
