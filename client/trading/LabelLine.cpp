@@ -1,5 +1,6 @@
 #include "LabelLine.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
@@ -55,8 +56,10 @@ bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, co
     m_changed.clear();
     const QFontMetricsF metrics(font);
     m_figures.follow(font);
-    if (whole)
+    if (whole) {
         m_pieces.resize(texts.size());
+        m_placed = false;  // a span is placed otherwise
+    }
     const qreal oldInkEnd = inkEnd();
     qreal x = 0;
     // From the first piece that moves or changes its width on, every piece
@@ -139,23 +142,31 @@ bool LabelLine::drawsLike(const QLabel& label)
 
 QPointF LabelLine::origin(const QLabel& label) const
 {
+    // Worked out again only when what places the text changed.
+    const Placement placement{label.contentsRect(), label.margin(), label.indent(), label.frameWidth(), label.font()};
+    if (m_placed && placement == m_placement)
+        return m_origin;
+    m_placement = placement;
+    m_placed = true;
+
     // The label's own text rectangle: its contents less the margin, and the
     // indent it keeps when it has a frame (half an "x") and no indent of its own.
-    QRect rect = label.contentsRect();
-    const int margin = label.margin();
+    QRect rect = placement.contents;
+    const int margin = placement.margin;
     rect.adjust(margin, margin, -margin, -margin);
-    int indent = label.indent();
-    if (indent < 0 && label.frameWidth())
-        indent = label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin;
+    int indent = placement.indent;
+    if (indent < 0 && placement.frame)
+        indent = QFontMetrics(placement.font).horizontalAdvance(QLatin1Char('x')) / 2 - margin;
     if (indent > 0)
         rect.setLeft(rect.left() + indent);
 
-    const QFontMetricsF metrics(label.font());
+    const QFontMetricsF metrics(placement.font);
     const qreal lineHeight = metrics.ascent() + metrics.descent();
     // The document is placed at a whole pixel, never above the rectangle.
     const qreal top = isSpan() ? std::floor(rect.y() + qMax((rect.height() - lineHeight) / 2, qreal(0)))
                                : rect.y() + (rect.height() - lineHeight) / 2;
-    return QPointF(rect.x(), top);
+    m_origin = QPointF(rect.x(), top);
+    return m_origin;
 }
 
 QRegion LabelLine::changedRegion(const QLabel& label) const

@@ -3,6 +3,7 @@
 #include "FigureGlyphs.h"
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QRegion>
 #include <QStaticText>
@@ -41,7 +42,7 @@ public:
     // given to the label by other means has none).
     bool holds(const QString& labelText) const { return m_laidOut && labelText == m_labelText; }
     // Drops the layout (the label's font changed): holds() is false until the next set.
-    void forget() { m_laidOut = false; }
+    void forget() { m_laidOut = m_placed = false; }
     // The width of the laid-out text, in pixels.
     qreal width() const;
     bool isSpan() const { return m_colour.isValid(); }
@@ -81,8 +82,27 @@ private:
     // The last column any piece's ink may reach.
     qreal inkEnd() const;
 
+    // What origin() depends on besides whether the line is a span.
+    struct Placement
+    {
+        QRect contents;
+        int margin = 0;
+        int indent = 0;
+        int frame = 0;
+        QFont font;
+        bool operator==(const Placement& o) const
+        {
+            return contents == o.contents && margin == o.margin && indent == o.indent && frame == o.frame
+                && font == o.font;
+        }
+    };
+
     QString m_labelText;
     QVector<Piece> m_pieces;
+    // The last origin() worked out, and for what.
+    mutable Placement m_placement;
+    mutable QPointF m_origin;
+    mutable bool m_placed = false;
     // The figures' glyphs in the line's font: a figure that changes is set, not shaped.
     FigureGlyphs m_figures;
     QColor m_colour;
