@@ -33,6 +33,7 @@ QOrvoClient_PriceInterface::QOrvoClient_PriceInterface(QObject* parent)
         connect(this, SIGNAL(signal_OpenCloseTime(int,int)), g_dataManager, SLOT(slot_SetOpenTime(int,int)));
         // The charts draw their frames in the turns that bring the prices.
         g_dataManager->setQuoteFrameMs(kFrameMs);
+        m_charts = g_dataManager;
     }
 }
 
@@ -90,6 +91,10 @@ void QOrvoClient_PriceInterface::emitDecoded(const QVector<Decoded>& outputs)
             break;
         }
     }
+    // The charts whose frames fall due draw them in this turn too, so the
+    // turn paints once.
+    if (m_charts)
+        m_charts->endOfQuoteTurn();
 }
 
 void QOrvoClient_PriceInterface::priceDecoded(QSharedPointer<tPriceData> quote)

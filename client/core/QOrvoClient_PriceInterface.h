@@ -5,8 +5,11 @@
 #include "PriceRecords.h"
 #include "TEVCLIENT_DataTypes.h"
 
+#include <QPointer>
 #include <QSharedPointer>
 #include <QVector>
+
+class TEVCLIENT_DataManager;
 
 // The client's persistent link to the price server. It cuts the server's
 // binary stream into records, keeps the connection's commodity ids, and
@@ -64,4 +67,6 @@ private:
 
     PriceRecordDecoder m_decoder;
     QVector<Decoded> m_decoded;  // link thread: the outputs of the current hand-off
+    // GUI thread: the charts' data manager the chart prices go to, told where each hand-over ends.
+    QPointer<TEVCLIENT_DataManager> m_charts;
 };

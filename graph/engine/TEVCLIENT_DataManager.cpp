@@ -195,16 +195,23 @@ void TEVCLIENT_DataManager::slot_NewData(QSharedPointer<tNewData> data)
     if (!m_link || m_link->isStopRequested() || !data)
         return;
     m_latestPrices.insert(data->code, data);
-    if (m_quoteFrameMs > 0)
-        m_sinceQuote.start();
-    takeNewData(*data);
-    // This turn of the event loop brings prices: every chart whose frame
-    // falls due about now draws it in this turn.
     if (m_quoteFrameMs > 0) {
-        for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
-            if (entry && entry->chart)
-                entry->chart->quoteTurn();
-        }
+        m_sinceQuote.start();
+        m_quotesThisTurn = true;
+    }
+    takeNewData(*data);
+}
+
+void TEVCLIENT_DataManager::endOfQuoteTurn()
+{
+    if (!m_quotesThisTurn)
+        return;
+    m_quotesThisTurn = false;
+    if (m_quoteFrameMs <= 0)
+        return;
+    for (const QSharedPointer<tProductEntry>& entry : qAsConst(m_products)) {
+        if (entry && entry->chart)
+            entry->chart->quoteTurn();
     }
 }
 

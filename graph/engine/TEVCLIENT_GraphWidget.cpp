@@ -470,12 +470,17 @@ void TEVCLIENT_GraphWidget::startFrame()
 
 void TEVCLIENT_GraphWidget::quoteTurn()
 {
-    if (!m_repaintTimer.isActive() || m_repaintTimer.interval() == 0)
+    if (!m_repaintTimer.isActive())
         return;
     const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
     const int handOverMs = manager ? manager->quoteFrameMs() : 0;
-    if (sinceFrame() + handOverMs / 2 >= kRepaintDelayMs)
-        m_repaintTimer.start(0);
+    // A frame asked for at once, or falling due, is drawn now, not from a
+    // timer: a frame after the turn's paint would be a second paint, and a
+    // second wait on the screen.
+    if (m_repaintTimer.interval() == 0 || sinceFrame() + handOverMs / 2 >= kRepaintDelayMs) {
+        m_repaintTimer.stop();
+        repaintTick();
+    }
 }
 
 void TEVCLIENT_GraphWidget::frameNow()

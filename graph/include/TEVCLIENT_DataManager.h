@@ -122,6 +122,11 @@ public:
     // of the event loop that brings them (TEVCLIENT_GraphWidget::quoteTurn),
     // so the prices, the views and the charts share one wake-up a hand-off.
     void setQuoteFrameMs(int ms) { m_quoteFrameMs = qMax(0, ms); }
+    // The link has handed over this turn's prices: each chart whose frame
+    // falls due about now draws it at once, so it joins the one paint that
+    // shows the turn's prices in the other views. Nothing without prices
+    // this turn or with an interval of 0.
+    void endOfQuoteTurn();
     int quoteFrameMs() const { return m_quoteFrameMs; }
     // Whether live prices came within the last two hand-off intervals (never
     // while the interval is 0).
@@ -173,6 +178,7 @@ private:
     int m_keyboardGetters = 0;
     int m_quoteFrameMs = 0;
     QElapsedTimer m_sinceQuote;  // since the last live price came
+    bool m_quotesThisTurn = false;  // prices came since the last endOfQuoteTurn
     int m_openTime = 18;  // half hours after midnight: 09:00
     int m_openSpan = 26;  // half hours: 13 hours
     QHash<QString, QSharedPointer<tNewData>> m_latestPrices;

@@ -178,10 +178,11 @@ public:
     // A frame at once, 50 ms after the one before or not: a floating panel's
     // coalesced text is due, and shows in it.
     void frameNow();
-    // A turn of the event loop that brings live prices (the data manager's
-    // quoteFrameMs apart while they flow): a frame waiting on the timer that
-    // falls due before the middle of the next hand-off interval is drawn in
-    // this turn, with the prices, instead of waking the thread on its own.
+    // The end of a turn of the event loop that brought live prices (the data
+    // manager's quoteFrameMs apart while they flow): a frame waiting on the
+    // timer that is asked for at once or falls due before the middle of the
+    // next hand-off interval is drawn now, with the prices, instead of
+    // painting again after them or waking the thread on its own.
     void quoteTurn();
     // Sends the history request of the current period when one is due.
     void tryGetData();

@@ -191,17 +191,33 @@ private slots:
         QTRY_VERIFY(paints.count > 0 && !chart->repaintPending());
 
         for (int step = 1; step <= 3; ++step) {
-            // A price right after a frame: its own frame waits on the timer.
+            // A price after a quiet spell is drawn at the end of its turn.
+            QThread::msleep(60);
             m_manager->slot_NewData(price(code, kNow.addSecs(step), 100.0 + step, 10 + step));
             QVERIFY(chart->repaintPending());
+            m_manager->endOfQuoteTurn();
+            QVERIFY(!chart->repaintPending());
+            // A price right after that frame: its own frame waits on the
+            // timer, and the end of its turn leaves it waiting.
+            m_manager->slot_NewData(price(code, kNow.addSecs(step), 100.5 + step, 11 + step));
+            m_manager->endOfQuoteTurn();
+            QVERIFY(chart->repaintPending());
+            QVERIFY(chart->repaintTimer().interval() > 0);
             // The frame falls due while the thread does other work (nothing
-            // runs the timer), then another commodity's price comes.
+            // runs the timer), then another commodity's price comes: at the
+            // end of that turn the frame is drawn at once, not from a timer.
             QThread::msleep(60);
             m_manager->slot_NewData(price(QStringLiteral("CU"), kNow.addSecs(step), 50.0 + step, step));
             QVERIFY(chart->repaintPending());
-            QCOMPARE(chart->repaintTimer().interval(), 0);
             const int before = paints.count;
-            QTRY_VERIFY(paints.count > before && !chart->repaintPending());
+            m_manager->endOfQuoteTurn();
+            QVERIFY(!chart->repaintPending());
+            QTRY_VERIFY(paints.count > before);
+            // A turn that brought no prices draws nothing (the paint may
+            // have asked for a frame of its own).
+            const bool pending = chart->repaintPending();
+            m_manager->endOfQuoteTurn();
+            QCOMPARE(chart->repaintPending(), pending);
         }
 
         // The prices stop after one more: it is drawn.
@@ -217,6 +233,61 @@ private slots:
         QTRY_VERIFY(!chart->repaintPending());
         m_manager->setQuoteFrameMs(0);
         QVERIFY(!m_manager->quotesFlowing());
+    }
+
+    // A frame that falls due by the end of a turn of prices joins the
+    // window's one paint of that turn, with whatever else the prices
+    // changed: the chart and a widget beside it updated in the same turn
+    // paint in the same update of their window.
+    void aDueFrameJoinsTheTurnsPaint()
+    {
+        const QString code = QStringLiteral("AG");
+        m_manager->setServerAddr(QStringLiteral("127.0.0.1"), 1);
+        m_manager->setQuoteFrameMs(16);
+        QWidget window;
+        window.resize(480, 340);
+        TEVCLIENT_GraphWidget* chart = m_manager->showWidget(code, ChartPeriod::M5);
+        chart->stopWaitingTimer();
+        chart->setParent(&window);
+        chart->setGeometry(0, 0, 480, 300);
+        QWidget beside(&window);
+        beside.setGeometry(0, 300, 480, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        m_manager->slot_NewData(price(code, kNow, 100.0, 10));
+        m_manager->endOfQuoteTurn();
+        QTRY_VERIFY(!chart->repaintPending());
+
+        // Each widget's paints, stamped with the window's update they came in.
+        struct Stamps : QObject
+        {
+            QWidget* window = nullptr;
+            int updates = 0;
+            QHash<QObject*, int> lastPaint;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (watched == window && event->type() == QEvent::UpdateRequest)
+                    ++updates;
+                else if (event->type() == QEvent::Paint)
+                    lastPaint[watched] = updates;
+                return false;
+            }
+        } stamps;
+        stamps.window = &window;
+        for (QObject* watched : {static_cast<QObject*>(&window), static_cast<QObject*>(chart),
+                                 static_cast<QObject*>(&beside)})
+            watched->installEventFilter(&stamps);
+        for (int step = 1; step <= 3; ++step) {
+            QThread::msleep(60);  // the chart's frame falls due
+            stamps.lastPaint.clear();
+            beside.update();
+            m_manager->slot_NewData(price(code, kNow.addSecs(step), 100.0 + step, 10 + step));
+            m_manager->endOfQuoteTurn();
+            QTRY_VERIFY(stamps.lastPaint.contains(chart) && stamps.lastPaint.contains(&beside));
+            QCOMPARE(stamps.lastPaint.value(chart), stamps.lastPaint.value(&beside));
+        }
+        chart->setParent(nullptr);
+        m_manager->setQuoteFrameMs(0);
     }
 
     void historyReplies()
