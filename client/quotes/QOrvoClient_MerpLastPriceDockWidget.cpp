@@ -648,11 +648,29 @@ void QOrvoClient_MerpLastPriceDockWidget::repaintRowTexts(int row)
     // each cell where the user moved a button column among them.
     QTableWidget* board = m_ui->m_marketInfoTableWidget;
     QAbstractItemModel* model = board->model();
-    QRect texts;
+    // The row's cells share their top and height: the union of the shown
+    // text cells is that of the leftmost and the rightmost.
+    const QHeaderView* header = board->horizontalHeader();
+    int leftmost = -1;
+    int rightmost = -1;
+    int leftX = 0;
+    int rightX = 0;
     for (int column = 0; column <= ColOpen; ++column) {
-        if (!board->isColumnHidden(column))
-            texts |= board->visualRect(model->index(row, column));
+        if (header->isSectionHidden(column))
+            continue;
+        const int x = header->sectionViewportPosition(column);
+        if (leftmost < 0 || x < leftX) {
+            leftmost = column;
+            leftX = x;
+        }
+        if (rightmost < 0 || x > rightX) {
+            rightmost = column;
+            rightX = x;
+        }
     }
+    if (leftmost < 0)
+        return;
+    const QRect texts = board->visualRect(model->index(row, leftmost)) | board->visualRect(model->index(row, rightmost));
     bool buttonAmong = false;
     for (int column : {ColListing, ColChart})
         buttonAmong = buttonAmong || (!board->isColumnHidden(column) && board->visualRect(model->index(row, column)).intersects(texts));
