@@ -123,13 +123,12 @@ bool QuoteCellDelegate::eventFilter(QObject* watched, QEvent* event)
 void QuoteCellDelegate::follow(const QFont& font, const QStyle* style, const QWidget* widget) const
 {
     if (widget != m_widget) {
+        auto* self = const_cast<QuoteCellDelegate*>(this);
         if (m_widget)
-            const_cast<QWidget*>(m_widget)->removeEventFilter(const_cast<QuoteCellDelegate*>(this));
-        m_widget = widget;
-        if (widget) {
-            const_cast<QWidget*>(widget)->installEventFilter(const_cast<QuoteCellDelegate*>(this));
-            connect(widget, &QObject::destroyed, this, [this] { m_widget = nullptr; }, Qt::UniqueConnection);
-        }
+            m_widget->removeEventFilter(self);
+        m_widget = const_cast<QWidget*>(widget);
+        if (m_widget)
+            m_widget->installEventFilter(self);
         m_panels.clear();
     }
     if (style == m_style && font == m_font)
@@ -260,13 +259,11 @@ bool QuoteCellDelegate::panelPaints(const QStyleOptionViewItem& option) const
         }
         for (int y = 0; y < image.height() && !probe.paints; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                if (line[x] != ground) {
-                    probe.paints = true;
-                    break;
-                }
-            }
+            for (int x = 0; x < image.width() && !probe.paints; ++x)
+                probe.paints = line[x] != ground;
         }
+        if (probe.paints)
+            break;
     }
     // A few states (plain, selected, hovered) by a few column widths; a
     // table of many widths drops the oldest.

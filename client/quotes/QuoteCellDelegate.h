@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPen>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QHash>
 #include <QVector>
@@ -18,10 +19,12 @@ class QStyle;
 // styled delegate does, but keeps laid-out texts: a cell whose text and
 // width were laid out before draws the kept text without shaping, measuring
 // and eliding it again. Text is elided only when it does
-// not fit. The panel (selection, hover) still comes from the style; icons
-// are drawn from pixmaps kept per icon and mode. What would reach past the
-// cell (an icon wider than the column, a glyph that cannot be elided, a
-// text taller than the row) is clipped to the cell as the style clips it.
+// not fit. The panel (selection, hover) still comes from the style, which
+// is not asked for one it paints nothing for (found once per kind of cell
+// by painting it aside); icons are drawn from pixmaps kept per icon and
+// mode. What would reach past the cell (an icon wider than the column, a
+// glyph that cannot be elided, a text taller than the row) is clipped to
+// the cell as the style clips it.
 // Cells this does not cover (focus, check marks, own fonts or backgrounds,
 // alignments other than left and vertically centred, right-to-left text,
 // texts of several lines) are left to the styled delegate.
@@ -152,7 +155,7 @@ private:
     mutable quint64 m_laidOutGeneration = 1;  // changes whenever m_laidOut is emptied
     mutable QVector<ShownText> m_shown;       // by cell place (row * kPlaceColumns + column)
     mutable std::vector<PanelProbe> m_panels;
-    mutable const QWidget* m_widget = nullptr;  // the view painted last, whose style changes are watched
+    mutable QPointer<QWidget> m_widget;  // the view painted last, whose style changes are watched
     mutable QVector<IconPixmap> m_icons;
     mutable QVector<TextPen> m_pens;
 };
