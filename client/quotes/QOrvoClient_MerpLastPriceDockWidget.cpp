@@ -570,8 +570,8 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
     // when the column shows (columnCameIntoView).
     const bool everyColumn = !windowOnScreen();
     const auto shows = [board, everyColumn](int column) { return everyColumn || !board->isColumnHidden(column); };
-    // The icon is written only when the icon the name cell shows changes
-    // (an item takes every icon for a new one); a new row has the rise icon,
+    // The icon is written only when the icon the name cell shows changes,
+    // whatever else the row's rewrite is for; a new row has the rise icon,
     // which the first fall alone changes.
     const bool drop = state.move < 0;
     if (state.showsDrop != drop) {
