@@ -7,6 +7,7 @@
 #include "ClientGlobals.h"
 #include "DigestForms.h"
 #include "OpaqueViewport.h"
+#include "PageCover.h"
 #include "OrderLimits.h"
 #include "PriceDecimals.h"
 #include "QuoteCellDelegate.h"
@@ -50,6 +51,8 @@ using Dock = QOrvoClient_MerpLastPriceDockWidget;
 const char* const kRaiseIcon = ":/new/prefix1/raise.png";
 const char* const kDropIcon = ":/new/prefix1/drop.png";
 constexpr int kRowHeight = 26;
+// The order-book column of the sales and purchase quotes' detail buttons.
+constexpr int kDetailColumn = 3;
 
 const char* const kTitles[] = {"商品信息", "商品报价信息", "销售报价", "采购报价"};
 
@@ -459,22 +462,14 @@ bool QOrvoClient_MerpLastPriceDockWidget::boardWritesNow()
 
 bool QOrvoClient_MerpLastPriceDockWidget::coveredInChartArea()
 {
-    QMdiSubWindow* page = nullptr;
-    for (QWidget* w = parentWidget(); w && !page; w = w->parentWidget())
-        page = qobject_cast<QMdiSubWindow*>(w);
-    if (!page || !page->mdiArea())
-        return false;
-    if (m_watchedPage != page) {
+    if (!m_pageCover)
+        m_pageCover = new PageCover(this);
+    QMdiSubWindow* page = m_pageCover->page();
+    if (page && m_watchedPage != page) {
         m_watchedPage = page;
         connect(page, &QMdiSubWindow::windowStateChanged, this, &Dock::boardPageStateChanged, Qt::UniqueConnection);
     }
-    // The topmost shown page, whichever page has the focus (none may have it).
-    const QList<QMdiSubWindow*> pages = page->mdiArea()->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = pages.crbegin(); it != pages.crend(); ++it) {
-        if ((*it)->isVisible())
-            return *it != page && (*it)->isMaximized();
-    }
-    return false;
+    return m_pageCover->covered();
 }
 
 QOrvoClient_MerpLastPriceDockWidget::RowSpan QOrvoClient_MerpLastPriceDockWidget::rowsInView() const
@@ -575,13 +570,17 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
     // when the column shows (columnCameIntoView).
     const bool everyColumn = !windowOnScreen();
     const auto shows = [board, everyColumn](int column) { return everyColumn || !board->isColumnHidden(column); };
-    // Colour and icon are written only when the move changes; a new row is
-    // white with the rise icon, which the first fall alone changes.
+    // The icon is written only when the icon the name cell shows changes,
+    // whatever else the row's rewrite is for; a new row has the rise icon,
+    // which the first fall alone changes.
+    const bool drop = state.move < 0;
+    if (state.showsDrop != drop) {
+        if (QTableWidgetItem* nameItem = board->item(row, ColName))
+            nameItem->setIcon(drop ? m_dropIcon : m_raiseIcon);
+        state.showsDrop = drop;
+    }
+    // The colour is written only when the move changes.
     if (state.shownMove != state.move) {
-        if ((state.shownMove < 0) != (state.move < 0)) {
-            if (QTableWidgetItem* nameItem = board->item(row, ColName))
-                nameItem->setIcon(state.move < 0 ? m_dropIcon : m_raiseIcon);
-        }
         state.shownMove = state.move;
         const QBrush& colour = state.move > 0 ? kRiseBrush : state.move < 0 ? kFallBrush : kWhiteBrush;
         // One write of the row's colour; the row's other cells, which take it
@@ -649,11 +648,29 @@ void QOrvoClient_MerpLastPriceDockWidget::repaintRowTexts(int row)
     // each cell where the user moved a button column among them.
     QTableWidget* board = m_ui->m_marketInfoTableWidget;
     QAbstractItemModel* model = board->model();
-    QRect texts;
+    // The row's cells share their top and height: the union of the shown
+    // text cells is that of the leftmost and the rightmost.
+    const QHeaderView* header = board->horizontalHeader();
+    int leftmost = -1;
+    int rightmost = -1;
+    int leftX = 0;
+    int rightX = 0;
     for (int column = 0; column <= ColOpen; ++column) {
-        if (!board->isColumnHidden(column))
-            texts |= board->visualRect(model->index(row, column));
+        if (header->isSectionHidden(column))
+            continue;
+        const int x = header->sectionViewportPosition(column);
+        if (leftmost < 0 || x < leftX) {
+            leftmost = column;
+            leftX = x;
+        }
+        if (rightmost < 0 || x > rightX) {
+            rightmost = column;
+            rightX = x;
+        }
     }
+    if (leftmost < 0)
+        return;
+    const QRect texts = board->visualRect(model->index(row, leftmost)) | board->visualRect(model->index(row, rightmost));
     bool buttonAmong = false;
     for (int column : {ColListing, ColChart})
         buttonAmong = buttonAmong || (!board->isColumnHidden(column) && board->visualRect(model->index(row, column)).intersects(texts));
@@ -688,13 +705,24 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
         return;
     m_bookShown = found.value();
     const tPriceData& q = *found.value();
-    const int decimals = PriceDecimals::forCode(code);
     // Another commodity's prices may have other decimals: its rows are written afresh.
     if (code != m_bookCode) {
         m_bookCode = code;
         m_bookRows.clear();
         m_bookPriceAdvances.clear();
     }
+    // The decimals come from the commodity map, looked up again only when
+    // the commodity or the map changed.
+    if (m_bookRows.isEmpty() || !g_merpMap.isSharedWith(m_bookMerp)) {
+        const int decimals = PriceDecimals::forCode(code);
+        if (decimals != m_bookDecimals) {
+            m_bookDecimals = decimals;
+            m_bookRows.clear();
+            m_bookPriceAdvances.clear();
+        }
+        m_bookMerp = g_merpMap;
+    }
+    const int decimals = m_bookDecimals;
     QTableWidget* book = m_ui->m_statOrderTableWidget;
     bool pricesChanged = false;
     for (int r = 0; r < 7; ++r) {
@@ -716,20 +744,21 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
             if (m_type != OrderBook) {
                 auto* detail = new QPushButton(QStringLiteral("详细"), this);
                 detail->setStyleSheet(kDetailButtonStyle);
-                book->setCellWidget(r, 3, detail);
+                book->setCellWidget(r, kDetailColumn, detail);
                 connect(detail, &QPushButton::clicked, this, &Dock::slot_showdetail_btnClicked);
             }
-        }
-        if (auto* detail = qobject_cast<QPushButton*>(book->cellWidget(r, 3))) {
-            const QVariant price(q.lastPrice);
-            if (detail->property("price") != price)
-                detail->setProperty("price", price);
         }
         if (r >= m_bookRows.size()) {
             m_bookRows.resize(r + 1);
             m_bookPriceAdvances.resize(r + 1);
         }
         ShownCells& shown = m_bookRows[r];
+        // The detail button's price (its column has no text) is kept like a
+        // cell's number: set when the last price changes.
+        if (m_type != OrderBook && shown.takes(kDetailColumn, keyOf(double(q.lastPrice)))) {
+            if (auto* detail = qobject_cast<QPushButton*>(book->cellWidget(r, kDetailColumn)))
+                detail->setProperty("price", QVariant(q.lastPrice));
+        }
         const Level l = levelOf(q, level);
         if (shown.takes(1, keyOf(double(l.price)))) {
             const QString text = priceText(l.price, decimals);
@@ -821,6 +850,8 @@ void QOrvoClient_MerpLastPriceDockWidget::slot_clearTableWidget()
     m_anyStale = false;
     m_bookShown.reset();
     m_bookCode.clear();
+    m_bookMerp = {};
+    m_bookDecimals = -1;
     m_bookRows.clear();
     m_bookPriceAdvances.clear();
     m_bookPriceWidth = -1;

@@ -14,6 +14,7 @@
 #include <QVector>
 
 class OncePerPass;
+class PageCover;
 class QMdiSubWindow;
 class QTableWidget;
 namespace Ui {
@@ -121,7 +122,8 @@ private:
         double lastPrice = 0;              // of the newest quote: the next one is compared with it
         // The last move of the price: 0 none yet (white, rise icon), 1 rise, -1 fall.
         int move = 0;
-        int shownMove = 0;                 // the move the cells' colour and icon show (or kMoveUnknown)
+        int shownMove = 0;                 // the move the cells' colour shows (or kMoveUnknown)
+        bool showsDrop = false;            // the name cell shows the drop icon (else the rise icon)
         bool stale = false;                // the cells wait to be written from `shown`
         ShownCells cells;                  // what the row's cells show
     };
@@ -158,8 +160,8 @@ private:
     // when the board shows again.
     bool boardWritesNow();
     // Whether the board's page in the chart area lies under another page
-    // that fills the area. The area keeps its pages maximised, one above the
-    // other, and those beneath stay visible to Qt.
+    // that fills the area (kept by m_pageCover between the changes that can
+    // alter it); watches the page's activation.
     bool coveredInChartArea();
     // The rows the board's viewport shows, first and last (last < first:
     // none); every row while the window is not on screen.
@@ -202,6 +204,7 @@ private:
     Ui::QOrvoClient_MerpLastPriceDockWidget* m_ui = nullptr;
     // The chart-area page whose activation brings the board's waiting rows.
     QPointer<QMdiSubWindow> m_watchedPage;
+    PageCover* m_pageCover = nullptr;  // made when first asked
     // The commodity map as it was when the last row came (shared, not copied).
     QMap<QString, tMerpInfo> m_rowsMerp;
     bool m_anyStale = false;  // a quote came since the rows in view were last written
@@ -213,6 +216,8 @@ private:
     QHash<QString, int> m_rowOf;       // code -> its board row
     QSharedPointer<tPriceData> m_bookShown;  // the quote the order-book table shows
     QString m_bookCode;                      // the commodity whose levels the order book shows
+    int m_bookDecimals = -1;                 // of m_bookCode's prices
+    QMap<QString, tMerpInfo> m_bookMerp;     // the commodity map m_bookDecimals came from (shared)
     QVector<ShownCells> m_bookRows;          // one per order-book row, in row order
     QVector<int> m_bookPriceAdvances;        // per order-book row, the width of its price text
     int m_bookPriceWidth = -1;               // the widest price text the price column was fitted to

@@ -3,7 +3,9 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QEvent>
 #include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QStyle>
@@ -62,7 +64,7 @@ bool reachesOut(const QRect& cell, const QRect& drawn)
 
 }
 
-bool QuoteCellDelegate::covers(const QStyleOptionViewItem& option, const QModelIndex& index)
+bool QuoteCellDelegate::covers(const QStyleOptionViewItem& option, const QModelIndex& index, CellData* data)
 {
     if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing))
         return false;
@@ -77,11 +79,17 @@ bool QuoteCellDelegate::covers(const QStyleOptionViewItem& option, const QModelI
         return false;
     // Plain one-line texts; others (numbers, line breaks) are the styled delegate's.
     const QVariant display = index.data(Qt::DisplayRole);
-    if (display.isValid()
-        && (display.userType() != QMetaType::QString || display.toString().contains(QLatin1Char('\n'))))
-        return false;
-    const QVariant decoration = index.data(Qt::DecorationRole);
-    return !decoration.isValid() || decoration.userType() == QMetaType::QIcon;
+    if (display.isValid()) {
+        if (display.userType() != QMetaType::QString)
+            return false;
+        data->text = display.toString();
+        if (data->text.contains(QLatin1Char('\n')))
+            return false;
+    } else {
+        data->text.clear();
+    }
+    data->decoration = index.data(Qt::DecorationRole);
+    return !data->decoration.isValid() || data->decoration.userType() == QMetaType::QIcon;
 }
 
 QVariant QuoteCellDelegate::textBrush(const QModelIndex& index)
@@ -102,20 +110,70 @@ void QuoteCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
         option->palette.setBrush(QPalette::Text, qvariant_cast<QBrush>(brush));
 }
 
+bool QuoteCellDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_widget)
+        return QStyledItemDelegate::eventFilter(watched, event);
+    // Sent to the view when its style sheet, or one that reaches it, changes.
+    if (event->type() == QEvent::StyleChange)
+        m_panels.clear();
+    return false;
+}
+
 void QuoteCellDelegate::follow(const QFont& font, const QStyle* style, const QWidget* widget) const
 {
+    if (widget != m_widget) {
+        auto* self = const_cast<QuoteCellDelegate*>(this);
+        if (m_widget)
+            m_widget->removeEventFilter(self);
+        m_widget = const_cast<QWidget*>(widget);
+        if (m_widget)
+            m_widget->installEventFilter(self);
+        m_panels.clear();
+    }
     if (style == m_style && font == m_font)
         return;
     m_style = style;
     m_font = font;
     m_margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     m_laidOut.clear();
+    ++m_laidOutGeneration;
+    m_panels.clear();
 }
 
 const QuoteCellDelegate::CellText& QuoteCellDelegate::cellText(const QString& text, int width,
-                                                               const QStyleOptionViewItem& option) const
+                                                               const QStyleOptionViewItem& option,
+                                                               const QModelIndex& index) const
 {
-    const TextKey key{text, width, bool(option.features & QStyleOptionViewItem::WrapText), option.textElideMode};
+    const bool wrap = option.features & QStyleOptionViewItem::WrapText;
+    const Qt::TextElideMode elide = option.textElideMode;
+    // A board row's cells fit in one run of places; a wider table's cells
+    // share places, which only costs misses.
+    constexpr int kPlaceColumns = 32;
+    constexpr int kMaxPlaces = 64 * kPlaceColumns;
+    const int place = index.row() * kPlaceColumns + index.column() % kPlaceColumns;
+    if (place < 0 || place >= kMaxPlaces)
+        return laidOut(TextKey{text, width, wrap, elide});
+    if (place >= m_shown.size())
+        m_shown.resize((index.row() + 1) * kPlaceColumns);
+    ShownText& shown = m_shown[place];
+    if (shown.generation == m_laidOutGeneration && shown.width == width && shown.wrap == wrap
+        && shown.elide == elide && shown.text.isSharedWith(text))
+        return shown.cell;
+    const CellText& cell = laidOut(TextKey{text, width, wrap, elide});
+    shown.text = text;
+    shown.width = width;
+    shown.wrap = wrap;
+    shown.elide = elide;
+    shown.generation = m_laidOutGeneration;
+    shown.cell = cell;
+    return shown.cell;
+}
+
+const QuoteCellDelegate::CellText& QuoteCellDelegate::laidOut(const TextKey& key) const
+{
+    const QString& text = key.text;
+    const int width = key.width;
     const auto known = m_laidOut.constFind(key);
     if (known != m_laidOut.constEnd())
         return *known;
@@ -145,8 +203,10 @@ const QuoteCellDelegate::CellText& QuoteCellDelegate::cellText(const QString& te
     // A board shows some hundred texts at a time; past a few thousand the
     // kept ones start afresh.
     constexpr int kMaxLaidOut = 4096;
-    if (m_laidOut.size() >= kMaxLaidOut)
+    if (m_laidOut.size() >= kMaxLaidOut) {
         m_laidOut.clear();
+        ++m_laidOutGeneration;
+    }
     return *m_laidOut.insert(key, cell);
 }
 
@@ -173,6 +233,47 @@ const QuoteCellDelegate::IconPixmap& QuoteCellDelegate::iconPixmap(const QIcon& 
     return m_icons.last();
 }
 
+bool QuoteCellDelegate::panelPaints(const QStyleOptionViewItem& option) const
+{
+    // A cell's own background is painted by the panel, whatever else it paints.
+    if (option.backgroundBrush.style() != Qt::NoBrush || option.rect.isEmpty())
+        return true;
+    const QPalette::ColorGroup group = option.palette.currentColorGroup();
+    const qint64 palette = option.palette.cacheKey();
+    const QSize size = option.rect.size();
+    for (const PanelProbe& kept : m_panels) {
+        if (kept.state == option.state && kept.features == option.features && kept.position == option.viewItemPosition
+            && kept.group == group && kept.palette == palette && kept.size == size)
+            return kept.paints;
+    }
+    PanelProbe probe{option.state, option.features, option.viewItemPosition, group, palette, size, false};
+    QStyleOptionViewItem moved = option;
+    moved.rect = QRect(QPoint(0, 0), size);
+    // Two grounds, so that a panel painting either colour shows on the other.
+    for (const QRgb ground : {qRgb(0x12, 0x34, 0x56), qRgb(0xed, 0xcb, 0xa9)}) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(ground);
+        {
+            QPainter painter(&image);
+            m_style->drawPrimitive(QStyle::PE_PanelItemViewItem, &moved, &painter, option.widget);
+        }
+        for (int y = 0; y < image.height() && !probe.paints; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width() && !probe.paints; ++x)
+                probe.paints = line[x] != ground;
+        }
+        if (probe.paints)
+            break;
+    }
+    // A few states (plain, selected, hovered) by a few column widths; a
+    // table of many widths drops the oldest.
+    constexpr size_t kMaxPanels = 64;
+    if (m_panels.size() >= kMaxPanels)
+        m_panels.erase(m_panels.begin());
+    m_panels.push_back(probe);
+    return probe.paints;
+}
+
 const QPen& QuoteCellDelegate::textPen(const QColor& colour) const
 {
     const QRgb rgba = colour.rgba();
@@ -189,7 +290,8 @@ const QPen& QuoteCellDelegate::textPen(const QColor& colour) const
 
 void QuoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (!covers(option, index)) {
+    CellData data;
+    if (!covers(option, index, &data)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -202,9 +304,8 @@ void QuoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QRect displayRect = option.rect;
     const IconPixmap* shownIcon = nullptr;
     QRect iconRect;
-    const QVariant decoration = index.data(Qt::DecorationRole);
-    if (decoration.isValid()) {
-        const QIcon icon = decoration.value<QIcon>();
+    if (data.decoration.isValid()) {
+        const QIcon icon = data.decoration.value<QIcon>();
         if (!icon.isNull()) {
             const QIcon::Mode mode = !enabled ? QIcon::Disabled : selected ? QIcon::Selected : QIcon::Normal;
             const IconPixmap& kept = iconPixmap(icon, option.decorationSize, mode);
@@ -218,9 +319,8 @@ void QuoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             }
         }
     }
-    const QString text = index.data(Qt::DisplayRole).toString();
     const QRect textRect = displayRect.adjusted(m_margin, 0, -m_margin, 0);
-    const CellText* cell = text.isEmpty() ? nullptr : &cellText(text, textRect.width(), option);
+    const CellText* cell = data.text.isEmpty() ? nullptr : &cellText(data.text, textRect.width(), option, index);
     if (cell && !cell->oneLine) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -250,8 +350,10 @@ void QuoteCellDelegate::drawCell(QPainter* painter, const QStyleOptionViewItem& 
                                  const IconPixmap* icon, const QRect& iconRect, const CellText* cell,
                                  const QPoint& origin) const
 {
-    // Background, selection and hover as the style paints them.
-    m_style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, option.widget);
+    // Background, selection and hover as the style paints them; a panel
+    // that paints nothing is not asked for.
+    if (panelPaints(option))
+        m_style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, option.widget);
     if (icon)
         painter->drawPixmap(iconRect, icon->pixmap);
     if (!cell)

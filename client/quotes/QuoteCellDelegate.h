@@ -6,9 +6,12 @@
 #include <QList>
 #include <QPen>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QHash>
 #include <QVector>
+
+#include <vector>
 
 class QStyle;
 
@@ -16,10 +19,12 @@ class QStyle;
 // styled delegate does, but keeps laid-out texts: a cell whose text and
 // width were laid out before draws the kept text without shaping, measuring
 // and eliding it again. Text is elided only when it does
-// not fit. The panel (selection, hover) still comes from the style; icons
-// are drawn from pixmaps kept per icon and mode. What would reach past the
-// cell (an icon wider than the column, a glyph that cannot be elided, a
-// text taller than the row) is clipped to the cell as the style clips it.
+// not fit. The panel (selection, hover) still comes from the style, which
+// is not asked for one it paints nothing for (found once per kind of cell
+// by painting it aside); icons are drawn from pixmaps kept per icon and
+// mode. What would reach past the cell (an icon wider than the column, a
+// glyph that cannot be elided, a text taller than the row) is clipped to
+// the cell as the style clips it.
 // Cells this does not cover (focus, check marks, own fonts or backgrounds,
 // alignments other than left and vertically centred, right-to-left text,
 // texts of several lines) are left to the styled delegate.
@@ -39,6 +44,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
+    // A style sheet change of the view may change what its item panels paint.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The styled delegate's option, with the row's colour where the cell has none.
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
@@ -89,11 +96,48 @@ private:
         QPen pen;
     };
 
-    // Whether the cell is one this delegate paints itself.
-    static bool covers(const QStyleOptionViewItem& option, const QModelIndex& index);
+    // What paint reads of a cell, read once.
+    struct CellData
+    {
+        QString text;
+        QVariant decoration;
+    };
+    // A cell's last laid-out text, kept by the cell's place: a cell whose
+    // text is the very string it showed before (shared, so unchanged), at the
+    // same width, draws it without hashing the text. Only the place is a
+    // guess: a row moved or removed only misses.
+    struct ShownText
+    {
+        QString text;
+        int width = -1;
+        bool wrap = false;
+        Qt::TextElideMode elide = Qt::ElideRight;
+        quint64 generation = 0;  // of m_laidOut when kept
+        CellText cell;
+    };
+    // Whether the style's item panel for an option paints anything: worked
+    // out once per kind of option by painting it on two plain images of the
+    // cell's size, which a panel that paints nothing leaves as they were.
+    struct PanelProbe
+    {
+        QStyle::State state;
+        QStyleOptionViewItem::ViewItemFeatures features;
+        QStyleOptionViewItem::ViewItemPosition position;
+        QPalette::ColorGroup group;
+        qint64 palette = 0;
+        QSize size;
+        bool paints = true;
+    };
+
+    // Whether the cell is one this delegate paints itself; if so, `data`
+    // holds its text and decoration.
+    static bool covers(const QStyleOptionViewItem& option, const QModelIndex& index, CellData* data);
     // Takes the font and style of this paint; forgets the kept texts when they changed.
     void follow(const QFont& font, const QStyle* style, const QWidget* widget) const;
-    const CellText& cellText(const QString& text, int width, const QStyleOptionViewItem& option) const;
+    const CellText& cellText(const QString& text, int width, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const;
+    const CellText& laidOut(const TextKey& key) const;
+    bool panelPaints(const QStyleOptionViewItem& option) const;
     const IconPixmap& iconPixmap(const QIcon& icon, const QSize& requested, QIcon::Mode mode) const;
     const QPen& textPen(const QColor& colour) const;
     // Draws the panel, the icon (when shown) and the text (when any) at the
@@ -108,6 +152,10 @@ private:
     // and width come again draws them as kept, and quotes move among a few
     // prices, so a cell's new text has mostly been laid out before.
     mutable QHash<TextKey, CellText> m_laidOut;
+    mutable quint64 m_laidOutGeneration = 1;  // changes whenever m_laidOut is emptied
+    mutable QVector<ShownText> m_shown;       // by cell place (row * kPlaceColumns + column)
+    mutable std::vector<PanelProbe> m_panels;
+    mutable QPointer<QWidget> m_widget;  // the view painted last, whose style changes are watched
     mutable QVector<IconPixmap> m_icons;
     mutable QVector<TextPen> m_pens;
 };

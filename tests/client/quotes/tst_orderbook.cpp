@@ -350,6 +350,30 @@ private slots:
         QCOMPARE(cells, expected);
     }
 
+    // The prices take the decimals of the commodity's price step as the
+    // commodity map gives it at the time: a new step shows in the next quote,
+    // unchanged prices included; the same step again writes no price.
+    void pricesFollowTheStep()
+    {
+        QTableWidget* table = m_book->orderBookTable();
+        const struct
+        {
+            double step;
+            QString ask1;
+        } steps[] = {{0.5, "461.5"}, {0.01, "461.50"}, {1.0, "462"}, {1.0, "462"}, {0.001, "461.500"}, {0.5, "461.5"}};
+        QString shown;
+        for (const auto& s : steps) {
+            g_merpMap.insert(kSilver, commodity(kSilver, kSilver, s.step));
+            QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
+            m_main->applyQuote(quoteOf(kSilver, 460.5f));
+            QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 6, 1000);
+            QTRY_COMPARE_WITH_TIMEOUT(table->item(2, 1)->text(), s.ask1, 1000);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(changes.isEmpty(), s.ask1 == shown);
+            shown = s.ask1;
+        }
+    }
+
     // The order book as it paints: three red ask rows over three green bid
     // rows, after an earlier quote of another commodity was painted.
     void bookGolden()

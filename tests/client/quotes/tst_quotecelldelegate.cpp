@@ -253,6 +253,28 @@ private slots:
             view->setFont(larger);
         QCOMPARE(painted(own.get()), painted(styled.get()));
     }
+
+    // Item panels that painted nothing paint again once a style sheet gives
+    // them a look, and stop when it goes: plain and selected cells.
+    void followsAStyleSheetChange()
+    {
+        const Fill fill = [](QTableWidget* t) {
+            cell(t, 0, 0, QStringLiteral("铜5吨"));
+            cell(t, 1, 2, QStringLiteral("256350.00"));
+            t->selectRow(1);
+        };
+        auto styled = table(fill);
+        auto own = table(fill);
+        own->setItemDelegate(new QuoteCellDelegate(own.get()));
+        const QString panels = ClientLook::styleSheet()
+                               + QStringLiteral("QTableView::item { background-color: #203040; }"
+                                                "QTableView::item:selected { background-color: #405060; }");
+        for (const QString& sheet : {ClientLook::styleSheet(), panels, ClientLook::styleSheet()}) {
+            for (QTableWidget* view : {styled.get(), own.get()})
+                view->setStyleSheet(sheet);
+            QCOMPARE(painted(own.get()), painted(styled.get()));
+        }
+    }
 };
 
 QTEST_MAIN(TestQuoteCellDelegate)

@@ -362,6 +362,54 @@ private slots:
         }
     }
 
+    // A column shown again writes the cells it missed while hidden and
+    // nothing else: not the name cell's icon, not the row's colour, not a
+    // cell whose value did not change. Every column of the board in turn,
+    // on a fallen (green, drop icon) row and on a risen one.
+    void shownColumnWritesOnlyWhatItMissed()
+    {
+        g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克")));
+        QuoteDock dock(QuoteDock::QuoteBoard, nullptr);
+        dock.resize(1100, 140);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        QTableWidget* table = dock.boardTable();
+        for (int column = 0; column < table->columnCount(); ++column)
+            table->setColumnHidden(column, false);
+        int columnsWritten = 0;
+        float last = 100.0f;
+        m_main->applyQuote(quoteOf(kSilver, last));
+        endPass();
+        for (const float move : {-1.0f, 2.0f}) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                table->setColumnHidden(column, true);
+                // Every value of the quote moves, the price in the same direction as before.
+                last += move;
+                auto quote = quoteOf(kSilver, last, 100.0f + last, int(last), last * 10);
+                quote->time = quote->time.addSecs(qint64(last));
+                m_main->applyQuote(quote);
+                endPass();
+                const QString missed = table->item(0, column) ? table->item(0, column)->text() : QString();
+                QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
+                table->setColumnHidden(column, false);
+                endPass();
+                QSet<QPair<int, int>> cells;
+                QVERIFY2(changedCells(changes, &cells), "one report covered several cells");
+                const QString now = table->item(0, column) ? table->item(0, column)->text() : QString();
+                QSet<QPair<int, int>> expected;
+                if (now != missed) {
+                    expected.insert({0, column});
+                    ++columnsWritten;
+                }
+                QCOMPARE(cells, expected);
+                QVERIFY(showsIcon(table->item(0, 1), move < 0 ? kDrop : kRaise));
+                QCOMPARE(textColour(table, 0, column), QColor(move < 0 ? Qt::green : Qt::red));
+            }
+        }
+        // The quotes changed the values of most columns: those were written.
+        QVERIFY2(columnsWritten >= 2 * 11, qPrintable(QString::number(columnsWritten)));
+    }
+
     void rowTexts_data()
     {
         QTest::addColumn<float>("last");
