@@ -176,13 +176,16 @@ std::vector<FixedQuote> makeFixedQuotes(int count)
     return quotes;
 }
 
-// One pass's quotes through the link's signals, as its hand-over emits them.
+// One pass's quotes through the link's signals, as its hand-over emits them,
+// ended as the hand-over ends: the charts whose frames fall due draw them.
 Q_NEVER_INLINE void deliverPass(QOrvoClient_PriceInterface* link, const std::vector<FixedQuote>& quotes, size_t first)
 {
     for (size_t k = first; k < first + kFixedPerPass; ++k) {
         emit link->signal_PriceData(quotes[k].quote);
         emit link->signal_toGraphData(quotes[k].chart);
     }
+    if (TEVCLIENT_DataManager* charts = TEVCLIENT_DataManager::instance())
+        charts->endOfQuoteTurn();
 }
 
 // The passes, each followed by one pass of the event loop (the views' frame).
