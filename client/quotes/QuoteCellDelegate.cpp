@@ -157,14 +157,11 @@ const QuoteCellDelegate::CellText& QuoteCellDelegate::cellText(const QString& te
     if (place >= m_shown.size())
         m_shown.resize((index.row() + 1) * kPlaceColumns);
     ShownText& shown = m_shown[place];
-    if (shown.generation == m_laidOutGeneration && shown.width == width && shown.wrap == wrap
-        && shown.elide == elide && shown.text.isSharedWith(text))
+    if (shown.generation == m_laidOutGeneration && shown.key.width == width && shown.key.wrap == wrap
+        && shown.key.elide == elide && shown.key.text.isSharedWith(text))
         return shown.cell;
-    const CellText& cell = laidOut(TextKey{text, width, wrap, elide});
-    shown.text = text;
-    shown.width = width;
-    shown.wrap = wrap;
-    shown.elide = elide;
+    shown.key = TextKey{text, width, wrap, elide};
+    const CellText& cell = laidOut(shown.key);
     shown.generation = m_laidOutGeneration;
     shown.cell = cell;
     return shown.cell;

@@ -108,10 +108,7 @@ private:
     // guess: a row moved or removed only misses.
     struct ShownText
     {
-        QString text;
-        int width = -1;
-        bool wrap = false;
-        Qt::TextElideMode elide = Qt::ElideRight;
+        TextKey key;
         quint64 generation = 0;  // of m_laidOut when kept
         CellText cell;
     };
