@@ -167,6 +167,13 @@ void QOrvoClient_RiskLabel::fitSize(bool mayShrink)
         setFixedSize(size);
 }
 
+void QOrvoClient_RiskLabel::drawStyleBackground(QPainter& painter) const
+{
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
 const QImage& QOrvoClient_RiskLabel::background()
 {
     const BackgroundState state{size(),     devicePixelRatioF(), palette().cacheKey(), style(), isEnabled(),
@@ -179,9 +186,7 @@ const QImage& QOrvoClient_RiskLabel::background()
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        QStyleOption option;
-        option.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        drawStyleBackground(painter);
         drawFrame(&painter);
     }
     // An opaque background is copied, not blended, at each paint.
@@ -216,9 +221,7 @@ void QOrvoClient_RiskLabel::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         painter.setClipRegion(event->region());
-        QStyleOption option;
-        option.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        drawStyleBackground(painter);
     }
     QLabel::paintEvent(event);
 }

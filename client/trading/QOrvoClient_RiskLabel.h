@@ -66,6 +66,8 @@ private:
     // The label's background and frame as the style draws them at the
     // label's size and state, drawn once and kept until either changes.
     const QImage& background();
+    // The style sheet background, as Qt draws it for any other widget.
+    void drawStyleBackground(QPainter& painter) const;
 
     LabelLine m_line;
     QImage m_background;
