@@ -42,20 +42,28 @@ QVector<QString> collapsedBlanks(const QVector<QString>& pieces)
 
 namespace {
 
-// What antialiasing and hinting may add to a glyph's outline on either side.
+// What antialiasing and hinting may add to a glyph's outline on either side,
+// where the ink is not found by drawing (a pixel ratio other than 1).
 constexpr qreal kInkSpread = 2;
 
 }
 
-bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, const QColor& colour, const QFont& font)
+bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, const QColor& colour, const QFont& font,
+                    qreal pixelRatio)
 {
     const QVector<QString> texts = colour.isValid() ? collapsedBlanks(pieces) : pieces;
-    const bool whole = !m_laidOut || texts.size() != m_pieces.size() || colour != m_colour;
+    const bool whole = !m_laidOut || texts.size() != m_pieces.size() || colour != m_colour
+                       || pixelRatio != m_pixelRatio;
     m_labelText = labelText;
     m_colour = colour;
+    m_pixelRatio = pixelRatio;
     m_changed.clear();
     const QFontMetricsF metrics(font);
     m_figures.follow(font);
+    if (font != m_inkFont) {
+        m_ink.clear();
+        m_inkFont = font;
+    }
     if (whole) {
         m_pieces.resize(texts.size());
         m_placed = false;  // a span is placed otherwise
@@ -76,23 +84,19 @@ bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, co
         if (newText) {
             piece.text = texts.at(i);
             piece.composed = m_figures.compose(piece.text, &piece.figure);
-            QRectF ink;
             if (piece.composed) {
                 piece.width = piece.figure.width;
-                ink = QRectF(QPointF(piece.figure.inkFrom, 0), QPointF(piece.figure.inkTo, 0));
             } else {
                 piece.glyphs.setTextFormat(Qt::PlainText);
                 piece.glyphs.setText(piece.text);
                 piece.glyphs.prepare(QTransform(), font);
                 piece.width = metrics.horizontalAdvance(piece.text);
-                ink = metrics.boundingRect(piece.text);
             }
-            // A blank's ink is nothing; its columns are covered by the advance.
-            piece.inkFrom = qMin(ink.left(), qreal(0)) - kInkSpread;
-            piece.inkTo = qMax(ink.right(), piece.width) + kInkSpread;
         }
         piece.x = x;
         x += piece.width;
+        if (newText || piece.x != oldX)
+            findInk(piece, font, metrics);
         if (whole || moved)
             continue;
         if (oldX != piece.x || oldWidth != piece.width) {
@@ -106,6 +110,26 @@ bool LabelLine::set(const QString& labelText, const QVector<QString>& pieces, co
     if (moved)
         addChange(movedFrom, qMax(oldInkEnd, inkEnd()));
     return whole;
+}
+
+void LabelLine::findInk(Piece& piece, const QFont& font, const QFontMetricsF& metrics)
+{
+    if (m_pixelRatio == 1.0) {
+        // The columns the glyphs colour; a figure's from its glyphs' kept columns.
+        const InkColumns::Reach reach =
+            piece.composed ? m_ink.ofGlyphs(piece.figure.run.rawFont(), piece.figure.glyphs.constData(),
+                                            piece.figure.places.constData(), piece.figure.glyphs.size(), piece.x)
+                           : InkColumns::ofText(piece.glyphs, font, piece.x);
+        const qreal pixel = std::floor(piece.x) - piece.x;
+        piece.inkFrom = reach.any() ? pixel + reach.from : 0;
+        piece.inkTo = reach.any() ? pixel + reach.to : 0;
+        return;
+    }
+    const QRectF ink = piece.composed ? QRectF(QPointF(piece.figure.inkFrom, 0), QPointF(piece.figure.inkTo, 0))
+                                      : metrics.boundingRect(piece.text);
+    // A blank's ink is nothing; its columns are covered by the advance.
+    piece.inkFrom = qMin(ink.left(), qreal(0)) - kInkSpread;
+    piece.inkTo = qMax(ink.right(), piece.width) + kInkSpread;
 }
 
 void LabelLine::addChange(qreal from, qreal to)
@@ -122,8 +146,10 @@ qreal LabelLine::inkEnd() const
     qreal end = 0;
     if (!m_laidOut)
         return end;
-    for (const Piece& piece : m_pieces)
-        end = qMax(end, piece.x + piece.inkTo);
+    for (const Piece& piece : m_pieces) {
+        if (piece.inkTo > piece.inkFrom)
+            end = qMax(end, piece.x + piece.inkTo);
+    }
     return end;
 }
 
@@ -194,11 +220,13 @@ void LabelLine::paint(QPainter& painter, const QLabel& label, const QRegion& exp
     const QPointF at = origin(label);
     // Pieces whose ink stays outside the exposed columns are not drawn.
     for (const Piece& piece : m_pieces) {
+        if (piece.inkTo <= piece.inkFrom)
+            continue;  // no ink
         const qreal inkFrom = at.x() + piece.x + piece.inkFrom;
         const qreal inkTo = at.x() + piece.x + piece.inkTo;
         bool reached = false;
         for (const QRect& rect : exposed) {
-            if (inkTo >= rect.left() && inkFrom <= rect.right() + 1) {
+            if (inkTo > rect.left() && inkFrom < rect.right() + 1) {
                 reached = true;
                 break;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FigureGlyphs.h"
+#include "InkColumns.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,6 +12,7 @@
 #include <QVector>
 
 class QFont;
+class QFontMetricsF;
 class QLabel;
 class QPainter;
 
@@ -29,10 +31,11 @@ public:
     // Lays out the label text `labelText`, the pieces joined: plain text when
     // `colour` is invalid, else one span of that colour (its blanks collapsed
     // as the document collapses them). Pieces whose text and place stay keep
-    // their layout. Returns true when the whole label may change (a first
-    // layout, another colour or number of pieces); else changedRegion() says
-    // which part.
-    bool set(const QString& labelText, const QVector<QString>& pieces, const QColor& colour, const QFont& font);
+    // their layout. `pixelRatio` is the label's device pixel ratio. Returns
+    // true when the whole label may change (a first layout, another colour,
+    // number of pieces or pixel ratio); else changedRegion() says which part.
+    bool set(const QString& labelText, const QVector<QString>& pieces, const QColor& colour, const QFont& font,
+             qreal pixelRatio = 1.0);
     // The label's pixels that the last set() may have changed, when it did not
     // change the whole label: the columns of each piece whose text changed
     // and of each piece it moved, ink included, over the label's height.
@@ -63,7 +66,8 @@ private:
         QStaticText glyphs;
         qreal x = 0;
         qreal width = 0;
-        // The columns its ink may reach, from x, antialiasing included.
+        // The columns its ink reaches, from x, antialiasing included: from
+        // inkFrom up to, not including, inkTo.
         qreal inkFrom = 0;
         qreal inkTo = 0;
     };
@@ -81,6 +85,8 @@ private:
     void addChange(qreal from, qreal to);
     // The last column any piece's ink may reach.
     qreal inkEnd() const;
+    // Finds the columns the piece's ink reaches where it now lies.
+    void findInk(Piece& piece, const QFont& font, const QFontMetricsF& metrics);
 
     // What origin() depends on besides whether the line is a span.
     struct Placement
@@ -105,6 +111,10 @@ private:
     mutable bool m_placed = false;
     // The figures' glyphs in the line's font: a figure that changes is set, not shaped.
     FigureGlyphs m_figures;
+    // Where the glyphs' ink reaches, found by drawing them, at a pixel ratio of 1.
+    InkColumns m_ink;
+    QFont m_inkFont;
+    qreal m_pixelRatio = 1.0;
     QColor m_colour;
     // The columns the last set() changed, in order; their storage is kept.
     QVector<Span> m_changed;

@@ -136,7 +136,8 @@ void QOrvoClient_RiskLabel::showLine(const QVector<QString>& pieces, bool orange
     const bool drewItself = !m_line.holds(text()) || !LabelLine::drawsLike(*this);
     setTextQuietly(labelText);
     const bool whole =
-        m_line.set(labelText, pieces, orange ? QColor(QLatin1String(kOrange)) : QColor(), font()) || drewItself;
+        m_line.set(labelText, pieces, orange ? QColor(QLatin1String(kOrange)) : QColor(), font(), devicePixelRatioF())
+        || drewItself;
     fitSize(mayShrink);
     if (whole)
         update();

@@ -3,15 +3,19 @@
 // figure drawn from the table equals the same text laid out and drawn as a
 // static text, pixel for pixel at whole and half-pixel places, and is as
 // wide as the font measures it; texts the table cannot set are declined and
-// leave the run as it was.
+// leave the run as it was. The columns a figure's or caption's ink reaches,
+// as the line keeps them, are the columns its drawing colours.
 #include "ClientLook.h"
 #include "FigureGlyphs.h"
+#include "InkColumns.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QStaticText>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -35,6 +39,22 @@ QStringList figures()
     texts << QStringLiteral("8300.66%") << QStringLiteral("0") << QStringLiteral("+1.5")
           << FigureGlyphs::letters();
     return texts;
+}
+
+// The first and one past the last column in which `image` differs from white.
+QPair<int, int> inkedColumns(const QImage& image)
+{
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+        }
+    }
+    return {first, last + 1};
 }
 
 QImage drawn(const QSize& size, const std::function<void(QPainter&)>& draw)
@@ -93,6 +113,62 @@ private slots:
                 });
                 const QImage actual = drawn(size, [&](QPainter& p) { p.drawGlyphRun(at, run.run); });
                 QVERIFY2(actual == expected, qPrintable(QStringLiteral("%1 at %2,%3").arg(text).arg(at.x()).arg(at.y())));
+            }
+        }
+    }
+
+    // Kept glyph by glyph and fraction of a pixel, and shifted to where the
+    // figure lies, the columns equal those of the figure drawn whole at
+    // whole, half and odd places; a caption's equal its drawing's too.
+    void inkColumnsAreTheDrawnColumns_data() { figuresDrawAsShaped_data(); }
+
+    void inkColumnsAreTheDrawnColumns()
+    {
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        const QFont font = clientFont(pixels, bold, italic);
+        FigureGlyphs table;
+        table.follow(font);
+        QVERIFY(table.usable());
+        InkColumns ink;
+        FigureGlyphs::Run run;
+        const int margin = 3 * pixels;
+        const auto check = [&](const QString& what, qreal x, const InkColumns::Reach& reach, qreal width,
+                               const std::function<void(QPainter&, const QPointF&)>& draw) {
+            const QImage image = drawn(QSize(int(width) + 2 * margin + 8, 3 * pixels), [&](QPainter& p) {
+                draw(p, QPointF(margin + x, 4.5));
+            });
+            const QPair<int, int> columns = inkedColumns(image);
+            const int pixel = margin + int(std::floor(x));
+            QVERIFY2(reach.any() && reach.from + pixel == columns.first && reach.to + pixel == columns.second,
+                     qPrintable(QStringLiteral("%1 at %2: kept %3..%4, drawn %5..%6")
+                                    .arg(what)
+                                    .arg(x)
+                                    .arg(reach.from + pixel)
+                                    .arg(reach.to + pixel)
+                                    .arg(columns.first)
+                                    .arg(columns.second)));
+        };
+        const QList<qreal> places{0.0, 0.5, 3.25, 7.75, 11.0, 2.0 / 3.0};
+        for (const QString& text : figures()) {
+            QVERIFY(table.compose(text, &run));
+            for (qreal x : places) {
+                const InkColumns::Reach reach = ink.ofGlyphs(run.run.rawFont(), run.glyphs.constData(),
+                                                             run.places.constData(), run.glyphs.size(), x);
+                check(text, x, reach, run.width, [&](QPainter& p, const QPointF& at) { p.drawGlyphRun(at, run.run); });
+            }
+        }
+        for (const QString& caption : {QStringLiteral("余额"), QStringLiteral("  已用保证金"), QStringLiteral("  风险率")}) {
+            QStaticText text(caption);
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), font);
+            for (qreal x : places) {
+                check(caption, x, InkColumns::ofText(text, font, x), text.size().width(),
+                      [&](QPainter& p, const QPointF& at) {
+                          p.setFont(font);
+                          p.drawStaticText(at, text);
+                      });
             }
         }
     }

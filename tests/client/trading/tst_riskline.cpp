@@ -10,6 +10,7 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 
 using namespace TradingFixture;
@@ -299,6 +300,48 @@ private slots:
         }
         // Some steps repainted only their columns (every plain row has such steps).
         QVERIFY(partial > 0 || checked == 0);
+    }
+
+    // At every font from 9 to 20 pixels, plain, bold and italic, each new
+    // line shows as a plain label does: what a figure's repaint leaves of
+    // its neighbours' ink, and what it draws of them, is exact.
+    void newFiguresAtEveryFont_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        for (int pixels = 9; pixels <= 20; ++pixels) {
+            QTest::addRow("%d px", pixels) << pixels << false << false;
+            QTest::addRow("%d px bold", pixels) << pixels << true << false;
+            QTest::addRow("%d px italic", pixels) << pixels << false << true;
+        }
+    }
+
+    void newFiguresAtEveryFont()
+    {
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        const QFont entry = m_label->font();
+        const auto restore = qScopeGuard([&] {
+            m_label->setFont(entry);
+            reference()->setFont(entry);
+        });
+        QFont font = entry;
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        font.setItalic(italic);
+        m_label->setFont(font);
+        reference()->setFont(font);
+        // A balance whose line fits the test's screen at 20 pixels.
+        g_bankRoll.price = 1000.25;
+        for (float last : {100.0f, 100.01f, 99.99f, 101.11f, 111.0f, 99.0f, 100.5f, 100.0f}) {
+            showQuote(last);
+            const QRect screen = m_label->window()->screen()->geometry();
+            if (!screen.contains(QRect(m_label->mapToGlobal(QPoint()), m_label->size())))
+                QSKIP("the line is wider than the test's screen");
+            QVERIFY2(screenShowsTheReference(), qPrintable(QString::number(double(last))));
+        }
     }
 
 private:
