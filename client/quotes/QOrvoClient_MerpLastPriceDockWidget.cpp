@@ -2,6 +2,7 @@
 
 #include "AccountMath.h"
 #include "AccountState.h"
+#include "CellRepaints.h"
 #include "OrvoBrowse.h"
 #include "CentrePages.h"
 #include "ClientGlobals.h"
@@ -16,6 +17,7 @@
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_TradeWindow.h"
 #include "TableRows.h"
+#include "WindowShown.h"
 #include "ui_QOrvoClient_MerpLastPriceDockWidget.h"
 
 #include <QAction>
@@ -228,6 +230,10 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
     // Cell texts are laid out when they change, not on every paint.
     for (QTableWidget* table : {m_ui->m_marketInfoTableWidget, m_ui->m_statOrderTableWidget})
         table->setItemDelegate(new QuoteCellDelegate(table));
+    m_boardRepaints = new CellRepaints(m_ui->m_marketInfoTableWidget);
+    m_bookRepaints = new CellRepaints(m_ui->m_statOrderTableWidget);
+    if (m_type == QuoteBoard)
+        m_windowShown = new WindowShown(m_ui->m_marketInfoTableWidget);
     // Whatever may change which commodity a board answers for (its current
     // cell, its rows, their order) tells the docks that keep its answer.
     ++s_boardCodeGeneration;
@@ -450,7 +456,7 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
 
 bool QOrvoClient_MerpLastPriceDockWidget::windowOnScreen() const
 {
-    return m_ui->m_marketInfoTableWidget->window()->isVisible();
+    return m_windowShown ? m_windowShown->shown() : m_ui->m_marketInfoTableWidget->window()->isVisible();
 }
 
 bool QOrvoClient_MerpLastPriceDockWidget::boardWritesNow()
@@ -564,6 +570,8 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
     state.stale = false;
     if (!state.shown)
         return;
+    // The changed cells repaint together when the row is written.
+    const CellRepaints::Batch repaints(m_boardRepaints);
     const tPriceData& q = *state.shown;
     const double last = state.lastPrice;
     // Hidden columns wait like rows out of view: their cells are written
@@ -675,11 +683,11 @@ void QOrvoClient_MerpLastPriceDockWidget::repaintRowTexts(int row)
     for (int column : {ColListing, ColChart})
         buttonAmong = buttonAmong || (!board->isColumnHidden(column) && board->visualRect(model->index(row, column)).intersects(texts));
     if (!buttonAmong) {
-        board->viewport()->update(texts);
+        m_boardRepaints->add(texts);
         return;
     }
     for (int column = 0; column <= ColOpen; ++column)
-        board->update(model->index(row, column));
+        m_boardRepaints->add(board->visualRect(model->index(row, column)));
 }
 
 bool QOrvoClient_MerpLastPriceDockWidget::ShownCells::takes(int column, quint64 key)
@@ -725,6 +733,8 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
     const int decimals = m_bookDecimals;
     QTableWidget* book = m_ui->m_statOrderTableWidget;
     bool pricesChanged = false;
+    // The pass's changed cells repaint together.
+    CellRepaints::Batch repaints(m_bookRepaints);
     for (int r = 0; r < 7; ++r) {
         const int level = kLevelRows[m_type][r];
         if (level < 0)
