@@ -501,9 +501,11 @@ void QOrvoClient_MerpLastPriceDockWidget::writeStaleRows()
 {
     m_anyStale = false;
     const RowSpan view = rowsInView();
+    // Asked once for the pass's rows.
+    const quint32 columns = view.first <= view.last ? columnsToWrite() : 0;
     for (int row = view.first; row <= view.last; ++row) {
         if (m_rows.at(row).stale)
-            writeBoardRow(row);
+            writeBoardRow(row, columns);
     }
 }
 
@@ -563,7 +565,22 @@ void QOrvoClient_MerpLastPriceDockWidget::followQuote(int row, const tPriceData&
     state.lastPrice = last;
 }
 
-void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
+quint32 QOrvoClient_MerpLastPriceDockWidget::columnsToWrite() const
+{
+    static_assert(ColumnCount <= 32, "a bit per column");
+    constexpr quint32 kEvery = (1u << ColumnCount) - 1;
+    if (!windowOnScreen())
+        return kEvery;
+    const QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    quint32 columns = 0;
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (!board->isColumnHidden(column))
+            columns |= 1u << column;
+    }
+    return columns;
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row, quint32 columns)
 {
     QTableWidget* board = m_ui->m_marketInfoTableWidget;
     BoardRow& state = m_rows[row];
@@ -574,10 +591,7 @@ void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
     const CellRepaints::Batch repaints(m_boardRepaints);
     const tPriceData& q = *state.shown;
     const double last = state.lastPrice;
-    // Hidden columns wait like rows out of view: their cells are written
-    // when the column shows (columnCameIntoView).
-    const bool everyColumn = !windowOnScreen();
-    const auto shows = [board, everyColumn](int column) { return everyColumn || !board->isColumnHidden(column); };
+    const auto shows = [columns](int column) { return (columns >> column) & 1u; };
     // The icon is written only when the icon the name cell shows changes,
     // whatever else the row's rewrite is for; a new row has the rise icon,
     // which the first fall alone changes.

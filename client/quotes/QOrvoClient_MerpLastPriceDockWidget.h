@@ -151,8 +151,14 @@ private:
     // Takes a quote into a row's state: its price and, for a row that
     // existed, its move since the previous quote.
     void followQuote(int row, const tPriceData& quote, bool existed);
-    // Writes a row's cells from its state (its newest quote).
-    void writeBoardRow(int row);
+    // Writes a row's cells from its state (its newest quote), of the
+    // columns whose bits `columns` holds (columnsToWrite).
+    void writeBoardRow(int row, quint32 columns);
+    // The columns a pass writes, a bit per column: the shown ones; every
+    // one while the window is not on screen. Hidden columns wait like rows
+    // out of view: their cells are written when the column shows
+    // (columnCameIntoView).
+    quint32 columnsToWrite() const;
     // Whether the board's window is shown (kept by m_windowShown between the
     // events that can change it). While it is not, nothing tells what a user
     // would see: every row and column is written, and at once.
