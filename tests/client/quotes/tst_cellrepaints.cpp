@@ -154,8 +154,12 @@ private slots:
                         QCOMPARE(b.column(), p.column());
                     }
                 }
-                for (int column = 0; column < kColumns; ++column)
-                    QCOMPARE(batched.view->item(row, column)->text(), plain.view->item(row, column)->text());
+                for (int column = 0; column < kColumns; ++column) {
+                    const auto dataOf = [row, column](const Table& t) {
+                        return t.view->model()->itemData(t.view->model()->index(row, column));
+                    };
+                    QCOMPARE(dataOf(batched), dataOf(plain));
+                }
                 QVERIFY2(onScreen(batched.view.get()) == onScreen(plain.view.get()), qPrintable(at));
             }
         }
