@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 QMap<QString, int> QOrvoClient_MerpLastPriceDockWidget::s_merpRowMap;
 
@@ -747,8 +748,9 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
     const int decimals = m_bookDecimals;
     QTableWidget* book = m_ui->m_statOrderTableWidget;
     bool pricesChanged = false;
-    // The pass's changed cells repaint together.
-    CellRepaints::Batch repaints(m_bookRepaints);
+    // The pass's changed cells repaint together, asked before a refit of
+    // the price column asks its own repaint, as each cell's was.
+    std::optional<CellRepaints::Batch> repaints(std::in_place, m_bookRepaints);
     for (int r = 0; r < 7; ++r) {
         const int level = kLevelRows[m_type][r];
         if (level < 0)
@@ -794,6 +796,7 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
         if (shown.takes(2, keyOf(qint64(l.quantity))))
             setItemText(book, r, 2, QString::number(l.quantity));
     }
+    repaints.reset();
     if (!pricesChanged)
         return;
     // The price column is as wide as its contents. The mode ResizeToContents
