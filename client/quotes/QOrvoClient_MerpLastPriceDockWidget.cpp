@@ -2,6 +2,7 @@
 
 #include "AccountMath.h"
 #include "AccountState.h"
+#include "CellRepaints.h"
 #include "OrvoBrowse.h"
 #include "CentrePages.h"
 #include "ClientGlobals.h"
@@ -16,6 +17,7 @@
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_TradeWindow.h"
 #include "TableRows.h"
+#include "WindowShown.h"
 #include "ui_QOrvoClient_MerpLastPriceDockWidget.h"
 
 #include <QAction>
@@ -38,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 QMap<QString, int> QOrvoClient_MerpLastPriceDockWidget::s_merpRowMap;
 
@@ -228,6 +231,10 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
     // Cell texts are laid out when they change, not on every paint.
     for (QTableWidget* table : {m_ui->m_marketInfoTableWidget, m_ui->m_statOrderTableWidget})
         table->setItemDelegate(new QuoteCellDelegate(table));
+    m_boardRepaints = new CellRepaints(m_ui->m_marketInfoTableWidget);
+    m_bookRepaints = new CellRepaints(m_ui->m_statOrderTableWidget);
+    if (m_type == QuoteBoard)
+        m_windowShown = new WindowShown(m_ui->m_marketInfoTableWidget);
     // Whatever may change which commodity a board answers for (its current
     // cell, its rows, their order) tells the docks that keep its answer.
     ++s_boardCodeGeneration;
@@ -450,7 +457,7 @@ void QOrvoClient_MerpLastPriceDockWidget::insertBoardRow(int row, const QString&
 
 bool QOrvoClient_MerpLastPriceDockWidget::windowOnScreen() const
 {
-    return m_ui->m_marketInfoTableWidget->window()->isVisible();
+    return m_windowShown ? m_windowShown->shown() : m_ui->m_marketInfoTableWidget->window()->isVisible();
 }
 
 bool QOrvoClient_MerpLastPriceDockWidget::boardWritesNow()
@@ -495,9 +502,11 @@ void QOrvoClient_MerpLastPriceDockWidget::writeStaleRows()
 {
     m_anyStale = false;
     const RowSpan view = rowsInView();
+    // Asked once for the pass's rows.
+    const quint32 columns = view.first <= view.last ? columnsToWrite() : 0;
     for (int row = view.first; row <= view.last; ++row) {
         if (m_rows.at(row).stale)
-            writeBoardRow(row);
+            writeBoardRow(row, columns);
     }
 }
 
@@ -557,19 +566,33 @@ void QOrvoClient_MerpLastPriceDockWidget::followQuote(int row, const tPriceData&
     state.lastPrice = last;
 }
 
-void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row)
+quint32 QOrvoClient_MerpLastPriceDockWidget::columnsToWrite() const
+{
+    static_assert(ColumnCount <= 32, "a bit per column");
+    constexpr quint32 kEvery = (1u << ColumnCount) - 1;
+    if (!windowOnScreen())
+        return kEvery;
+    const QTableWidget* board = m_ui->m_marketInfoTableWidget;
+    quint32 columns = 0;
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (!board->isColumnHidden(column))
+            columns |= 1u << column;
+    }
+    return columns;
+}
+
+void QOrvoClient_MerpLastPriceDockWidget::writeBoardRow(int row, quint32 columns)
 {
     QTableWidget* board = m_ui->m_marketInfoTableWidget;
     BoardRow& state = m_rows[row];
     state.stale = false;
     if (!state.shown)
         return;
+    // The changed cells repaint together when the row is written.
+    const CellRepaints::Batch repaints(m_boardRepaints);
     const tPriceData& q = *state.shown;
     const double last = state.lastPrice;
-    // Hidden columns wait like rows out of view: their cells are written
-    // when the column shows (columnCameIntoView).
-    const bool everyColumn = !windowOnScreen();
-    const auto shows = [board, everyColumn](int column) { return everyColumn || !board->isColumnHidden(column); };
+    const auto shows = [columns](int column) { return (columns >> column) & 1u; };
     // The icon is written only when the icon the name cell shows changes,
     // whatever else the row's rewrite is for; a new row has the rise icon,
     // which the first fall alone changes.
@@ -675,11 +698,11 @@ void QOrvoClient_MerpLastPriceDockWidget::repaintRowTexts(int row)
     for (int column : {ColListing, ColChart})
         buttonAmong = buttonAmong || (!board->isColumnHidden(column) && board->visualRect(model->index(row, column)).intersects(texts));
     if (!buttonAmong) {
-        board->viewport()->update(texts);
+        m_boardRepaints->add(texts);
         return;
     }
     for (int column = 0; column <= ColOpen; ++column)
-        board->update(model->index(row, column));
+        m_boardRepaints->add(board->visualRect(model->index(row, column)));
 }
 
 bool QOrvoClient_MerpLastPriceDockWidget::ShownCells::takes(int column, quint64 key)
@@ -725,6 +748,9 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
     const int decimals = m_bookDecimals;
     QTableWidget* book = m_ui->m_statOrderTableWidget;
     bool pricesChanged = false;
+    // The pass's changed cells repaint together, asked before a refit of
+    // the price column asks its own repaint, as each cell's was.
+    std::optional<CellRepaints::Batch> repaints(std::in_place, m_bookRepaints);
     for (int r = 0; r < 7; ++r) {
         const int level = kLevelRows[m_type][r];
         if (level < 0)
@@ -770,6 +796,7 @@ void QOrvoClient_MerpLastPriceDockWidget::updateOrderBookTable()
         if (shown.takes(2, keyOf(qint64(l.quantity))))
             setItemText(book, r, 2, QString::number(l.quantity));
     }
+    repaints.reset();
     if (!pricesChanged)
         return;
     // The price column is as wide as its contents. The mode ResizeToContents

@@ -13,8 +13,10 @@
 #include <QString>
 #include <QVector>
 
+class CellRepaints;
 class OncePerPass;
 class PageCover;
+class WindowShown;
 class QMdiSubWindow;
 class QTableWidget;
 namespace Ui {
@@ -149,10 +151,17 @@ private:
     // Takes a quote into a row's state: its price and, for a row that
     // existed, its move since the previous quote.
     void followQuote(int row, const tPriceData& quote, bool existed);
-    // Writes a row's cells from its state (its newest quote).
-    void writeBoardRow(int row);
-    // Whether the board's window is shown. While it is not, nothing tells
-    // what a user would see: every row and column is written, and at once.
+    // Writes a row's cells from its state (its newest quote), of the
+    // columns whose bits `columns` holds (columnsToWrite).
+    void writeBoardRow(int row, quint32 columns);
+    // The columns a pass writes, a bit per column: the shown ones; every
+    // one while the window is not on screen. Hidden columns wait like rows
+    // out of view: their cells are written when the column shows
+    // (columnCameIntoView).
+    quint32 columnsToWrite() const;
+    // Whether the board's window is shown (kept by m_windowShown between the
+    // events that can change it). While it is not, nothing tells what a user
+    // would see: every row and column is written, and at once.
     bool windowOnScreen() const;
     // Whether the board's cells are written at the end of the pass in which
     // quotes came: not while its page is hidden in a shown window, nor while
@@ -192,7 +201,8 @@ private:
     QString currentCode();
     // A board's current cell, rows or their order changed: every kept answer is asked again.
     void boardCodeMayChange();
-    // Repaints the row's text cells, which take the row's colour.
+    // Repaints the row's text cells, which take the row's colour (with the
+    // open batch of the board's repaints).
     void repaintRowTexts(int row);
     static quint64 s_boardCodeGeneration;
     QString m_keptCode;
@@ -205,6 +215,11 @@ private:
     // The chart-area page whose activation brings the board's waiting rows.
     QPointer<QMdiSubWindow> m_watchedPage;
     PageCover* m_pageCover = nullptr;  // made when first asked
+    WindowShown* m_windowShown = nullptr;  // the board's window (board only)
+    // A written board row, or an order-book pass, repaints the union of its
+    // changed cells once.
+    CellRepaints* m_boardRepaints = nullptr;
+    CellRepaints* m_bookRepaints = nullptr;
     // The commodity map as it was when the last row came (shared, not copied).
     QMap<QString, tMerpInfo> m_rowsMerp;
     bool m_anyStale = false;  // a quote came since the rows in view were last written

@@ -56,6 +56,25 @@ QRect inkOf(const QList<QGlyphRun>& runs)
     return ink.toAlignedRect().adjusted(-kSpread, -kSpread, kSpread, kSpread);
 }
 
+// Cells keep what the delegate worked out for them by their place: row *
+// kPlaceColumns + column, for the first kMaxPlaceRows rows.
+constexpr int kPlaceColumns = 32;
+constexpr int kMaxPlaceRows = 64;
+
+// A cell's place, or -1 for a cell that has none (its row or column lies
+// past them); a board row's cells fit in one run of places.
+int placeOf(int row, int column)
+{
+    if (row < 0 || row >= kMaxPlaceRows || column < 0 || column >= kPlaceColumns)
+        return -1;
+    return row * kPlaceColumns + column;
+}
+
+int placeOf(const QModelIndex& index)
+{
+    return placeOf(index.row(), index.column());
+}
+
 // Whether a drawing of that extent would reach past the cell; nothing drawn reaches nowhere.
 bool reachesOut(const QRect& cell, const QRect& drawn)
 {
@@ -64,18 +83,89 @@ bool reachesOut(const QRect& cell, const QRect& drawn)
 
 }
 
-bool QuoteCellDelegate::covers(const QStyleOptionViewItem& option, const QModelIndex& index, CellData* data)
+bool QuoteCellDelegate::plainLook(const QModelIndex& index)
 {
-    if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing))
-        return false;
-    if (option.direction != Qt::LeftToRight)
-        return false;
     for (int role : kOwnLookRoles) {
         if (index.data(role).isValid())
             return false;
     }
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
-    if (!alignment.isValid() || Qt::Alignment(alignment.toInt()) != kCellAlignment)
+    return alignment.isValid() && Qt::Alignment(alignment.toInt()) == kCellAlignment;
+}
+
+bool QuoteCellDelegate::keptPlainLook(const QModelIndex& index) const
+{
+    followModel(index.model());
+    const int place = placeOf(index);
+    if (place < 0 || !m_lookModel)
+        return plainLook(index);
+    if (place >= m_looks.size())
+        m_looks.resize((index.row() + 1) * kPlaceColumns);
+    PlaceLook& look = m_looks[place];
+    if (look.generation != m_lookGeneration) {
+        look.plain = plainLook(index);
+        look.generation = m_lookGeneration;
+    }
+    return look.plain;
+}
+
+void QuoteCellDelegate::followModel(const QAbstractItemModel* model) const
+{
+    if (model == m_lookModel)
+        return;
+    auto* self = const_cast<QuoteCellDelegate*>(this);
+    if (m_lookModel)
+        m_lookModel->disconnect(self);
+    m_lookModel = const_cast<QAbstractItemModel*>(model);
+    ++m_lookGeneration;
+    if (!m_lookModel)
+        return;
+    connect(m_lookModel, &QAbstractItemModel::dataChanged, self, &QuoteCellDelegate::lookRolesChanged);
+    // Whatever moves cells to other places.
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                        &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(m_lookModel, change, self, &QuoteCellDelegate::allLooksChanged);
+    connect(m_lookModel, &QAbstractItemModel::rowsMoved, self, &QuoteCellDelegate::allLooksChanged);
+    connect(m_lookModel, &QAbstractItemModel::columnsMoved, self, &QuoteCellDelegate::allLooksChanged);
+    connect(m_lookModel, &QAbstractItemModel::layoutChanged, self, &QuoteCellDelegate::allLooksChanged);
+    connect(m_lookModel, &QAbstractItemModel::modelReset, self, &QuoteCellDelegate::allLooksChanged);
+}
+
+void QuoteCellDelegate::lookRolesChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                         const QVector<int>& roles)
+{
+    // No roles named: any may have changed.
+    bool lookChanged = roles.isEmpty() || roles.contains(Qt::TextAlignmentRole);
+    for (int role : kOwnLookRoles)
+        lookChanged = lookChanged || roles.contains(role);
+    if (!lookChanged)
+        return;
+    if (!topLeft.isValid() || !bottomRight.isValid()
+        || (bottomRight.row() - topLeft.row() + 1) * (bottomRight.column() - topLeft.column() + 1) > kPlaceColumns) {
+        allLooksChanged();
+        return;
+    }
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+            const int place = placeOf(row, column);
+            if (place >= 0 && place < m_looks.size())
+                m_looks[place].generation = 0;
+        }
+    }
+}
+
+void QuoteCellDelegate::allLooksChanged()
+{
+    ++m_lookGeneration;
+}
+
+bool QuoteCellDelegate::covers(const QStyleOptionViewItem& option, const QModelIndex& index, CellData* data) const
+{
+    if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing))
+        return false;
+    if (option.direction != Qt::LeftToRight)
+        return false;
+    if (!keptPlainLook(index))
         return false;
     // Plain one-line texts; others (numbers, line breaks) are the styled delegate's.
     const QVariant display = index.data(Qt::DisplayRole);
@@ -147,12 +237,8 @@ const QuoteCellDelegate::CellText& QuoteCellDelegate::cellText(const QString& te
 {
     const bool wrap = option.features & QStyleOptionViewItem::WrapText;
     const Qt::TextElideMode elide = option.textElideMode;
-    // A board row's cells fit in one run of places; a wider table's cells
-    // share places, which only costs misses.
-    constexpr int kPlaceColumns = 32;
-    constexpr int kMaxPlaces = 64 * kPlaceColumns;
-    const int place = index.row() * kPlaceColumns + index.column() % kPlaceColumns;
-    if (place < 0 || place >= kMaxPlaces)
+    const int place = placeOf(index);
+    if (place < 0)
         return laidOut(TextKey{text, width, wrap, elide});
     if (place >= m_shown.size())
         m_shown.resize((index.row() + 1) * kPlaceColumns);

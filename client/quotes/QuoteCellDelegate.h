@@ -126,9 +126,26 @@ private:
         bool paints = true;
     };
 
+    // Whether a cell's own look leaves it to this delegate: no font,
+    // background or check state of its own, left and vertically centred.
+    struct PlaceLook
+    {
+        quint64 generation = 0;  // of m_lookGeneration when kept
+        bool plain = false;
+    };
+
     // Whether the cell is one this delegate paints itself; if so, `data`
     // holds its text and decoration.
-    static bool covers(const QStyleOptionViewItem& option, const QModelIndex& index, CellData* data);
+    bool covers(const QStyleOptionViewItem& option, const QModelIndex& index, CellData* data) const;
+    // The cell's look as its model gives it now.
+    static bool plainLook(const QModelIndex& index);
+    // The cell's look, kept by the cell's place until the model reports a
+    // change of a role it depends on, or of its rows, columns or layout.
+    bool keptPlainLook(const QModelIndex& index) const;
+    // Follows the model of the cells painted, whose changes the kept looks watch.
+    void followModel(const QAbstractItemModel* model) const;
+    void lookRolesChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
+    void allLooksChanged();
     // Takes the font and style of this paint; forgets the kept texts when they changed.
     void follow(const QFont& font, const QStyle* style, const QWidget* widget) const;
     const CellText& cellText(const QString& text, int width, const QStyleOptionViewItem& option,
@@ -151,6 +168,9 @@ private:
     mutable QHash<TextKey, CellText> m_laidOut;
     mutable quint64 m_laidOutGeneration = 1;  // changes whenever m_laidOut is emptied
     mutable QVector<ShownText> m_shown;       // by cell place (row * kPlaceColumns + column)
+    mutable QVector<PlaceLook> m_looks;       // by cell place
+    mutable quint64 m_lookGeneration = 1;     // changes whenever every kept look is forgotten
+    mutable QPointer<QAbstractItemModel> m_lookModel;
     mutable std::vector<PanelProbe> m_panels;
     mutable QPointer<QWidget> m_widget;  // the view painted last, whose style changes are watched
     mutable QVector<IconPixmap> m_icons;

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QTableWidget>
@@ -104,3 +106,26 @@ inline bool showsIcon(const QTableWidgetItem* item, const QString& resource)
 {
     return item && item->icon().pixmap(16).toImage() == QIcon(resource).pixmap(16).toImage();
 }
+
+// Counts the paints of the widgets it filters and unites their regions.
+class PaintRecorder : public QObject
+{
+public:
+    int paints = 0;
+    QRegion region;
+    void reset()
+    {
+        paints = 0;
+        region = QRegion();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};

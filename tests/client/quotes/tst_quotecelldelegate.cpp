@@ -4,7 +4,7 @@
 // cells whose icon or text would reach past them (narrow columns, low rows),
 // with icons of no size and texts holding U+009C, and on the cells it hands
 // back (own font or background, other alignments, check marks, numbers,
-// several lines, right-to-left).
+// several lines, right-to-left), also after a cell's look or place changes.
 #include "ClientLook.h"
 #include "QuoteCellDelegate.h"
 
@@ -251,6 +251,54 @@ private slots:
         larger.setPixelSize(16);
         for (QTableWidget* view : {styled.get(), own.get()})
             view->setFont(larger);
+        QCOMPARE(painted(own.get()), painted(styled.get()));
+    }
+
+    // A cell drawn once as the delegate's own, then given a look of its own
+    // (or losing it), or moved to another place by rows coming, going or
+    // sorted: it paints as the styled delegate paints it then.
+    void followsALookChange_data()
+    {
+        QTest::addColumn<Fill>("change");
+        QTest::newRow("own font") << Fill([](QTableWidget* t) {
+            QFont bold = t->font();
+            bold.setBold(true);
+            t->item(1, 0)->setFont(bold);
+        });
+        QTest::newRow("own background") << Fill([](QTableWidget* t) { t->item(0, 2)->setBackground(Qt::blue); });
+        QTest::newRow("check mark") << Fill([](QTableWidget* t) { t->item(1, 0)->setCheckState(Qt::Checked); });
+        QTest::newRow("right aligned") << Fill([](QTableWidget* t) {
+            t->item(0, 2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        });
+        QTest::newRow("alignment back") << Fill([](QTableWidget* t) {
+            t->item(0, 0)->setTextAlignment(kCellAlignment);
+        });
+        QTest::newRow("another item") << Fill([](QTableWidget* t) {
+            auto* item = new QTableWidgetItem(QStringLiteral("254800.00"));
+            item->setTextAlignment(Qt::AlignCenter);
+            t->setItem(1, 0, item);
+        });
+        QTest::newRow("row inserted above") << Fill([](QTableWidget* t) { t->insertRow(0); });
+        QTest::newRow("row removed above") << Fill([](QTableWidget* t) { t->removeRow(0); });
+        QTest::newRow("sorted") << Fill([](QTableWidget* t) { t->sortItems(0, Qt::DescendingOrder); });
+        QTest::newRow("cleared") << Fill([](QTableWidget* t) { t->clearContents(); });
+    }
+
+    void followsALookChange()
+    {
+        QFETCH(Fill, change);
+        const Fill fill = [](QTableWidget* t) {
+            cell(t, 0, 0, QStringLiteral("白银"))->setTextAlignment(Qt::AlignCenter);
+            cell(t, 0, 2, QStringLiteral("256350.00"));
+            cell(t, 1, 0, QStringLiteral("铜5吨"));
+            cell(t, 2, 1, QStringLiteral("12.50"));
+        };
+        auto styled = table(fill);
+        auto own = table(fill);
+        own->setItemDelegate(new QuoteCellDelegate(own.get()));
+        QCOMPARE(painted(own.get()), painted(styled.get()));
+        for (QTableWidget* view : {styled.get(), own.get()})
+            change(view);
         QCOMPARE(painted(own.get()), painted(styled.get()));
     }
 

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 const QString kRaise = QStringLiteral(":/new/prefix1/raise.png");
 const QString kDrop = QStringLiteral(":/new/prefix1/drop.png");
@@ -360,6 +362,146 @@ private slots:
             dock.repaint();
             QCOMPARE(onScreen(), partial);
         }
+    }
+
+    // A row's write repaints its changed cells together: one paint of the
+    // board's viewport, whose region is the union of the cells the model
+    // reported (a change of the row's colour: its text cells), and what it
+    // leaves on screen is what a whole repaint shows. Every kind of change,
+    // with every column shown and with the board's own.
+    void rowWriteRepaintsItsChangedCellsOnce_data() { quoteWritesOnlyChangedCells_data(); }
+
+    void rowWriteRepaintsItsChangedCellsOnce()
+    {
+        QFETCH(Change, change);
+        g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克")));
+        g_merpMap.insert(QStringLiteral("Cu1T"), commodity(QStringLiteral("Cu1T"), QStringLiteral("铜1吨")));
+        QuoteDock dock(QuoteDock::QuoteBoard, nullptr);
+        dock.resize(2400, 140);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        QTableWidget* table = dock.boardTable();
+        const QVector<int> own = dock.columnVisible();
+        PaintRecorder paints;
+        table->viewport()->installEventFilter(&paints);
+        for (const bool everyColumn : {true, false}) {
+            for (int column = 0; column < own.size(); ++column)
+                table->setColumnHidden(column, !everyColumn && own.at(column) == 0);
+            m_main->applyQuote(quoteOf(QStringLiteral("Cu1T"), 50.0f));
+            m_main->applyQuote(quoteOf(kSilver, 100.0f));
+            m_main->applyQuote(quoteOf(kSilver, 101.0f));  // risen: red
+            endPass();
+            const int row = columnTexts(table, 0).indexOf(kSilver);
+            QSharedPointer<tPriceData> next = quoteOf(kSilver, 101.0f);
+            switch (change) {
+            case Change::Nothing: break;
+            case Change::High: next->highPrice += 1; break;
+            case Change::Low: next->lowPrice -= 1; break;
+            case Change::Ask1: next->askPrice1 += 1; break;
+            case Change::Bid1: next->bidPrice1 -= 1; break;
+            case Change::AskLots1: next->askVolume1 += 1; break;
+            case Change::BidLots1: next->bidVolume1 += 1; break;
+            case Change::Open: next->openPrice += 1; break;
+            case Change::Time: next->time = next->time.addSecs(1); break;
+            case Change::PreClose: next->preClosePrice += 1; break;
+            case Change::Volume: next->volume += 1; break;
+            case Change::Rise: next = quoteOf(kSilver, 102.0f); break;
+            case Change::Fall: next = quoteOf(kSilver, 99.0f); break;
+            }
+            // Everything before is laid out (the view's zero timer) and on screen.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            paints.reset();
+            QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
+            m_main->applyQuote(next);
+            endPass();
+            QCoreApplication::sendPostedEvents();
+            QRegion expected;
+            for (const QList<QVariant>& report : qAsConst(changes)) {
+                const QModelIndex cell = report.at(0).value<QModelIndex>();
+                QCOMPARE(cell.row(), row);
+                if (!report.at(2).value<QVector<int>>().contains(QuoteCellDelegate::kRowColourRole)) {
+                    expected += table->visualRect(cell);
+                    continue;
+                }
+                // The row's colour: its text cells from the first shown to
+                // the last, with the grid lines between them.
+                int first = -1;
+                int last = -1;
+                for (int column = 0; column <= QuoteDock::ColOpen; ++column) {
+                    if (table->isColumnHidden(column))
+                        continue;
+                    first = first < 0 ? column : first;
+                    last = column;
+                }
+                expected += table->visualRect(table->model()->index(row, first))
+                            | table->visualRect(table->model()->index(row, last));
+            }
+            expected &= table->viewport()->rect();
+            QCOMPARE(paints.paints, expected.isEmpty() ? 0 : 1);
+            QCOMPARE(paints.region, expected);
+            const QImage partial = table->screen()->grabWindow(dock.winId()).toImage();
+            dock.repaint();
+            QCOMPARE(table->screen()->grabWindow(dock.winId()).toImage(), partial);
+            m_board->slot_clearTableWidget();
+            g_priceMap.clear();
+        }
+    }
+
+    // Whether every row is written or only those in view follows whether
+    // the board's window is shown, step by step along a road of showing,
+    // hiding, minimising, restoring and moving the board into another window.
+    void writesFollowTheWindow()
+    {
+        const QStringList codes = codesAfter(kSilver, 40);
+        for (const QString& code : codes)
+            g_merpMap.insert(code, commodity(code, code));
+        QWidget other;
+        other.resize(700, 200);
+        auto* dock = new QuoteDock(QuoteDock::QuoteBoard, nullptr);
+        dock->resize(700, 200);
+        QTableWidget* board = dock->boardTable();
+        float price = 10.0f;
+        const auto quoteAll = [&] {
+            price += 0.25f;
+            for (const QString& code : codes)
+                m_main->applyQuote(quoteOf(code, price));
+            endPass();
+        };
+        // How many rows show the newest price.
+        const auto rowsShowingNewest = [&] {
+            const QString newest = QString::number(double(price), 'f', 2);
+            return columnTexts(board, QuoteDock::ColLast).count(newest);
+        };
+        const struct
+        {
+            const char* what;
+            std::function<void()> step;
+        } steps[] = {
+            {"never shown", [] {}},
+            {"shown", [&] { dock->show(); }},
+            {"hidden", [&] { dock->hide(); }},
+            {"shown again", [&] { dock->show(); }},
+            {"minimised", [&] { dock->showMinimized(); }},
+            {"restored", [&] { dock->showNormal(); }},
+            {"moved into a hidden window", [&] { dock->setParent(&other); dock->show(); }},
+            {"that window shown", [&] { other.show(); }},
+            {"that window hidden", [&] { other.hide(); }},
+            {"that window shown again", [&] { other.show(); }},
+            {"a window of its own again", [&] { dock->setParent(nullptr); }},
+            {"shown on its own", [&] { dock->show(); }},
+        };
+        for (const auto& s : steps) {
+            s.step();
+            QCoreApplication::sendPostedEvents();
+            quoteAll();
+            const int written = rowsShowingNewest();
+            if (dock->window()->isVisible())
+                QVERIFY2(written > 0 && written < codes.size(), s.what);
+            else
+                QVERIFY2(written == codes.size(), s.what);
+        }
+        delete dock;
     }
 
     // A column shown again writes the cells it missed while hidden and
