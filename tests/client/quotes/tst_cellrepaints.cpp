@@ -59,6 +59,14 @@ void setUp(Table* t, int x)
     t->modelChanges = std::make_unique<QSignalSpy>(view->model(), &QAbstractItemModel::dataChanged);
 }
 
+// A plain table and, beside it, one whose writes its repaint batch gathers.
+CellRepaints* setUpPair(Table* plain, Table* batched)
+{
+    setUp(plain, 0);
+    setUp(batched, 400);
+    return new CellRepaints(batched->view.get());
+}
+
 // The views' layouts done (a zero timer) and painted.
 void settle()
 {
@@ -98,9 +106,7 @@ private slots:
         QFETCH(bool, inBatch);
         Table plain;
         Table batched;
-        setUp(&plain, 0);
-        setUp(&batched, 400);
-        auto* repaints = new CellRepaints(batched.view.get());
+        CellRepaints* repaints = setUpPair(&plain, &batched);
         for (Table* t : {&plain, &batched}) {
             if (hiddenColumn >= 0)
                 t->view->setColumnHidden(hiddenColumn, true);
@@ -172,9 +178,7 @@ private slots:
     {
         Table plain;
         Table batched;
-        setUp(&plain, 0);
-        setUp(&batched, 400);
-        auto* repaints = new CellRepaints(batched.view.get());
+        CellRepaints* repaints = setUpPair(&plain, &batched);
         for (Table* t : {&plain, &batched}) {
             t->view->show();
             QVERIFY(QTest::qWaitForWindowExposed(t->view.get()));

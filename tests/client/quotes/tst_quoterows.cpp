@@ -61,6 +61,49 @@ enum class Change { Nothing, High, Low, Ask1, Bid1, AskLots1, BidLots1, Open, Ti
 }
 Q_DECLARE_METATYPE(Change)
 
+namespace {
+// Moves the one figure a change names by a step; false for the changes each
+// test makes its own way (the time, a rise, a fall).
+// Silver and copper in the commodity map.
+void listSilverAndCopper()
+{
+    g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克")));
+    g_merpMap.insert(QStringLiteral("Cu1T"), commodity(QStringLiteral("Cu1T"), QStringLiteral("铜1吨")));
+}
+
+// Every column, or the board's own (`own` 0 hides one).
+void showColumns(QTableWidget* table, const QVector<int>& own, bool everyColumn)
+{
+    for (int column = 0; column < own.size(); ++column)
+        table->setColumnHidden(column, !everyColumn && own.at(column) == 0);
+}
+
+// Shows a board `width` wide; whether it came on screen.
+bool shown(QuoteDock& dock, int width)
+{
+    dock.resize(width, 140);
+    dock.show();
+    return QTest::qWaitForWindowExposed(&dock);
+}
+
+bool moveFigure(Change change, tPriceData* next)
+{
+    switch (change) {
+    case Change::Nothing: return true;
+    case Change::High: next->highPrice += 1; return true;
+    case Change::Low: next->lowPrice -= 1; return true;
+    case Change::Ask1: next->askPrice1 += 1; return true;
+    case Change::Bid1: next->bidPrice1 -= 1; return true;
+    case Change::AskLots1: next->askVolume1 += 1; return true;
+    case Change::BidLots1: next->bidVolume1 += 1; return true;
+    case Change::Open: next->openPrice += 1; return true;
+    case Change::PreClose: next->preClosePrice += 1; return true;
+    case Change::Volume: next->volume += 1; return true;
+    default: return false;
+    }
+}
+}
+
 
 class TestQuoteRows : public QObject
 {
@@ -202,33 +245,19 @@ private slots:
         for (const bool everyColumn : {true, false}) {
             m_board->slot_clearTableWidget();
             g_priceMap.clear();
-            for (int column = 0; column < shown.size(); ++column)
-                table->setColumnHidden(column, !everyColumn && shown.at(column) == 0);
+            showColumns(table, shown, everyColumn);
             for (const QString& code : {kSilver, QStringLiteral("Cu1T")})
                 g_merpMap.insert(code, commodity(code, code));
-            m_main->applyQuote(quoteOf(QStringLiteral("Cu1T"), 50.0f));
-            m_main->applyQuote(quoteOf(kSilver, 100.0f));
-            m_main->applyQuote(quoteOf(kSilver, 101.0f));  // risen: red
-            endPass();
-            const int row = columnTexts(table, 0).indexOf(kSilver);
+            const int row = silverRisen(table);
 
             QSharedPointer<tPriceData> next = quoteOf(kSilver, 101.0f);
-            switch (change) {
-            case Change::Nothing: break;
-            case Change::High: next->highPrice += 1; break;
-            case Change::Low: next->lowPrice -= 1; break;
-            case Change::Ask1: next->askPrice1 += 1; break;
-            case Change::Bid1: next->bidPrice1 -= 1; break;
-            case Change::AskLots1: next->askVolume1 += 1; break;
-            case Change::BidLots1: next->bidVolume1 += 1; break;
-            case Change::Open: next->openPrice += 1; break;
+            if (!moveFigure(change, next.data())) switch (change) {
             case Change::Time: next->time = LocalInstant::fromDateTime(QDateTime(QDate(2024, 6, 3), QTime(9, 5, 8))); break;
-            case Change::PreClose: next->preClosePrice += 1; break;
-            case Change::Volume: next->volume += 1; break;
             case Change::Rise: next = quoteOf(kSilver, 102.0f); next->highPrice -= 1; next->lowPrice -= 1; next->askPrice1 -= 1;
                 next->bidPrice1 -= 1; break;
             case Change::Fall: next = quoteOf(kSilver, 100.0f); next->highPrice += 1; next->lowPrice += 1; next->askPrice1 += 1;
                 next->bidPrice1 += 1; break;
+            default: break;
             }
             QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
             m_main->applyQuote(next);
@@ -323,12 +352,9 @@ private slots:
     // rising, falling, staying and rising again.
     void flipIsOneWrite()
     {
-        g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克")));
-        g_merpMap.insert(QStringLiteral("Cu1T"), commodity(QStringLiteral("Cu1T"), QStringLiteral("铜1吨")));
+        listSilverAndCopper();
         QuoteDock dock(QuoteDock::QuoteBoard, nullptr);
-        dock.resize(1100, 140);
-        dock.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        QVERIFY(shown(dock, 1100));
         QTableWidget* table = dock.boardTable();
         m_main->applyQuote(quoteOf(QStringLiteral("Cu1T"), 51000.0f, 50000.0f));
         m_main->applyQuote(quoteOf(kSilver, 100.0f));
@@ -374,39 +400,22 @@ private slots:
     void rowWriteRepaintsItsChangedCellsOnce()
     {
         QFETCH(Change, change);
-        g_merpMap.insert(kSilver, commodity(kSilver, QStringLiteral("白银100克")));
-        g_merpMap.insert(QStringLiteral("Cu1T"), commodity(QStringLiteral("Cu1T"), QStringLiteral("铜1吨")));
+        listSilverAndCopper();
         QuoteDock dock(QuoteDock::QuoteBoard, nullptr);
-        dock.resize(2400, 140);
-        dock.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        QVERIFY(shown(dock, 2400));
         QTableWidget* table = dock.boardTable();
         const QVector<int> own = dock.columnVisible();
         PaintRecorder paints;
         table->viewport()->installEventFilter(&paints);
         for (const bool everyColumn : {true, false}) {
-            for (int column = 0; column < own.size(); ++column)
-                table->setColumnHidden(column, !everyColumn && own.at(column) == 0);
-            m_main->applyQuote(quoteOf(QStringLiteral("Cu1T"), 50.0f));
-            m_main->applyQuote(quoteOf(kSilver, 100.0f));
-            m_main->applyQuote(quoteOf(kSilver, 101.0f));  // risen: red
-            endPass();
-            const int row = columnTexts(table, 0).indexOf(kSilver);
+            showColumns(table, own, everyColumn);
+            const int row = silverRisen(table);
             QSharedPointer<tPriceData> next = quoteOf(kSilver, 101.0f);
-            switch (change) {
-            case Change::Nothing: break;
-            case Change::High: next->highPrice += 1; break;
-            case Change::Low: next->lowPrice -= 1; break;
-            case Change::Ask1: next->askPrice1 += 1; break;
-            case Change::Bid1: next->bidPrice1 -= 1; break;
-            case Change::AskLots1: next->askVolume1 += 1; break;
-            case Change::BidLots1: next->bidVolume1 += 1; break;
-            case Change::Open: next->openPrice += 1; break;
+            if (!moveFigure(change, next.data())) switch (change) {
             case Change::Time: next->time = next->time.addSecs(1); break;
-            case Change::PreClose: next->preClosePrice += 1; break;
-            case Change::Volume: next->volume += 1; break;
             case Change::Rise: next = quoteOf(kSilver, 102.0f); break;
             case Change::Fall: next = quoteOf(kSilver, 99.0f); break;
+            default: break;
             }
             // Everything before is laid out (the view's zero timer) and on screen.
             QCoreApplication::processEvents();
@@ -951,6 +960,16 @@ private slots:
     }
 
 private:
+    // Copper quoted, then silver twice, rising (red); silver's row.
+    int silverRisen(QTableWidget* table)
+    {
+        m_main->applyQuote(quoteOf(QStringLiteral("Cu1T"), 50.0f));
+        m_main->applyQuote(quoteOf(kSilver, 100.0f));
+        m_main->applyQuote(quoteOf(kSilver, 101.0f));
+        endPass();
+        return columnTexts(table, 0).indexOf(kSilver);
+    }
+
     ClientTestHome m_home;
     ModalAnswerer* m_answerer = nullptr;
     QOrvoClient_MainWindow* m_main = nullptr;

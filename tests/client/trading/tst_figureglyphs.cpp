@@ -7,6 +7,7 @@
 // as the line keeps them, are the columns its drawing colours.
 #include "ClientLook.h"
 #include "FigureGlyphs.h"
+#include "FontRows.h"
 #include "InkColumns.h"
 
 #include <QApplication>
@@ -75,24 +76,12 @@ class TestFigureGlyphs : public QObject
 private slots:
     void initTestCase() { ClientLook::apply(*qApp); }
 
-    void figuresDrawAsShaped_data()
-    {
-        QTest::addColumn<int>("pixels");
-        QTest::addColumn<bool>("bold");
-        QTest::addColumn<bool>("italic");
-        for (int pixels = 9; pixels <= 20; ++pixels) {
-            QTest::addRow("%d px", pixels) << pixels << false << false;
-            QTest::addRow("%d px bold", pixels) << pixels << true << false;
-            QTest::addRow("%d px italic", pixels) << pixels << false << true;
-        }
-    }
+    void figuresDrawAsShaped_data() { FontRows::add(); }
 
     void figuresDrawAsShaped()
     {
-        QFETCH(int, pixels);
-        QFETCH(bool, bold);
-        QFETCH(bool, italic);
-        const QFont font = clientFont(pixels, bold, italic);
+        const QFont font = FontRows::fetched(QApplication::font());
+        const int pixels = font.pixelSize();
         FigureGlyphs table;
         table.follow(font);
         // The client's own font holds every figure letter unkerned: the table is used.
@@ -120,14 +109,12 @@ private slots:
     // Kept glyph by glyph and fraction of a pixel, and shifted to where the
     // figure lies, the columns equal those of the figure drawn whole at
     // whole, half and odd places; a caption's equal its drawing's too.
-    void inkColumnsAreTheDrawnColumns_data() { figuresDrawAsShaped_data(); }
+    void inkColumnsAreTheDrawnColumns_data() { FontRows::add(); }
 
     void inkColumnsAreTheDrawnColumns()
     {
-        QFETCH(int, pixels);
-        QFETCH(bool, bold);
-        QFETCH(bool, italic);
-        const QFont font = clientFont(pixels, bold, italic);
+        const QFont font = FontRows::fetched(QApplication::font());
+        const int pixels = font.pixelSize();
         FigureGlyphs table;
         table.follow(font);
         QVERIFY(table.usable());

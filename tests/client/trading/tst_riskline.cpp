@@ -4,6 +4,7 @@
 // sheet, font, size and text, and its size follows its lines as the label's
 // size hint says.
 #include "ClientLook.h"
+#include "FontRows.h"
 #include "QOrvoClient_RiskLabel.h"
 #include "QOrvoClient_UserInfoDockWidget.h"
 #include "TradingFixture.h"
@@ -305,32 +306,16 @@ private slots:
     // At every font from 9 to 20 pixels, plain, bold and italic, each new
     // line shows as a plain label does: what a figure's repaint leaves of
     // its neighbours' ink, and what it draws of them, is exact.
-    void newFiguresAtEveryFont_data()
-    {
-        QTest::addColumn<int>("pixels");
-        QTest::addColumn<bool>("bold");
-        QTest::addColumn<bool>("italic");
-        for (int pixels = 9; pixels <= 20; ++pixels) {
-            QTest::addRow("%d px", pixels) << pixels << false << false;
-            QTest::addRow("%d px bold", pixels) << pixels << true << false;
-            QTest::addRow("%d px italic", pixels) << pixels << false << true;
-        }
-    }
+    void newFiguresAtEveryFont_data() { FontRows::add(); }
 
     void newFiguresAtEveryFont()
     {
-        QFETCH(int, pixels);
-        QFETCH(bool, bold);
-        QFETCH(bool, italic);
         const QFont entry = m_label->font();
         const auto restore = qScopeGuard([&] {
             m_label->setFont(entry);
             reference()->setFont(entry);
         });
-        QFont font = entry;
-        font.setPixelSize(pixels);
-        font.setBold(bold);
-        font.setItalic(italic);
+        const QFont font = FontRows::fetched(entry);
         m_label->setFont(font);
         reference()->setFont(font);
         // A balance whose line fits the test's screen at 20 pixels.
