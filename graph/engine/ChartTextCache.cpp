@@ -108,7 +108,9 @@ void ChartTextCache::drawLayout(QPainter& painter, Entry& kept, const QString& t
 ChartTextCache::Entry* ChartTextCache::keptFor(const QPainter& painter, int flags, const QString& text)
 {
     const QFont& font = painter.font();
-    if ((flags & ~kKeptFlags) || painter.layoutDirection() != Qt::LeftToRight
+    // A painter's direction is left to right, or taken from the text (an
+    // image's painter): a text of left-to-right letters runs left to right.
+    if ((flags & ~kKeptFlags) || painter.layoutDirection() == Qt::RightToLeft
         || painter.worldTransform().type() > QTransform::TxTranslate || font.underline() || font.overline()
         || font.strikeOut())
         return nullptr;
