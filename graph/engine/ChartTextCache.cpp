@@ -94,6 +94,14 @@ ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QString& t
     return *m_entries.insert(text, fresh);
 }
 
+bool ChartTextCache::firstDraw(Entry& kept)
+{
+    if (kept.laidOut || kept.drawn)
+        return false;
+    kept.drawn = true;
+    return true;
+}
+
 void ChartTextCache::drawLayout(QPainter& painter, Entry& kept, const QString& text, const QPointF& topLeft)
 {
     if (!kept.laidOut) {
@@ -126,7 +134,7 @@ bool ChartTextCache::keepsInRect(const QPainter& painter, int flags, const QStri
 void ChartTextCache::draw(QPainter& painter, const QPoint& baseline, const QString& text)
 {
     Entry* kept = text.isEmpty() ? nullptr : keptFor(painter, 0, text);
-    if (!kept) {
+    if (!kept || firstDraw(*kept)) {
         painter.drawText(baseline, text);
         return;
     }
@@ -140,7 +148,7 @@ void ChartTextCache::draw(QPainter& painter, const QRect& rect, int flags, const
     if (text.isEmpty())
         return;  // drawText draws nothing either
     Entry* kept = keptFor(painter, flags, text);
-    if (!kept) {
+    if (!kept || firstDraw(*kept)) {
         painter.drawText(rect, flags, text);
         return;
     }

@@ -47,7 +47,11 @@ private:
     struct Entry
     {
         QStaticText layout;
-        bool laidOut = false;  // the layout is prepared once the text is drawn
+        // The layout is prepared when the text is drawn a second time: a
+        // text drawn once (a figure of a moving market) is drawn by
+        // QPainter::drawText, which lays it out no dearer than preparing.
+        bool drawn = false;
+        bool laidOut = false;
         // One line of letters drawn left to right: no line or paragraph
         // break, tab, length separator or right-to-left letter or mark.
         bool oneLine = false;
@@ -63,6 +67,8 @@ private:
     // The kept entry `text` is drawn from with these flags, or none where
     // the text or the painter asks for QPainter::drawText itself.
     Entry* keptFor(const QPainter& painter, int flags, const QString& text);
+    // Whether this is the text's first draw, which QPainter::drawText does.
+    static bool firstDraw(Entry& kept);
     void drawLayout(QPainter& painter, Entry& kept, const QString& text, const QPointF& topLeft);
 
     QFont m_font;
