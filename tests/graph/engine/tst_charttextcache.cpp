@@ -168,8 +168,11 @@ private slots:
         for (const QString& text : {QStringLiteral("255007.66"), QStringLiteral("铜5吨")}) {
             for (const QFont& font : {client, large, latin, latinLarger, client}) {
                 const QImage plain = canvas(font, Qt::white, 0, [&](QPainter& p) { p.drawText(at, text); });
-                const QImage kept = canvas(font, Qt::white, 0, [&](QPainter& p) { cache.draw(p, at, text); });
-                QVERIFY2(plain == kept, qPrintable(text + QLatin1String(" in ") + font.toString()));
+                // The first draw in a font is drawText's; the second, the kept layout's.
+                for (int draw = 0; draw < 2; ++draw) {
+                    const QImage kept = canvas(font, Qt::white, 0, [&](QPainter& p) { cache.draw(p, at, text); });
+                    QVERIFY2(plain == kept, qPrintable(text + QLatin1String(" in ") + font.toString()));
+                }
             }
         }
     }

@@ -277,14 +277,14 @@ private slots:
         // Every line drawn, measured through kept texts as the chart
         // measures its overlay (one store for all, as the chart keeps one),
         // fits and draws as it does measured afresh, in a box and from a
-        // baseline.
+        // baseline; drawn a second time, from the texts' kept layouts.
         ChartTextCache kept;
         for (const Line& line : qAsConst(everyLine)) {
             const int room = int(line.room);
             for (bool inBox : {true, false}) {
-                ChartTextLine::Fitted fits[2];
-                QImage images[2];
-                for (int k = 0; k < 2; ++k) {
+                ChartTextLine::Fitted fits[3];
+                QImage images[3];
+                for (int k = 0; k < 3; ++k) {
                     images[k] = QImage(room + 24, 24, QImage::Format_RGB32);
                     images[k].fill(Qt::black);
                     QPainter painter(&images[k]);
@@ -292,7 +292,7 @@ private slots:
                     painter.setPen(Qt::white);
                     ChartTextLine::setRecorder(
                         [&](const QVector<ChartTextLine::Piece>&, const ChartTextLine::Fitted& fit, qreal) { fits[k] = fit; });
-                    ChartTextCache* texts = k == 1 ? &kept : nullptr;
+                    ChartTextCache* texts = k >= 1 ? &kept : nullptr;
                     if (inBox)
                         ChartTextLine::drawInBox(painter, QRect(0, 0, room, 20), line.pieces, texts);
                     else
@@ -314,6 +314,7 @@ private slots:
                              && fits[1].width == fits[0].width,
                          qPrintable(where));
                 QVERIFY2(images[1] == images[0], qPrintable(where));
+                QVERIFY2(images[2] == images[0], qPrintable(where + QStringLiteral(", drawn again")));
             }
         }
         QVERIFY(!everyLine.isEmpty());
