@@ -51,7 +51,7 @@ bool oneLeftToRightLine(const QString& text)
 }
 }
 
-ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QString& text)
+ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QString& text, bool measured)
 {
     const bool newFont = !m_hasFont || font != m_font;
     if (newFont || m_entries.size() >= kCapacity) {
@@ -62,14 +62,21 @@ ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QString& t
         m_entries.clear();
     }
     auto found = m_entries.find(text);
-    if (found != m_entries.end())
-        return *found;
+    if (found == m_entries.end())
+        found = m_entries.insert(text, Entry());
+    if (measured && !found->measured)
+        measure(font, text, &*found);
+    return *found;
+}
+
+void ChartTextCache::measure(const QFont& font, const QString& text, Entry* fresh)
+{
     // The line `text` lays out in, once, as QPainter::drawText lays a line
     // out: its ascent and descent are the largest of the fonts its letters
     // come from, where a letter the font lacks is taken from a fallback font
     // (a static text puts its first baseline that far below its top); its
     // advance is the text's, as QFontMetrics measures it.
-    Entry fresh;
+    fresh->measured = true;
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignLeft);
     option.setTextDirection(Qt::LeftToRight);
@@ -81,25 +88,16 @@ ChartTextCache::Entry& ChartTextCache::entry(const QFont& font, const QString& t
     layout.endLayout();
     if (!line.isValid() || text.contains(kLengthSeparator)) {
         // A text with a length separator is measured up to it.
-        fresh.ascent = line.isValid() ? line.ascent() : QFontMetricsF(font).ascent();
-        fresh.advance = QFontMetrics(font).horizontalAdvance(text);
-    } else {
-        fresh.oneLine = oneLeftToRightLine(text);
-        fresh.ascent = line.ascent();
-        fresh.height = line.ascent() + line.descent();
-        fresh.width = line.naturalTextWidth();
-        fresh.lineAdvance = line.horizontalAdvance();
-        fresh.advance = qRound(fresh.lineAdvance);
+        fresh->ascent = line.isValid() ? line.ascent() : QFontMetricsF(font).ascent();
+        fresh->advance = QFontMetrics(font).horizontalAdvance(text);
+        return;
     }
-    return *m_entries.insert(text, fresh);
-}
-
-bool ChartTextCache::firstDraw(Entry& kept)
-{
-    if (kept.laidOut || kept.drawn)
-        return false;
-    kept.drawn = true;
-    return true;
+    fresh->oneLine = oneLeftToRightLine(text);
+    fresh->ascent = line.ascent();
+    fresh->height = line.ascent() + line.descent();
+    fresh->width = line.naturalTextWidth();
+    fresh->lineAdvance = line.horizontalAdvance();
+    fresh->advance = qRound(fresh->lineAdvance);
 }
 
 void ChartTextCache::drawLayout(QPainter& painter, Entry& kept, const QString& text, const QPointF& topLeft)
@@ -113,28 +111,42 @@ void ChartTextCache::drawLayout(QPainter& painter, Entry& kept, const QString& t
     painter.drawStaticText(topLeft, kept.layout);
 }
 
-ChartTextCache::Entry* ChartTextCache::keptFor(const QPainter& painter, int flags, const QString& text)
+bool ChartTextCache::drawableFrom(const QPainter& painter, int flags)
 {
-    const QFont& font = painter.font();
     // A painter's direction is left to right, or taken from the text (an
     // image's painter): a text of left-to-right letters runs left to right.
-    if ((flags & ~kKeptFlags) || painter.layoutDirection() == Qt::RightToLeft
-        || painter.worldTransform().type() > QTransform::TxTranslate || font.underline() || font.overline()
-        || font.strikeOut())
+    const QFont& font = painter.font();
+    return !(flags & ~kKeptFlags) && painter.layoutDirection() != Qt::RightToLeft
+           && painter.worldTransform().type() <= QTransform::TxTranslate && !font.underline() && !font.overline()
+           && !font.strikeOut();
+}
+
+ChartTextCache::Entry* ChartTextCache::keptFor(const QPainter& painter, int flags, const QString& text)
+{
+    if (!drawableFrom(painter, flags))
         return nullptr;
-    Entry& kept = entry(font, text);
+    Entry& kept = entry(painter.font(), text, false);
+    // Its first draw is drawText's, which lays the text out no dearer than
+    // measuring and preparing it would: a text drawn once (a figure of a
+    // moving market) costs no more than before. Drawn again, it is kept.
+    if (!kept.drawn) {
+        kept.drawn = true;
+        return nullptr;
+    }
+    if (!kept.measured)
+        measure(painter.font(), text, &kept);
     return kept.oneLine ? &kept : nullptr;
 }
 
 bool ChartTextCache::keepsInRect(const QPainter& painter, int flags, const QString& text)
 {
-    return text.isEmpty() || keptFor(painter, flags, text);
+    return text.isEmpty() || (drawableFrom(painter, flags) && entry(painter.font(), text).oneLine);
 }
 
 void ChartTextCache::draw(QPainter& painter, const QPoint& baseline, const QString& text)
 {
     Entry* kept = text.isEmpty() ? nullptr : keptFor(painter, 0, text);
-    if (!kept || firstDraw(*kept)) {
+    if (!kept) {
         painter.drawText(baseline, text);
         return;
     }
@@ -148,7 +160,7 @@ void ChartTextCache::draw(QPainter& painter, const QRect& rect, int flags, const
     if (text.isEmpty())
         return;  // drawText draws nothing either
     Entry* kept = keptFor(painter, flags, text);
-    if (!kept || firstDraw(*kept)) {
+    if (!kept) {
         painter.drawText(rect, flags, text);
         return;
     }

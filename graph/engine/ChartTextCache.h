@@ -47,10 +47,11 @@ private:
     struct Entry
     {
         QStaticText layout;
-        // The layout is prepared when the text is drawn a second time: a
-        // text drawn once (a figure of a moving market) is drawn by
-        // QPainter::drawText, which lays it out no dearer than preparing.
+        // A text is drawn the first time by QPainter::drawText; measured
+        // when its advance is asked for or it is drawn again, and laid out
+        // when it is drawn again.
         bool drawn = false;
+        bool measured = false;
         bool laidOut = false;
         // One line of letters drawn left to right: no line or paragraph
         // break, tab, length separator or right-to-left letter or mark.
@@ -63,12 +64,16 @@ private:
         qreal lineAdvance = 0;  // to where a following text would start
         int advance = 0;
     };
-    Entry& entry(const QFont& font, const QString& text);
+    // The text's entry, measured unless told not to.
+    Entry& entry(const QFont& font, const QString& text, bool measured = true);
+    static void measure(const QFont& font, const QString& text, Entry* fresh);
+    // Whether a one-line text is drawn from its kept layout by this painter
+    // with these flags.
+    static bool drawableFrom(const QPainter& painter, int flags);
     // The kept entry `text` is drawn from with these flags, or none where
-    // the text or the painter asks for QPainter::drawText itself.
+    // the text or the painter asks for QPainter::drawText itself, as a
+    // text's first draw does.
     Entry* keptFor(const QPainter& painter, int flags, const QString& text);
-    // Whether this is the text's first draw, which QPainter::drawText does.
-    static bool firstDraw(Entry& kept);
     void drawLayout(QPainter& painter, Entry& kept, const QString& text, const QPointF& topLeft);
 
     QFont m_font;
