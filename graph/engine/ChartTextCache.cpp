@@ -126,11 +126,10 @@ ChartTextCache::Entry* ChartTextCache::keptFor(const QPainter& painter, int flag
     if (!drawableFrom(painter, flags))
         return nullptr;
     Entry& kept = entry(painter.font(), text, false);
-    // Its first draw is drawText's, which lays the text out no dearer than
-    // measuring and preparing it would: a text drawn once (a figure of a
-    // moving market) costs no more than before. Drawn again, it is kept.
-    if (!kept.drawn) {
-        kept.drawn = true;
+    // Its first draws are drawText's: a text drawn once or twice (a figure
+    // of a moving market) costs no more than before. Drawn again, it is kept.
+    if (kept.plainDraws < kPlainDraws) {
+        ++kept.plainDraws;
         return nullptr;
     }
     if (!kept.measured)

@@ -23,6 +23,10 @@ class TEVCLIENT_EXPORT ChartTextCache
 public:
     // Texts kept at most; past it the cache starts again.
     static const int kCapacity = 512;
+    // A text's first draws are QPainter::drawText's: measuring and laying
+    // out a text costs about two of them, which a text drawn once or twice
+    // (a figure of a moving market) does not repay.
+    static const int kPlainDraws = 2;
 
     // painter.drawText(baseline, text): from the kept layout where draw()
     // in a rectangle would draw from it, by painter.drawText otherwise.
@@ -47,10 +51,9 @@ private:
     struct Entry
     {
         QStaticText layout;
-        // A text is drawn the first time by QPainter::drawText; measured
-        // when its advance is asked for or it is drawn again, and laid out
-        // when it is drawn again.
-        bool drawn = false;
+        // Measured when its advance is asked for or once its plain draws
+        // are done, and laid out then.
+        int plainDraws = 0;
         bool measured = false;
         bool laidOut = false;
         // One line of letters drawn left to right: no line or paragraph
@@ -72,7 +75,7 @@ private:
     static bool drawableFrom(const QPainter& painter, int flags);
     // The kept entry `text` is drawn from with these flags, or none where
     // the text or the painter asks for QPainter::drawText itself, as a
-    // text's first draw does.
+    // text's first draws do.
     Entry* keptFor(const QPainter& painter, int flags, const QString& text);
     void drawLayout(QPainter& painter, Entry& kept, const QString& text, const QPointF& topLeft);
 

@@ -168,8 +168,8 @@ private slots:
         for (const QString& text : {QStringLiteral("255007.66"), QStringLiteral("铜5吨")}) {
             for (const QFont& font : {client, large, latin, latinLarger, client}) {
                 const QImage plain = canvas(font, Qt::white, 0, [&](QPainter& p) { p.drawText(at, text); });
-                // The first draw in a font is drawText's; the second, the kept layout's.
-                for (int draw = 0; draw < 2; ++draw) {
+                // The first draws in a font are drawText's; the next, the kept layout's.
+                for (int draw = 0; draw <= ChartTextCache::kPlainDraws; ++draw) {
                     const QImage kept = canvas(font, Qt::white, 0, [&](QPainter& p) { cache.draw(p, at, text); });
                     QVERIFY2(plain == kept, qPrintable(text + QLatin1String(" in ") + font.toString()));
                 }
