@@ -52,6 +52,24 @@ QString elided(const KeptMetrics& metrics, const QString& text, qreal width)
     return elided(metrics.metrics, text, width);
 }
 
+// A text drawn in a box or from a baseline: from its kept layout when the
+// texts are kept (drawn again in a later paint, it is not shaped again),
+// by the painter otherwise.
+void drawIn(QPainter& painter, const QRect& box, int flags, const QString& text, ChartTextCache* texts)
+{
+    if (texts)
+        texts->draw(painter, box, flags, text);
+    else
+        painter.drawText(box, flags, text);
+}
+void drawAt(QPainter& painter, const QPoint& baseline, const QString& text, ChartTextCache* texts)
+{
+    if (texts)
+        texts->draw(painter, baseline, text);
+    else
+        painter.drawText(baseline, text);
+}
+
 // As much of its start as fits `width` with a "…" after it (the whole text
 // and "…" where that fits, never less than its first letter and "…"); a
 // trailing blank of the piece is kept after the "…" when `keepBlanks` (it
@@ -244,14 +262,15 @@ void drawInBox(QPainter& painter, const QRect& box, const QVector<Piece>& pieces
         }
         painter.setPen(piece.colour.isValid() ? QPen(piece.colour) : entry);
         if (piece.rightAligned && qFuzzyCompare(first.x + firstWidth + 1, box.width() + 1.0))
-            painter.drawText(box, Qt::AlignRight | Qt::AlignBottom, run);
+            drawIn(painter, box, Qt::AlignRight | Qt::AlignBottom, run, texts);
         else
-            painter.drawText(box.adjusted(int(first.x), 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom, run);
+            drawIn(painter, box.adjusted(int(first.x), 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom, run, texts);
         i = j;
     }
     if (fitted.ellipsis) {
         painter.setPen(entry);
-        painter.drawText(box.adjusted(int(fitted.ellipsisX), 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom, ellipsis());
+        drawIn(painter, box.adjusted(int(fitted.ellipsisX), 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom, ellipsis(),
+               texts);
     }
     painter.setPen(entry);
 }
@@ -266,11 +285,11 @@ void drawAtBaseline(QPainter& painter, const QPoint& origin, int room, const QVe
     for (const Placed& placed : fitted.placed) {
         const QColor& colour = pieces.at(placed.piece).colour;
         painter.setPen(colour.isValid() ? QPen(colour) : entry);
-        painter.drawText(origin.x() + int(placed.x), origin.y(), placed.text);
+        drawAt(painter, QPoint(origin.x() + int(placed.x), origin.y()), placed.text, texts);
     }
     if (fitted.ellipsis) {
         painter.setPen(entry);
-        painter.drawText(origin.x() + int(fitted.ellipsisX), origin.y(), ellipsis());
+        drawAt(painter, QPoint(origin.x() + int(fitted.ellipsisX), origin.y()), ellipsis(), texts);
     }
     painter.setPen(entry);
 }

@@ -64,13 +64,14 @@ TEVCLIENT_EXPORT Fitted fit(const QVector<Piece>& pieces, int room, const QFontM
 
 // Fits the pieces to the box's width and draws them on its bottom in the
 // painter's font: runs of one colour as one text, the right-aligned piece
-// at the box's right. The texts are measured through `texts` when given,
-// whose kept advances are those QFontMetrics measures: a piece that stays
-// from one paint to the next is measured once.
+// at the box's right. The texts are measured and drawn through `texts`
+// when given, whose kept advances and layouts give what QFontMetrics and
+// QPainter::drawText give: a piece that stays from one paint to the next is
+// measured and laid out once.
 TEVCLIENT_EXPORT void drawInBox(QPainter& painter, const QRect& box, const QVector<Piece>& pieces,
                                 ChartTextCache* texts = nullptr);
 // Fits the pieces to `room` pixels and draws them from the baseline point
-// `origin`, each piece at its place; measured through `texts` as above.
+// `origin`, each piece at its place; measured and drawn through `texts` as above.
 TEVCLIENT_EXPORT void drawAtBaseline(QPainter& painter, const QPoint& origin, int room, const QVector<Piece>& pieces,
                                      ChartTextCache* texts = nullptr);
 

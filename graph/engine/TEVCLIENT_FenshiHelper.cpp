@@ -1,6 +1,7 @@
 #include "TEVCLIENT_FenshiHelper.h"
 
 #include "ChartPixel.h"
+#include "ChartTextCache.h"
 #include "ChartTextLine.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataAtom.h"
@@ -316,7 +317,7 @@ void TEVCLIENT_FenshiHelper::drawBottomTime(QPainter& painter)
     painter.setPen(schemeColor(kColorText));
     for (int b = m_gridStep; b < m_slotCount; b += step) {
         const int x = slotX(b, left, width, m_slotCount) - 10;
-        painter.drawText(QPoint(x, bottom.bottom() + 13), clockText(kMinutesPerSlot * b, start()));
+        m_chart->m_texts->draw(painter, QPoint(x, bottom.bottom() + 13), clockText(kMinutesPerSlot * b, start()));
     }
     painter.restore();
 }

@@ -65,23 +65,24 @@ QRect priceAxisBox(const QRect& price, int y)
     return QRect(QPoint(price.right(), y - 13), QPoint(price.right() + 53, y - 1));
 }
 
-// A filled box with its text centred.
-void fillValueBox(QPainter& painter, const QRect& box, const QColor& fill, const QColor& ink, const QString& text)
+// A filled box with its text centred, drawn from the kept texts.
+void fillValueBox(QPainter& painter, ChartTextCache& texts, const QRect& box, const QColor& fill, const QColor& ink,
+                  const QString& text)
 {
     painter.fillRect(box, fill);
     painter.setPen(ink);
-    painter.drawText(box, Qt::AlignCenter, text);
+    texts.draw(painter, box, Qt::AlignCenter, text);
 }
 
 // A filled box with its text centred; the box grows left to hold the text
 // and, drawn over the axis labels, right over their column.
-void drawValueBox(QPainter& painter, const QRect& box, const QColor& fill, const QColor& ink, const QString& text,
-                  int overLabelsOfWidth = 0)
+void drawValueBox(QPainter& painter, ChartTextCache& texts, const QRect& box, const QColor& fill, const QColor& ink,
+                  const QString& text, int overLabelsOfWidth = 0)
 {
-    QRect fitted = ChartTextBoxes::valueBox(box, painter.fontMetrics().horizontalAdvance(text));
+    QRect fitted = ChartTextBoxes::valueBox(box, texts.advance(painter, text));
     if (overLabelsOfWidth > 0)
         fitted = ChartTextBoxes::overAxisLabels(fitted, overLabelsOfWidth);
-    fillValueBox(painter, fitted, fill, ink, text);
+    fillValueBox(painter, texts, fitted, fill, ink, text);
 }
 
 // Floor of a / b for b > 0.
@@ -688,17 +689,18 @@ void TEVCLIENT_GraphWidget::drawMaxOrMinValue(QPainter& painter, QPoint& point, 
         painter.worldTransform().inverted().mapRect(getRect(PricePane, false).translated(-m_scenePart.topLeft()));
     const int x = point.x();
     const int y = point.y();
-    const int textWidth = painter.fontMetrics().horizontalAdvance(text);
+    // The figure stays from one frame to the next: measured and laid out once.
+    const int textWidth = m_texts->advance(painter, text);
     if (x < (price.right() - price.left() + 1) / 2) {
         painter.drawLine(point, QPoint(x + 20, y + 1));
         const QRect box(QPoint(x + 20, y - 10), QPoint(x + 20 + kHighLowLabelWidth, y + 12));
-        painter.drawText(ChartTextBoxes::insidePane(box, textWidth, price, false), Qt::AlignLeft | Qt::AlignVCenter,
-                         text);
+        m_texts->draw(painter, ChartTextBoxes::insidePane(box, textWidth, price, false),
+                      Qt::AlignLeft | Qt::AlignVCenter, text);
     } else {
         painter.drawLine(point, QPoint(x - 21, y + 1));
         const QRect box(QPoint(x - 21 - kHighLowLabelWidth, y - 10), QPoint(x - 21, y + 12));
-        painter.drawText(ChartTextBoxes::insidePane(box, textWidth, price, true), Qt::AlignRight | Qt::AlignVCenter,
-                         text);
+        m_texts->draw(painter, ChartTextBoxes::insidePane(box, textWidth, price, true),
+                      Qt::AlignRight | Qt::AlignVCenter, text);
     }
 }
 
@@ -824,7 +826,8 @@ void TEVCLIENT_GraphWidget::drawPriceBox(QPainter& painter)
     // A part of the image far from the box holds none of its text's ink.
     if (!box.isNull() && box.adjusted(-kValueBoxInkReach, -kValueBoxInkReach, kValueBoxInkReach, kValueBoxInkReach)
                              .intersects(m_scenePart))
-        fillValueBox(painter, box, colorAt(TEVCLIENT_ColorTable::PriceLine), colorAt(TEVCLIENT_ColorTable::Text), text);
+        fillValueBox(painter, *m_texts, box, colorAt(TEVCLIENT_ColorTable::PriceLine),
+                     colorAt(TEVCLIENT_ColorTable::Text), text);
 }
 
 QRect TEVCLIENT_GraphWidget::priceLineRect() const
@@ -1053,17 +1056,15 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
                 time = ChartTimeText::format(shown->time, crossFormat);
             const QRect box = ChartTextBoxes::timeBox(
                 QRect(QPoint(mouse.x() - 20, bottom + 2), QPoint(mouse.x() + 49, bottom + 14)),
-                painter.fontMetrics().horizontalAdvance(time), this->width());
-            painter.fillRect(box, textColor);
-            painter.setPen(background);
-            painter.drawText(box, Qt::AlignCenter, time);
+                overlayTexts()->advance(painter, time), this->width());
+            fillValueBox(painter, *overlayTexts(), box, textColor, background, time);
         }
 
         if (!value.isNull()) {
             // The box takes the place of the labels it would touch, whole.
             if (m_labelInk)
                 m_labelInk->hideUnder(painter, valueBox, background, colorAt(TEVCLIENT_ColorTable::Grid));
-            drawValueBox(painter, valueBox, textColor, background, value, this->width());
+            drawValueBox(painter, *overlayTexts(), valueBox, textColor, background, value, this->width());
         }
     }
 

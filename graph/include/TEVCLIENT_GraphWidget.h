@@ -270,8 +270,9 @@ public:
     TEVCLIENT_IndicantInterface* rememberedSubChartIndicant() const { return m_rememberedSub; }
     void setRememberedSubChartIndicant(TEVCLIENT_IndicantInterface* indicator) { m_rememberedSub = indicator; }
     QSharedPointer<tAtom> hoveredAtom() const { return m_hovered; }
-    // The texts of the lines drawn over the image at each paint (the
-    // information line, the panes' titles and legends), kept measured.
+    // The texts drawn over the image at each paint (the information line,
+    // the panes' titles and legends, the cross-hair's boxes), kept measured
+    // and laid out.
     ChartTextCache* overlayTexts();
     TEVCLIENT_IndicantList* indicantList() const { return m_indicants; }
     QWidget* panelHost() const { return m_panelHost; }
@@ -507,8 +508,8 @@ private:
     TEVCLIENT_IndicantList* m_indicants = nullptr;
     QImage* m_image = nullptr;
     ChartGridLayer* m_gridLayer = nullptr;
-    ChartTextCache* m_texts = nullptr;  // axis labels and time marks, laid out once
-    ChartTextCache* m_overlayTexts = nullptr;  // the overlay's lines' pieces, measured once
+    ChartTextCache* m_texts = nullptr;  // the image's texts (axis labels, time marks, price box, high and low), laid out once
+    ChartTextCache* m_overlayTexts = nullptr;  // the overlay's lines and cross-hair boxes, measured and laid out once
     ChartLabelInk* m_labelInk = nullptr;  // the axis labels' ink, for the boxes drawn over them
     ChartStrokes::ChartColumns* m_columns = nullptr;  // one-pixel columns of candles and volume bars
     bool m_gridLinesInLayer = false;  // this rebuild's frames and dashed lines came from the layer

@@ -277,14 +277,16 @@ private slots:
         // Every line drawn, measured through kept texts as the chart
         // measures its overlay (one store for all, as the chart keeps one),
         // fits and draws as it does measured afresh, in a box and from a
-        // baseline.
+        // baseline; drawn again, past the plain draws, from the texts' kept
+        // layouts.
         ChartTextCache kept;
         for (const Line& line : qAsConst(everyLine)) {
             const int room = int(line.room);
             for (bool inBox : {true, false}) {
-                ChartTextLine::Fitted fits[2];
-                QImage images[2];
-                for (int k = 0; k < 2; ++k) {
+                const int draws = 2 + ChartTextCache::kPlainDraws;
+                ChartTextLine::Fitted fits[draws];
+                QImage images[draws];
+                for (int k = 0; k < draws; ++k) {
                     images[k] = QImage(room + 24, 24, QImage::Format_RGB32);
                     images[k].fill(Qt::black);
                     QPainter painter(&images[k]);
@@ -292,7 +294,7 @@ private slots:
                     painter.setPen(Qt::white);
                     ChartTextLine::setRecorder(
                         [&](const QVector<ChartTextLine::Piece>&, const ChartTextLine::Fitted& fit, qreal) { fits[k] = fit; });
-                    ChartTextCache* texts = k == 1 ? &kept : nullptr;
+                    ChartTextCache* texts = k >= 1 ? &kept : nullptr;
                     if (inBox)
                         ChartTextLine::drawInBox(painter, QRect(0, 0, room, 20), line.pieces, texts);
                     else
@@ -314,6 +316,7 @@ private slots:
                              && fits[1].width == fits[0].width,
                          qPrintable(where));
                 QVERIFY2(images[1] == images[0], qPrintable(where));
+                QVERIFY2(images[draws - 1] == images[0], qPrintable(where + QStringLiteral(", drawn again")));
             }
         }
         QVERIFY(!everyLine.isEmpty());
