@@ -567,6 +567,9 @@ private slots:
                 m_chart->setParent(nullptr);
         });
         FrameWatch watch(m_chart);
+        // The chart may have painted all it had to before the watch began (a
+        // loaded machine): a paint it sees is asked for.
+        m_chart->update();
         QTRY_VERIFY(watch.chartPaints > 0 && watch.quiet());
         checkMaShowsHovered();
         if (QTest::currentTestFailed())
