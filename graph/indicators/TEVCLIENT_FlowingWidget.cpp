@@ -130,9 +130,7 @@ void TEVCLIENT_FlowingWidget::slot_UnderMouseItemChanged(QSharedPointer<tAtom> c
 
 bool TEVCLIENT_FlowingWidget::takeTurn(int handOverMs)
 {
-    // The last turn before the coalescing's end takes it: a text never waits
-    // past its 200 ms for the next hand-off.
-    if (!m_timer.isActive() || m_coalescing.elapsed() + handOverMs < kCoalesceMs)
+    if (!m_timer.isActive() || m_coalescing.elapsed() + handOverMs / 2 < kCoalesceMs)
         return false;
     m_timer.stop();
     m_flags |= kTextDue;

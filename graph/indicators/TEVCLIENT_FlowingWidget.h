@@ -21,9 +21,9 @@ class TEVCLIENT_FlowingWidget;
 // it therefore paints only within the chart's frames. When the coalescing
 // ends, the panel asks the chart for a frame at once; the chart takes the
 // due text at that frame's start (takeDueText) and the frame shows it.
-// While live prices flow, the coalescing ends in the turn of the last
-// hand-off before its 200 ms (takeTurn), so its frame joins that turn's
-// paint instead of waking the thread and painting on its own.
+// While live prices flow, the coalescing ends in the turn of the hand-off
+// nearest its 200 ms (takeTurn), so its frame joins that turn's paint
+// instead of waking the thread and painting on its own.
 class TEVCLIENT_EXPORT TEVCLIENT_FlowingWidget : public QWidget
 {
     Q_OBJECT
@@ -54,9 +54,9 @@ public:
     // still show what they showed before it was hidden.
     void takeCurrentText();
     // At the end of a turn that brought live prices, `handOverMs` apart: a
-    // coalescing that ends before the next hand-off ends now (at most one
-    // interval early, never late) and its text falls due; true when it did
-    // (the chart then draws a frame in this turn).
+    // coalescing that ends before the middle of the next hand-off interval
+    // ends now and its text falls due; true when it did (the chart then
+    // draws a frame in this turn).
     bool takeTurn(int handOverMs);
     // A hover change still waits for its coalescing timer or for the chart's tick.
     bool textPending() const { return m_timer.isActive() || (m_flags & kTextDue); }
