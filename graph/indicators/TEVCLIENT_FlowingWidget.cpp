@@ -1,7 +1,6 @@
 #include "TEVCLIENT_FlowingWidget.h"
 
 #include "TEVCLIENT_ColorTable.h"
-#include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_FlowingWidgetLabel.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "ui_TEVCLIENT_FlowingWidget.h"
@@ -116,25 +115,9 @@ void TEVCLIENT_FlowingWidget::paintEvent(QPaintEvent* event)
 void TEVCLIENT_FlowingWidget::slot_UnderMouseItemChanged(QSharedPointer<tAtom> current, QSharedPointer<tAtom>)
 {
     m_current = current;
-    if (!m_timer.isActive()) {
-        // While live prices flow the coalescing ends in a hand-off's turn
-        // (takeTurn): the timer waits one hand-off longer and runs out only
-        // when the prices stop.
-        const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
-        const int wait = manager && manager->quotesFlowing() ? manager->quoteFrameMs() : 0;
-        m_coalescing.start();
-        m_timer.start(kCoalesceMs + wait);
-    }
+    if (!m_timer.isActive())
+        m_timer.start(kCoalesceMs);
     underMouseItemChanged();
-}
-
-bool TEVCLIENT_FlowingWidget::takeTurn(int handOverMs)
-{
-    if (!m_timer.isActive() || m_coalescing.elapsed() + handOverMs / 2 < kCoalesceMs)
-        return false;
-    m_timer.stop();
-    m_flags |= kTextDue;
-    return true;
 }
 
 void TEVCLIENT_FlowingWidget::slot_UpdateUi()
