@@ -1,7 +1,7 @@
 #include "InkColumns.h"
 
 #include <QFont>
-#include <QFontMetricsF>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
