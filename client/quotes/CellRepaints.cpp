@@ -45,12 +45,14 @@ CellRepaints::CellRepaints(QAbstractItemView* view)
     , m_view(view)
 {
     QAbstractItemModel* model = view->model();
-    // The view's own slot (made by setModel) is replaced by one that
-    // forwards to it outside batches. Should it not be found, the view keeps
-    // repainting each cell itself and batches only gather what is added.
-    m_takenOver = model
-                  && QObject::disconnect(model, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)), view,
-                                         SLOT(dataChanged(QModelIndex, QModelIndex, QVector<int>)));
+    // The view's own slot (made by setModel, and not reachable by pointer
+    // from outside the view) is replaced by one that forwards to it outside
+    // batches. Should it not be found, the view keeps repainting each cell
+    // itself and batches only gather what is added.
+    const QMetaObject* viewMeta = view->metaObject();
+    m_viewSlot = viewMeta->method(viewMeta->indexOfSlot("dataChanged(QModelIndex,QModelIndex,QVector<int>)"));
+    const QMetaMethod signal = QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged);
+    m_takenOver = model && m_viewSlot.isValid() && QObject::disconnect(model, signal, view, m_viewSlot);
     if (m_takenOver)
         connect(model, &QAbstractItemModel::dataChanged, this, &CellRepaints::dataChanged);
 }
@@ -70,8 +72,8 @@ void CellRepaints::add(const QRect& rect)
 void CellRepaints::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
 {
     if (m_depth == 0) {
-        QMetaObject::invokeMethod(m_view, "dataChanged", Qt::DirectConnection, Q_ARG(QModelIndex, topLeft),
-                                  Q_ARG(QModelIndex, bottomRight), Q_ARG(QVector<int>, roles));
+        m_viewSlot.invoke(m_view, Qt::DirectConnection, Q_ARG(QModelIndex, topLeft), Q_ARG(QModelIndex, bottomRight),
+                          Q_ARG(QVector<int>, roles));
         return;
     }
     if (!topLeft.isValid() || !bottomRight.isValid())
@@ -80,17 +82,7 @@ void CellRepaints::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
     if (m_view->isVisible())
         add(topLeft == bottomRight ? m_view->visualRect(topLeft)
                                    : m_view->visualRect(topLeft) | m_view->visualRect(bottomRight));
-    if (m_firstRow < 0) {
-        m_firstRow = topLeft.row();
-        m_lastRow = bottomRight.row();
-        m_firstColumn = topLeft.column();
-        m_lastColumn = bottomRight.column();
-    } else {
-        m_firstRow = qMin(m_firstRow, topLeft.row());
-        m_lastRow = qMax(m_lastRow, bottomRight.row());
-        m_firstColumn = qMin(m_firstColumn, topLeft.column());
-        m_lastColumn = qMax(m_lastColumn, bottomRight.column());
-    }
+    m_cells |= QRect(QPoint(topLeft.column(), topLeft.row()), QPoint(bottomRight.column(), bottomRight.row()));
 }
 
 void CellRepaints::begin()
@@ -113,21 +105,21 @@ void CellRepaints::flush()
             m_view->viewport()->update(unionOf(m_rects.data(), m_rects.size()));
         m_rects.clear();
     }
-    if (m_firstRow < 0)
+    if (m_cells.isNull())
         return;
 #ifndef QT_NO_ACCESSIBILITY
     if (QAccessible::isActive()) {
         QAccessibleTableModelChangeEvent event(m_view, QAccessibleTableModelChangeEvent::DataChanged);
-        event.setFirstRow(m_firstRow);
-        event.setFirstColumn(m_firstColumn);
-        event.setLastRow(m_lastRow);
-        event.setLastColumn(m_lastColumn);
+        event.setFirstRow(m_cells.top());
+        event.setFirstColumn(m_cells.left());
+        event.setLastRow(m_cells.bottom());
+        event.setLastColumn(m_cells.right());
         QAccessible::updateAccessibility(&event);
     }
 #endif
     if (m_view->sizeAdjustPolicy() == QAbstractScrollArea::AdjustToContents)
         m_view->updateGeometry();
-    m_firstRow = m_lastRow = m_firstColumn = m_lastColumn = -1;
+    m_cells = QRect();
 }
 
 CellRepaints::Batch::Batch(CellRepaints* repaints)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaMethod>
 #include <QObject>
 #include <QRect>
 #include <QVarLengthArray>
@@ -52,13 +53,13 @@ private:
     void flush();
 
     QAbstractItemView* m_view;
-    bool m_takenOver = false;  // the view's own slot was disconnected from the model
+    // The view's own slot, disconnected from the model and called outside batches.
+    QMetaMethod m_viewSlot;
+    bool m_takenOver = false;
     int m_depth = 0;
     // The rectangles of the open batch; a board row has at most some twenty cells.
     QVarLengthArray<QRect, 32> m_rects;
-    // The cells reported in the open batch, for the accessibility update.
-    int m_firstRow = -1;
-    int m_lastRow = -1;
-    int m_firstColumn = -1;
-    int m_lastColumn = -1;
+    // The span of cells reported in the open batch (x columns, y rows), for
+    // the accessibility update; null when none was.
+    QRect m_cells;
 };
