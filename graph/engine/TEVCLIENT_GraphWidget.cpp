@@ -470,10 +470,22 @@ void TEVCLIENT_GraphWidget::startFrame()
 
 void TEVCLIENT_GraphWidget::quoteTurn()
 {
-    if (!m_repaintTimer.isActive())
-        return;
     const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
     const int handOverMs = manager ? manager->quoteFrameMs() : 0;
+    // A floating panel whose coalescing ends about now shows its text in a
+    // frame at once, as when its timer runs out (frameNow).
+    bool panelDue = false;
+    for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
+        if (TEVCLIENT_FlowingWidget* panel = item->flowingWidget())
+            panelDue = panel->takeTurn(handOverMs) || panelDue;
+    }
+    if (panelDue) {
+        m_repaintTimer.stop();
+        repaintTick();
+        return;
+    }
+    if (!m_repaintTimer.isActive())
+        return;
     // A frame asked for at once, or falling due, is drawn now, not from a
     // timer: a frame after the turn's paint would be a second paint, and a
     // second wait on the screen.

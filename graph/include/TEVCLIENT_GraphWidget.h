@@ -182,7 +182,8 @@ public:
     // manager's quoteFrameMs apart while they flow): a frame waiting on the
     // timer that is asked for at once or falls due before the middle of the
     // next hand-off interval is drawn now, with the prices, instead of
-    // painting again after them or waking the thread on its own.
+    // painting again after them or waking the thread on its own; so is a
+    // frame for a floating panel whose coalescing ends before the next turn.
     void quoteTurn();
     // Sends the history request of the current period when one is due.
     void tryGetData();

@@ -1,6 +1,7 @@
 #include "TEVCLIENT_FlowingWidget.h"
 
 #include "TEVCLIENT_ColorTable.h"
+#include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_FlowingWidgetLabel.h"
 #include "TEVCLIENT_GraphWidget.h"
 #include "ui_TEVCLIENT_FlowingWidget.h"
@@ -115,9 +116,27 @@ void TEVCLIENT_FlowingWidget::paintEvent(QPaintEvent* event)
 void TEVCLIENT_FlowingWidget::slot_UnderMouseItemChanged(QSharedPointer<tAtom> current, QSharedPointer<tAtom>)
 {
     m_current = current;
-    if (!m_timer.isActive())
-        m_timer.start(kCoalesceMs);
+    if (!m_timer.isActive()) {
+        // While live prices flow the coalescing ends in a hand-off's turn
+        // (takeTurn): the timer waits one hand-off longer and runs out only
+        // when the prices stop.
+        const TEVCLIENT_DataManager* manager = TEVCLIENT_DataManager::instance();
+        const int wait = manager && manager->quotesFlowing() ? manager->quoteFrameMs() : 0;
+        m_coalescing.start();
+        m_timer.start(kCoalesceMs + wait);
+    }
     underMouseItemChanged();
+}
+
+bool TEVCLIENT_FlowingWidget::takeTurn(int handOverMs)
+{
+    // The last turn before the coalescing's end takes it: a text never waits
+    // past its 200 ms for the next hand-off.
+    if (!m_timer.isActive() || m_coalescing.elapsed() + handOverMs < kCoalesceMs)
+        return false;
+    m_timer.stop();
+    m_flags |= kTextDue;
+    return true;
 }
 
 void TEVCLIENT_FlowingWidget::slot_UpdateUi()

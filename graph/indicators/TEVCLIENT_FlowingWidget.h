@@ -4,6 +4,7 @@
 #include "TevClientGraph_global.h"
 
 #include <QSharedPointer>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +21,9 @@ class TEVCLIENT_FlowingWidget;
 // it therefore paints only within the chart's frames. When the coalescing
 // ends, the panel asks the chart for a frame at once; the chart takes the
 // due text at that frame's start (takeDueText) and the frame shows it.
+// While live prices flow, the coalescing ends in the turn of the last
+// hand-off before its 200 ms (takeTurn), so its frame joins that turn's
+// paint instead of waking the thread and painting on its own.
 class TEVCLIENT_EXPORT TEVCLIENT_FlowingWidget : public QWidget
 {
     Q_OBJECT
@@ -49,6 +53,11 @@ public:
     // under way: for the first frame of a chart shown again, whose panels
     // still show what they showed before it was hidden.
     void takeCurrentText();
+    // At the end of a turn that brought live prices, `handOverMs` apart: a
+    // coalescing that ends before the next hand-off ends now (at most one
+    // interval early, never late) and its text falls due; true when it did
+    // (the chart then draws a frame in this turn).
+    bool takeTurn(int handOverMs);
     // A hover change still waits for its coalescing timer or for the chart's tick.
     bool textPending() const { return m_timer.isActive() || (m_flags & kTextDue); }
 
@@ -73,6 +82,8 @@ protected:
     static constexpr quint8 kTextDue = 0x02;  // a new text waits for the chart's repaint tick
 
     QTimer m_timer;
+    // Since the coalescing began.
+    QElapsedTimer m_coalescing;
     QSharedPointer<tAtom> m_current;
     Ui::TEVCLIENT_FlowingWidget* m_ui = nullptr;
     TEVCLIENT_IndicantInterface* m_indicator = nullptr;

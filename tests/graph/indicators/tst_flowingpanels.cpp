@@ -474,6 +474,62 @@ private slots:
         QTRY_VERIFY2(maShowsHovered(), qPrintable(maLabelText()));
     }
 
+    // While live prices flow, a panel's coalescing ends in the turn of a
+    // hand-off, with that turn's frame: the event loop never runs here, so
+    // no timer can show the text. When the prices stop, its timer still does.
+    void panelTextsComeInTheTurnsOfPrices()
+    {
+        showWithPanels(QSize(700, 450));
+        if (QTest::currentTestFailed())
+            return;
+        FrameWatch watch(m_chart);
+        QTRY_VERIFY(watch.chartPaints > 0 && watch.quiet());
+        TEVCLIENT_FlowingWidget* ma = maPanel()->flowingWidget();
+        m_manager->setServerAddr(QStringLiteral("127.0.0.1"), 1);  // a link, so prices are taken
+        m_manager->setQuoteFrameMs(16);
+        const auto guard = qScopeGuard([this] { m_manager->setQuoteFrameMs(0); });
+        // A price of a commodity without a chart: it only makes the prices flow.
+        const auto turn = [this] {
+            auto data = QSharedPointer<tNewData>::create();
+            data->code = QStringLiteral("CU");
+            m_manager->slot_NewData(data);
+            m_manager->endOfQuoteTurn();
+        };
+
+        // The MA text for one of the chart's own candles.
+        const auto maText = [this](const QSharedPointer<tAtom>& atom) {
+            return span("MA1", "MA1:" + maPanel()->series(0)->valueText(atom->screenIndex));
+        };
+        for (int back : {5, 12}) {
+            const QSharedPointer<tAtom> candle = m_atoms.at(m_atoms.size() - back);
+            turn();
+            const QString before = ma->labelText();
+            emit m_chart->signal_UnderMouseItemChanged(candle, QSharedPointer<tAtom>());
+            turn();
+            QVERIFY(ma->textPending());
+            QCOMPARE(ma->labelText(), before);  // the coalescing has begun
+            int turns = 0;
+            while (ma->labelText() == before && turns < 500) {
+                QThread::msleep(16);
+                turn();
+                ++turns;
+            }
+            QVERIFY2(ma->labelText() != before, qPrintable(ma->labelText()));
+            QVERIFY(!ma->textPending());
+            QVERIFY(ma->labelText().contains(maText(candle)));
+        }
+
+        // The prices stop while a coalescing runs: its timer ends it.
+        turn();
+        const QString before = ma->labelText();
+        const QSharedPointer<tAtom> last = m_atoms.at(m_atoms.size() - 20);
+        emit m_chart->signal_UnderMouseItemChanged(last, QSharedPointer<tAtom>());
+        QVERIFY(ma->textPending());
+        QTRY_VERIFY(ma->labelText() != before);
+        QVERIFY(ma->labelText().contains(maText(last)));
+        QTRY_VERIFY(watch.quiet());
+    }
+
     // A chart hidden, or covered by another, while quotes change its newest
     // candle shows, in the first paint of its panels after it is shown or
     // uncovered again, the values of now.
