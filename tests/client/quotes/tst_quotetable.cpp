@@ -156,17 +156,34 @@ private slots:
 
     void cleanup() { m_dock.reset(); }
 
-    // Both tables are quote tables, and paint their own way by default.
-    void bothTablesAreQuoteTables()
+    // Every table of every quote dock of the main window, of each kind of
+    // dock, is a quote table whose viewport fills itself (nothing under it is
+    // painted first) and which paints its own way.
+    void everyQuoteDockTableIsAQuoteTable()
     {
-        QuoteDock board(QuoteDock::QuoteBoard, nullptr);
-        QuoteDock book(1, nullptr);
-        QVERIFY(tableOf(board.boardTable()));
-        QVERIFY(tableOf(board.orderBookTable()));
-        QVERIFY(tableOf(book.orderBookTable()));
-        // The viewport fills itself: nothing under it is painted first.
-        QVERIFY(board.boardTable()->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
-        QVERIFY(book.orderBookTable()->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+        std::vector<std::unique_ptr<QuoteDock>> kinds;
+        for (int type : {int(QuoteDock::QuoteBoard), 1, 2, 3})
+            kinds.push_back(std::make_unique<QuoteDock>(type, nullptr));
+        QList<QuoteDock*> docks = m_main->findChildren<QuoteDock*>();
+        QVERIFY(!docks.isEmpty());
+        for (const auto& kind : kinds)
+            docks << kind.get();
+        for (QuoteDock* dock : docks) {
+            for (QTableWidget* table : dock->findChildren<QTableWidget*>()) {
+                QuoteTable* quotes = tableOf(table);
+                QVERIFY2(quotes, qPrintable(table->objectName()));
+                QVERIFY(table->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+                // A table not laid out yet gets a size of its own.
+                if (table->viewport()->height() < 20) {
+                    table->resize(300, 120);
+                    QCoreApplication::sendPostedEvents();
+                }
+                const QImage image = painted(quotes, true, table->viewport()->rect());
+                QVERIFY2(quotes->lastPaintWasOwn(), qPrintable(table->objectName()));
+                // The style sheet's black, filled in the own paint.
+                QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), qRgb(0, 0, 0));
+            }
+        }
     }
 
     // Every cell alone, every row's cells as the board repaints them after
