@@ -403,16 +403,25 @@ void QuoteTable::drawGrid(QPainter* painter, const QRect& area, int top, int bot
     // One-pixel lines fill as the table view's cosmetic lines draw them,
     // but for an antialiased painter, which the view's lines follow.
     const bool lines = painter->testRenderHint(QPainter::Antialiasing);
+    // An opaque line is filled within its dirty rectangle alone, under a
+    // clip of that rectangle, which fills faster than the exposed region's
+    // clip: what the view's line puts past it lies in a rectangle of the
+    // same band, whose own grid, drawn after its cells, puts the same
+    // colour there.
+    const bool clipped = !lines && colour.alpha() == 255;
     QPen kept;
     if (lines) {
         kept = painter->pen();
         painter->setPen(QPen(colour, 0, Qt::SolidLine));
+    } else if (clipped) {
+        painter->save();
+        painter->setClipRect(area, Qt::IntersectClip);
     }
-    const auto draw = [painter, lines, &colour](const QPoint& from, const QPoint& to) {
+    const auto draw = [painter, lines, clipped, &area, &colour](const QPoint& from, const QPoint& to) {
         if (lines)
             painter->drawLine(from, to);
         else
-            painter->fillRect(QRect(from, to), colour);
+            painter->fillRect(clipped ? QRect(from, to) & area : QRect(from, to), colour);
     };
     for (int visualRow = top; visualRow <= bottom; ++visualRow) {
         const int row = rows->logicalIndex(visualRow);
@@ -430,4 +439,6 @@ void QuoteTable::drawGrid(QPainter* painter, const QRect& area, int top, int bot
     }
     if (lines)
         painter->setPen(kept);
+    else if (clipped)
+        painter->restore();
 }

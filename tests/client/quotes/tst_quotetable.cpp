@@ -208,6 +208,14 @@ private slots:
             for (int x = -2, y = -1; x < shown.width() && y < shown.height(); x += 5, y += 2)
                 COMPARE_PAINTS(table, QRect(QPoint(x, y), size) & shown, "sliding rectangle");
         }
+        // Two rectangles of one band a few pixels apart, so that a column
+        // crossed by the first ends within the second.
+        for (int gap : {1, 3, 8}) {
+            for (int x = -2, y = -1; x < shown.width() && y < shown.height(); x += 5, y += 2) {
+                const QRegion band = QRegion(QRect(x, y, 40, 20)) + QRect(x + 40 + gap, y, 40, 20);
+                COMPARE_PAINTS(table, band & shown, "two rectangles of a band");
+            }
+        }
         // Rows of cells as the batch of a quote's changes repaints them,
         // several rows at once, and cells of rows apart.
         for (int row = 0; row + 1 < table->rowCount(); ++row) {
