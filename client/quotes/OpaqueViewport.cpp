@@ -11,15 +11,20 @@ void OpaqueViewport::install(QAbstractScrollArea* area)
     viewport->installEventFilter(new OpaqueViewport(viewport));
 }
 
+void OpaqueViewport::fill(QPainter* painter, const QWidget* viewport, const QRegion& region)
+{
+    // The style sheet's background colour is the viewport's palette brush.
+    const QBrush& background = viewport->palette().brush(viewport->backgroundRole());
+    for (const QRect& rect : region)
+        painter->fillRect(rect, background);
+}
+
 bool OpaqueViewport::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
-        // The style sheet's background colour is the viewport's palette brush.
         auto* viewport = static_cast<QWidget*>(watched);
-        const QBrush& background = viewport->palette().brush(viewport->backgroundRole());
         QPainter painter(viewport);
-        for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
-            painter.fillRect(rect, background);
+        fill(&painter, viewport, static_cast<QPaintEvent*>(event)->region());
     }
     return false;
 }

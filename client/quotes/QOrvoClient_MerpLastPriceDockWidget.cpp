@@ -12,6 +12,7 @@
 #include "OrderLimits.h"
 #include "PriceDecimals.h"
 #include "QuoteCellDelegate.h"
+#include "QuoteTable.h"
 #include "QuoteTexts.h"
 #include "OncePerPass.h"
 #include "QOrvoClient_MainWindow.h"
@@ -222,9 +223,10 @@ QOrvoClient_MerpLastPriceDockWidget::QOrvoClient_MerpLastPriceDockWidget(int typ
         book->resizeColumnsToContents();
         book->resizeRowsToContents();
     }
-    // Both tables have an opaque style sheet background.
-    OpaqueViewport::install(m_ui->m_marketInfoTableWidget);
-    OpaqueViewport::install(m_ui->m_statOrderTableWidget);
+    // Both tables have an opaque style sheet background, which they fill
+    // as they paint their cells.
+    m_ui->m_marketInfoTableWidget->setOpaqueBackground();
+    m_ui->m_statOrderTableWidget->setOpaqueBackground();
     // So does the order book's header, which repaints when its price column
     // is fitted to a price of another width.
     OpaqueViewport::install(m_ui->m_statOrderTableWidget->horizontalHeader());

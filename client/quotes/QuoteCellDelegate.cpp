@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QEvent>
 #include <QIcon>
-#include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QStyle>
@@ -319,42 +318,9 @@ const QuoteCellDelegate::IconPixmap& QuoteCellDelegate::iconPixmap(const QIcon& 
 bool QuoteCellDelegate::panelPaints(const QStyleOptionViewItem& option) const
 {
     // A cell's own background is painted by the panel, whatever else it paints.
-    if (option.backgroundBrush.style() != Qt::NoBrush || option.rect.isEmpty())
+    if (option.backgroundBrush.style() != Qt::NoBrush)
         return true;
-    const QPalette::ColorGroup group = option.palette.currentColorGroup();
-    const qint64 palette = option.palette.cacheKey();
-    const QSize size = option.rect.size();
-    for (const PanelProbe& kept : m_panels) {
-        if (kept.state == option.state && kept.features == option.features && kept.position == option.viewItemPosition
-            && kept.group == group && kept.palette == palette && kept.size == size)
-            return kept.paints;
-    }
-    PanelProbe probe{option.state, option.features, option.viewItemPosition, group, palette, size, false};
-    QStyleOptionViewItem moved = option;
-    moved.rect = QRect(QPoint(0, 0), size);
-    // Two grounds, so that a panel painting either colour shows on the other.
-    for (const QRgb ground : {qRgb(0x12, 0x34, 0x56), qRgb(0xed, 0xcb, 0xa9)}) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(ground);
-        {
-            QPainter painter(&image);
-            m_style->drawPrimitive(QStyle::PE_PanelItemViewItem, &moved, &painter, option.widget);
-        }
-        for (int y = 0; y < image.height() && !probe.paints; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < image.width() && !probe.paints; ++x)
-                probe.paints = line[x] != ground;
-        }
-        if (probe.paints)
-            break;
-    }
-    // A few states (plain, selected, hovered) by a few column widths; a
-    // table of many widths drops the oldest.
-    constexpr size_t kMaxPanels = 64;
-    if (m_panels.size() >= kMaxPanels)
-        m_panels.erase(m_panels.begin());
-    m_panels.push_back(probe);
-    return probe.paints;
+    return m_panels.paints(option, m_style, option.widget);
 }
 
 const QPen& QuoteCellDelegate::textPen(const QColor& colour) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PanelProbe.h"
+
 #include <QFont>
 #include <QGlyphRun>
 #include <QIcon>
@@ -112,20 +114,6 @@ private:
         quint64 generation = 0;  // of m_laidOut when kept
         CellText cell;
     };
-    // Whether the style's item panel for an option paints anything: worked
-    // out once per kind of option by painting it on two plain images of the
-    // cell's size, which a panel that paints nothing leaves as they were.
-    struct PanelProbe
-    {
-        QStyle::State state;
-        QStyleOptionViewItem::ViewItemFeatures features;
-        QStyleOptionViewItem::ViewItemPosition position;
-        QPalette::ColorGroup group;
-        qint64 palette = 0;
-        QSize size;
-        bool paints = true;
-    };
-
     // Whether a cell's own look leaves it to this delegate: no font,
     // background or check state of its own, left and vertically centred.
     struct PlaceLook
@@ -171,7 +159,7 @@ private:
     mutable QVector<PlaceLook> m_looks;       // by cell place
     mutable quint64 m_lookGeneration = 1;     // changes whenever every kept look is forgotten
     mutable QPointer<QAbstractItemModel> m_lookModel;
-    mutable std::vector<PanelProbe> m_panels;
+    mutable PanelProbe m_panels{QStyle::PE_PanelItemViewItem};
     mutable QPointer<QWidget> m_widget;  // the view painted last, whose style changes are watched
     mutable QVector<IconPixmap> m_icons;
     mutable QVector<TextPen> m_pens;
