@@ -6,7 +6,6 @@
 #include "CommandLine.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QSpyWindow.h"
-#include "ScreenTransport.h"
 #include "TEVCLIENT_DataManager.h"
 
 #include <QApplication>
@@ -22,11 +21,7 @@ int runClient(int argc, char** argv, const std::function<void(QApplication&)>& a
     auto translator = std::make_unique<QTranslator>();
     (void)translator->load(QStringLiteral(":/new/prefix1/qt_zh_CN"));
 
-    // Painted pixels go to the display within the requests, not through
-    // shared memory: no painted frame waits on the display's answer.
-    ScreenTransport transport;
     auto app = std::make_unique<QApplication>(argc, argv);
-    transport.release();
     app->setProperty("CONF_STR", QStringLiteral("kelmar"));
     QCoreApplication::installTranslator(translator.get());
     ClientLook::apply(*app);

@@ -8,12 +8,10 @@
 #include "QOrvoClient_PriceInterface.h"
 #include "QOrvoClient_TradeInterface.h"
 #include "QSpyWindow.h"
-#include "ScreenTransport.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -96,64 +94,6 @@ private slots:
         QCOMPARE(outcome.inspectorShown, inspector);
         QVERIFY(g_mainWindow == nullptr);
         QVERIFY(g_dataManager == nullptr);
-    }
-
-    // The display switch that sends painted pixels within the requests is
-    // set only while the application connects: the user's own setting (or
-    // its absence) is what the running client and the programs it starts see.
-    void screenSwitchOnlyWhileConnecting_data()
-    {
-        QTest::addColumn<bool>("userSet");
-        QTest::addColumn<QByteArray>("userValue");
-        QTest::newRow("not set") << false << QByteArray();
-        QTest::newRow("set to 1") << true << QByteArray("1");
-        QTest::newRow("set to 0") << true << QByteArray("0");
-        QTest::newRow("set empty") << true << QByteArray("");
-    }
-
-    void screenSwitchOnlyWhileConnecting()
-    {
-        QFETCH(bool, userSet);
-        QFETCH(QByteArray, userValue);
-        const char* name = ScreenTransport::kNoSharedMemory;
-        const auto restore = qScopeGuard([name] { qunsetenv(name); });
-        const auto setUsers = [&] {
-            if (userSet)
-                qputenv(name, userValue);
-            else
-                qunsetenv(name);
-        };
-        const auto isUsers = [&] {
-            return qEnvironmentVariableIsSet(name) == userSet && qgetenv(name) == userValue;
-        };
-
-        setUsers();
-        {
-            ScreenTransport transport;
-            QCOMPARE(transport.holdsSwitch(), !userSet);
-            QVERIFY(qEnvironmentVariableIsSet(name));
-            QCOMPARE(qgetenv(name), userSet ? userValue : QByteArray("1"));
-            transport.release();
-            QVERIFY(isUsers());
-            transport.release();  // a second release changes nothing
-            QVERIFY(isUsers());
-        }
-        {
-            const ScreenTransport transport;  // taken back when it goes
-        }
-        QVERIFY(isUsers());
-
-        // The client: as the user had it once the application exists, and after.
-        bool usersInRun = false;
-        QList<QByteArray> storage{"OrvoClient", "bad"};
-        QVector<char*> argv{storage[0].data(), storage[1].data(), nullptr};
-        int argc = 2;
-        runClient(argc, argv.data(), [&](QApplication& app) {
-            usersInRun = isUsers();
-            new ModalAnswerer(&app);
-        });
-        QVERIFY(usersInRun);
-        QVERIFY(isUsers());
     }
 
     void refusalBoxText()
