@@ -3,13 +3,14 @@
 // Shared by the quote view tests: the board and the order book of a main
 // window, commodities and quotes, and the texts of a table column.
 #include "ClientGlobals.h"
+#include "ClientLook.h"
 #include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_MerpLastPriceDockWidget.h"
 #include "QuoteCellDelegate.h"
 
 #include <QColor>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPaintEvent>
@@ -19,6 +20,16 @@
 #include <QTableWidget>
 
 using QuoteDock = QOrvoClient_MerpLastPriceDockWidget;
+
+// A main window as the client opens one, in the client's look (its login
+// window opens with it); closing it keeps it.
+inline QOrvoClient_MainWindow* openMainWindow()
+{
+    ClientLook::apply(*qApp);
+    auto* window = new QOrvoClient_MainWindow(nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    return window;
+}
 
 inline QuoteDock* quoteBoard(QOrvoClient_MainWindow* window)
 {

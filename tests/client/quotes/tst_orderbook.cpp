@@ -3,7 +3,6 @@
 // the price-detail page their buttons open.
 #include "BoardTestSupport.h"
 #include "OrvoBrowse.h"
-#include "ClientLook.h"
 #include "ClientTestHome.h"
 #include "DigestForms.h"
 #include "GoldenImage.h"
@@ -68,10 +67,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
-        ClientLook::apply(*qApp);
         m_answerer = new ModalAnswerer(this);
-        m_main = new QOrvoClient_MainWindow(nullptr);
-        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_main = openMainWindow();
         QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
         m_board = quoteBoard(m_main);
         m_book = orderBook(m_main);

@@ -2,7 +2,6 @@
 // texts and colours of quote sequences, the order of the rows, what is
 // ignored, the current commodity and the clearing of the tables.
 #include "BoardTestSupport.h"
-#include "ClientLook.h"
 #include "ClientTestHome.h"
 #include "GoldenImage.h"
 #include "LiveWidgets.h"
@@ -112,10 +111,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
-        ClientLook::apply(*qApp);
         m_answerer = new ModalAnswerer(this);
-        m_main = new QOrvoClient_MainWindow(nullptr);
-        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_main = openMainWindow();
         // The login window opens once at start; from then on nothing clears the
         // board. It goes, as after a login, so that it blocks no input.
         QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);

@@ -7,7 +7,6 @@
 // 9 to 20 px, six-digit prices). What the own paint leaves to the table
 // view still paints, as the view does.
 #include "BoardTestSupport.h"
-#include "ClientLook.h"
 #include "ClientTestHome.h"
 #include "FontRows.h"
 #include "LiveWidgets.h"
@@ -133,10 +132,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
-        ClientLook::apply(*qApp);
         m_answerer = new ModalAnswerer(this);
-        m_main = new QOrvoClient_MainWindow(nullptr);
-        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_main = openMainWindow();
         QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
         qDeleteAll(liveWidgets<QOrvoClient_LoginWindow>());
         m_main->m_userId = 7;

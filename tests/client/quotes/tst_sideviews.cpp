@@ -2,7 +2,6 @@
 // that stacks a quote board over a tick list.
 #include "TickTestSupport.h"
 #include "ClientTestHome.h"
-#include "ClientLook.h"
 #include "GoldenImage.h"
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
@@ -31,10 +30,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.setUp());
-        ClientLook::apply(*qApp);
         m_answerer = new ModalAnswerer(this);
-        m_main = new QOrvoClient_MainWindow(nullptr);
-        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_main = openMainWindow();
         QTRY_COMPARE(liveWidgets<QOrvoClient_LoginWindow>().size(), 1);
     }
 
