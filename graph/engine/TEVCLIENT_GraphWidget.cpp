@@ -75,6 +75,7 @@ TEVCLIENT_GraphWidget::TEVCLIENT_GraphWidget(QWidget* parent)
     panels->addItem(new QSpacerItem(200, 200, QSizePolicy::Minimum, QSizePolicy::Expanding));
     panels->setContentsMargins(ChartLayout::panelMargins());
     m_panelHost->setMouseTracking(true);
+    m_pointer.onMayHaveMoved([this] { pointerMayHaveMoved(); });
 
     m_repaintTimer.setSingleShot(true);
     // Frames keep their interval to the millisecond, never a little less.
@@ -503,6 +504,7 @@ void TEVCLIENT_GraphWidget::frameNow()
 void TEVCLIENT_GraphWidget::repaintTick()
 {
     m_frameClock.start();
+    m_pointer.frame();
     // The floating panels take their due texts first: a text whose width
     // changed moves the panel's buttons, and those moves join this frame;
     // new words of the same width repaint the panel's text alone.
@@ -514,7 +516,9 @@ void TEVCLIENT_GraphWidget::repaintTick()
     }
     // A quote's frame repaints what the quote changed, with the panels
     // that took a text; other reasons repaint the whole chart.
-    bool whole = m_wholeFrame;
+    // The cross-hair follows the pointer: where the chart moved under it,
+    // or it came back, the whole overlay is drawn anew.
+    bool whole = m_wholeFrame || mouseInWidget() != m_paintedPointer;
     const bool newest = m_newestChanged;
     m_wholeFrame = m_newestChanged = false;
     // A chart that shows nothing now (hidden, covered, in a window off the
@@ -538,6 +542,12 @@ void TEVCLIENT_GraphWidget::repaintTick()
         update();
     else if (!region.isEmpty())
         update(region);
+}
+
+void TEVCLIENT_GraphWidget::pointerMayHaveMoved()
+{
+    if (isVisible() && mouseInWidget() != m_paintedPointer)
+        needUpdate(false);
 }
 
 void TEVCLIENT_GraphWidget::showingAgain()

@@ -534,7 +534,14 @@ void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
     }
     // Clipped, the raster engine fills lines and boxes on its rectangle path.
     painter.setClipRect(event->rect());
+    const QPoint pointer = mouseInWidget();
     drawForeground(painter);
+    // The cross-hair stands whole where the pointer is: a part painted
+    // for a pointer that moved since the last whole paint asks for one.
+    if ((QRegion(rect()) - event->region()).isEmpty())
+        m_paintedPointer = pointer;
+    else if (pointer != m_paintedPointer)
+        update();
     if (m_drawn) {
         const QRegion& painted = event->region();
         m_drawn->lineOnScreen = m_drawn->lineOnScreen.subtracted(painted).united(painted.intersected(priceLineRect()));

@@ -315,8 +315,9 @@ protected:
 
     // Painting: the scene into the off-screen image, the overlay over it.
     void drawForeground(QPainter& painter);
-    // The pointer in widget coordinates, as the last mouse event gave it;
-    // off the chart (offChart) while the pointer is not over it.
+    // The pointer in widget coordinates, its place from the events mapped
+    // through where the chart is now; off the chart (offChart) while the
+    // pointer is not over it.
     QPoint mouseInWidget() const { return m_pointer.at(offChart()); }
     static QPoint offChart() { return QPoint(-1, -1); }
     void paintScene(QPaintEvent* event);
@@ -422,6 +423,9 @@ private:
     int newestDrawnIndex() const;
     // The repaint timer's tick: the floating panels' due texts, then one repaint.
     void repaintTick();
+    // A frame, whole, when the pointer is no longer where the overlay on
+    // the screen has it.
+    void pointerMayHaveMoved();
     // Starts the repaint timer for the next frame unless it runs.
     void startFrame();
     // Milliseconds since the last frame began (a whole repaint interval
@@ -525,8 +529,11 @@ private:
     QWidget* m_panelHost = nullptr;
     TEVCLIENT_IndicantInterface* m_rememberedSub = nullptr;
     QPoint m_lastMousePoint;
-    // The pointer's place from the mouse events the chart receives.
-    ChartPointer m_pointer;
+    // The pointer's place from the mouse events the chart and its window
+    // receive.
+    ChartPointer m_pointer{this};
+    // Where the pointer was when the overlay on the screen was drawn whole.
+    QPoint m_paintedPointer{-1, -1};
     _KeyScrollHelper* m_keyScroller = nullptr;
     MenuRunner m_menuRunner;
     TEVCLIENT_FenshiHelper* m_fenshi = nullptr;

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QEnterEvent>
 #include <QtTest>
 
@@ -941,7 +942,9 @@ private slots:
     // (which carries it), a move, a press and release, a wheel turn, a
     // leave. While the pointer rests, quote frames keep the cross-hair and
     // the values where the last event put them, wherever the window system
-    // would say the cursor is (it is put elsewhere, without an event).
+    // would say the cursor is (it is put elsewhere, and the events that
+    // would tell the chart and its window are held back): no frame asks the
+    // window system.
     void thePointerComesFromItsEvents_data()
     {
         QTest::addColumn<QString>("events");
@@ -1001,6 +1004,7 @@ private slots:
         // is not where the chart's events put it.
         PointerEventsHeld held;
         m_chart->installEventFilter(&held);
+        m_chart->windowHandle()->installEventFilter(&held);
         QCursor::setPos(m_chart->mapToGlobal(QPoint(centre(newest - 30), price.top() + 5)));
         QCoreApplication::processEvents();
         QCOMPARE(m_chart->mapFromGlobal(QCursor::pos()), QPoint(centre(newest - 30), price.top() + 5));
