@@ -25,8 +25,12 @@ bool ChartPointer::take(const QEvent* event)
     // event comes: the same as the event's global place.
     switch (event->type()) {
     case QEvent::Enter:
+        // Qt's enters carry the place; one that does not leaves it as it was.
         m_inWindow = true;
-        takePlace(m_chart->mapToGlobal(static_cast<const QEnterEvent*>(event)->pos()));
+        if (const auto* enter = dynamic_cast<const QEnterEvent*>(event))
+            takePlace(m_chart->mapToGlobal(enter->pos()));
+        else
+            m_left = false;
         return true;
     case QEvent::Leave:
         // A leave that follows an event of the window is told by it: the
@@ -76,7 +80,8 @@ bool ChartPointer::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Enter:
         m_inWindow = true;
-        m_global = static_cast<const QEnterEvent*>(event)->globalPos();
+        if (const auto* enter = dynamic_cast<const QEnterEvent*>(event))
+            m_global = enter->globalPos();
         m_left = false;
         mayHaveMoved();
         break;

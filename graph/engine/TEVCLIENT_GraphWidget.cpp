@@ -766,6 +766,7 @@ void TEVCLIENT_GraphWidget::startIndicantSetting(const QString& name)
     for (TEVCLIENT_IndicantInterface* item : m_indicants->items()) {
         if (!item->testFlag(TEVCLIENT_IndicantInterface::HasSettings) || item->name() != name)
             continue;
+        const ChartPointer::ReadOnceAfter readPointer(m_pointer);
         if (item->showSettingDialog(this)) {
             serialize(true);
             if (g_colorTable)

@@ -102,10 +102,7 @@ void TEVCLIENT_GraphWidget::contextMenuEvent(QContextMenuEvent* event)
     // The menu's grab, and a dialog one of its entries opens, told the
     // chart nothing of where the pointer went: it is read once when they
     // are done.
-    struct ReadPointerAfter {
-        ChartPointer& pointer;
-        ~ReadPointerAfter() { pointer.readOnce(); }
-    } readAfter{m_pointer};
+    const ChartPointer::ReadOnceAfter readPointer(m_pointer);
     QAction* chosen = m_menuRunner ? m_menuRunner(menu, event->globalPos()) : menu.exec(event->globalPos());
     if (!chosen)
         return;

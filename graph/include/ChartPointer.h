@@ -40,6 +40,19 @@ public:
     bool take(const QEvent* event);
     // Asks the window system once where the pointer is and in which window.
     void readOnce();
+    // Reads the pointer once as it goes: held over a menu or a dialog the
+    // chart opens, which tell the chart nothing of where the pointer went.
+    class ReadOnceAfter
+    {
+    public:
+        explicit ReadOnceAfter(ChartPointer& pointer) : m_pointer(pointer) {}
+        ~ReadOnceAfter() { m_pointer.readOnce(); }
+        ReadOnceAfter(const ReadOnceAfter&) = delete;
+        ReadOnceAfter& operator=(const ReadOnceAfter&) = delete;
+
+    private:
+        ChartPointer& m_pointer;
+    };
     // At the start of a frame: follows the chart's window, and reads the
     // pointer once when a popup ended since the last frame.
     void frame();
