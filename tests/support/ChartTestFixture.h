@@ -174,6 +174,31 @@ inline QPair<int, int> infoLineAndStatus(const QImage& image, const QRect& price
     return {infoRight, statusLeft};
 }
 
+// Holds back every event that tells a widget or a window of the pointer,
+// installed on it: as a popup's grab does, or as if the pointer's moves
+// were never told.
+class PointerEventsHeld : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::HoverMove:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 // Counts a widget's paints and keeps the region of the last one.
 class PaintRegions : public QObject
 {

@@ -92,29 +92,6 @@ public:
     }
 };
 
-// Holds back every event that tells a widget of the pointer.
-class PointerEventsHeld : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Enter:
-        case QEvent::Leave:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::HoverEnter:
-        case QEvent::HoverLeave:
-        case QEvent::HoverMove:
-        case QEvent::Wheel:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
 const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 0));
 
 void sendMouse(QWidget* w, QEvent::Type type, const QPoint& pos)
@@ -1002,7 +979,7 @@ private slots:
         // The cursor elsewhere on the chart, over another candle, and the
         // events that tells the chart held back: the window system's cursor
         // is not where the chart's events put it.
-        PointerEventsHeld held;
+        ChartFixture::PointerEventsHeld held;
         m_chart->installEventFilter(&held);
         m_chart->windowHandle()->installEventFilter(&held);
         QCursor::setPos(m_chart->mapToGlobal(QPoint(centre(newest - 30), price.top() + 5)));

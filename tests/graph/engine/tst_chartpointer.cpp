@@ -9,7 +9,6 @@
 // one when the cursor is off the chart, while the chart on the screen equals
 // the chart drawn whole: the cross-hair's lines stand whole where the values
 // say the pointer is.
-#include "ChartSettingsFile.h"
 #include "ChartTestFixture.h"
 #include "TEVCLIENT_ColorTable.h"
 #include "TEVCLIENT_DataManager.h"
@@ -24,33 +23,12 @@
 #include <QDialog>
 #include <QMenu>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 
 namespace {
 const QString kCode = QStringLiteral("AG");
 const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 0));
-
-// Holds back what the window system tells a window of the pointer, as a
-// popup's grab does: while it holds, the pointer's moves reach the popup only.
-class GrabHeld : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Enter:
-        case QEvent::Leave:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
 }
 
 class TestChartPointer : public QObject
@@ -59,17 +37,14 @@ class TestChartPointer : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
         ChartTestHome::configureApplication();
         qRegisterMetaType<QSharedPointer<tAtom>>();
     }
 
     void init()
     {
-        m_manager = TEVCLIENT_DataManager::initGlobalDM(0);
-        QFile::remove(ChartSettingsFile::path(kCode));
+        QVERIFY(m_home.setUp(0));
+        m_manager = m_home.manager();
         // A window as the client's: a strip above the chart (hidden), a side
         // panel left of it, and the chart.
         m_window = new QWidget;
@@ -110,9 +85,7 @@ private slots:
         if (m_chart)
             m_chart->setParent(nullptr);
         delete m_window;
-        for (const auto& entry : m_manager->products())
-            delete entry->chart;
-        TEVCLIENT_DataManager::deleteGlobalDM();
+        m_home.tearDown();
     }
 
     // Each way, from a pointer resting where `from` says: over a candle of
@@ -172,7 +145,7 @@ private slots:
             // A popup another widget opened, closed by Escape elsewhere.
             QMenu menu;
             menu.addAction(QStringLiteral("entry"));
-            GrabHeld grab;
+            ChartFixture::PointerEventsHeld grab;
             QTimer::singleShot(0, &menu, [&] {
                 m_window->windowHandle()->installEventFilter(&grab);
                 // A frame while the popup is open.
@@ -334,7 +307,7 @@ private:
     // is then closed.
     void openMenu(const QString& how, const QString& to)
     {
-        GrabHeld grab;
+        ChartFixture::PointerEventsHeld grab;
         QWindow* handle = m_window->windowHandle();
         m_chart->setMenuRunner([&](QMenu& menu, const QPoint& globalPos) -> QAction* {
             QAction* chosen = nullptr;
@@ -373,7 +346,7 @@ private:
         m_chart->setMenuRunner(TEVCLIENT_GraphWidget::MenuRunner());
     }
 
-    QTemporaryDir m_home;
+    ChartTestHome m_home;
     TEVCLIENT_DataManager* m_manager = nullptr;
     QWidget* m_window = nullptr;
     QWidget* m_strip = nullptr;
