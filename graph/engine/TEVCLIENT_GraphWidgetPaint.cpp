@@ -538,12 +538,14 @@ void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
     drawForeground(painter);
     // The cross-hair stands whole where the pointer is: a part painted
     // for a pointer that moved since the last whole paint asks for one.
-    if ((QRegion(rect()) - event->region()).isEmpty())
+    const QRegion& painted = event->region();
+    const bool wholePaint = event->rect().contains(rect())
+                            && (painted.rectCount() == 1 || (QRegion(rect()) - painted).isEmpty());
+    if (wholePaint)
         m_paintedPointer = pointer;
     else if (pointer != m_paintedPointer)
         update();
     if (m_drawn) {
-        const QRegion& painted = event->region();
         m_drawn->lineOnScreen = m_drawn->lineOnScreen.subtracted(painted).united(painted.intersected(priceLineRect()));
     }
     drawIndicantText(painter);
