@@ -36,13 +36,6 @@ struct DirtyCells
 QuoteTable::QuoteTable(QWidget* parent)
     : QTableWidget(parent)
 {
-    // Whatever changes which logical column a cell widget stands in.
-    QAbstractItemModel* items = model();
-    for (auto change : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
-        connect(items, change, this, &QuoteTable::forgetWidgetColumns);
-    connect(items, &QAbstractItemModel::columnsMoved, this, &QuoteTable::forgetWidgetColumns);
-    connect(items, &QAbstractItemModel::layoutChanged, this, &QuoteTable::forgetWidgetColumns);
-    connect(items, &QAbstractItemModel::modelReset, this, &QuoteTable::forgetWidgetColumns);
 }
 
 void QuoteTable::setOpaqueBackground()
@@ -80,9 +73,6 @@ bool QuoteTable::viewportEvent(QEvent* event)
     case QEvent::HoverLeave:
     case QEvent::Leave:
         m_hover = QPersistentModelIndex();
-        break;
-    case QEvent::ChildAdded:
-        forgetWidgetColumns();
         break;
     default:
         break;
@@ -139,11 +129,6 @@ void QuoteTable::forgetViewOption()
     m_rowPanels.clear();
 }
 
-void QuoteTable::forgetWidgetColumns()
-{
-    m_widgetColumnsKnown = false;
-}
-
 const QStyleOptionViewItem& QuoteTable::viewOption()
 {
     // Read without an event when they change.
@@ -191,21 +176,6 @@ const QColor& QuoteTable::gridColour(QStyle::State state)
         m_gridKept = true;
     }
     return m_gridColour;
-}
-
-void QuoteTable::findWidgetColumns()
-{
-    const int columns = model()->columnCount(rootIndex());
-    const int rows = model()->rowCount(rootIndex());
-    m_widgetColumns.fill(false, columns);
-    bool anyChild = false;
-    for (const QObject* child : viewport()->children())
-        anyChild = anyChild || child->isWidgetType();
-    for (int column = 0; anyChild && column < columns; ++column) {
-        for (int row = 0; row < rows && !m_widgetColumns.at(column); ++row)
-            m_widgetColumns[column] = indexWidget(model()->index(row, column, rootIndex())) != nullptr;
-    }
-    m_widgetColumnsKnown = true;
 }
 
 bool QuoteTable::ownPaintCovers(const QPainter& painter) const
@@ -291,8 +261,6 @@ void QuoteTable::paintEvent(QPaintEvent* event)
     m_lastPaintOwn = true;
 
     viewOption();
-    if (!m_widgetColumnsKnown)
-        findWidgetColumns();
     m_paintState = m_fixedState | dynamicState();
     m_paintGroup = palette().currentColorGroup();
     m_current = currentIndex();
@@ -379,17 +347,9 @@ void QuoteTable::drawCell(QPainter* painter, const QModelIndex& index)
     if (m_rowPanels.paints(m_cell, look, this))
         look->drawPrimitive(QStyle::PE_PanelItemViewRow, &m_cell, painter, this);
 
-    QAbstractItemDelegate* delegate = itemDelegate(index);
-    const int column = index.column();
-    const bool mayHoldWidget = column >= m_widgetColumns.size() || m_widgetColumns.at(column);
-    if (const QWidget* widget = mayHoldWidget ? indexWidget(index) : nullptr) {
-        painter->save();
-        painter->setClipRect(widget->geometry());
-        delegate->paint(painter, m_cell, index);
-        painter->restore();
-    } else {
-        delegate->paint(painter, m_cell, index);
-    }
+    // Unclipped, beside a cell's widget too: the delegate may paint past
+    // the widget (an icon beside it).
+    itemDelegate(index)->paint(painter, m_cell, index);
 }
 
 void QuoteTable::drawGrid(QPainter* painter, const QRect& area, int top, int bottom, int left, int right,

@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -123,6 +125,48 @@ QVector<QRect> cellsInView(QTableWidget* table)
     return cells;
 }
 
+// Watches quote tables as they are destroyed: once a table's own part is
+// gone, nothing of it may run while the table widget's part tears down its
+// model (whose reset is delivered then). As that reset begins, the bytes of
+// the table's own part are marked; when it has been delivered, they are
+// read back: a function of the destroyed table would have written there.
+class TeardownWatch : public QObject
+{
+public:
+    void watch(QuoteTable* table)
+    {
+        // Taken while the table is whole: its widget, and where its own
+        // part lies (after the table widget's part it derives from).
+        const QObject* object = table;
+        unsigned char* own = reinterpret_cast<unsigned char*>(table) + sizeof(QTableWidget);
+        constexpr std::size_t ownSize = sizeof(QuoteTable) - sizeof(QTableWidget);
+        auto marked = std::make_shared<bool>(false);
+        const QString name = table->objectName();
+        const QAbstractItemModel* model = table->model();
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this, object, own, marked] {
+            if (object->metaObject()->inherits(&QuoteTable::staticMetaObject))
+                return;
+            std::memset(own, kMark, ownSize);
+            *marked = true;
+            ++m_tornDown;
+        });
+        connect(model, &QAbstractItemModel::modelReset, this, [this, own, marked, name] {
+            if (*marked && std::any_of(own, own + ownSize, [](unsigned char byte) { return byte != kMark; }))
+                m_written << name;
+        });
+    }
+
+    // How many tables were torn down with their models reset.
+    int tornDown() const { return m_tornDown; }
+    // The tables of which something ran once their own part was gone.
+    const QStringList& written() const { return m_written; }
+
+private:
+    static constexpr unsigned char kMark = 0xa5;
+    int m_tornDown = 0;
+    QStringList m_written;
+};
+
 }
 
 class TestQuoteTable : public QObject
@@ -141,8 +185,16 @@ private slots:
 
     void cleanupTestCase()
     {
+        // The main window's tables go with it, as when the client quits.
+        TeardownWatch watch;
+        const QList<QuoteTable*> tables = m_main->findChildren<QuoteTable*>();
+        for (QuoteTable* table : tables)
+            watch.watch(table);
         delete m_main;
         m_home.tearDown();
+        QVERIFY(!tables.isEmpty());
+        QCOMPARE(watch.tornDown(), tables.size());
+        QVERIFY2(watch.written().isEmpty(), qPrintable(watch.written().join(QLatin1Char(' '))));
     }
 
     void init()
@@ -480,6 +532,73 @@ private slots:
         QVERIFY(base == mine);
         // Painted: the cells' ground and the grid, not the image's.
         QVERIFY(mine.pixel(mine.width() / 4, 5) != kGround);
+    }
+
+    // Tables destroyed with their dock, as the client closes one: the
+    // board, and the sales list, whose rows hold buttons (cell widgets).
+    void destroyedWithTheirDock_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("board") << int(QuoteDock::QuoteBoard);
+        QTest::newRow("sales") << 2;
+    }
+
+    void destroyedWithTheirDock()
+    {
+        QFETCH(int, type);
+        g_merpMap.insert(kCopper, commodity(kCopper, QStringLiteral("铜5吨"), 50));
+        QuoteDock board(QuoteDock::QuoteBoard, nullptr);
+        auto* dock = new QuoteDock(type, nullptr);
+        connect(dock, &QuoteDock::signal_GetCurMpCode, &board, &QuoteDock::slot_GetCurMpCode);
+        dock->resize(400, 200);
+        dock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dock));
+        m_main->applyQuote(quoteOf(kCopper, 255000.0f, 255000.0f));
+        endPass();
+        QuoteTable* shown = tableOf(type == QuoteDock::QuoteBoard ? dock->boardTable() : dock->orderBookTable());
+        QTRY_VERIFY(shown->rowCount() > 0);
+        QTRY_VERIFY(!shown->viewport()->findChildren<QWidget*>().isEmpty());
+        QApplication::processEvents();
+        TeardownWatch watch;
+        const QList<QuoteTable*> tables = dock->findChildren<QuoteTable*>();
+        for (QuoteTable* table : tables)
+            watch.watch(table);
+        delete dock;
+        QCOMPARE(watch.tornDown(), tables.size());
+        QVERIFY2(watch.written().isEmpty(), qPrintable(watch.written().join(QLatin1Char(' '))));
+    }
+
+    // A cell holding a widget (a row's button) beside its icon: its
+    // delegate paints as in the table view, the icon too, which lies
+    // outside the widget; the cell alone, in small steps across it, and
+    // the whole viewport.
+    void iconBesideACellWidget()
+    {
+        QuoteTable* table = showBoard(3, 700, 160, false);
+        QVERIFY(table);
+        const QModelIndex index = table->model()->index(1, QuoteDock::ColChart);
+        QWidget* button = table->indexWidget(index);
+        QVERIFY(button);
+        QPixmap square(12, 12);
+        square.fill(QColor(0x20, 0xc0, 0x40));
+        // Set up as the board's cells are.
+        auto* item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        item->setIcon(QIcon(square));
+        table->setItem(1, QuoteDock::ColChart, item);
+        // Laid out anew (here as the dock is resized), the button makes room for the icon.
+        m_dock->resize(m_dock->width() + 20, m_dock->height());
+        QApplication::processEvents();
+        table->scrollTo(index);
+        QApplication::processEvents();
+        const QRect cell = table->visualRect(index);
+        QVERIFY(cell.intersects(table->viewport()->rect()));
+        // The button stands beside the icon.
+        QVERIFY(button->geometry().left() > cell.left() + square.width());
+        COMPARE_PAINTS(table, cell, "the button's cell");
+        for (int x = cell.left() - 3; x < cell.left() + 20; x += 2)
+            COMPARE_PAINTS(table, QRect(x, cell.top() + 2, 5, 9), "a rectangle over the icon");
+        COMPARE_PAINTS(table, table->viewport()->rect(), "whole viewport");
     }
 
 private:
