@@ -188,18 +188,31 @@ bool QuoteTable::ownPaintCovers(const QPainter& painter) const
     if (transform.type() > QTransform::TxTranslate || transform.dx() != qRound(transform.dx())
         || transform.dy() != qRound(transform.dy()))
         return false;
-    return painter.device()->devicePixelRatioF() == 1.0;
+    if (painter.device()->devicePixelRatioF() != 1.0)
+        return false;
+    return !hasSpans();
 }
 
-bool QuoteTable::spansWithin(int top, int bottom, int left, int right) const
+bool QuoteTable::hasSpans() const
 {
-    const QHeaderView* rows = verticalHeader();
-    const QHeaderView* columns = horizontalHeader();
-    for (int visualRow = top; visualRow <= bottom; ++visualRow) {
-        const int row = rows->logicalIndex(visualRow);
-        for (int visualColumn = left; visualColumn <= right; ++visualColumn) {
-            const int column = columns->logicalIndex(visualColumn);
-            if (rowSpan(row, column) != 1 || columnSpan(row, column) != 1)
+    // A span is painted from its first cell, which lies among the model's
+    // (the view skips one that does not); within the model it also covers
+    // the next cell of its row when two or more columns wide, unless in the
+    // last column, and the next of its column when two or more rows high,
+    // unless in the last row. So every second column counted back from the
+    // last meets each wide span, and every second row each high one: half
+    // the cells are asked about each.
+    const int rows = model()->rowCount(rootIndex());
+    const int columns = model()->columnCount(rootIndex());
+    for (int row = 0; row < rows; ++row) {
+        for (int column = columns - 1; column >= 0; column -= 2) {
+            if (columnSpan(row, column) != 1)
+                return true;
+        }
+    }
+    for (int row = rows - 1; row >= 0; row -= 2) {
+        for (int column = 0; column < columns; ++column) {
+            if (rowSpan(row, column) != 1)
                 return true;
         }
     }
@@ -226,7 +239,7 @@ void QuoteTable::paintEvent(QPaintEvent* event)
     }
 
     // The rows and columns each dirty rectangle crosses, as the table view
-    // works them out; any span among them leaves the paint to the view.
+    // works them out.
     const bool alternate = alternatingRowColors();
     const int lastX = columns->length() - columns->offset() - 1;
     const int lastY = rows->length() - rows->offset() - 1;
@@ -251,11 +264,6 @@ void QuoteTable::paintEvent(QPaintEvent* event)
         cells.alternateBase = (cells.top & 1) && alternate;
         if (cells.top == -1 || cells.top > cells.bottom)
             continue;
-        if (spansWithin(cells.top, cells.bottom, cells.left, cells.right)) {
-            painter.end();
-            QTableWidget::paintEvent(event);
-            return;
-        }
         dirty.append(cells);
     }
     m_lastPaintOwn = true;

@@ -51,9 +51,11 @@ protected:
 private:
     // Whether this paint can be this table's own.
     bool ownPaintCovers(const QPainter& painter) const;
-    // Whether a cell within the rows and columns (visual) of a dirty
-    // rectangle spans others.
-    bool spansWithin(int top, int bottom, int left, int right) const;
+    // Whether any cell spans others. The table view paints a span over as
+    // many sections as it spans from its first one on, whichever cells
+    // stand there once sections are moved, also outside a dirty rectangle's
+    // rows and columns: a table with a span is left to the view.
+    bool hasSpans() const;
     // The kept item option, rebuilt when forgotten.
     const QStyleOptionViewItem& viewOption();
     void forgetViewOption();

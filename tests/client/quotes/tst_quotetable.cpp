@@ -5,7 +5,8 @@
 // running client reaches (a selected and current row, a hovered cell, moved
 // and hidden columns, rising and falling rows with their icons, fonts from
 // 9 to 20 px, six-digit prices). What the own paint leaves to the table
-// view still paints, as the view does.
+// view (any span among it) still paints, as the view does. Destroyed as
+// the client destroys them, nothing of a table runs once its own part is gone.
 #include "BoardTestSupport.h"
 #include "ClientTestHome.h"
 #include "FontRows.h"
@@ -53,9 +54,9 @@ QImage painted(QuoteTable* table, bool ownPaint, const QRegion& region, bool* ow
     return image;
 }
 
-// Empty when both paints of the region give the same pixels (and the own
-// paint was the table's own); else what differed.
-QString differs(QuoteTable* table, const QRegion& region, const char* what)
+// Empty when both paints of the region give the same pixels (and, where
+// it must be, the own paint was the table's own); else what differed.
+QString differs(QuoteTable* table, const QRegion& region, const char* what, bool mustBeOwn = true)
 {
     bool own = false;
     const QImage base = painted(table, false, region);
@@ -70,7 +71,7 @@ QString differs(QuoteTable* table, const QRegion& region, const char* what)
             .arg(r.height())
             .arg(region.rectCount());
     };
-    if (!own)
+    if (!own && mustBeOwn)
         return QStringLiteral("own paint fell back: ") + where();
     if (base == mine)
         return QString();
@@ -88,11 +89,14 @@ QString differs(QuoteTable* table, const QRegion& region, const char* what)
     return QStringLiteral("images differ in size or format: ") + where();
 }
 
-#define COMPARE_PAINTS(table, region, what)                          \
-    do {                                                             \
-        const QString difference = differs((table), (region), what); \
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));      \
+#define COMPARE_PAINTS_OWN_OR_NOT(table, region, what, mustBeOwn)               \
+    do {                                                                        \
+        const QString difference = differs((table), (region), what, mustBeOwn); \
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));                 \
     } while (false)
+#define COMPARE_PAINTS(table, region, what) COMPARE_PAINTS_OWN_OR_NOT(table, region, what, true)
+// For a region whose paint the own paint may leave to the table view.
+#define COMPARE_TO_VIEW(table, region, what) COMPARE_PAINTS_OWN_OR_NOT(table, region, what, false)
 
 // Moves the pointer to a point of the widget: the cursor, and the move
 // the application hands the widget (with its hover event).
@@ -599,6 +603,78 @@ private slots:
         for (int x = cell.left() - 3; x < cell.left() + 20; x += 2)
             COMPARE_PAINTS(table, QRect(x, cell.top() + 2, 5, 9), "a rectangle over the icon");
         COMPARE_PAINTS(table, table->viewport()->rect(), "whole viewport");
+    }
+
+    // A span over moved rows or columns (and one hidden among them): the
+    // table view paints the span over as many sections from its first one
+    // on, whichever cells stand there. Rectangles in small steps over the
+    // span and around it, each painted both ways; without the span the
+    // paints are the table's own again.
+    void spanOverMovedSections_data()
+    {
+        QTest::addColumn<bool>("columns");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("columns moved") << true << false;
+        QTest::newRow("columns moved, one hidden") << true << true;
+        QTest::newRow("rows moved") << false << false;
+        QTest::newRow("rows moved, one hidden") << false << true;
+    }
+
+    void spanOverMovedSections()
+    {
+        QFETCH(bool, columns);
+        QFETCH(bool, hidden);
+        QuoteTable* table = showBoard(8, 700, 240, false);
+        QVERIFY(table);
+        const int firstRow = 1;
+        const int firstColumn = QuoteDock::ColHigh;
+        table->setSpan(firstRow, firstColumn, 3, 3);
+        // A section of the span moved last: the one after the span takes its place.
+        QHeaderView* header = columns ? table->horizontalHeader() : table->verticalHeader();
+        const int first = columns ? firstColumn : firstRow;
+        header->moveSection(header->visualIndex(first + 1), header->count() - 1);
+        if (hidden)
+            header->hideSection(first + 2);
+        QApplication::processEvents();
+        const QRect span = table->visualRect(table->model()->index(firstRow, firstColumn));
+        const QRect shown = table->viewport()->rect();
+        const QRect around = span.adjusted(-15, -9, 15, 9) & shown;
+        for (int y = around.top(); y < around.bottom(); y += 4) {
+            for (int x = around.left(); x < around.right(); x += 6)
+                COMPARE_TO_VIEW(table, QRect(x, y, 9, 5) & shown, "a rectangle over the span");
+        }
+        COMPARE_TO_VIEW(table, shown, "whole viewport");
+        table->clearSpans();
+        COMPARE_PAINTS(table, shown, "whole viewport without the span");
+    }
+
+    // Any span leaves the paint to the table view, even of a region apart
+    // from it: spans of each shape from every cell of the board, reaching
+    // past its last row or column from there.
+    void everySpanLeavesThePaintToTheView()
+    {
+        QuoteTable* table = showBoard(4, 700, 160, false);
+        QVERIFY(table);
+        const QRect shown = table->viewport()->rect();
+        for (const QSize& shape : {QSize(2, 1), QSize(1, 2), QSize(2, 2)}) {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                for (int column = 0; column < table->columnCount(); ++column) {
+                    table->setSpan(row, column, shape.height(), shape.width());
+                    const QRegion apart = QRegion(shown) - table->visualRect(table->model()->index(row, column));
+                    bool own = true;
+                    const QImage base = painted(table, false, apart);
+                    const QImage mine = painted(table, true, apart, &own);
+                    const QString where = QStringLiteral("span %1x%2 from %3,%4")
+                                              .arg(shape.width())
+                                              .arg(shape.height())
+                                              .arg(row)
+                                              .arg(column);
+                    QVERIFY2(!own, qPrintable(where));
+                    QVERIFY2(base == mine, qPrintable(where));
+                    table->clearSpans();
+                }
+            }
+        }
     }
 
 private:
