@@ -129,14 +129,35 @@ QVector<QRect> cellsInView(QTableWidget* table)
     return cells;
 }
 
-// Watches quote tables as they are destroyed: once a table's own part is
-// gone, nothing of it may run while the table widget's part tears down its
-// model (whose reset is delivered then). As that reset begins, the bytes of
-// the table's own part are marked; when it has been delivered, they are
-// read back: a function of the destroyed table would have written there.
+// Watches the quote tables of a widget as they are destroyed with it: once
+// a table's own part is gone, nothing of it may run while the table
+// widget's part tears down its model (whose reset is delivered then). As
+// that reset begins, the bytes of the table's own part are marked; when it
+// has been delivered, they are read back: a function of the destroyed
+// table would have written there.
 class TeardownWatch : public QObject
 {
 public:
+    explicit TeardownWatch(const QWidget* owner)
+    {
+        const QList<QuoteTable*> tables = owner->findChildren<QuoteTable*>();
+        for (QuoteTable* table : tables)
+            watch(table);
+        m_watched = tables.size();
+    }
+
+    // Empty when every table was torn down with its model reset and
+    // nothing of it ran after its own part; else what went wrong.
+    QString fault() const
+    {
+        if (m_watched == 0 || m_tornDown != m_watched)
+            return QStringLiteral("%1 of %2 tables torn down").arg(m_tornDown).arg(m_watched);
+        if (!m_written.isEmpty())
+            return QStringLiteral("written after their own part was gone: ") + m_written.join(QLatin1Char(' '));
+        return QString();
+    }
+
+private:
     void watch(QuoteTable* table)
     {
         // Taken while the table is whole: its widget, and where its own
@@ -160,13 +181,8 @@ public:
         });
     }
 
-    // How many tables were torn down with their models reset.
-    int tornDown() const { return m_tornDown; }
-    // The tables of which something ran once their own part was gone.
-    const QStringList& written() const { return m_written; }
-
-private:
     static constexpr unsigned char kMark = 0xa5;
+    int m_watched = 0;
     int m_tornDown = 0;
     QStringList m_written;
 };
@@ -190,15 +206,10 @@ private slots:
     void cleanupTestCase()
     {
         // The main window's tables go with it, as when the client quits.
-        TeardownWatch watch;
-        const QList<QuoteTable*> tables = m_main->findChildren<QuoteTable*>();
-        for (QuoteTable* table : tables)
-            watch.watch(table);
+        TeardownWatch watch(m_main);
         delete m_main;
         m_home.tearDown();
-        QVERIFY(!tables.isEmpty());
-        QCOMPARE(watch.tornDown(), tables.size());
-        QVERIFY2(watch.written().isEmpty(), qPrintable(watch.written().join(QLatin1Char(' '))));
+        QVERIFY2(watch.fault().isEmpty(), qPrintable(watch.fault()));
     }
 
     void init()
@@ -563,13 +574,9 @@ private slots:
         QTRY_VERIFY(shown->rowCount() > 0);
         QTRY_VERIFY(!shown->viewport()->findChildren<QWidget*>().isEmpty());
         QApplication::processEvents();
-        TeardownWatch watch;
-        const QList<QuoteTable*> tables = dock->findChildren<QuoteTable*>();
-        for (QuoteTable* table : tables)
-            watch.watch(table);
+        TeardownWatch watch(dock);
         delete dock;
-        QCOMPARE(watch.tornDown(), tables.size());
-        QVERIFY2(watch.written().isEmpty(), qPrintable(watch.written().join(QLatin1Char(' '))));
+        QVERIFY2(watch.fault().isEmpty(), qPrintable(watch.fault()));
     }
 
     // A cell holding a widget (a row's button) beside its icon: its
