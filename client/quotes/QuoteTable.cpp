@@ -36,13 +36,6 @@ struct DirtyCells
 QuoteTable::QuoteTable(QWidget* parent)
     : QTableWidget(parent)
 {
-    // Whatever changes which logical column a cell widget stands in.
-    QAbstractItemModel* items = model();
-    for (auto change : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
-        connect(items, change, this, &QuoteTable::forgetWidgetColumns);
-    connect(items, &QAbstractItemModel::columnsMoved, this, &QuoteTable::forgetWidgetColumns);
-    connect(items, &QAbstractItemModel::layoutChanged, this, &QuoteTable::forgetWidgetColumns);
-    connect(items, &QAbstractItemModel::modelReset, this, &QuoteTable::forgetWidgetColumns);
 }
 
 void QuoteTable::setOpaqueBackground()
@@ -80,9 +73,6 @@ bool QuoteTable::viewportEvent(QEvent* event)
     case QEvent::HoverLeave:
     case QEvent::Leave:
         m_hover = QPersistentModelIndex();
-        break;
-    case QEvent::ChildAdded:
-        forgetWidgetColumns();
         break;
     default:
         break;
@@ -139,11 +129,6 @@ void QuoteTable::forgetViewOption()
     m_rowPanels.clear();
 }
 
-void QuoteTable::forgetWidgetColumns()
-{
-    m_widgetColumnsKnown = false;
-}
-
 const QStyleOptionViewItem& QuoteTable::viewOption()
 {
     // Read without an event when they change.
@@ -193,21 +178,6 @@ const QColor& QuoteTable::gridColour(QStyle::State state)
     return m_gridColour;
 }
 
-void QuoteTable::findWidgetColumns()
-{
-    const int columns = model()->columnCount(rootIndex());
-    const int rows = model()->rowCount(rootIndex());
-    m_widgetColumns.fill(false, columns);
-    bool anyChild = false;
-    for (const QObject* child : viewport()->children())
-        anyChild = anyChild || child->isWidgetType();
-    for (int column = 0; anyChild && column < columns; ++column) {
-        for (int row = 0; row < rows && !m_widgetColumns.at(column); ++row)
-            m_widgetColumns[column] = indexWidget(model()->index(row, column, rootIndex())) != nullptr;
-    }
-    m_widgetColumnsKnown = true;
-}
-
 bool QuoteTable::ownPaintCovers(const QPainter& painter) const
 {
     if (isRightToLeft() || !showGrid() || gridStyle() != Qt::SolidLine || state() != NoState)
@@ -218,18 +188,31 @@ bool QuoteTable::ownPaintCovers(const QPainter& painter) const
     if (transform.type() > QTransform::TxTranslate || transform.dx() != qRound(transform.dx())
         || transform.dy() != qRound(transform.dy()))
         return false;
-    return painter.device()->devicePixelRatioF() == 1.0;
+    if (painter.device()->devicePixelRatioF() != 1.0)
+        return false;
+    return !hasSpans();
 }
 
-bool QuoteTable::spansWithin(int top, int bottom, int left, int right) const
+bool QuoteTable::hasSpans() const
 {
-    const QHeaderView* rows = verticalHeader();
-    const QHeaderView* columns = horizontalHeader();
-    for (int visualRow = top; visualRow <= bottom; ++visualRow) {
-        const int row = rows->logicalIndex(visualRow);
-        for (int visualColumn = left; visualColumn <= right; ++visualColumn) {
-            const int column = columns->logicalIndex(visualColumn);
-            if (rowSpan(row, column) != 1 || columnSpan(row, column) != 1)
+    // A span is painted from its first cell, which lies among the model's
+    // (the view skips one that does not); within the model it also covers
+    // the next cell of its row when two or more columns wide, unless in the
+    // last column, and the next of its column when two or more rows high,
+    // unless in the last row. So every second column counted back from the
+    // last meets each wide span, and every second row each high one: half
+    // the cells are asked about each.
+    const int rows = model()->rowCount(rootIndex());
+    const int columns = model()->columnCount(rootIndex());
+    for (int row = 0; row < rows; ++row) {
+        for (int column = columns - 1; column >= 0; column -= 2) {
+            if (columnSpan(row, column) != 1)
+                return true;
+        }
+    }
+    for (int row = rows - 1; row >= 0; row -= 2) {
+        for (int column = 0; column < columns; ++column) {
+            if (rowSpan(row, column) != 1)
                 return true;
         }
     }
@@ -256,7 +239,7 @@ void QuoteTable::paintEvent(QPaintEvent* event)
     }
 
     // The rows and columns each dirty rectangle crosses, as the table view
-    // works them out; any span among them leaves the paint to the view.
+    // works them out.
     const bool alternate = alternatingRowColors();
     const int lastX = columns->length() - columns->offset() - 1;
     const int lastY = rows->length() - rows->offset() - 1;
@@ -281,18 +264,11 @@ void QuoteTable::paintEvent(QPaintEvent* event)
         cells.alternateBase = (cells.top & 1) && alternate;
         if (cells.top == -1 || cells.top > cells.bottom)
             continue;
-        if (spansWithin(cells.top, cells.bottom, cells.left, cells.right)) {
-            painter.end();
-            QTableWidget::paintEvent(event);
-            return;
-        }
         dirty.append(cells);
     }
     m_lastPaintOwn = true;
 
     viewOption();
-    if (!m_widgetColumnsKnown)
-        findWidgetColumns();
     m_paintState = m_fixedState | dynamicState();
     m_paintGroup = palette().currentColorGroup();
     m_current = currentIndex();
@@ -379,17 +355,9 @@ void QuoteTable::drawCell(QPainter* painter, const QModelIndex& index)
     if (m_rowPanels.paints(m_cell, look, this))
         look->drawPrimitive(QStyle::PE_PanelItemViewRow, &m_cell, painter, this);
 
-    QAbstractItemDelegate* delegate = itemDelegate(index);
-    const int column = index.column();
-    const bool mayHoldWidget = column >= m_widgetColumns.size() || m_widgetColumns.at(column);
-    if (const QWidget* widget = mayHoldWidget ? indexWidget(index) : nullptr) {
-        painter->save();
-        painter->setClipRect(widget->geometry());
-        delegate->paint(painter, m_cell, index);
-        painter->restore();
-    } else {
-        delegate->paint(painter, m_cell, index);
-    }
+    // Unclipped, beside a cell's widget too: the delegate may paint past
+    // the widget (an icon beside it).
+    itemDelegate(index)->paint(painter, m_cell, index);
 }
 
 void QuoteTable::drawGrid(QPainter* painter, const QRect& area, int top, int bottom, int left, int right,

@@ -7,7 +7,6 @@
 #include <QPersistentModelIndex>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
-#include <QVector>
 
 // The quote tables (the board and the order book): a table widget that
 // paints its exposed cells itself, with the pixels the table view paints,
@@ -52,18 +51,18 @@ protected:
 private:
     // Whether this paint can be this table's own.
     bool ownPaintCovers(const QPainter& painter) const;
-    // Whether a cell within the rows and columns (visual) of a dirty
-    // rectangle spans others.
-    bool spansWithin(int top, int bottom, int left, int right) const;
+    // Whether any cell spans others. The table view paints a span over as
+    // many sections as it spans from its first one on, whichever cells
+    // stand there once sections are moved, also outside a dirty rectangle's
+    // rows and columns: a table with a span is left to the view.
+    bool hasSpans() const;
     // The kept item option, rebuilt when forgotten.
     const QStyleOptionViewItem& viewOption();
     void forgetViewOption();
-    void forgetWidgetColumns();
     // The view's option state bits that follow focus and activation, as the
     // table view's option has them.
     QStyle::State dynamicState() const;
-    // Draws a cell as the table view does: its row panel, then the delegate
-    // (clipped to the cell's widget, if it has one).
+    // Draws a cell as the table view does: its row panel, then the delegate.
     void drawCell(QPainter* painter, const QModelIndex& index);
     // Draws the grid of a dirty rectangle's rows and columns as the table
     // view does, after their cells.
@@ -71,9 +70,6 @@ private:
                   const QColor& colour);
     // The style's grid colour for the view's option in that state.
     const QColor& gridColour(QStyle::State state);
-    // Which columns may hold cell widgets (or editors), found anew after a
-    // widget came into the viewport or the columns changed.
-    void findWidgetColumns();
     // The hovered cell as the view keeps it, followed from the same events.
     void hoverAt(const QPoint& viewportPos);
     void followPointer();
@@ -97,8 +93,6 @@ private:
     QColor m_gridColour;
     QPersistentModelIndex m_hover;
     QBitArray m_drawn;
-    bool m_widgetColumnsKnown = false;
-    QVector<bool> m_widgetColumns;  // by logical column
 
     // Per paint, for the cells.
     QStyle::State m_paintState;

@@ -5,7 +5,8 @@
 // running client reaches (a selected and current row, a hovered cell, moved
 // and hidden columns, rising and falling rows with their icons, fonts from
 // 9 to 20 px, six-digit prices). What the own paint leaves to the table
-// view still paints, as the view does.
+// view (any span among it) still paints, as the view does. Destroyed as
+// the client destroys them, nothing of a table runs once its own part is gone.
 #include "BoardTestSupport.h"
 #include "ClientTestHome.h"
 #include "FontRows.h"
@@ -20,6 +21,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -51,9 +54,9 @@ QImage painted(QuoteTable* table, bool ownPaint, const QRegion& region, bool* ow
     return image;
 }
 
-// Empty when both paints of the region give the same pixels (and the own
-// paint was the table's own); else what differed.
-QString differs(QuoteTable* table, const QRegion& region, const char* what)
+// Empty when both paints of the region give the same pixels (and, where
+// it must be, the own paint was the table's own); else what differed.
+QString differs(QuoteTable* table, const QRegion& region, const char* what, bool mustBeOwn = true)
 {
     bool own = false;
     const QImage base = painted(table, false, region);
@@ -68,7 +71,7 @@ QString differs(QuoteTable* table, const QRegion& region, const char* what)
             .arg(r.height())
             .arg(region.rectCount());
     };
-    if (!own)
+    if (!own && mustBeOwn)
         return QStringLiteral("own paint fell back: ") + where();
     if (base == mine)
         return QString();
@@ -86,11 +89,14 @@ QString differs(QuoteTable* table, const QRegion& region, const char* what)
     return QStringLiteral("images differ in size or format: ") + where();
 }
 
-#define COMPARE_PAINTS(table, region, what)                          \
-    do {                                                             \
-        const QString difference = differs((table), (region), what); \
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));      \
+#define COMPARE_PAINTS_OWN_OR_NOT(table, region, what, mustBeOwn)               \
+    do {                                                                        \
+        const QString difference = differs((table), (region), what, mustBeOwn); \
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));                 \
     } while (false)
+#define COMPARE_PAINTS(table, region, what) COMPARE_PAINTS_OWN_OR_NOT(table, region, what, true)
+// For a region whose paint the own paint may leave to the table view.
+#define COMPARE_TO_VIEW(table, region, what) COMPARE_PAINTS_OWN_OR_NOT(table, region, what, false)
 
 // Moves the pointer to a point of the widget: the cursor, and the move
 // the application hands the widget (with its hover event).
@@ -123,6 +129,64 @@ QVector<QRect> cellsInView(QTableWidget* table)
     return cells;
 }
 
+// Watches the quote tables of a widget as they are destroyed with it: once
+// a table's own part is gone, nothing of it may run while the table
+// widget's part tears down its model (whose reset is delivered then). As
+// that reset begins, the bytes of the table's own part are marked; when it
+// has been delivered, they are read back: a function of the destroyed
+// table would have written there.
+class TeardownWatch : public QObject
+{
+public:
+    explicit TeardownWatch(const QWidget* owner)
+    {
+        const QList<QuoteTable*> tables = owner->findChildren<QuoteTable*>();
+        for (QuoteTable* table : tables)
+            watch(table);
+        m_watched = tables.size();
+    }
+
+    // Empty when every table was torn down with its model reset and
+    // nothing of it ran after its own part; else what went wrong.
+    QString fault() const
+    {
+        if (m_watched == 0 || m_tornDown != m_watched)
+            return QStringLiteral("%1 of %2 tables torn down").arg(m_tornDown).arg(m_watched);
+        if (!m_written.isEmpty())
+            return QStringLiteral("written after their own part was gone: ") + m_written.join(QLatin1Char(' '));
+        return QString();
+    }
+
+private:
+    void watch(QuoteTable* table)
+    {
+        // Taken while the table is whole: its widget, and where its own
+        // part lies (after the table widget's part it derives from).
+        const QObject* object = table;
+        unsigned char* own = reinterpret_cast<unsigned char*>(table) + sizeof(QTableWidget);
+        constexpr std::size_t ownSize = sizeof(QuoteTable) - sizeof(QTableWidget);
+        auto marked = std::make_shared<bool>(false);
+        const QString name = table->objectName();
+        const QAbstractItemModel* model = table->model();
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this, object, own, marked] {
+            if (object->metaObject()->inherits(&QuoteTable::staticMetaObject))
+                return;
+            std::memset(own, kMark, ownSize);
+            *marked = true;
+            ++m_tornDown;
+        });
+        connect(model, &QAbstractItemModel::modelReset, this, [this, own, marked, name] {
+            if (*marked && std::any_of(own, own + ownSize, [](unsigned char byte) { return byte != kMark; }))
+                m_written << name;
+        });
+    }
+
+    static constexpr unsigned char kMark = 0xa5;
+    int m_watched = 0;
+    int m_tornDown = 0;
+    QStringList m_written;
+};
+
 }
 
 class TestQuoteTable : public QObject
@@ -141,8 +205,11 @@ private slots:
 
     void cleanupTestCase()
     {
+        // The main window's tables go with it, as when the client quits.
+        TeardownWatch watch(m_main);
         delete m_main;
         m_home.tearDown();
+        QVERIFY2(watch.fault().isEmpty(), qPrintable(watch.fault()));
     }
 
     void init()
@@ -480,6 +547,141 @@ private slots:
         QVERIFY(base == mine);
         // Painted: the cells' ground and the grid, not the image's.
         QVERIFY(mine.pixel(mine.width() / 4, 5) != kGround);
+    }
+
+    // Tables destroyed with their dock, as the client closes one: the
+    // board, and the sales list, whose rows hold buttons (cell widgets).
+    void destroyedWithTheirDock_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("board") << int(QuoteDock::QuoteBoard);
+        QTest::newRow("sales") << 2;
+    }
+
+    void destroyedWithTheirDock()
+    {
+        QFETCH(int, type);
+        g_merpMap.insert(kCopper, commodity(kCopper, QStringLiteral("铜5吨"), 50));
+        QuoteDock board(QuoteDock::QuoteBoard, nullptr);
+        auto* dock = new QuoteDock(type, nullptr);
+        connect(dock, &QuoteDock::signal_GetCurMpCode, &board, &QuoteDock::slot_GetCurMpCode);
+        dock->resize(400, 200);
+        dock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dock));
+        m_main->applyQuote(quoteOf(kCopper, 255000.0f, 255000.0f));
+        endPass();
+        QuoteTable* shown = tableOf(type == QuoteDock::QuoteBoard ? dock->boardTable() : dock->orderBookTable());
+        QTRY_VERIFY(shown->rowCount() > 0);
+        QTRY_VERIFY(!shown->viewport()->findChildren<QWidget*>().isEmpty());
+        QApplication::processEvents();
+        TeardownWatch watch(dock);
+        delete dock;
+        QVERIFY2(watch.fault().isEmpty(), qPrintable(watch.fault()));
+    }
+
+    // A cell holding a widget (a row's button) beside its icon: its
+    // delegate paints as in the table view, the icon too, which lies
+    // outside the widget; the cell alone, in small steps across it, and
+    // the whole viewport.
+    void iconBesideACellWidget()
+    {
+        QuoteTable* table = showBoard(3, 700, 160, false);
+        QVERIFY(table);
+        const QModelIndex index = table->model()->index(1, QuoteDock::ColChart);
+        QWidget* button = table->indexWidget(index);
+        QVERIFY(button);
+        QPixmap square(12, 12);
+        square.fill(QColor(0x20, 0xc0, 0x40));
+        // Set up as the board's cells are.
+        auto* item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        item->setIcon(QIcon(square));
+        table->setItem(1, QuoteDock::ColChart, item);
+        // Laid out anew (here as the dock is resized), the button makes room for the icon.
+        m_dock->resize(m_dock->width() + 20, m_dock->height());
+        QApplication::processEvents();
+        table->scrollTo(index);
+        QApplication::processEvents();
+        const QRect cell = table->visualRect(index);
+        QVERIFY(cell.intersects(table->viewport()->rect()));
+        // The button stands beside the icon.
+        QVERIFY(button->geometry().left() > cell.left() + square.width());
+        COMPARE_PAINTS(table, cell, "the button's cell");
+        for (int x = cell.left() - 3; x < cell.left() + 20; x += 2)
+            COMPARE_PAINTS(table, QRect(x, cell.top() + 2, 5, 9), "a rectangle over the icon");
+        COMPARE_PAINTS(table, table->viewport()->rect(), "whole viewport");
+    }
+
+    // A span over moved rows or columns (and one hidden among them): the
+    // table view paints the span over as many sections from its first one
+    // on, whichever cells stand there. Rectangles in small steps over the
+    // span and around it, each painted both ways; without the span the
+    // paints are the table's own again.
+    void spanOverMovedSections_data()
+    {
+        QTest::addColumn<bool>("columns");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("columns moved") << true << false;
+        QTest::newRow("columns moved, one hidden") << true << true;
+        QTest::newRow("rows moved") << false << false;
+        QTest::newRow("rows moved, one hidden") << false << true;
+    }
+
+    void spanOverMovedSections()
+    {
+        QFETCH(bool, columns);
+        QFETCH(bool, hidden);
+        QuoteTable* table = showBoard(8, 700, 240, false);
+        QVERIFY(table);
+        const int firstRow = 1;
+        const int firstColumn = QuoteDock::ColHigh;
+        table->setSpan(firstRow, firstColumn, 3, 3);
+        // A section of the span moved last: the one after the span takes its place.
+        QHeaderView* header = columns ? table->horizontalHeader() : table->verticalHeader();
+        const int first = columns ? firstColumn : firstRow;
+        header->moveSection(header->visualIndex(first + 1), header->count() - 1);
+        if (hidden)
+            header->hideSection(first + 2);
+        QApplication::processEvents();
+        const QRect span = table->visualRect(table->model()->index(firstRow, firstColumn));
+        const QRect shown = table->viewport()->rect();
+        const QRect around = span.adjusted(-15, -9, 15, 9) & shown;
+        for (int y = around.top(); y < around.bottom(); y += 4) {
+            for (int x = around.left(); x < around.right(); x += 6)
+                COMPARE_TO_VIEW(table, QRect(x, y, 9, 5) & shown, "a rectangle over the span");
+        }
+        COMPARE_TO_VIEW(table, shown, "whole viewport");
+        table->clearSpans();
+        COMPARE_PAINTS(table, shown, "whole viewport without the span");
+    }
+
+    // Any span leaves the paint to the table view, even of a region apart
+    // from it: spans of each shape from every cell of the board, reaching
+    // past its last row or column from there.
+    void everySpanLeavesThePaintToTheView()
+    {
+        QuoteTable* table = showBoard(4, 700, 160, false);
+        QVERIFY(table);
+        const QRect shown = table->viewport()->rect();
+        for (const QSize& shape : {QSize(2, 1), QSize(1, 2), QSize(2, 2)}) {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                for (int column = 0; column < table->columnCount(); ++column) {
+                    table->setSpan(row, column, shape.height(), shape.width());
+                    const QRegion apart = QRegion(shown) - table->visualRect(table->model()->index(row, column));
+                    bool own = true;
+                    const QImage base = painted(table, false, apart);
+                    const QImage mine = painted(table, true, apart, &own);
+                    const QString where = QStringLiteral("span %1x%2 from %3,%4")
+                                              .arg(shape.width())
+                                              .arg(shape.height())
+                                              .arg(row)
+                                              .arg(column);
+                    QVERIFY2(!own, qPrintable(where));
+                    QVERIFY2(base == mine, qPrintable(where));
+                    table->clearSpans();
+                }
+            }
+        }
     }
 
 private:
