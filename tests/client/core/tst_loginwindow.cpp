@@ -286,10 +286,7 @@ private slots:
     void followsAnotherProgramsWrites()
     {
         QFETCH(QString, kind);
-        delete m_window.data();
-        TestConfigFiles::writeUserFile(SavedUserFile::encode(kUserA, {kUserA, kUserB}));
-        m_window = new QOrvoClient_LoginWindow(m_main);
-        m_window->show();
+        openOverTwoSavedUsers();
         auto* user = child<QComboBox>(m_window, "m_userNameComboBox");
         auto* password = child<QLineEdit>(m_window, "m_passwordLineEdit");
         auto* remember = child<QCheckBox>(m_window, "m_rememberCheckBox");
@@ -344,10 +341,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, saved);
-        delete m_window.data();
-        TestConfigFiles::writeUserFile(SavedUserFile::encode(kUserA, {kUserA, kUserB}));
-        m_window = new QOrvoClient_LoginWindow(m_main);
-        m_window->show();
+        openOverTwoSavedUsers();
         auto* password = child<QLineEdit>(m_window, "m_passwordLineEdit");
         QCOMPARE(password->text(), kUserA.password);
         if (!typed.isNull()) {
@@ -389,6 +383,16 @@ private slots:
     }
 
 private:
+    // A new window, shown, over a file that holds 甲 (active, password
+    // remembered) and 乙.
+    void openOverTwoSavedUsers()
+    {
+        delete m_window.data();
+        TestConfigFiles::writeUserFile(SavedUserFile::encode(kUserA, {kUserA, kUserB}));
+        m_window = new QOrvoClient_LoginWindow(m_main);
+        m_window->show();
+    }
+
     ClientTestHome m_home;
     QOrvoClient_MainWindow* m_main = nullptr;
     QPointer<QOrvoClient_LoginWindow> m_window;
