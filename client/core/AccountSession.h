@@ -45,7 +45,8 @@ class QWidget;
 //   link's thread; the browser program is a process of the session; the
 //   chart library uses none.
 // - The login window: a new one at every road; it shows what the saved-user
-//   file holds when it shows and whenever the file is written.
+//   file holds when it shows and whenever the file is written, by this
+//   program or another, and its login reads the file first.
 // - Objects with static lifetime: the globals of ClientGlobals (prices,
 //   commodities, lists and funds emptied; the chart data manager, tick cache
 //   and chart area hold market data only); the day's order counts
