@@ -6,7 +6,9 @@
 #include "AmountInput.h"
 #include "BankPages.h"
 #include "ClientGlobals.h"
+#include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_MainWindow.h"
+#include "WindowBoxes.h"
 #include "ui_QOrvoClient_SignupBank.h"
 
 #include <QMessageBox>
@@ -23,6 +25,7 @@ QOrvoClient_SignupBank::QOrvoClient_SignupBank(QWidget* parent)
 {
     ui->setupUi(this);
     m_account = new AccountTie(this);
+    m_boxes = new WindowBoxes(this);
     centerOnScreen(this);
     setWindowTitle(kTitle);
     // Both amount fields take plain amounts of at least 0.01.
@@ -107,7 +110,8 @@ void QOrvoClient_SignupBank::refuse(QWidget* parent, const QString& title, const
 
 void QOrvoClient_SignupBank::openAndClose(const QUrl& url)
 {
-    // The user's web browser opens the page.
-    g_mainWindow->session()->openInDesktopBrowser(m_account->ticket(), url);
-    close();
+    // The user's web browser opens the page; a box that tells of no
+    // browser is answered before the window goes.
+    QOrvoClient_GraphMdiArea::openWebAddress(m_account->ticket(), url, m_boxes);
+    m_boxes->closeWindowWhenIdle();
 }

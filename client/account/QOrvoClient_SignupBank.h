@@ -3,6 +3,7 @@
 #include "QOrvoClient_BaseWidget.h"
 
 class AccountTie;
+class WindowBoxes;
 class QLineEdit;
 namespace Ui {
 class QOrvoClient_SignupBank;
@@ -27,8 +28,11 @@ private:
     // user, when the field holds no amount.
     QString amountText(const QLineEdit* field);
     void refuse(QWidget* parent, const QString& title, const QString& text);
+    // Opens the page in the user's web browser and closes the window (after
+    // the box that tells of a desktop without a browser, if one shows).
     void openAndClose(const QUrl& url);
 
     Ui::QOrvoClient_SignupBank* ui;
     AccountTie* m_account;
+    WindowBoxes* m_boxes;
 };

@@ -131,13 +131,11 @@ bool AccountSession::startProgram(const Ticket& ticket, const QString& program, 
     return true;
 }
 
-bool AccountSession::openInDesktopBrowser(const Ticket& ticket, const QUrl& url)
+AccountSession::BrowserOpening AccountSession::openInDesktopBrowser(const Ticket& ticket, const QUrl& url)
 {
     if (!ticket.holds())
-        return false;
-    // Whether the browser opened it is not examined.
-    QDesktopServices::openUrl(url);
-    return true;
+        return BrowserOpening::NotHeld;
+    return QDesktopServices::openUrl(url) ? BrowserOpening::Opened : BrowserOpening::NoBrowser;
 }
 
 int AccountSession::runningPrograms() const

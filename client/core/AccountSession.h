@@ -45,7 +45,8 @@ class QWidget;
 //   link's thread; the browser program is a process of the session; the
 //   chart library uses none.
 // - The login window: a new one at every road; it shows what the saved-user
-//   file holds when it shows and whenever the file is written.
+//   file holds when it shows and whenever the file is written, by this
+//   program or another, and its login reads the file first.
 // - Objects with static lifetime: the globals of ClientGlobals (prices,
 //   commodities, lists and funds emptied; the chart data manager, tick cache
 //   and chart area hold market data only); the day's order counts
@@ -97,9 +98,16 @@ public:
     // ticket was taken in, if that is the one logged in now; it ends with
     // the session. False when nothing started.
     bool startProgram(const Ticket& ticket, const QString& program, const QStringList& arguments);
+    // What came of handing a web address to the desktop.
+    enum class BrowserOpening {
+        Opened,     // the desktop took it
+        NotHeld,    // the ticket's login is not the one now: nothing was tried
+        NoBrowser,  // the desktop opened no browser for it
+    };
     // Hands a web address to the user's desktop browser for the ticket's
-    // login, if that is the one logged in now.
-    static bool openInDesktopBrowser(const Ticket& ticket, const QUrl& url);
+    // login, if that is the one logged in now. Telling the user of a
+    // failure is the caller's, which knows the window to tell it in.
+    static BrowserOpening openInDesktopBrowser(const Ticket& ticket, const QUrl& url);
 
     // The programs of the session still running.
     int runningPrograms() const;

@@ -5,12 +5,14 @@
 #include "ConfigFolder.h"
 #include "QOrvoClient_MainWindow.h"
 #include "QOrvoClient_SimulantApplyWindow.h"
+#include "WatchedFile.h"
 #include "ui_QOrvoClient_LoginWindow.h"
 
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QShowEvent>
@@ -67,11 +69,18 @@ QOrvoClient_LoginWindow::QOrvoClient_LoginWindow(QWidget* parent)
     connect(m_ui->m_userNameComboBox, &QComboBox::editTextChanged, this, &QOrvoClient_LoginWindow::slot_changeLoginUser);
     connect(m_ui->m_loginPushButton, &QPushButton::clicked, this, &QOrvoClient_LoginWindow::slot_startLogin);
     connect(m_ui->m_applySimularPushButton, &QPushButton::clicked, this, &QOrvoClient_LoginWindow::slot_applySimular);
-    // Another writer of the file (a password change answered late) is
-    // followed at once, so a login from here never writes an old copy.
-    connect(SavedUserFile::Watch::instance(), &SavedUserFile::Watch::written, this, [this] {
-        if (!m_writingUserFile)
-            followUserFile();
+    // Another writer of the file is followed, so the window shows what the
+    // file holds: one in this program (a password change answered late) at
+    // once, one in another program (a second client beside this one) as
+    // the file system tells of its write.
+    connect(SavedUserFile::Watch::instance(), &SavedUserFile::Watch::written, this,
+            &QOrvoClient_LoginWindow::onUserFileWritten);
+    connect(new WatchedFile(SavedUserFile::path(), this), &WatchedFile::changed, this,
+            &QOrvoClient_LoginWindow::onUserFileWritten);
+    // A password the window did not fill itself was entered here.
+    connect(m_ui->m_passwordLineEdit, &QLineEdit::textChanged, this, [this] {
+        if (!m_fillingFields)
+            m_passwordEntered = true;
     });
 
     m_ui->m_applySimularPushButton->hide();
@@ -115,6 +124,12 @@ void QOrvoClient_LoginWindow::showEvent(QShowEvent* event)
     QOrvoClient_BaseWidget::showEvent(event);
 }
 
+void QOrvoClient_LoginWindow::onUserFileWritten()
+{
+    if (!m_writingUserFile)
+        followUserFile();
+}
+
 void QOrvoClient_LoginWindow::followUserFile()
 {
     tUserInfo active;
@@ -125,31 +140,29 @@ void QOrvoClient_LoginWindow::followUserFile()
     }
     if (active == m_activeUser && users == m_userList)
         return;
-    QComboBox* names = m_ui->m_userNameComboBox;
-    const QString name = names->currentText();
-    // The fields were filled from the old copy unless the user typed a
-    // password of his own.
-    const tUserInfo* shown = userNamed(m_userList, name.trimmed());
-    const QString password = m_ui->m_passwordLineEdit->text();
-    const bool typed = shown ? password != shown->password : !password.isEmpty();
     m_activeUser = active;
     m_userList = users;
-    {
-        const QSignalBlocker blocker(names);
-        names->clear();
-        for (const tUserInfo& user : qAsConst(m_userList))
-            names->addItem(user.useName);
-        names->setCurrentIndex(names->findText(name));
-        names->setEditText(name);
+    QComboBox* names = m_ui->m_userNameComboBox;
+    const QSignalBlocker blocker(names);
+    const QString name = names->currentText();
+    names->clear();
+    // Where nothing was entered yet, the window shows what one opened now
+    // would show: the file's active user.
+    if (!m_nameEntered && !m_passwordEntered) {
+        fillUserComboBox();
+        return;
     }
+    for (const tUserInfo& user : qAsConst(m_userList))
+        names->addItem(user.useName);
+    names->setCurrentIndex(names->findText(name));
+    names->setEditText(name);
     m_currentUserIndex = qMax(0, names->currentIndex());
-    if (!typed) {
-        const tUserInfo* now = userNamed(m_userList, name.trimmed());
-        m_ui->m_passwordLineEdit->setText(now ? now->password : QString());
-        if (now) {
-            m_ui->m_rememberCheckBox->setChecked(now->remberpassword);
-            m_ui->m_autoLoginCheckBox->setChecked(now->autoLogin);
-        }
+    // A password filled from the old copy shows what the file holds now.
+    if (!m_passwordEntered) {
+        if (const tUserInfo* now = userNamed(m_userList, name.trimmed()))
+            showSavedFields(*now);
+        else
+            showSavedPassword(QString());
     }
     rebuildUserCompleter();
 }
@@ -243,16 +256,31 @@ void QOrvoClient_LoginWindow::fillServerComboBox()
 
 void QOrvoClient_LoginWindow::fillUserComboBox()
 {
+    m_currentUserIndex = 0;
     for (int i = 0; i < m_userList.size(); ++i) {
         m_ui->m_userNameComboBox->addItem(m_userList.at(i).useName);
         if (m_userList.at(i).useName == m_activeUser.useName)
             m_currentUserIndex = i;
     }
     m_ui->m_userNameComboBox->setCurrentIndex(m_currentUserIndex);
-    m_ui->m_passwordLineEdit->setText(m_activeUser.password);
-    m_ui->m_rememberCheckBox->setChecked(m_activeUser.remberpassword);
-    m_ui->m_autoLoginCheckBox->setChecked(m_activeUser.autoLogin);
+    m_nameEntered = false;
+    showSavedFields(m_activeUser);
     rebuildUserCompleter();
+}
+
+void QOrvoClient_LoginWindow::showSavedFields(const tUserInfo& user)
+{
+    showSavedPassword(user.password);
+    m_ui->m_rememberCheckBox->setChecked(user.remberpassword);
+    m_ui->m_autoLoginCheckBox->setChecked(user.autoLogin);
+}
+
+void QOrvoClient_LoginWindow::showSavedPassword(const QString& password)
+{
+    m_fillingFields = true;
+    m_ui->m_passwordLineEdit->setText(password);
+    m_fillingFields = false;
+    m_passwordEntered = false;
 }
 
 void QOrvoClient_LoginWindow::rebuildUserCompleter()
@@ -281,9 +309,7 @@ void QOrvoClient_LoginWindow::slot_setCurrentUserInfo(int index)
     m_currentUserIndex = index;
     m_activeUser = m_userList.at(index);
     m_ui->m_userNameComboBox->setCurrentIndex(index);
-    m_ui->m_passwordLineEdit->setText(m_activeUser.password);
-    m_ui->m_rememberCheckBox->setChecked(m_activeUser.remberpassword);
-    m_ui->m_autoLoginCheckBox->setChecked(m_activeUser.autoLogin);
+    showSavedFields(m_activeUser);
 }
 
 void QOrvoClient_LoginWindow::slot_setAutoLogin(bool)
@@ -294,21 +320,23 @@ void QOrvoClient_LoginWindow::slot_setAutoLogin(bool)
 
 void QOrvoClient_LoginWindow::slot_changeLoginUser(QString text)
 {
+    // The window changes the name only with the box's signals blocked.
+    m_nameEntered = true;
     for (const tUserInfo& user : qAsConst(m_userList)) {
         if (user.useName == text) {
-            m_ui->m_passwordLineEdit->setText(user.password);
-            m_ui->m_rememberCheckBox->setChecked(user.remberpassword);
-            m_ui->m_autoLoginCheckBox->setChecked(user.autoLogin);
+            showSavedFields(user);
             return;
         }
-        m_ui->m_passwordLineEdit->clear();
-        m_ui->m_rememberCheckBox->setChecked(false);
-        m_ui->m_autoLoginCheckBox->setChecked(false);
+        showSavedFields(tUserInfo());
     }
 }
 
 void QOrvoClient_LoginWindow::slot_startLogin()
 {
+    // The login goes with what the file holds now, even when the news of
+    // another program's write has not come yet: it must not write back a
+    // password the file no longer holds that nobody entered here.
+    followUserFile();
     if (m_ui->m_userNameComboBox->currentText().trimmed().compare(kReservedUser, Qt::CaseInsensitive) == 0) {
         showBox(QStringLiteral("登录错误"), QStringLiteral("该用户仅限于分析系统"));
         return;
@@ -349,5 +377,6 @@ void QOrvoClient_LoginWindow::slot_simulate(QString userName, QString password)
 {
     m_ui->m_userNameComboBox->setEditText(userName);
     m_ui->m_passwordLineEdit->setText(password);
+    m_passwordEntered = true;
     m_ui->m_rememberCheckBox->setChecked(true);
 }

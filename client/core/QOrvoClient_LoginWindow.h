@@ -65,12 +65,21 @@ protected:
 
 private:
     void fillServerComboBox();
+    // Lists the saved users and shows the active one, as the window opens.
     void fillUserComboBox();
+    // Shows a saved user's password and choices in the fields; the password
+    // then counts as not entered in this window.
+    void showSavedFields(const tUserInfo& user);
+    void showSavedPassword(const QString& password);
     void rebuildUserCompleter();
     void showBox(const QString& title, const QString& text);
     // Takes the saved users the file holds now when they differ from the
-    // copy shown; a name or password the user typed stays.
+    // copy shown. A name or password entered in this window stays, and a
+    // password filled from the copy shows the file's; where neither was
+    // entered, the window shows the file's active user as a new one would.
     void followUserFile();
+    // The saved-user file was written, here or by another program.
+    void onUserFileWritten();
 
     Ui::QOrvoClient_LoginWindow* m_ui = nullptr;
     QCompleter* m_completer = nullptr;
@@ -82,4 +91,9 @@ private:
     tUserInfo m_activeUser;
     int m_currentUserIndex = 0;
     bool m_writingUserFile = false;
+    // Whether the name or the password shown was entered in this window
+    // (typed, chosen or assigned) rather than filled from the saved users.
+    bool m_nameEntered = false;
+    bool m_passwordEntered = false;
+    bool m_fillingFields = false;
 };

@@ -2,8 +2,10 @@
 
 #include "ClientGlobals.h"
 #include "MerpRecords.h"
+#include "QOrvoClient_MainWindow.h"
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
+#include "WindowBoxes.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -214,13 +216,22 @@ void QOrvoClient_GraphMdiArea::slot_graphWindowClose(const QString& code)
     delete page;
 }
 
-void QOrvoClient_GraphMdiArea::openWebAddress(const AccountSession::Ticket& ticket, const QUrl& url)
+void QOrvoClient_GraphMdiArea::openWebAddress(const AccountSession::Ticket& ticket, const QUrl& url,
+                                              WindowBoxes* boxes)
 {
     // Only web addresses leave the client, and they leave as they came.
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return;
-    AccountSession::openInDesktopBrowser(ticket, url);
+    if (AccountSession::openInDesktopBrowser(ticket, url) != AccountSession::BrowserOpening::NoBrowser)
+        return;
+    // A desktop without a web browser opens nothing and says so only in
+    // the program's output: the user is told, with the address to open.
+    if (!boxes && g_mainWindow)
+        boxes = g_mainWindow->boxes();
+    if (boxes)
+        boxes->show(QStringLiteral("打开网页"),
+                    QStringLiteral("无法打开网页浏览器，请在浏览器中打开以下网址：\n%1").arg(url.toString()));
 }
 
 void QOrvoClient_GraphMdiArea::setMainTitle(const QString& title)

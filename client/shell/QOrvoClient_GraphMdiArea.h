@@ -10,6 +10,7 @@ class QMdiSubWindow;
 class QTabWidget;
 class QUrl;
 class TEVCLIENT_GraphWidget;
+class WindowBoxes;
 
 // The main window's central area: every chart and full-size page is a
 // maximised sub-window, with one tab per sub-window in a strip under it.
@@ -44,8 +45,10 @@ public:
 
     // Hands an http or https link, unchanged, to the desktop's web browser
     // for the ticket's login, if that is the one logged in now; any other
-    // address stays in the client.
-    static void openWebAddress(const AccountSession::Ticket& ticket, const QUrl& url);
+    // address stays in the client. When the desktop opens no browser for
+    // it, a box tells the user the address: one of `boxes`, or of the main
+    // window's unless given.
+    static void openWebAddress(const AccountSession::Ticket& ticket, const QUrl& url, WindowBoxes* boxes = nullptr);
 
 signals:
     void signal_subWindowActivated(QMdiSubWindow* window);

@@ -8,12 +8,20 @@ const char* const kSchemes[] = {"http", "https"};
 
 DesktopBrowser::DesktopBrowser()
 {
-    for (const char* scheme : kSchemes)
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    setInstalled(true);
 }
 
 DesktopBrowser::~DesktopBrowser()
 {
-    for (const char* scheme : kSchemes)
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    setInstalled(false);
+}
+
+void DesktopBrowser::setInstalled(bool installed)
+{
+    for (const char* scheme : kSchemes) {
+        if (installed)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        else
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
 }

@@ -13,6 +13,11 @@ public:
     DesktopBrowser();
     ~DesktopBrowser() override;
 
+    // Whether the desktop has the browser (it has from the start). Without
+    // it the address goes to the platform, and the offscreen platform the
+    // tests run on opens none and answers that it did not.
+    void setInstalled(bool installed);
+
     // The addresses handed over, in order.
     QList<QUrl> opened;
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCodec>
@@ -265,6 +266,28 @@ private slots:
             QVERIFY(m_browser.opened.isEmpty());
             QVERIFY(!m_window.isNull());
         }
+    }
+
+    // A desktop without a web browser opens no page: the window tells the
+    // user the page's address and goes only once that box is answered.
+    void aDesktopWithoutABrowserIsTold()
+    {
+        child<QLineEdit>(m_window, "m_moneyLineEdit_2")->setText(QStringLiteral("10"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        child<QPushButton>(m_window, "m_inputMoneyPushButton_2")->click();
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "open");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_window.isNull());
+        QVERIFY(m_browser.opened.isEmpty());
+        const QList<QMessageBox*> boxes = m_window->findChildren<QMessageBox*>();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.first()->isVisible());
+        const QString text = boxes.first()->text();
+        const QString address = text.mid(text.indexOf(QLatin1Char('\n')) + 1);
+        QCOMPARE(QUrl(address).path(), QStringLiteral("/OrderApply.aspx"));
+        QCOMPARE(QUrl(address).host(), QString::fromUtf8(CentreHosts::kBankHostOrder));
+        boxes.first()->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(m_window.isNull());
     }
 
     void toolBarCommands()

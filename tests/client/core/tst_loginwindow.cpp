@@ -2,6 +2,7 @@
 // saved users in the boxes, and the hand-off to the main window.
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
+#include "ConfigFolder.h"
 #include "LiveWidgets.h"
 #include "ModalAnswerer.h"
 #include "QOrvoClient_LoginWindow.h"
@@ -24,6 +25,29 @@ T* child(QWidget* window, const char* name)
 {
     return window->findChild<T*>(QString::fromLatin1(name));
 }
+
+// Writes the saved-user file as another program does: on disk only, so
+// nothing in this program hears of it but the file system. "rename" is the
+// whole-file write of the client's own writer, "in place" rewrites the same
+// file, "anew" removes it and makes a new one; a null array removes it.
+void writeAsAnotherProgram(const QString& kind, const QByteArray& bytes)
+{
+    const QString path = SavedUserFile::path();
+    if (kind == QLatin1String("rename") && !bytes.isNull()) {
+        QVERIFY(ConfigFolder::writeWhole(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    } else if (kind == QLatin1String("in place") && !bytes.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    } else {
+        TestConfigFiles::writeUserFile(bytes);
+    }
+}
+
+const tUserInfo kUserA{QStringLiteral("甲"), QStringLiteral("pa"), false, true};
+const tUserInfo kUserB{QStringLiteral("乙"), QStringLiteral("pb"), true, true};
+// 甲 as another client saves it after a login with "记住密码" off.
+const tUserInfo kUserAForgotten{QStringLiteral("甲"), QString(), false, false};
 
 const QList<TestConfigFiles::Entry> kServers{
     {QStringLiteral("实盘服务器"), QStringLiteral("127.0.0.1"), 9, QStringLiteral("127.0.0.1"), 19},
@@ -248,6 +272,105 @@ private slots:
         QVERIFY(remember->isChecked());
     }
 
+    // Another client writes the file while this window shows: each write
+    // shows, also a second one after a rename replaced the file the first
+    // watch was on, and a login sends no password the file forgot.
+    void followsAnotherProgramsWrites_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("whole-file rename") << "rename";
+        QTest::newRow("in place") << "in place";
+        QTest::newRow("removed and made anew") << "anew";
+    }
+
+    void followsAnotherProgramsWrites()
+    {
+        QFETCH(QString, kind);
+        openOverTwoSavedUsers();
+        auto* user = child<QComboBox>(m_window, "m_userNameComboBox");
+        auto* password = child<QLineEdit>(m_window, "m_passwordLineEdit");
+        auto* remember = child<QCheckBox>(m_window, "m_rememberCheckBox");
+        QCOMPARE(user->currentText(), kUserA.useName);
+        QCOMPARE(password->text(), kUserA.password);
+        QVERIFY(remember->isChecked());
+
+        writeAsAnotherProgram(kind, SavedUserFile::encode(kUserAForgotten, {kUserAForgotten, kUserB}));
+        QTRY_COMPARE(m_window->userList(), (QList<tUserInfo>{kUserAForgotten, kUserB}));
+        QCOMPARE(user->currentText(), kUserA.useName);
+        QVERIFY(password->text().isEmpty());
+        QVERIFY(!remember->isChecked());
+
+        const tUserInfo c{QStringLiteral("丙"), QStringLiteral("pc"), true, true};
+        const QByteArray second = SavedUserFile::encode(c, {kUserAForgotten, kUserB, c});
+        writeAsAnotherProgram(kind, second);
+        QTRY_COMPARE(user->count(), 3);
+        // Nothing was entered here: the window shows the new active user.
+        QCOMPARE(m_window->activeUser(), c);
+        QCOMPARE(user->currentText(), c.useName);
+        QCOMPARE(password->text(), c.password);
+        user->setCurrentIndex(0);
+        QVERIFY(password->text().isEmpty());
+
+        ModalAnswerer answerer;
+        QTest::mouseClick(child<QPushButton>(m_window, "m_loginPushButton"), Qt::LeftButton);
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("密码不能为空.")});
+        QCOMPARE(TestConfigFiles::readUserFile(), second);
+        QVERIFY(m_main->m_loginName.isEmpty());
+
+        // The file gone, the window shows no saved user at all.
+        writeAsAnotherProgram(kind, QByteArray());
+        QTRY_VERIFY(m_window->userList().isEmpty());
+        QCOMPARE(user->count(), 0);
+        QVERIFY(password->text().isEmpty());
+    }
+
+    // The other client's write lands just before the click, ahead of the
+    // file system's news of it: the login reads the file first. A password
+    // entered in this window goes and is saved; one filled from the old
+    // copy is not sent, nor written back.
+    void aLoginAheadOfTheNewsRevivesNoPassword_data()
+    {
+        QTest::addColumn<QString>("typed");  // null: nothing typed
+        QTest::addColumn<QString>("saved");  // what the file then holds for 甲; null: the login is refused
+        QTest::newRow("nothing typed") << QString() << QString();
+        QTest::newRow("the same password typed") << "pa" << "pa";
+        QTest::newRow("another password typed") << "new" << "new";
+    }
+
+    void aLoginAheadOfTheNewsRevivesNoPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        openOverTwoSavedUsers();
+        auto* password = child<QLineEdit>(m_window, "m_passwordLineEdit");
+        QCOMPARE(password->text(), kUserA.password);
+        if (!typed.isNull()) {
+            password->selectAll();
+            QTest::keyClicks(password, typed);
+        }
+        const QByteArray forgotten = SavedUserFile::encode(kUserAForgotten, {kUserAForgotten, kUserB});
+        writeAsAnotherProgram(QStringLiteral("rename"), forgotten);
+        ModalAnswerer answerer;
+        QTest::mouseClick(child<QPushButton>(m_window, "m_loginPushButton"), Qt::LeftButton);
+        if (saved.isNull()) {
+            QCOMPARE(answerer.texts(), QStringList{QStringLiteral("密码不能为空.")});
+            QVERIFY(password->text().isEmpty());
+            QCOMPARE(TestConfigFiles::readUserFile(), forgotten);
+            QVERIFY(m_main->m_loginName.isEmpty());
+            return;
+        }
+        QVERIFY(answerer.texts().isEmpty());
+        QCOMPARE(m_main->m_loginName, kUserA.useName);
+        QCOMPARE(m_main->m_password, saved);
+        tUserInfo active;
+        QList<tUserInfo> users;
+        QVERIFY(SavedUserFile::load(active, users));
+        // The choices shown when it was typed ("记住密码" on) go with it.
+        const tUserInfo entered{kUserA.useName, saved, false, true};
+        QCOMPARE(active, entered);
+        QCOMPARE(users, (QList<tUserInfo>{entered, kUserB}));
+    }
+
     void closingQuits()
     {
         QTimer::singleShot(0, m_window.data(), [this] { m_window->close(); });
@@ -260,6 +383,16 @@ private slots:
     }
 
 private:
+    // A new window, shown, over a file that holds 甲 (active, password
+    // remembered) and 乙.
+    void openOverTwoSavedUsers()
+    {
+        delete m_window.data();
+        TestConfigFiles::writeUserFile(SavedUserFile::encode(kUserA, {kUserA, kUserB}));
+        m_window = new QOrvoClient_LoginWindow(m_main);
+        m_window->show();
+    }
+
     ClientTestHome m_home;
     QOrvoClient_MainWindow* m_main = nullptr;
     QPointer<QOrvoClient_LoginWindow> m_window;

@@ -1,7 +1,9 @@
 // The chart area: chart pages paired with tabs, the keyboard following the
 // active page, settings written when charts close, outside links.
+#include "AccountWebPage.h"
 #include "ClientGlobals.h"
 #include "ClientTestHome.h"
+#include "DesktopBrowser.h"
 #include "QOrvoClient_GraphMdiArea.h"
 #include "QOrvoClient_LayoutHelper.h"
 #include "QOrvoClient_MainWindow.h"
@@ -9,12 +11,14 @@
 #include "TEVCLIENT_DataManager.h"
 #include "TEVCLIENT_GraphWidget.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTabWidget>
 #include <QUrl>
@@ -128,6 +132,69 @@ private slots:
         for (const char* scheme : {"http", "https", "file", "javascript"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         QCOMPARE(recorder.urls, opened ? (QList<QUrl>{url, url}) : QList<QUrl>{});
+    }
+
+    // Every way a web address leaves the client for the desktop browser: a
+    // desktop without a browser tells the user the address in a box of the
+    // main window, one box at a time; with a browser no box shows.
+    void aDesktopWithoutABrowserTellsTheUser_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("browser");
+        for (const char* way : {"chart area", "layout", "web page link"}) {
+            QTest::addRow("%s, no browser", way) << QString::fromLatin1(way) << false;
+            QTest::addRow("%s, browser", way) << QString::fromLatin1(way) << true;
+        }
+    }
+
+    void aDesktopWithoutABrowserTellsTheUser()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, browser);
+        DesktopBrowser desktop;
+        desktop.setInstalled(browser);
+        QScopedPointer<QOrvoClient_MainWindow> main(new QOrvoClient_MainWindow(nullptr));
+        main->m_userId = 7;  // logged in
+        AccountWebPage* page = AccountWebPage::renew(main->m_webView);
+        const QUrl url(QStringLiteral("https://127.0.0.1:8443/纪念币/list.aspx?id=1&q=%E4%B8%AD"));
+        const auto open = [&] {
+            if (way == QLatin1String("chart area"))
+                QOrvoClient_GraphMdiArea::openWebAddress(AccountSession::ticket(), url);
+            else if (way == QLatin1String("layout"))
+                QOrvoClient_LayoutHelper::openUrl(url);
+            else
+                emit page->linkClicked(url);
+        };
+        open();
+        open();
+        QList<QMessageBox*> shown;
+        for (QMessageBox* box : main->findChildren<QMessageBox*>()) {
+            if (box->isVisible())
+                shown << box;
+        }
+        if (browser) {
+            QCOMPARE(desktop.opened, (QList<QUrl>{url, url}));
+            QVERIFY(shown.isEmpty());
+            return;
+        }
+        QVERIFY(desktop.opened.isEmpty());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->windowTitle(), QStringLiteral("打开网页"));
+        QCOMPARE(shown.first()->text(),
+                 QStringLiteral("无法打开网页浏览器，请在浏览器中打开以下网址：\n") + url.toString());
+        QVERIFY(shown.first()->isModal());
+        // The second box waits for the first to be answered. (No event loop
+        // runs here: the main window would open its login window.)
+        const QString text = shown.first()->text();
+        shown.first()->button(QMessageBox::Ok)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(main->findChildren<QMessageBox*>().size(), 1);
+        QMessageBox* second = main->findChildren<QMessageBox*>().first();
+        QVERIFY(second->isVisible());
+        QCOMPARE(second->text(), text);
+        second->button(QMessageBox::Ok)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(main->findChildren<QMessageBox*>().isEmpty());
     }
 
     void quittingWithTwoChartsWritesBoth()
