@@ -161,9 +161,13 @@ private slots:
         QVERIFY(logIn(QStringLiteral("demo"), QStringLiteral("123456")));
         QTRY_VERIFY_WITH_TIMEOUT(m_main->m_online, 10000);
         QTRY_COMPARE(g_bankRoll.user, kDemo);
-        // The announcements of the first login of the run are closed, as the user does.
-        for (QOrvoClient_SysMessage* notices : liveWidgets<QOrvoClient_SysMessage>())
+        // The announcements of the first login of the run (and any left
+        // open) are closed once they show, as the user does: none of their
+        // requests is still under way when a case starts.
+        for (QOrvoClient_SysMessage* notices : liveWidgets<QOrvoClient_SysMessage>()) {
+            QTRY_COMPARE(noticeShown(notices), noticeShown(kDemoNotices.first()));
             delete notices;
+        }
     }
 
     void cleanup()
