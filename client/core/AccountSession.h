@@ -44,6 +44,9 @@ class QWidget;
 //   for; the long-link library's HTTP requests make a manager each on the
 //   link's thread; the browser program is a process of the session; the
 //   chart library uses none.
+// - The announcements window, which stays: on signal_Relogin it empties its
+//   list, title, text and time, and on signal_accountIn it asks for the
+//   list of the account in.
 // - The login window: a new one at every road; it shows what the saved-user
 //   file holds when it shows and whenever the file is written, by this
 //   program or another, and its login reads the file first.

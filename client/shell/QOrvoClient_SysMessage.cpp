@@ -12,8 +12,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSettings>
+#include <QSignalBlocker>
 
 namespace {
+const char kTitle[] = "系统公告";
 const char kReadIdsFile[] = "message.ini";
 const char kSumKey[] = "sum";
 const char kIdKeyForm[] = "ID%1";
@@ -40,9 +42,9 @@ QOrvoClient_SysMessage::QOrvoClient_SysMessage(bool openedAfterLogin, QWidget* p
     AccountSession::showsNoAccount(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setWindowTitle(QStringLiteral("系统公告"));
+    setWindowTitle(QString::fromUtf8(kTitle));
     m_ui->m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_ui->m_titleLabel->setText(QStringLiteral("系统公告"));
+    m_ui->m_titleLabel->setText(QString::fromUtf8(kTitle));
 
     connect(m_ui->m_messageListWidget, &QListWidget::currentRowChanged, this,
             &QOrvoClient_SysMessage::slot_currentRowChanged);
@@ -51,6 +53,13 @@ QOrvoClient_SysMessage::QOrvoClient_SysMessage(bool openedAfterLogin, QWidget* p
     m_contentManager = new QNetworkAccessManager(this);
     connect(m_contentManager, &QNetworkAccessManager::finished, this,
             &QOrvoClient_SysMessage::slot_contextReplyFinished);
+    // The window outlives the account: what it showed of one goes with it,
+    // and each account that comes in is asked for its own list.
+    if (g_mainWindow) {
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_Relogin, this, &QOrvoClient_SysMessage::forgetAccount);
+        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_accountIn, this,
+                &QOrvoClient_SysMessage::askListOfAccountIn);
+    }
 
     askList();
     setVisible(false);
@@ -77,32 +86,50 @@ void QOrvoClient_SysMessage::askList()
     m_listManager->setCookieJar(new QNetworkCookieJar(m_listManager));
     m_contentManager->setCookieJar(new QNetworkCookieJar(m_contentManager));
     const QString loginName = g_mainWindow ? g_mainWindow->m_loginName : QString();
-    m_listManager->get(QNetworkRequest(CentrePages::announcementList(loginName)));
+    ask(m_listManager, CentrePages::announcementList(loginName));
 }
 
-void QOrvoClient_SysMessage::askListAgain()
+void QOrvoClient_SysMessage::ask(QNetworkAccessManager* manager, const QUrl& url)
 {
-    if (AccountSession::ticket().holds()) {
-        askList();
+    m_askedIn.insert(manager->get(QNetworkRequest(url)), AccountSession::ticket());
+}
+
+bool QOrvoClient_SysMessage::askedInLoginNow(QNetworkReply* reply)
+{
+    return m_askedIn.take(reply).holds();
+}
+
+void QOrvoClient_SysMessage::askListOfAccountIn()
+{
+    // The list of this login is asked already when the window was opened in
+    // it (or the same login was taken again on its link).
+    if (m_listTicket.holds())
         return;
+    askList();
+}
+
+void QOrvoClient_SysMessage::forgetAccount()
+{
+    m_rows.clear();
+    m_listedIds.clear();
+    {
+        // Emptying the list makes no row current that would ask for a text.
+        const QSignalBlocker quiet(m_ui->m_messageListWidget);
+        m_ui->m_messageListWidget->clear();
     }
-    // Nobody is logged in: the next account to log in is asked for.
-    if (g_mainWindow)
-        connect(g_mainWindow, &QOrvoClient_MainWindow::signal_accountIn, this, &QOrvoClient_SysMessage::askList,
-                Qt::UniqueConnection);
+    m_ui->m_titleLabel->setText(QString::fromUtf8(kTitle));
+    m_ui->m_authorLabel->clear();
+    m_ui->m_messageContextTextBrowser->clear();
 }
 
 void QOrvoClient_SysMessage::slot_replyFinished(QNetworkReply* reply)
 {
     // A list asked for a login since left belongs to nobody here: it
-    // changes nothing, and the list is asked for the account in.
-    if (!m_listTicket.holds()) {
+    // changes nothing (the account in asks for its own as it comes in).
+    if (!askedInLoginNow(reply)) {
         reply->deleteLater();
-        askListAgain();
         return;
     }
-    if (g_mainWindow)
-        disconnect(g_mainWindow, &QOrvoClient_MainWindow::signal_accountIn, this, &QOrvoClient_SysMessage::askList);
     m_listedIds.clear();
     QList<AnnouncementReplies::Entry> entries;
     if (!AnnouncementReplies::parseList(takeBody(reply), &entries))
@@ -122,8 +149,8 @@ void QOrvoClient_SysMessage::slot_replyFinished(QNetworkReply* reply)
 
 void QOrvoClient_SysMessage::slot_contextReplyFinished(QNetworkReply* reply)
 {
-    // The text of a list asked for a login since left shows nothing.
-    if (!m_contentTicket.holds()) {
+    // A text asked in a login since left shows nothing.
+    if (!askedInLoginNow(reply)) {
         reply->deleteLater();
         return;
     }
@@ -138,8 +165,7 @@ void QOrvoClient_SysMessage::slot_currentRowChanged(int row)
     m_ui->m_messageListWidget->setCurrentRow(row);
     const AnnouncementReplies::Entry entry = m_rows.value(row);
     m_ui->m_titleLabel->setText(entry.title);
-    m_contentTicket = m_listTicket;
-    m_contentManager->get(QNetworkRequest(CentrePages::announcementText(entry.id)));
+    ask(m_contentManager, CentrePages::announcementText(entry.id));
 }
 
 void QOrvoClient_SysMessage::loadReadIds()

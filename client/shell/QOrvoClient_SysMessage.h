@@ -4,12 +4,14 @@
 #include "AnnouncementReplies.h"
 #include "QOrvoClient_BaseWidget.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QUrl;
 namespace Ui {
 class QOrvoClient_SysMessage;
 }
@@ -17,7 +19,9 @@ class QOrvoClient_SysMessage;
 // The centre's system announcements ("系统公告"): titles on the left, the
 // selected one's text on the right. The main window opens one after the
 // first accepted login of a run, the trade tool bar on demand; the opener
-// shows it centred. The ids listed are kept in "message.ini".
+// shows it centred. It stays open across a leave of the account, empty
+// until the list of the next account to log in arrives. The ids listed are
+// kept in "message.ini".
 class QOrvoClient_SysMessage : public QOrvoClient_BaseWidget
 {
     Q_OBJECT
@@ -40,10 +44,18 @@ private slots:
     void slot_currentRowChanged(int row);
 
 private:
-    // Asks for the list of the login now; its answer is taken only while
-    // that login lasts.
+    // Asks for the list of the login now.
     void askList();
-    void askListAgain();
+    // Sends a request of the login now; its answer is taken only while that
+    // login lasts.
+    void ask(QNetworkAccessManager* manager, const QUrl& url);
+    // Whether the reply was asked in the login now (it is forgotten).
+    bool askedInLoginNow(QNetworkReply* reply);
+    // An account came in: asks for its list unless the list asked is its own.
+    void askListOfAccountIn();
+    // The account left: its list, title, text and time go (back to the
+    // window as it was built), and so do the ids listed.
+    void forgetAccount();
     void loadReadIds();
     void saveReadIds();
 
@@ -54,6 +66,8 @@ private:
     QMap<int, AnnouncementReplies::Entry> m_rows;
     QList<int> m_previousIds;
     QList<int> m_listedIds;
+    // The login the list was last asked in.
     AccountSession::Ticket m_listTicket;
-    AccountSession::Ticket m_contentTicket;
+    // The login each request under way was asked in.
+    QHash<QNetworkReply*, AccountSession::Ticket> m_askedIn;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// The four roads away from demo's logged-in session that the end-to-end
+// The roads away from demo's logged-in session that the end-to-end
 // tests drive against the simulated centre, in-process. Header-only, for
 // test programs linking the centre and the client library.
 #include "CentrePages.h"
@@ -27,7 +27,7 @@
 
 #include <memory>
 
-enum class Road { Menu, DropAndRefusedReLogin, MenuThenAnotherRefused, CentreGoneAndBack };
+enum class Road { Menu, DropAndRefusedReLogin, MenuThenAnotherRefused, CentreGoneAndBack, AskedAgainAndRefused };
 Q_DECLARE_METATYPE(Road)
 
 // Starts the centre the roads are taken against: on free ports, its server
@@ -64,14 +64,22 @@ inline void endRoadClient(QOrvoClient_MainWindow* main, ClientTestHome& home)
     home.tearDown();
 }
 
+// Every road with the name of its row.
+inline QList<QPair<const char*, Road>> leaveRoads()
+{
+    return {{"menu login", Road::Menu},
+            {"drop, refused re-login", Road::DropAndRefusedReLogin},
+            {"menu login, another account refused", Road::MenuThenAnotherRefused},
+            {"centre gone and back, re-login refused", Road::CentreGoneAndBack},
+            {"asked to log in again, refused", Road::AskedAgainAndRefused}};
+}
+
 // A "road" column with a row per road.
 inline void addRoadRows()
 {
     QTest::addColumn<Road>("road");
-    QTest::newRow("menu login") << Road::Menu;
-    QTest::newRow("drop, refused re-login") << Road::DropAndRefusedReLogin;
-    QTest::newRow("menu login, another account refused") << Road::MenuThenAnotherRefused;
-    QTest::newRow("centre gone and back, re-login refused") << Road::CentreGoneAndBack;
+    for (const auto& road : leaveRoads())
+        QTest::newRow(road.first) << road.second;
 }
 
 // demo's password on the roads whose re-login is refused, as typed.
@@ -108,6 +116,11 @@ inline void leaveBy(Road road, SimulatedCentre& centre, QOrvoClient_MainWindow* 
     case Road::DropAndRefusedReLogin:
         centre.book().changePassword(QStringLiteral("demo"), md5HexDashed(QStringLiteral("123456")), roadPassword());
         centre.tradeServer()->dropClients();
+        break;
+    case Road::AskedAgainAndRefused:
+        // The centre asks for a new login on the open link and refuses it.
+        centre.book().changePassword(QStringLiteral("demo"), md5HexDashed(QStringLiteral("123456")), roadPassword());
+        centre.tradeServer()->send(TestTradeServer::reply(QStringLiteral("user_state"), QStringLiteral("{}")));
         break;
     case Road::CentreGoneAndBack: {
         QSignalSpy attempts(main->m_tradeInterface, SIGNAL(signal_Reconnect()));

@@ -1,8 +1,9 @@
 // What stays from one account to the next, against the simulated centre,
 // in-process: the saved-user file keeps a password changed late, the login
 // window shows what the file holds, a late answer to a window kept across
-// accounts changes nothing, and the windows that show no account stay on
-// every road with what was typed into them while every other window closes.
+// accounts changes nothing, the windows that show no account stay on every
+// road with what was typed into them while every other window closes, and
+// the announcements kept open show those of each account that comes in.
 #include "LeaveRoads.h"
 #include "AccountSession.h"
 #include "CentrePages.h"
@@ -31,6 +32,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -39,6 +41,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QtTest>
 #include <memory>
@@ -49,13 +52,57 @@ constexpr int kTrader = 1002;
 const QString kSilver = QStringLiteral("kmAg100");
 const QString kTyped = QStringLiteral("#123456");
 const QList<int> kDemoNotices{41, 42};
+const QList<int> kTraderNotices{51, 52, 53};
+const QByteArray kNoticeListPath = "/ajaxhandler/dataupdate.ashx?flag=21&logname=";
+const QByteArray kNoticeTextPath = "/ajaxhandler/dataupdate.ashx?flag=22&id=";
 
+// Announcement n is titled "t<n>"; its text is "body <n>", its time "time <n>".
 QByteArray noticeList(const QList<int>& ids)
 {
     QByteArray body = "{\"AfficeList\":[";
-    for (int i = 0; i < ids.size(); ++i)
-        body += (i ? "," : "") + QByteArray("{\"acid\":") + QByteArray::number(ids.at(i)) + ",\"actitle\":\"t\"}";
+    for (int i = 0; i < ids.size(); ++i) {
+        const QByteArray id = QByteArray::number(ids.at(i));
+        body += (i ? "," : "") + QByteArray("{\"acid\":") + id + ",\"actitle\":\"t" + id + "\"}";
+    }
     return body + "]}";
+}
+
+QByteArray noticeText(int id)
+{
+    const QByteArray n = QByteArray::number(id);
+    return "{\"acbody\":\"body " + n + "\",\"acedittime\":\"time " + n + "\"}";
+}
+
+// The list rows of the announcements for these ids, as the window writes them.
+QStringList noticeRows(const QList<int>& ids)
+{
+    QStringList rows;
+    for (int id : ids)
+        rows << QStringLiteral("%1.t%1").arg(id);
+    return rows;
+}
+
+QStringList rowsShown(QOrvoClient_SysMessage* notices)
+{
+    QStringList rows;
+    auto* list = notices->findChild<QListWidget*>(QStringLiteral("m_messageListWidget"));
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text();
+    return rows;
+}
+
+// Title, text and time the window shows, joined by "|".
+QString noticeShown(QOrvoClient_SysMessage* notices)
+{
+    return QStringList{notices->findChild<QLabel*>(QStringLiteral("m_titleLabel"))->text(),
+                       notices->findChild<QTextBrowser*>(QStringLiteral("m_messageContextTextBrowser"))->toPlainText(),
+                       notices->findChild<QLabel*>(QStringLiteral("m_authorLabel"))->text()}
+        .join(QLatin1Char('|'));
+}
+
+QString noticeShown(int id)
+{
+    return QStringLiteral("t%1|body %1|time %1").arg(id);
 }
 
 // The first field the user types into (not a spin box's own), or null.
@@ -85,6 +132,13 @@ private slots:
         QVERIFY(startRoadCentre(m_centre));
         // The centre's web pages and requests come to a server that logs them.
         QVERIFY(logPagesAt(m_web));
+        // Each account has announcements of its own; each has its own text.
+        for (const auto& account : {qMakePair(QByteArray("demo"), kDemoNotices),
+                                    qMakePair(QByteArray("trader"), kTraderNotices)}) {
+            m_web.setReplyFor(kNoticeListPath + account.first, {"200 OK", noticeList(account.second), {}, false});
+            for (int id : account.second)
+                m_web.setReplyFor(kNoticeTextPath + QByteArray::number(id), {"200 OK", noticeText(id), {}, false});
+        }
         m_main = new QOrvoClient_MainWindow(nullptr);
         m_main->setAttribute(Qt::WA_DeleteOnClose, false);
     }
@@ -107,9 +161,13 @@ private slots:
         QVERIFY(logIn(QStringLiteral("demo"), QStringLiteral("123456")));
         QTRY_VERIFY_WITH_TIMEOUT(m_main->m_online, 10000);
         QTRY_COMPARE(g_bankRoll.user, kDemo);
-        // The announcements of the first login of the run are closed, as the user does.
-        for (QOrvoClient_SysMessage* notices : liveWidgets<QOrvoClient_SysMessage>())
+        // The announcements of the first login of the run (and any left
+        // open) are closed once they show, as the user does: none of their
+        // requests is still under way when a case starts.
+        for (QOrvoClient_SysMessage* notices : liveWidgets<QOrvoClient_SysMessage>()) {
+            QTRY_COMPARE(noticeShown(notices), noticeShown(kDemoNotices.first()));
             delete notices;
+        }
     }
 
     void cleanup()
@@ -172,25 +230,14 @@ private slots:
         QCOMPARE(rememberedPassword(QStringLiteral("demo")), changed);
     }
 
-    // The announcements asked for demo, answered once trader logged in: no
-    // list shows, no id is marked read, and the list is asked for trader.
+    // The announcements asked for demo, answered once trader logged in
+    // together with those asked for trader: only trader's list shows, no id
+    // of demo's is marked read.
     void aLateNoticeListOfALeftLoginChangesNothing()
     {
         QSettings(QOrvoClient_SysMessage::readIdsPath(), QSettings::IniFormat).clear();
-        m_web.setReply("200 OK", noticeList(kDemoNotices));
         m_web.setHolding(true);
-        QPointer<QOrvoClient_SysMessage> notices;
-        const QList<QOrvoClient_SysMessage*> before = liveWidgets<QOrvoClient_SysMessage>();
-        for (QToolBar* bar : m_main->findChildren<QToolBar*>()) {
-            for (QAction* action : bar->actions()) {
-                if (action->text() == QStringLiteral("系统公告"))
-                    action->trigger();
-            }
-        }
-        for (QOrvoClient_SysMessage* window : liveWidgets<QOrvoClient_SysMessage>()) {
-            if (!before.contains(window))
-                notices = window;
-        }
+        QPointer<QOrvoClient_SysMessage> notices = openNotices();
         QVERIFY(notices);
         QTRY_VERIFY(listAskedFor(QStringLiteral("demo")));
         QSignalSpy answered(notices->findChildren<QNetworkAccessManager*>().first(), &QNetworkAccessManager::finished);
@@ -199,18 +246,99 @@ private slots:
         QVERIFY(shownLoginWindow());
         QVERIFY(logIn(QStringLiteral("trader"), QStringLiteral("888888")));
         QTRY_VERIFY_WITH_TIMEOUT(m_main->m_online, 10000);
-        // The list asked again for trader is left unanswered.
-        m_web.answerHeld();
-        QTRY_COMPARE(answered.count(), 1);
         QTRY_VERIFY(listAskedFor(QStringLiteral("trader")));
+        m_web.answerHeld();
+        QTRY_COMPARE(answered.count(), 2);
 
         QVERIFY(notices);
-        QCOMPARE(notices->findChild<QListWidget*>(QStringLiteral("m_messageListWidget"))->count(), 0);
-        QCOMPARE(notices->listedIds(), QList<int>());
+        QCOMPARE(rowsShown(notices), noticeRows(kTraderNotices));
+        QCOMPARE(notices->listedIds(), kTraderNotices);
         delete notices.data();
         const QSettings read(QOrvoClient_SysMessage::readIdsPath(), QSettings::IniFormat);
         for (const QString& key : read.allKeys())
             QVERIFY2(!kDemoNotices.contains(read.value(key).toInt()) || key == QLatin1String("sum"), qPrintable(key));
+    }
+
+    // With the announcements open, demo leaves by the road; demo or trader
+    // logs in next. What the window showed of demo goes at the leave; then
+    // it lists the announcements of the account in, and each row picked
+    // shows its own title, text and time.
+    void noticesKeptOpenShowTheAccountIn_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<QString>("next");
+        for (const auto& road : leaveRoads()) {
+            for (const char* next : {"trader", "demo"})
+                QTest::addRow("%s, %s next", road.first, next) << road.second << QString::fromLatin1(next);
+        }
+    }
+
+    void noticesKeptOpenShowTheAccountIn()
+    {
+        QFETCH(Road, road);
+        QFETCH(QString, next);
+        QPointer<QOrvoClient_SysMessage> notices = openNotices();
+        QVERIFY(notices);
+        everyRowShowsItsOwn(notices, kDemoNotices);
+        if (QTest::currentTestFailed())
+            return;
+
+        leaveBy(road, m_centre, m_main, m_answerer);
+        QVERIFY(notices && notices->isVisible());
+        QCOMPARE(rowsShown(notices), QStringList());
+        QCOMPARE(noticeShown(notices), QStringLiteral("系统公告||"));
+        QCOMPARE(notices->listedIds(), QList<int>());
+
+        QVERIFY(logIn(next, next == QLatin1String("trader") ? QStringLiteral("888888") : demoPasswordAfter(road)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->m_online, 10000);
+        QVERIFY(notices);
+        everyRowShowsItsOwn(notices, next == QLatin1String("trader") ? kTraderNotices : kDemoNotices);
+    }
+
+    // The answer to the list or to a row's text asked for demo comes after
+    // demo left by the road and trader's announcements show: nothing changes.
+    void aLateNoticeAnswerOfALeftLoginIsDropped_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<bool>("list");
+        for (const auto& road : leaveRoads()) {
+            QTest::addRow("%s, list", road.first) << road.second << true;
+            QTest::addRow("%s, text", road.first) << road.second << false;
+        }
+    }
+
+    void aLateNoticeAnswerOfALeftLoginIsDropped()
+    {
+        QFETCH(Road, road);
+        QFETCH(bool, list);
+        const int asked = m_web.requestedPaths().size();
+        m_web.setHolding(list);
+        QPointer<QOrvoClient_SysMessage> notices = openNotices();
+        QVERIFY(notices);
+        QByteArray late = kNoticeListPath + "demo";
+        if (!list) {
+            QTRY_COMPARE(noticeShown(notices), noticeShown(kDemoNotices.first()));
+            m_web.setHolding(true);
+            notices->findChild<QListWidget*>(QStringLiteral("m_messageListWidget"))->setCurrentRow(1);
+            late = kNoticeTextPath + QByteArray::number(kDemoNotices.at(1));
+        }
+        QTRY_VERIFY(m_web.requestedPaths().mid(asked).contains(late));
+        m_web.setHolding(false);
+        QSignalSpy answered(notices->findChildren<QNetworkAccessManager*>().value(list ? 0 : 1),
+                            &QNetworkAccessManager::finished);
+
+        leaveBy(road, m_centre, m_main, m_answerer);
+        QVERIFY(logIn(QStringLiteral("trader"), QStringLiteral("888888")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->m_online, 10000);
+        QVERIFY(notices);
+        QTRY_COMPARE(rowsShown(notices), noticeRows(kTraderNotices));
+        QTRY_COMPARE(noticeShown(notices), noticeShown(kTraderNotices.first()));
+        const int before = answered.count();
+        m_web.answerHeld();
+        QTRY_COMPARE(answered.count(), before + 1);
+        QCOMPARE(rowsShown(notices), noticeRows(kTraderNotices));
+        QCOMPARE(noticeShown(notices), noticeShown(kTraderNotices.first()));
+        QCOMPARE(notices->listedIds(), kTraderNotices);
     }
 
     void windowsShowingNoAccountStay_data() { addRoadRows(); }
@@ -323,6 +451,45 @@ private:
         return window == m_main
             || ((qobject_cast<const QDockWidget*>(window) || qobject_cast<const QToolBar*>(window))
                 && window->parentWidget() == m_main);
+    }
+
+    // The announcements as the user opens them from the trade tool bar.
+    QOrvoClient_SysMessage* openNotices()
+    {
+        const QList<QOrvoClient_SysMessage*> before = liveWidgets<QOrvoClient_SysMessage>();
+        for (QToolBar* bar : m_main->findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions()) {
+                if (action->text() == QStringLiteral("系统公告"))
+                    action->trigger();
+            }
+        }
+        for (QOrvoClient_SysMessage* window : liveWidgets<QOrvoClient_SysMessage>()) {
+            if (!before.contains(window))
+                return window;
+        }
+        return nullptr;
+    }
+
+    // The window lists the announcements of these ids, the first shown;
+    // each row picked, the last first and the first again at the end,
+    // shows its own title, text and time.
+    static void everyRowShowsItsOwn(QOrvoClient_SysMessage* notices, const QList<int>& ids)
+    {
+        QTRY_COMPARE(rowsShown(notices), noticeRows(ids));
+        QTRY_COMPARE(noticeShown(notices), noticeShown(ids.first()));
+        auto* list = notices->findChild<QListWidget*>(QStringLiteral("m_messageListWidget"));
+        for (int row = ids.size() - 1; row >= 0; --row) {
+            list->setCurrentRow(row);
+            QTRY_COMPARE(noticeShown(notices), noticeShown(ids.at(row)));
+        }
+    }
+
+    // demo's password once the road is taken: changed on the roads whose
+    // re-login is refused.
+    static QString demoPasswordAfter(Road road)
+    {
+        return road == Road::Menu || road == Road::MenuThenAnotherRefused ? QStringLiteral("123456")
+                                                                          : roadPlainPassword();
     }
 
     bool listAskedFor(const QString& loginName) const
