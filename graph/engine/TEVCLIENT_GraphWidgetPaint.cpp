@@ -535,7 +535,7 @@ void TEVCLIENT_GraphWidget::paintScene(QPaintEvent* event)
     // Clipped, the raster engine fills lines and boxes on its rectangle path.
     painter.setClipRect(event->rect());
     const QPoint pointer = mouseInWidget();
-    drawForeground(painter);
+    drawForeground(painter, pointer);
     // The cross-hair stands whole where the pointer is: a part painted
     // for a pointer that moved since the last whole paint asks for one.
     const QRegion& painted = event->region();
@@ -1007,7 +1007,7 @@ QString TEVCLIENT_GraphWidget::productText() const
     return entry && !entry->text.isEmpty() ? entry->text : m_code;
 }
 
-void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
+void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter, const QPoint& mouse)
 {
     const int type = getTimeType();
     const bool intraday = type == ChartPeriod::S1;
@@ -1015,7 +1015,6 @@ void TEVCLIENT_GraphWidget::drawForeground(QPainter& painter)
 
     // Every value shown reads the one candle of atomForValues; the
     // cross-hair's time box shows it while the pointer is over it.
-    const QPoint mouse = mouseInWidget();
     followPointer(mouse);
     m_infoLineDrawn = false;
     tAtom* shown = m_hovered.data();

@@ -313,8 +313,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-    // Painting: the scene into the off-screen image, the overlay over it.
-    void drawForeground(QPainter& painter);
+    // Painting: the scene into the off-screen image, the overlay over it
+    // for the pointer at `mouse` (mouseInWidget, read once a paint).
+    void drawForeground(QPainter& painter, const QPoint& mouse);
     // The pointer in widget coordinates, its place from the events mapped
     // through where the chart is now; off the chart (offChart) while the
     // pointer is not over it.
