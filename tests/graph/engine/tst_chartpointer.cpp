@@ -145,16 +145,7 @@ private slots:
             // A popup another widget opened, closed by Escape elsewhere.
             QMenu menu;
             menu.addAction(QStringLiteral("entry"));
-            ChartFixture::PointerEventsHeld grab;
-            QTimer::singleShot(0, &menu, [&] {
-                m_window->windowHandle()->installEventFilter(&grab);
-                // A frame while the popup is open.
-                quoteFrame();
-                rest(to);
-                QTest::keyClick(&menu, Qt::Key_Escape);
-            });
-            menu.exec(m_side->mapToGlobal(QPoint(10, 10)));
-            m_window->windowHandle()->removeEventFilter(&grab);
+            runPopup(menu, m_side->mapToGlobal(QPoint(10, 10)), QString(), to);
         } else if (words.first() == QLatin1String("move")) {
             m_window->move(m_window->pos() + QPoint(words.at(1).toInt(), words.at(2).toInt()));
         } else if (change == QLatin1String("resize")) {
@@ -300,6 +291,34 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // A popup at `at`: while it holds the pointer (its window hears nothing
+    // of it) a frame is drawn and the pointer goes to `to`; then it closes
+    // by choosing the entry of that text, or by Escape when none is given.
+    // Returns the entry chosen.
+    QAction* runPopup(QMenu& menu, const QPoint& at, const QString& entry, const QString& to)
+    {
+        ChartFixture::PointerEventsHeld grab;
+        QWindow* handle = m_window->windowHandle();
+        QAction* chosen = nullptr;
+        QTimer::singleShot(0, &menu, [&] {
+            handle->installEventFilter(&grab);
+            quoteFrame();
+            rest(to);
+            if (entry.isEmpty()) {
+                QTest::keyClick(&menu, Qt::Key_Escape);
+                return;
+            }
+            for (QAction* action : menu.actions()) {
+                if (action->text() == entry)
+                    chosen = action;
+            }
+            menu.hide();
+        });
+        menu.exec(at);
+        handle->removeEventFilter(&grab);
+        return chosen;
+    }
+
     // The chart's context menu at the resting pointer, opened as a right
     // click opens it; while it holds the pointer, the pointer goes to `to`
     // (the window hears nothing of it), then the menu closes: by Escape,
@@ -307,27 +326,11 @@ private:
     // is then closed.
     void openMenu(const QString& how, const QString& to)
     {
-        ChartFixture::PointerEventsHeld grab;
-        QWindow* handle = m_window->windowHandle();
         m_chart->setMenuRunner([&](QMenu& menu, const QPoint& globalPos) -> QAction* {
-            QAction* chosen = nullptr;
-            QTimer::singleShot(0, &menu, [&] {
-                handle->installEventFilter(&grab);
-                quoteFrame();
-                rest(to);
-                if (how == QLatin1String("escape")) {
-                    QTest::keyClick(&menu, Qt::Key_Escape);
-                    return;
-                }
-                const QString text = UiText::text(how == QLatin1String("dialog") ? UiText::MenuColors : UiText::MenuGrid);
-                for (QAction* action : menu.actions()) {
-                    if (action->text() == text)
-                        chosen = action;
-                }
-                menu.hide();
-            });
-            menu.exec(globalPos);
-            handle->removeEventFilter(&grab);
+            QString entry;
+            if (how != QLatin1String("escape"))
+                entry = UiText::text(how == QLatin1String("dialog") ? UiText::MenuColors : UiText::MenuGrid);
+            QAction* chosen = runPopup(menu, globalPos, entry, to);
             if (how == QLatin1String("dialog")) {
                 // The dialog opens over the window and closes with the pointer at `to`.
                 QTimer::singleShot(0, m_window, [this, to] {
